@@ -1,0 +1,105 @@
+// Inventory test of the main window form, run once per program flavour.
+#include "formchecks.h"
+#include "ui_mainwindow1.h"
+
+#include <QComboBox>
+#include <QMainWindow>
+#include <QSet>
+#include <QStackedWidget>
+#include <QtTest>
+
+QVector<FormCheckArea>& formCheckAreas()
+{
+    static QVector<FormCheckArea> areas;
+    return areas;
+}
+
+class TestForm : public QObject {
+    Q_OBJECT
+    QMainWindow* window = nullptr;
+    Ui_MainWindow1* ui = nullptr;
+    const bool mac = ZQE_FLAVOUR_MAC;
+
+private slots:
+    void initTestCase()
+    {
+        window = new QMainWindow;
+        ui = new Ui_MainWindow1;
+        ui->setupUi(window);
+        QVERIFY(!formCheckAreas().isEmpty());
+    }
+
+    void cleanupTestCase()
+    {
+        delete window;
+        delete ui;
+    }
+
+    void objectNamesAreUnique()
+    {
+        QSet<QString> seen;
+        QStringList dups;
+        const auto all = window->findChildren<QObject*>();
+        for (QObject* o : all) {
+            const QString n = o->objectName();
+            if (n.isEmpty() || n.startsWith(QLatin1String("qt_")))
+                continue;
+            if (seen.contains(n))
+                dups << n;
+            seen.insert(n);
+        }
+        QVERIFY2(dups.isEmpty(), qPrintable(dups.join(QLatin1Char(' '))));
+    }
+
+    void stackedWidgetsShowFirstPage()
+    {
+        const auto stacks = window->findChildren<QStackedWidget*>();
+        for (QStackedWidget* s : stacks)
+            QVERIFY2(s->currentIndex() == 0, qPrintable(s->objectName()));
+    }
+
+    void check_data()
+    {
+        QTest::addColumn<int>("area");
+        QTest::addColumn<int>("row");
+        const auto& areas = formCheckAreas();
+        for (int a = 0; a < areas.size(); ++a) {
+            const FormCheckList list = areas[a].factory(mac);
+            for (int r = 0; r < list.size(); ++r)
+                QTest::addRow("%s/%s", areas[a].name, qPrintable(list[r].object)) << a << r;
+        }
+    }
+
+    void check()
+    {
+        QFETCH(int, area);
+        QFETCH(int, row);
+        const FormCheck c = formCheckAreas()[area].factory(mac)[row];
+        QObject* o = window->objectName() == c.object ? window : window->findChild<QObject*>(c.object);
+        QVERIFY2(o, qPrintable(QStringLiteral("missing object ") + c.object));
+        if (!c.className.isEmpty())
+            QCOMPARE(QString::fromLatin1(o->metaObject()->className()), c.className);
+        if (!c.parent.isEmpty()) {
+            QVERIFY2(o->parent(), "object has no parent");
+            QCOMPARE(o->parent()->objectName(), c.parent);
+        }
+        for (const auto& p : c.props) {
+            const QVariant got = o->property(p.first);
+            QVERIFY2(got.isValid(), qPrintable(QStringLiteral("no property ") + QLatin1String(p.first)));
+            QVERIFY2(got == p.second,
+                     qPrintable(QStringLiteral("%1.%2: got <%3>, expected <%4>")
+                                    .arg(c.object, QLatin1String(p.first), got.toString(), p.second.toString())));
+        }
+        if (!c.items.isEmpty()) {
+            auto* combo = qobject_cast<QComboBox*>(o);
+            QVERIFY2(combo, "items expected on a non-combo object");
+            QStringList got;
+            for (int i = 0; i < combo->count(); ++i)
+                got << combo->itemText(i);
+            QCOMPARE(got, c.items);
+        }
+    }
+};
+
+QTEST_MAIN(TestForm)
+#include "tst_form.moc"
