@@ -1,0 +1,147 @@
+#include "app/dialogservice.h"
+
+#include <QAbstractButton>
+
+namespace {
+
+DialogService::Handler* currentHandler = nullptr;
+
+QMessageBox::Icon boxIcon(DialogService::Icon icon)
+{
+    switch (icon) {
+    case DialogService::Icon::Information:
+        return QMessageBox::Information;
+    case DialogService::Icon::Warning:
+        return QMessageBox::Warning;
+    case DialogService::Icon::Critical:
+        return QMessageBox::Critical;
+    case DialogService::Icon::Question:
+        return QMessageBox::Question;
+    case DialogService::Icon::None:
+        break;
+    }
+    return QMessageBox::NoIcon;
+}
+
+int showRealBox(const DialogService::Message& m)
+{
+    QMessageBox box(boxIcon(m.icon), m.title, m.text, m.buttons, m.parent);
+    if (m.defaultButton != QMessageBox::NoButton)
+        box.setDefaultButton(m.defaultButton);
+    for (auto it = m.captions.cbegin(); it != m.captions.cend(); ++it) {
+        if (QAbstractButton* b = box.button(it.key()))
+            b->setText(it.value());
+    }
+    return box.exec();
+}
+
+QStringList showRealFileDialog(const DialogService::FileRequest& r, QString* selectedFilter)
+{
+    switch (r.kind) {
+    case DialogService::FileKind::OpenFile: {
+        const QString f = QFileDialog::getOpenFileName(r.parent, r.caption, r.dir, r.filter, selectedFilter, r.options);
+        return f.isEmpty() ? QStringList() : QStringList(f);
+    }
+    case DialogService::FileKind::OpenFiles:
+        return QFileDialog::getOpenFileNames(r.parent, r.caption, r.dir, r.filter, selectedFilter, r.options);
+    case DialogService::FileKind::SaveFile: {
+        const QString f = QFileDialog::getSaveFileName(r.parent, r.caption, r.dir, r.filter, selectedFilter, r.options);
+        return f.isEmpty() ? QStringList() : QStringList(f);
+    }
+    case DialogService::FileKind::Directory: {
+        const QString d = QFileDialog::getExistingDirectory(r.parent, r.caption, r.dir, r.options);
+        return d.isEmpty() ? QStringList() : QStringList(d);
+    }
+    }
+    return QStringList();
+}
+
+QMessageBox::StandardButton simpleBox(DialogService::Icon icon, QWidget* parent, const QString& title,
+    const QString& text, QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    DialogService::Message m;
+    m.parent = parent;
+    m.icon = icon;
+    m.title = title;
+    m.text = text;
+    m.buttons = buttons;
+    m.defaultButton = defaultButton;
+    return QMessageBox::StandardButton(DialogService::show(m));
+}
+
+} // namespace
+
+void DialogService::setHandler(Handler* handler)
+{
+    currentHandler = handler;
+}
+
+DialogService::Handler* DialogService::handler()
+{
+    return currentHandler;
+}
+
+int DialogService::show(const Message& message)
+{
+    if (currentHandler)
+        return currentHandler->message(message);
+    return showRealBox(message);
+}
+
+QMessageBox::StandardButton DialogService::information(QWidget* parent, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    return simpleBox(Icon::Information, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton DialogService::warning(QWidget* parent, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    return simpleBox(Icon::Warning, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton DialogService::critical(QWidget* parent, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    return simpleBox(Icon::Critical, parent, title, text, buttons, defaultButton);
+}
+
+QMessageBox::StandardButton DialogService::question(QWidget* parent, const QString& title, const QString& text,
+    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+{
+    return simpleBox(Icon::Question, parent, title, text, buttons, defaultButton);
+}
+
+QStringList DialogService::askFiles(const FileRequest& request, QString* selectedFilter)
+{
+    if (currentHandler)
+        return currentHandler->files(request, selectedFilter);
+    return showRealFileDialog(request, selectedFilter);
+}
+
+QString DialogService::getOpenFileName(QWidget* parent, const QString& caption, const QString& dir,
+    const QString& filter, QString* selectedFilter, QFileDialog::Options options)
+{
+    const QStringList f = askFiles({parent, FileKind::OpenFile, caption, dir, filter, options}, selectedFilter);
+    return f.isEmpty() ? QString() : f.first();
+}
+
+QStringList DialogService::getOpenFileNames(QWidget* parent, const QString& caption, const QString& dir,
+    const QString& filter, QString* selectedFilter, QFileDialog::Options options)
+{
+    return askFiles({parent, FileKind::OpenFiles, caption, dir, filter, options}, selectedFilter);
+}
+
+QString DialogService::getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
+    const QString& filter, QString* selectedFilter, QFileDialog::Options options)
+{
+    const QStringList f = askFiles({parent, FileKind::SaveFile, caption, dir, filter, options}, selectedFilter);
+    return f.isEmpty() ? QString() : f.first();
+}
+
+QString DialogService::getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir,
+    QFileDialog::Options options)
+{
+    const QStringList f = askFiles({parent, FileKind::Directory, caption, dir, QString(), options}, nullptr);
+    return f.isEmpty() ? QString() : f.first();
+}

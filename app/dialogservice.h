@@ -1,0 +1,81 @@
+#pragma once
+// Every message box and every file or folder dialog of the program is shown
+// through DialogService. The program gets the ordinary Qt dialogs; a test
+// installs a Handler of its own, answers the dialogs and reads what was shown.
+
+#include <QFileDialog>
+#include <QMap>
+#include <QMessageBox>
+#include <QString>
+#include <QStringList>
+
+class DialogService {
+public:
+    enum class Icon { None, Information, Warning, Critical, Question };
+
+    struct Message {
+        QWidget* parent = nullptr;
+        Icon icon = Icon::None;
+        QString title;
+        QString text;
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok;
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
+        // Captions that replace the standard texts of some buttons.
+        QMap<QMessageBox::StandardButton, QString> captions;
+    };
+
+    enum class FileKind { OpenFile, OpenFiles, SaveFile, Directory };
+
+    struct FileRequest {
+        QWidget* parent = nullptr;
+        FileKind kind = FileKind::OpenFile;
+        QString caption;
+        QString dir;
+        QString filter;
+        QFileDialog::Options options;
+    };
+
+    class Handler {
+    public:
+        virtual ~Handler() = default;
+        // Returns the standard button that closed the box.
+        virtual int message(const Message& message) = 0;
+        // Returns the chosen paths; empty when the dialog was cancelled.
+        virtual QStringList files(const FileRequest& request, QString* selectedFilter) = 0;
+    };
+
+    // Replaces the real dialogs by handler; nullptr brings them back.
+    static void setHandler(Handler* handler);
+    static Handler* handler();
+
+    // Shows a box as described and returns the standard button pressed.
+    static int show(const Message& message);
+
+    static QMessageBox::StandardButton information(QWidget* parent, const QString& title, const QString& text,
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton warning(QWidget* parent, const QString& title, const QString& text,
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton critical(QWidget* parent, const QString& title, const QString& text,
+        QMessageBox::StandardButtons buttons = QMessageBox::Ok,
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+    static QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text,
+        QMessageBox::StandardButtons buttons = QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No),
+        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+
+    static QString getOpenFileName(QWidget* parent, const QString& caption, const QString& dir = QString(),
+        const QString& filter = QString(), QString* selectedFilter = nullptr,
+        QFileDialog::Options options = QFileDialog::Options());
+    static QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& dir = QString(),
+        const QString& filter = QString(), QString* selectedFilter = nullptr,
+        QFileDialog::Options options = QFileDialog::Options());
+    static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir = QString(),
+        const QString& filter = QString(), QString* selectedFilter = nullptr,
+        QFileDialog::Options options = QFileDialog::Options());
+    static QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir = QString(),
+        QFileDialog::Options options = QFileDialog::ShowDirsOnly);
+
+private:
+    static QStringList askFiles(const FileRequest& request, QString* selectedFilter);
+};

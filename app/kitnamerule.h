@@ -1,0 +1,24 @@
+#pragma once
+// Rule for kit names: 1 to 10 characters, first and last an ASCII letter or
+// digit, in between letters, digits, blanks and - ~ _ . '
+
+#include <QString>
+
+namespace KitNameRule {
+
+constexpr int MaxLength = 10;
+
+enum class Verdict {
+    Ok,
+    Blank,          // empty
+    BadCharacters,  // breaks the character rule
+    TooLong,        // more than MaxLength characters
+};
+
+// The character rule alone (the length is not looked at); false when empty.
+bool matchesPattern(const QString& name);
+
+// The whole rule, checked in the order blank, characters, length.
+Verdict check(const QString& name);
+
+} // namespace KitNameRule

@@ -1,0 +1,279 @@
+#pragma once
+// The editor's one main window. It is the whole document as well: the form,
+// the kit model, the file images used for saving and the window's dialogs and
+// helpers all live here. The methods are spread over one source file per
+// subsystem:
+//   mainwindow1.cpp          construction and teardown
+//   mainwindow1_init.cpp     window initialisation, start values, widget groups
+//   mainwindow1_shell.cpp    view switching, menu actions, manual, close
+//   mainwindow1_messages.cpp message boxes and the answers of small dialogs
+//   mainwindow1_model.cpp    helpers of the kit model
+//   appearance.cpp           light and dark appearance sets
+
+#include "model/kitmodel.h"
+#include "model/percussionpadfile1.h"
+
+#include <QFutureWatcher>
+#include <QMainWindow>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+#include <QVector>
+#include <QtGlobal>
+
+class CustomDialog;
+class ImportTip;
+class MyStyle;
+class QCloseEvent;
+class QGroupBox;
+class QLabel;
+class QPaintEvent;
+class QProgressDialog;
+class QStandardItemModel;
+class Ui_MainWindow1;
+class WaveTreeView1;
+
+// Limits shared by every file that uses the window.
+const int WAVE_MAX_COUNT = KitModel::WAVE_MAX_COUNT;          // sounds in a file, list or module
+const int SOUND_NAME_LENGTH = 20;                              // sound name field of the kit files' sound table
+const int WAVE_MAX_COUNT1 = KitModel::WAVE_MAX_COUNT1;        // capacity of the sound tables
+const int HH_NUM_MAX = KitModel::HH_NUM_MAX;                  // hi-hat sounds (layers) per kit
+const int WAVE_MAX_LENGTH = 20;                                // sound name field of the kit files
+const int MAX_THREAD_COUNT = 10;                               // module worker objects and threads
+const int PAD_NUM_MAX = KitModel::PAD_NUM_MAX;                // inputs per kit
+const int USER_KIT_CNT_MAX_DEFAULT = 100;                      // default number of user kits
+const int EMPTY_KIT_NUM = 255;                                 // kit number that stands for no kit
+const int NORMAL_PAD_NUM = KitModel::NORMAL_PAD_NUM;          // built-in pads, inputs 1 to 9
+const int EXT_TRIG_NUM = KitModel::EXT_TRIG_NUM;              // external triggers, inputs 10 to 17
+const int EXT_FOOT_SW_NUM = KitModel::EXT_FOOT_SW_NUM;        // foot switches, inputs 18 and 19
+const int EXTEND_INPUT_NUM = KitModel::EXTEND_INPUT_NUM;      // pads plus external triggers
+const int SOUND_NAME_LENGTH_MAX = KitModel::SOUND_NAME_LENGTH_MAX; // longest sound name kept
+const quint64 RAW_DATA_LENGTH_MAX = Q_UINT64_C(4294967296);    // largest file or converted sound data
+const int STEP_MAX_COUNT = 20;                                 // steps per kit chain
+const int KIT_MAX_COUNT = KitModel::KIT_MAX_COUNT;            // kits per file and on the module
+const int KIT_NAME_MAX = KitModel::KIT_NAME_MAX;              // longest kit name
+
+class MainWindow1 : public QMainWindow {
+    Q_OBJECT
+
+public:
+    // Value lists of the kit editor's records; the values are the stored numbers.
+    enum { OFF = 0, ON = 1, RESERVED = 2 };
+    enum { Tepy0 = 0, Tepy1 = 1, Tepy2 = 2 };
+    enum {
+        OF = 0, RED, GREEN, BLUE, ORANGE, ZEORANGE, YELLOW, GREBLUE, MAYGREEN, LIGGREEN, LIGBLUE, CYAN, PURPLE,
+        ANTPINK, HTVIOLET, PRLVIOLET, WHITE
+    };
+    enum { Master_Phone = 0, Phone = 1 };
+    enum { linear = 0, log = 1, exp = 2, max = 3 };
+    enum { Single = 0, Dual = 1 };
+    enum {
+        off = 0, KIT_IN, KIT_DEC, CLICK, TAP_TEMPO, ALL_SOUND_OFF, MASTER_FX, KIT_FX1, KIT_FX2, KIT_FX3, PAD_CHECK
+    };
+    enum { Custom = 0, KX2207 = 1, KX318 = 2 };
+    enum {
+        WAVE_A_Only = 0, WAVE_B_Only = 1, Simultaneously = 2, Switch = 3, Round_Robin = 4, HHPedal = 5, Mix = 6,
+        Fade = 7
+    };
+    enum { Shot = 0, ALT = 1 };
+    enum { Mono = 0, Poly = 1 };
+
+    // Kit, pad, hi-hat pedal and sound records of the model.
+    using soundKit = KitModel::soundKit;
+    using KIT_PAD_SETTING = KitModel::KIT_PAD_SETTING;
+    using PEDAL_SETTING = KitModel::PEDAL_SETTING;
+    using SOUND_INDEX = KitModel::SOUND_INDEX;
+    using SOUND_LIST_INFO = KitModel::SOUND_LIST_INFO;
+    using READ_RVKD_FILE = KitModel::READ_RVKD_FILE;
+
+    // The nine kit chains of the global settings: chain i lives in row i.
+    struct KIT_CHAIN {
+        quint8 isChainOpen;
+        quint8 kit_chain;
+        quint8 kit_chain_No;
+        quint8 curKitChain[9][STEP_MAX_COUNT];  // kit numbers 1 to 100, 0 for an empty step
+    };
+
+    // The form widgets of one pad cell; FS1 and FS2 have no B label.
+    struct strPadWidgetGroup {
+        QWidget* group = nullptr;
+        QLabel* lableA = nullptr;
+        QLabel* lableB = nullptr;
+    };
+    // The form widgets of one hi-hat layer.
+    struct strHHWidgetGroup {
+        QGroupBox* group = nullptr;
+        QLabel* lableA = nullptr;
+    };
+
+    struct strSoundItem {
+        QString index;
+        QString name;
+        QString file;
+        QString lock;
+    };
+    struct strSoundGroup {
+        QString name;
+        QVector<strSoundItem>* itemList = nullptr;
+    };
+    struct waveKit {
+        QString waveName;
+        int waveIndex = 0;
+        QVector<int> kitIndexList;
+    };
+
+    explicit MainWindow1(QWidget* parent = nullptr);
+    ~MainWindow1() override;
+
+    // Window initialisation.
+    void initUi();
+    void initValueAndList();
+    void initUIFont();
+    void initPadWidgetPoint();
+    void initHHWidgetPoint();
+    void initPadDisplayStyle();
+    void setPadEventFilter();
+
+    // The manual of the current language, opened in the web browser.
+    void openHtmlFile();
+    // File name of the manual of a language (cnOrEn: 1 Chinese, 0 English).
+    static QString manualFileName(int language);
+
+#if !ZQE_FLAVOUR_MAC
+    bool isSystemDarkMode();
+
+    // Modal boxes with buttons captioned through the translator.
+    int qMessageBoxYesOrNo(QString title, QString text);
+    int qMessageBoxOK(QString title, QString text);
+#endif
+
+    // Writes str into a fixed-width text field: Latin-1 bytes (0 for other
+    // characters), zero-filled, no terminator when the text fills the field.
+    void str2CharArray(QString str, char* charArray, unsigned char length);
+
+    // The actions that need the temporary folders (saving, kit copy) are
+    // switched off when a folder could not be made.
+    bool tempDirsReady() const { return tempFoldersReady; }
+
+    // ---- form, dialogs and auxiliary objects
+    QFutureWatcher<void>* watcher = nullptr;
+    Ui_MainWindow1* ui = nullptr;
+    QProgressDialog* dialog = nullptr;
+    QProgressDialog* usbDialog = nullptr;
+    CustomDialog* custom = nullptr;
+#if !ZQE_FLAVOUR_MAC
+    ImportTip* impTip = nullptr;
+#endif
+    MyStyle* myStyle = nullptr;
+    WaveTreeView1* curTreeView = nullptr;
+
+    // ---- item models of the lists
+    QStandardItemModel* soundListItemModel = nullptr;
+    QStandardItemModel* totalListItemModel = nullptr;
+
+    // ---- kit model
+    QVector<KIT_CHAIN> kitChainList;
+    quint8 currentKitNum = 0;
+    soundKit curKitAttr[KIT_MAX_COUNT];
+    QVector<soundKit> kitAttrList;
+    QVector<int> kitIndexList;
+    QVector<QString> kitChainNameList;
+    QVector<quint16> kitOrderList;
+
+    // ---- files, images and save state
+    quint16 version = 0;
+    percussionpadfile cf;
+    P_KIT_BASE_PARA base0[KIT_MAX_COUNT];
+    P_PEDAL_SETTING pedal0[KIT_MAX_COUNT];
+    P_KIT_PAD_SETTING pad0[KIT_MAX_COUNT][PAD_NUM_MAX];
+    P_SOUND_INDEX sound0[WAVE_MAX_COUNT1];
+    QString savePath;
+    quint32 chunkID = 0;
+    bool backFlag = false;
+
+    // ---- sound tables and lists
+    QVector<SOUND_LIST_INFO> waveList;
+    QVector<SOUND_INDEX> waveAttrList;
+    QVector<SOUND_INDEX> waveLoadKitAttrList;
+    QVector<SOUND_LIST_INFO> clickList;
+    QVector<SOUND_LIST_INFO> clickWaveList;
+    QVector<SOUND_INDEX> clickSetList;
+    QStringList totalList;
+    QStringList totalFileList;
+    QStringList remainingList;
+    int index = 0;
+    int wave_index = 0;
+    quint8 playerStrate = 0;
+    QVector<waveKit> waveIndexList;
+
+    // ---- temporary folders
+    QString TempDirName;
+    QString TempPlayDirName;
+    QString TempDirName2;
+    QString TempPlayDirName2;
+    QTemporaryDir tmpDir;
+    QTemporaryDir tmpDir2;
+
+    // ---- module connection
+    bool isUDiskFlag = true;  // true while not in USB device mode
+
+    // ---- display and view state
+    const QString MIME_FORMAT;
+    QString FontFamily;
+    QString FontFamilyTxt;
+    quint16 fontSize_9 = 0;
+    quint16 fontSize_12 = 0;
+    quint16 fontSize_16 = 0;
+    quint16 fontSize_20 = 0;
+    strPadWidgetGroup padWidgetGroup[PAD_NUM_MAX];
+    bool kitChainUiFlag = false;
+    int original_width = 0;
+    int original_kit_width = 0;
+    int right_original_width = 0;
+    quint8 dot = 0;  // current view: 0 Preset Sounds, 1 Kit Chain, 2 Pad Settings
+    bool tempMainFlag = false;
+    strHHWidgetGroup hhWidgetGroup[HH_NUM_MAX];
+    bool isDarkMode = false;
+    bool isYesOrNo = false;
+
+signals:
+    void sendTipMes(QString tipMes);
+    // Hands the kit chains and kit names of the Kit Chain view to the kit editor.
+    void sendKitChainInfo(QVector<KIT_CHAIN> chains, QVector<QString> names);
+    void sendLabelSize(int width, int flag);
+    void sendWave1G();
+    void sendWaveDone();
+    // In USB device mode: flag 0 deletes, 1 adds the queued sounds, 2 writes
+    // the global settings, 3 only checks the connection; a kit number 1 to
+    // 100 then writes that kit.
+    void sendUpdate(int flag, int kitNumber);
+    void themeChanged();
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private slots:
+    void initDisplay(int wd, int flag);
+
+    void on_btnKitMove_clicked();
+    void on_btnKitChain_clicked();
+    void on_btnSoundKit_clicked();
+    void on_actionGlobal_Setting_triggered();
+    void on_actionBack_to_main_interface_triggered();
+    void on_actionKit_Setiing_triggered();
+    void on_actionAbout_Tonvale_Editor_triggered();
+
+#if !ZQE_FLAVOUR_MAC
+    void checkTheme(bool mode);
+    void recvYesOrNo(int flag);
+#endif
+    void recvOK();
+
+private:
+    void makeTempFolders();
+    void disableTempFolderActions();
+    void storeKitNameOfField(int kitNumber);
+
+    bool tempFoldersReady = false;
+};

@@ -1,0 +1,236 @@
+// View switching between Preset Sounds, Kit Chain and Pad Settings, the menu
+// actions, the manual and closing the window.
+#include "app/mainwindow1.h"
+
+#include "app/dialogservice.h"
+#include "app/kitnamerule.h"
+#include "app/kitnumber.h"
+#include "app/language.h"
+#include "ui_mainwindow1.h"
+
+#include <QCloseEvent>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QUrl>
+
+namespace {
+
+// Looks of the three mode buttons: the pressed one grey, the others black.
+struct ButtonSheets {
+    const char* soundKit;
+    const char* kitMove;
+    const char* kitChain;
+};
+
+#if ZQE_FLAVOUR_MAC
+const ButtonSheets PresetSoundsSheets = {
+    "background-color: black; color:white; border:1px solid white;",
+    "background-color: rgb(167, 167, 167); color:black; border:1px solid black;",
+    "background-color: black; color:white; border:1px solid white;",
+};
+const ButtonSheets KitChainSheets = {
+    "background-color: black; color:white;border:1px solid white;",
+    "background-color: black; color:white;border:1px solid white;",
+    "background-color: rgb(167, 167, 167); color:black;border:1px solid black;",
+};
+const ButtonSheets PadSettingsSheets = {
+    "background-color: rgb(167, 167, 167); color:black;border:1px solid black;",
+    "background-color: black; color:white;border:1px solid white;",
+    "background-color: black; color:white;border:1px solid white;",
+};
+#else
+const ButtonSheets PresetSoundsSheets = {
+    "background-color: black; color:white; border:1px solid white;",
+    "background-color: rgb(167, 167, 167); color:black; border:none;",
+    "background-color: black; color:white; border:1px solid white;",
+};
+const ButtonSheets KitChainSheets = {
+    "background-color: black;  color:white;border:1px solid white;",
+    "background-color: black; color:white; border:1px solid white",
+    "background-color: rgb(167, 167, 167);color:black; border: none; ",
+};
+const ButtonSheets PadSettingsSheets = {
+    "background-color: rgb(167, 167, 167); color:black; border: none;",
+    "background-color: black; color:white; border:1px solid white; ",
+    "background-color: black; color:white; border:1px solid white;",
+};
+#endif
+
+void applySheets(Ui_MainWindow1* ui, const ButtonSheets& sheets)
+{
+    ui->btnSoundKit->setStyleSheet(QString::fromLatin1(sheets.soundKit));
+    ui->btnKitMove->setStyleSheet(QString::fromLatin1(sheets.kitMove));
+    ui->btnKitChain->setStyleSheet(QString::fromLatin1(sheets.kitChain));
+}
+
+} // namespace
+
+void MainWindow1::on_btnKitMove_clicked()
+{
+    ui->right_stackedWidgetPage1->setEnabled(true);
+
+    if (dot == 2) {
+        // Leaving Pad Settings: the kit of the kit settings page becomes the
+        // kit of the main page.
+#if ZQE_FLAVOUR_MAC
+        const int v = KitNumber::parse(ui->kitNumber->text());
+        if (v >= 1)
+            currentKitNum = quint8(v - 1);
+#else
+        const int v = ui->kitNoSpinBox->value();
+        if (v >= 1 && v <= KIT_MAX_COUNT) {
+            currentKitNum = quint8(v - 1);
+            ui->kitNumber->setText(QString::number(v));
+        }
+#endif
+    }
+
+    kitChainUiFlag = false;
+    ui->left_stackedWidget->setCurrentIndex(0);
+    ui->midStackedWidget->setCurrentIndex(0);
+    ui->rightTopStackedWidget->setCurrentIndex(0);
+    ui->right_stackedWidget->setCurrentIndex(0);
+
+    applySheets(ui, PresetSoundsSheets);
+    ui->btnClear->show();
+    ui->btnLoadFile->show();
+    ui->btnSave->show();
+
+    if (dot == 1) {
+        // Leaving Kit Chain: the kit editor takes over the chains and names.
+        emit sendKitChainInfo(kitChainList, kitChainNameList);
+        if (!isUDiskFlag)
+            emit sendUpdate(2, 0);
+    }
+    dot = 0;
+}
+
+void MainWindow1::on_btnKitChain_clicked()
+{
+    kitChainUiFlag = true;
+    ui->left_stackedWidget->setCurrentIndex(1);
+    ui->midStackedWidget->setCurrentIndex(1);
+    ui->rightTopStackedWidget->setCurrentIndex(1);
+    ui->right_stackedWidget->setCurrentIndex(0);
+
+    applySheets(ui, KitChainSheets);
+
+    ui->right_stackedWidgetPage1->setEnabled(false);
+    ui->totalWaveTreeView->clearSelection();
+
+    dot = 1;
+}
+
+void MainWindow1::on_btnSoundKit_clicked()
+{
+#if ZQE_FLAVOUR_MAC
+    // Finishes an edit of the kit name before the view changes.
+    ui->kitNumber->setFocus();
+#endif
+    kitChainUiFlag = false;
+    ui->right_stackedWidgetPage1->setEnabled(true);
+
+    // An empty or out-of-range kit number names no kit: nothing is written.
+    const int n = KitNumber::parse(ui->kitNumber->text());
+    if (n >= 1)
+        storeKitNameOfField(n);
+
+    ui->rightTopStackedWidget->setCurrentIndex(0);
+    ui->left_stackedWidget->setCurrentIndex(2);
+    ui->midStackedWidget->setCurrentIndex(2);
+    ui->right_stackedWidget->setCurrentIndex(1);
+
+    applySheets(ui, PadSettingsSheets);
+    ui->btnClear->hide();
+    ui->btnLoadFile->hide();
+    ui->btnSave->show();
+
+    if (!isUDiskFlag && n >= 1)
+        emit sendUpdate(3, n);
+    dot = 2;
+}
+
+void MainWindow1::storeKitNameOfField(int kitNumber)
+{
+    const int k = kitNumber - 1;
+    if (k < 0 || k >= kitAttrList.size())
+        return;
+    const QString name = ui->kitNameLineEdit->text();
+    if (KitNameRule::check(name) == KitNameRule::Verdict::Ok)
+        kitAttrList[k].kit_name = name;
+    else
+        ui->kitNameLineEdit->setText(kitAttrList[k].kit_name);
+}
+
+void MainWindow1::on_actionGlobal_Setting_triggered()
+{
+    ui->stackedWidget->setCurrentIndex(1);
+}
+
+void MainWindow1::on_actionBack_to_main_interface_triggered()
+{
+    const int v = ui->kitNoSpinBox->value();
+    if (v >= 1 && v <= KIT_MAX_COUNT) {
+        currentKitNum = quint8(v - 1);
+        ui->kitNumber->setText(QString::number(v));
+    }
+    ui->stackedWidget->setCurrentIndex(0);
+}
+
+void MainWindow1::on_actionKit_Setiing_triggered()
+{
+    ui->stackedWidget->setCurrentIndex(1);
+}
+
+void MainWindow1::on_actionAbout_Tonvale_Editor_triggered()
+{
+    openHtmlFile();
+}
+
+QString MainWindow1::manualFileName(int language)
+{
+    if (language != 0)
+        return QStringLiteral("ZELTOR QMX EDITOR_CH.htm");
+#if ZQE_FLAVOUR_MAC
+    return QStringLiteral("ZELTOR QMX EDITOR_EN.htm");
+#else
+    return QStringLiteral("ZELTOR QMX EDITOR_En.htm");
+#endif
+}
+
+void MainWindow1::openHtmlFile()
+{
+    const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + manualFileName(cnOrEn);
+    // Some desktops report success for a file that is not there; ask first.
+    const bool opened = QFileInfo(path).isFile() && QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+    if (!opened)
+        DialogService::warning(this, tr("Error"), tr("The default browser failed to open it."), QMessageBox::Ok);
+}
+
+void MainWindow1::paintEvent(QPaintEvent* event)
+{
+    QMainWindow::paintEvent(event);
+    const int w = ui->waveGroupTreeView->width();
+    ui->waveGroupTreeView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    const int p = (ui->splitter->width() / 25) * 4;
+    if (w != original_width)
+        ui->left_top->setFixedSize(p, ui->topSectionWidget->height());
+}
+
+void MainWindow1::closeEvent(QCloseEvent* event)
+{
+    if (isUDiskFlag) {
+        QCoreApplication::quit();
+        event->accept();
+        return;
+    }
+    const int answer = DialogService::question(
+        this, tr("Confirm"), tr("Quit?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+    if (answer != QMessageBox::Yes) {
+        event->ignore();
+        return;
+    }
+    QCoreApplication::quit();
+    event->accept();
+}

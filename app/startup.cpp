@@ -1,0 +1,73 @@
+#include "app/startup.h"
+
+#include "app/windowplacement.h"
+
+#include <QAbstractItemModel>
+#include <QCoreApplication>
+#include <QGuiApplication>
+#include <QItemSelection>
+#include <QList>
+#include <QMetaType>
+#include <QPersistentModelIndex>
+#include <QPixmap>
+#include <QPointer>
+#include <QScreen>
+#include <QTimer>
+#include <QVector>
+#include <QWidget>
+#include <QtDebug>
+
+namespace Startup {
+
+void registerSignalTypes()
+{
+    qRegisterMetaType<QVector<QString>>("QVector<QString>");
+    qRegisterMetaType<QVector<int>>("QVector<int>");
+    qRegisterMetaType<QList<QPersistentModelIndex>>("QList<QPersistentModelIndex>");
+    qRegisterMetaType<QAbstractItemModel::LayoutChangeHint>("QAbstractItemModel::LayoutChangeHint");
+    qRegisterMetaType<QItemSelection>();
+}
+
+void placeWindow(QWidget* window)
+{
+    WindowPlacement::Screen screen;
+    if (!WindowPlacement::primaryScreen(&screen)) {
+        window->setGeometry(0, 0, WindowPlacement::DefaultWidth, WindowPlacement::DefaultHeight);
+        return;
+    }
+    const QRect r = WindowPlacement::windowRect(screen);
+    window->setGeometry(r.x(), r.y(), r.width(), r.height());
+
+    // The frame is known only once the window is on screen.
+    const int top = screen.available.top();
+    QPointer<QWidget> guard(window);
+    QTimer::singleShot(0, window, [guard, top]() {
+        if (!guard)
+            return;
+        const QRect frame = guard->frameGeometry();
+        if (frame.top() < top)
+            guard->move(frame.left(), top);
+    });
+}
+
+void scheduleScreenshotIfAsked(QWidget* window)
+{
+    const QString file = qEnvironmentVariable("ZQE_SCREENSHOT");
+    if (file.isEmpty())
+        return;
+    QPointer<QWidget> guard(window);
+    QTimer::singleShot(2000, window, [guard, file]() {
+        if (!guard)
+            return;
+        QScreen* screen = guard->screen();
+        const QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
+        if (shot.isNull() || !shot.save(file, "PNG")) {
+            qWarning() << "Could not save the screenshot" << file;
+            QCoreApplication::exit(2);
+            return;
+        }
+        guard->close();
+    });
+}
+
+} // namespace Startup

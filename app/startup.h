@@ -1,0 +1,21 @@
+#pragma once
+// Steps of the program start that the entry point runs around the window.
+
+class QWidget;
+
+namespace Startup {
+
+// Registers the value types that travel through queued signals by name.
+void registerSignalTypes();
+
+// Sizes and centres the window on the primary screen (before show()) and,
+// once it is shown, moves it down if its title bar would be above the
+// available area.
+void placeWindow(QWidget* window);
+
+// Test hook: when the environment variable ZQE_SCREENSHOT names a file, the
+// shown window's screen is saved there as PNG after a short delay and the
+// window is closed; a failed save ends the program with exit code 2.
+void scheduleScreenshotIfAsked(QWidget* window);
+
+} // namespace Startup

@@ -1,0 +1,27 @@
+// Runs every registered test class of the shell; fails when one fails.
+#include "apptests.h"
+
+#include "app/startup.h"
+
+#include <QApplication>
+#include <QScopedPointer>
+#include <QtTest>
+
+QVector<std::pair<const char*, AppTestFactory>>& appTests()
+{
+    static QVector<std::pair<const char*, AppTestFactory>> tests;
+    return tests;
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    Startup::registerSignalTypes();
+    int failed = 0;
+    for (const auto& t : appTests()) {
+        QScopedPointer<QObject> test(t.second());
+        if (QTest::qExec(test.data(), argc, argv) != 0)
+            ++failed;
+    }
+    return failed == 0 ? 0 : 1;
+}
