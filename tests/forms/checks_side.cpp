@@ -75,16 +75,18 @@ void leftPane(FormCheckList& l, bool mac)
                    {{"text", str("LOCAL SOUNDS")},
                     {"styleSheet", mac ? str("border:none;\nmargin-left:2px;\n") : str("border:none;\n")}},
                    {}};
-    l << FormCheck{"waveGroupTreeView", "WaveTreeView1", "left_stackedSoundWidget",
-                   {{"focusPolicy", en(mac ? Qt::StrongFocus : Qt::NoFocus)},
-                    {"styleSheet", mac ? str("") : str("WaveTreeView1\n{\n     color:black;\n   \n};")},
-                    {"selectionMode", en(QAbstractItemView::ExtendedSelection)},
-                    {"verticalScrollMode",
-                     en(mac ? QAbstractItemView::ScrollPerItem : QAbstractItemView::ScrollPerPixel)},
-                    {"showDropIndicator", !mac},
-                    {"indentation", mac ? 15 : 12},
-                    {"headerHidden", true}},
-                   {}};
+    FormCheck groups{"waveGroupTreeView", "WaveTreeView1", "left_stackedSoundWidget",
+                     {{"focusPolicy", en(mac ? Qt::StrongFocus : Qt::NoFocus)},
+                      {"styleSheet", mac ? str("") : str("WaveTreeView1\n{\n     color:black;\n   \n};")},
+                      {"selectionMode", en(QAbstractItemView::ExtendedSelection)},
+                      {"showDropIndicator", !mac},
+                      {"indentation", mac ? 15 : 12},
+                      {"headerHidden", true}},
+                     {}};
+    // The macOS view keeps the style's own scroll mode.
+    if (!mac)
+        groups.props.push_back({"verticalScrollMode", en(QAbstractItemView::ScrollPerPixel)});
+    l << groups;
     l << FormCheck{"widget_7", "QWidget", "left_stackedSoundWidget",
                    {{"styleSheet", mac ? str("font: 13pt \"PingFang SC\";\nborder-right: 1px solid grey;\ncolor:black;")
                                        : str("border-top:1px solid grey;\n")}},
