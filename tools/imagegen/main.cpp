@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFile>
 #include <QGuiApplication>
+#include <QMap>
 #include <QTextStream>
 #include <functional>
 
@@ -169,6 +170,27 @@ int main(int argc, char* argv[])
         }
         ++count;
     }
+    // Each flavour's collection: the shared pictures and its own, every one
+    // under "images/" by its file name.
+    for (const QString flavour : {QStringLiteral("win"), QStringLiteral("mac")}) {
+        QMap<QString, QString> entries; // alias -> path relative to the .qrc
+        for (const Picture& pic : pictures()) {
+            if (pic.folder == QLatin1String("common"))
+                entries.insert(pic.name, QStringLiteral("../common/") + pic.name);
+            else if (pic.folder == flavour)
+                entries.insert(pic.name, pic.name);
+        }
+        QByteArray qrc("<!DOCTYPE RCC>\n<RCC version=\"1.0\">\n<qresource prefix=\"/\">\n");
+        for (auto it = entries.cbegin(); it != entries.cend(); ++it)
+            qrc += "    <file alias=\"images/" + it.key().toUtf8() + "\">" + it.value().toUtf8() + "</file>\n";
+        qrc += "</qresource>\n</RCC>\n";
+        QFile f(root.filePath(flavour + QStringLiteral("/res.qrc")));
+        if (!f.open(QIODevice::WriteOnly) || f.write(qrc) != qrc.size()) {
+            err << "cannot write " << f.fileName() << '\n';
+            return 1;
+        }
+    }
+
     const QString ico = root.filePath(QStringLiteral("win/zeltor.ico"));
     if (!writeIco32(drawProgramIcon(128), ico)) {
         err << "cannot write " << ico << '\n';
