@@ -355,6 +355,19 @@ private slots:
         }
     }
 
+    // The play button's shortcut "Space" must stay the space bar, and the
+    // stop button's Chinese text has no message either.
+    void noMessageForSpaceOrStop()
+    {
+        QString error;
+        const QmFile qm = loadQm(QStringLiteral(":/cn.qm"), &error);
+        QVERIFY2(error.isEmpty(), qPrintable(error));
+        for (const QmMessage& m : qm.messages) {
+            QVERIFY2(m.source != "Space", "a message for \"Space\"");
+            QVERIFY2(m.source != QStringLiteral("停止").toUtf8(), "a message for the stop button's text");
+        }
+    }
+
     void chineseTexts_data()
     {
         QTest::addColumn<QString>("context");
