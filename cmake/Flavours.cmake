@@ -10,7 +10,19 @@
 #   zqe_gui_forms([WIN|MAC] files...)     Designer forms, run through uic per flavour
 #   zqe_gui_resources([WIN|MAC] files...) .qrc files (or generated rcc sources)
 #   zqe_gui_main(file)                    the program's entry point
+#   zqe_gui_program_sources([WIN|MAC] files...)
+#                                         files compiled into the program itself
+#                                         (e.g. the Windows icon and version .rc)
 #   zqe_gui_depends(targets...)           targets to build before the libraries
+#
+# Generated rcc sources (files under the build tree) are registered with
+# zqe_gui_resources like .qrc files; the target that generates them must be
+# named with zqe_gui_depends.
+
+# The Windows program carries a resource script (icon and version record).
+if(WIN32)
+    enable_language(RC)
+endif()
 
 function(_zqe_register prop)
     set(args ${ARGN})
@@ -39,6 +51,9 @@ endfunction()
 function(zqe_gui_main file)
     get_filename_component(a "${file}" ABSOLUTE)
     set_property(GLOBAL PROPERTY ZQE_GUI_MAIN "${a}")
+endfunction()
+function(zqe_gui_program_sources)
+    _zqe_register(ZQE_GUI_PROGRAM_SOURCES ${ARGN})
 endfunction()
 function(zqe_gui_depends)
     set_property(GLOBAL APPEND PROPERTY ZQE_GUI_DEPENDS ${ARGN})
@@ -124,6 +139,14 @@ function(zqe_finish_flavours)
         # Resources are compiled into an object library so that their static
         # initialisers are never dropped by the linker.
         set(allres ${res} ${ownres})
+        foreach(r ${allres})
+            # Sources made at build time in another folder: known to this
+            # folder only as generated files, not scanned by moc.
+            string(FIND "${r}" "${CMAKE_BINARY_DIR}/" at)
+            if(at EQUAL 0)
+                set_source_files_properties(${r} PROPERTIES GENERATED TRUE SKIP_AUTOGEN TRUE)
+            endif()
+        endforeach()
         if(allres)
             add_library(${lib}_res OBJECT ${allres})
             set_target_properties(${lib}_res PROPERTIES AUTORCC ON)
@@ -139,7 +162,16 @@ function(zqe_finish_flavours)
             else()
                 set(prog Zeltor_QMX_Editor)
             endif()
-            add_executable(${prog} ${main})
+            get_property(progsrc GLOBAL PROPERTY ZQE_GUI_PROGRAM_SOURCES)
+            get_property(ownprogsrc GLOBAL PROPERTY ZQE_GUI_PROGRAM_SOURCES_${FLAV})
+            add_executable(${prog} ${main} ${progsrc} ${ownprogsrc})
+            # A resource script finds the files it names beside it.
+            foreach(f ${progsrc} ${ownprogsrc})
+                if(f MATCHES "\\.rc$")
+                    get_filename_component(d "${f}" DIRECTORY)
+                    target_include_directories(${prog} PRIVATE "${d}")
+                endif()
+            endforeach()
             target_link_libraries(${prog} PRIVATE ${lib})
             zqe_warnings(${prog})
             set_target_properties(${prog} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bin/${flavour})

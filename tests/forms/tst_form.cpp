@@ -84,7 +84,15 @@ private slots:
             QCOMPARE(o->parent()->objectName(), c.parent);
         }
         for (const auto& p : c.props) {
-            const QVariant got = o->property(p.first);
+            QVariant got = o->property(p.first);
+            // Enum and flag properties (alignment, edit triggers ...) may be
+            // expected as plain numbers.
+            const int idx = o->metaObject()->indexOfProperty(p.first);
+            if (idx >= 0 && p.second.userType() == QMetaType::Int) {
+                const QMetaProperty mp = o->metaObject()->property(idx);
+                if ((mp.isEnumType() || mp.isFlagType()) && got.isValid())
+                    got = QVariant(*static_cast<const int*>(got.constData()));
+            }
             QVERIFY2(got.isValid(), qPrintable(QStringLiteral("no property ") + QLatin1String(p.first)));
             QVERIFY2(got == p.second,
                      qPrintable(QStringLiteral("%1.%2: got <%3>, expected <%4>")

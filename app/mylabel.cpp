@@ -1,0 +1,6 @@
+#include "mylabel.h"
+
+MyLabel::MyLabel(QWidget* parent)
+    : QLabel(parent)
+{
+}

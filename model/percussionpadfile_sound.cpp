@@ -1,0 +1,306 @@
+// The SOUN chunk (sound table followed by the sample data), the WAV1/WAV2
+// node lists and the quick checks on a kit file's sound table.
+
+#include "percussionpadfile1.h"
+
+#include "kitfileio_p.h"
+
+#include <QDebug>
+#include <QFile>
+#include <QIODevice>
+
+#include <algorithm>
+
+using namespace KitFileIo;
+
+namespace {
+
+void writeEntry(LeWriter& w, const P_SOUND_INDEX& e)
+{
+    w.bytes(e.wave_name, sizeof e.wave_name);
+    w.u16(e.wave_No);
+    w.u8(e.wave_lock);
+    w.u8(e.reserved);
+    w.u32(e.start_cluster);
+    w.u32(e.wave_length);
+    w.u32(e.wave_start);
+    w.u32(e.wave_end);
+}
+
+QByteArray soundTableBytes(const FILE_SOUND_CHUNK& sc)
+{
+    QByteArray out;
+    out.reserve(percussionpadfile::SOUN_HEADER_SIZE + percussionpadfile::SOUND_ENTRY_SIZE * sc.soundCount);
+    LeWriter w(out);
+    w.u32(sc.soun);
+    w.u32(sc.size);
+    w.u16(sc.soundCount);
+    w.bytes(sc.reserved, sizeof sc.reserved);
+    for (int i = 0; i < sc.soundCount; ++i)
+        writeEntry(w, sc.soundIndex[i]);
+    return out;
+}
+
+bool tableUsable(const FILE_SOUND_CHUNK& sc)
+{
+    return sc.soundIndex && sc.soundCount <= KitModel::WAVE_MAX_COUNT1;
+}
+
+// The SOUN address of a kit file as the quick checks find it: the third
+// index entry of a BIN (type 0), the second of a kit INI.
+bool quickSounAddress(QIODevice* file, int type, quint32* address)
+{
+    QByteArray head;
+    const int need = type == 0 ? 48 : 32;
+    if (!readAt(file, 0, need, &head))
+        return false;
+    LeReader in(head, need - 4);
+    *address = in.u32();
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Node lists
+// ---------------------------------------------------------------------------
+
+quint32 percussionpadfile::nodeCount() const
+{
+    // One node per sound besides the five metronome sounds, plus the two
+    // closing nodes: the sound count less 3, never below 0.
+    const quint32 n = soundChunk.soundCount;
+    return n >= 3 ? std::min<quint32>(n - 3, KitModel::WAVE_NODE_MAX) : 0;
+}
+
+quint32 percussionpadfile::calculateWaveNodeSize()
+{
+    const quint32 size = CHUNK_HEADER_SIZE + WAVE_NODE_SIZE * nodeCount();
+    wn1Chunk.size = size;
+    wn2Chunk.size = size;
+    return size;
+}
+
+bool percussionpadfile::writeWaveNodeChunk(QIODevice* file, int listNumber)
+{
+    quint32 id, size;
+    const WAVE_NODE* nodes;
+    if (listNumber == 0) {
+        id = wn1Chunk.wave1;
+        size = wn1Chunk.size;
+        nodes = wn1Chunk.wn1;
+    } else if (listNumber == 1) {
+        id = wn2Chunk.wave2;
+        size = wn2Chunk.size;
+        nodes = wn2Chunk.wn2;
+    } else {
+        return false;
+    }
+    const quint32 m = nodeCount();
+    QByteArray out;
+    out.reserve(int(CHUNK_HEADER_SIZE + WAVE_NODE_SIZE * m));
+    LeWriter w(out);
+    w.u32(id);
+    w.u32(size);
+    for (quint32 i = 0; i < m; ++i) {
+        w.u16(nodes[i].nextNode);
+        w.u16(nodes[i].lastNode);
+    }
+    return writeAll(file, out);
+}
+
+bool percussionpadfile::readWaveNodeChunk(QIODevice* file)
+{
+    const quint32 wav1 = indexChunk.chunkIndex[WAVE1_INDEX_NUM].address;
+    const quint32 wav2 = indexChunk.chunkIndex[WAVE2_INDEX_NUM].address;
+    if (wav1 == 0 || wav2 == 0 || !file || !file->isOpen() || file->isSequential())
+        return false;
+    const qint64 size = file->size();
+    if (!fits(size, wav1, CHUNK_HEADER_SIZE) || !fits(size, wav2, CHUNK_HEADER_SIZE))
+        return false;
+    return file->seek(wav1);
+}
+
+// ---------------------------------------------------------------------------
+// Sound table and sample data
+// ---------------------------------------------------------------------------
+
+bool percussionpadfile::writeSoundData(QIODevice* file, bool diagnose)
+{
+    QByteArray buffer(int(COPY_BLOCK_SIZE), Qt::Uninitialized);
+    for (int i = 0; i < soundChunk.soundCount; ++i) {
+        const P_SOUND_INDEX& e = soundChunk.soundIndex[i];
+        QFile source(e.fileName);
+        if (!source.open(QIODevice::ReadOnly))
+            return false;
+        if (e.fileOffset > source.size() || !source.seek(e.fileOffset)) {
+            source.close();
+            if (diagnose)
+                qDebug() << "读取文件偏移失败";
+            return false;
+        }
+        // A source that ends before the sound's length would shift every
+        // later sound away from its recorded address.
+        if (!fits(source.size(), e.fileOffset, e.wave_length))
+            return false;
+        qint64 remaining = e.wave_length;
+        while (remaining > 0) {
+            const qint64 got = source.read(buffer.data(), std::min(remaining, COPY_BLOCK_SIZE));
+            if (got <= 0)
+                return false;
+            if (!writeAll(file, buffer.constData(), got))
+                return false;
+            remaining -= got;
+        }
+    }
+    return true;
+}
+
+bool percussionpadfile::writeSoundChunk(QIODevice* file)
+{
+    if (!tableUsable(soundChunk))
+        return false;
+    if (!writeAll(file, soundTableBytes(soundChunk)))
+        return false;
+    if (curFlag != 0 && curFlag != 3)
+        return true;  // only the table
+    return writeSoundData(file, true);
+}
+
+bool percussionpadfile::writeKitSoundChunk(QIODevice* file, int /*kitIndex*/)
+{
+    if (!tableUsable(soundChunk))
+        return false;
+    P_SOUND_INDEX* table = soundChunk.soundIndex;
+    const int count = soundChunk.soundCount;
+
+    // A sound taken from another kit file is read from that file itself.
+    for (int i = 0; i < count; ++i) {
+        const int cut = table[i].fileName.indexOf(QLatin1String(":U"));
+        if (cut >= 0)
+            table[i].fileName = table[i].fileName.left(cut).trimmed();
+    }
+
+    const quint64 soun = indexChunk.chunkIndex[SOUN_INDEX_NUM].address;
+    quint64 offset = SOUN_HEADER_SIZE + quint64(SOUND_ENTRY_SIZE) * quint64(count);
+    for (int i = 0; i < count; ++i) {
+        if (soun + offset > 0xFFFFFFFFull)
+            return false;
+        table[i].wave_start = quint32(soun + offset);
+        table[i].wave_end = table[i].wave_length;
+        offset += table[i].wave_length;
+    }
+    if (soun + offset > 0xFFFFFFFFull)
+        return false;
+    soundChunk.size = quint32(offset);
+
+    if (!writeAll(file, soundTableBytes(soundChunk)))
+        return false;
+    return writeSoundData(file, false);
+}
+
+bool percussionpadfile::readSoundTable(QIODevice* file, bool kitIni)
+{
+    const START_ADDRESS slot = indexChunk.chunkIndex[SOUN_INDEX_NUM];
+    if (slot.address == 0)
+        return false;
+    QByteArray header;
+    if (!readAt(file, slot.address, SOUN_HEADER_SIZE, &header))
+        return false;
+    LeReader h(header);
+    const quint32 id = h.u32();
+    const quint32 size = h.u32();
+    const quint16 count = h.u16();
+    if (id != slot.id || count > KitModel::WAVE_MAX_COUNT1)
+        return false;
+
+    QByteArray table;
+    if (!readAt(file, qint64(slot.address) + SOUN_HEADER_SIZE, qint64(SOUND_ENTRY_SIZE) * count, &table))
+        return false;
+
+    // Every sound's data must lie inside the file: callers copy it from
+    // there later, by wave_start and wave_length.
+    const qint64 fileSize = file->size();
+    for (int i = 0; i < count; ++i) {
+        LeReader e(table, i * SOUND_ENTRY_SIZE + 28);
+        const quint32 length = e.u32();
+        const quint32 start = e.u32();
+        if (!fits(fileSize, start, length))
+            return false;
+    }
+
+    LeReader in(table);
+    for (int i = 0; i < count; ++i) {
+        P_SOUND_INDEX& e = sound[i];
+        in.bytes(e.wave_name, sizeof e.wave_name);
+        const quint16 number = in.u16();
+        e.wave_No = kitIni ? quint16(number - 1) : number;
+        e.wave_lock = in.u8();
+        e.reserved = in.u8();
+        e.start_cluster = in.u32();
+        e.wave_length = in.u32();
+        e.wave_start = in.u32();
+        e.wave_end = in.u32();
+    }
+    Q_ASSERT(in.ok());
+    soundChunk.soun = id;
+    soundChunk.size = size;
+    soundChunk.soundCount = count;
+    return true;
+}
+
+bool percussionpadfile::readSounChunk(QIODevice* file)
+{
+    return readSoundTable(file, false);
+}
+
+bool percussionpadfile::readMultiKitSoundChunk(QIODevice* file, int /*waveCount*/, int /*clickCount*/)
+{
+    return readSoundTable(file, true);
+}
+
+// ---------------------------------------------------------------------------
+// Quick checks
+// ---------------------------------------------------------------------------
+
+quint16 percussionpadfile::judgeWaveTotalNumber(QIODevice* file, int type)
+{
+    quint32 soun;
+    QByteArray head;
+    if (!quickSounAddress(file, type, &soun) || !readAt(file, soun, 10, &head))
+        return 0;
+    LeReader in(head, 8);
+    return in.u16();
+}
+
+QString percussionpadfile::judgeWaveName(QIODevice* file, int index, int type)
+{
+    quint32 soun;
+    QByteArray head;
+    if (index < 0 || !quickSounAddress(file, type, &soun) || !readAt(file, soun, 10, &head))
+        return QString();
+    LeReader in(head, 8);
+    if (index >= in.u16())
+        return QString();
+    QByteArray name;
+    if (!readAt(file, qint64(soun) + SOUN_HEADER_SIZE + qint64(SOUND_ENTRY_SIZE) * index, 20, &name))
+        return QString();
+    return charArray2String(reinterpret_cast<const quint8*>(name.constData()), 20);
+}
+
+quint64 percussionpadfile::judgeWaveTotalLength(QIODevice* file)
+{
+    quint32 soun;
+    QByteArray head;
+    if (!quickSounAddress(file, 2, &soun) || !readAt(file, soun, 8, &head))
+        return 0;
+    LeReader in(head, 4);
+    return in.u32();
+}
+
+void percussionpadfile::addKitSoundList(quint32 soundNumber)
+{
+    const int v = int(soundNumber);
+    if (!kitSoundList.contains(v))
+        kitSoundList.append(v);
+}

@@ -1,0 +1,574 @@
+#include "fixtures.h"
+
+#include "kitmodel.h"
+#include "percussionpadfile1.h"
+
+#include <QBuffer>
+#include <QMap>
+
+#include <algorithm>
+#include <cstring>
+
+namespace Fixtures {
+
+// --- little-endian bytes -----------------------------------------------------
+
+Bytes& Bytes::u8(quint8 v)
+{
+    m_data.append(char(v));
+    return *this;
+}
+
+Bytes& Bytes::u16(quint16 v)
+{
+    m_data.append(char(v & 0xFF));
+    m_data.append(char(v >> 8));
+    return *this;
+}
+
+Bytes& Bytes::u32(quint32 v)
+{
+    for (int i = 0; i < 4; ++i)
+        m_data.append(char((v >> (8 * i)) & 0xFF));
+    return *this;
+}
+
+Bytes& Bytes::id(const char* fourChars)
+{
+    m_data.append(fourChars, 4);
+    return *this;
+}
+
+Bytes& Bytes::text(const QByteArray& s, int width)
+{
+    QByteArray field = s.left(width);
+    field.append(QByteArray(width - field.size(), '\0'));
+    m_data.append(field);
+    return *this;
+}
+
+Bytes& Bytes::zeros(int count)
+{
+    m_data.append(QByteArray(count, '\0'));
+    return *this;
+}
+
+Bytes& Bytes::raw(const QByteArray& bytes)
+{
+    m_data.append(bytes);
+    return *this;
+}
+
+quint8 getU8(const QByteArray& b, int at)
+{
+    return quint8(b.at(at));
+}
+
+quint16 getU16(const QByteArray& b, int at)
+{
+    return quint16(getU8(b, at) | (getU8(b, at + 1) << 8));
+}
+
+quint32 getU32(const QByteArray& b, int at)
+{
+    return quint32(getU16(b, at)) | (quint32(getU16(b, at + 2)) << 16);
+}
+
+void putU8(QByteArray& b, int at, quint8 v)
+{
+    b[at] = char(v);
+}
+
+void putU16(QByteArray& b, int at, quint16 v)
+{
+    putU8(b, at, quint8(v & 0xFF));
+    putU8(b, at + 1, quint8(v >> 8));
+}
+
+void putU32(QByteArray& b, int at, quint32 v)
+{
+    putU16(b, at, quint16(v & 0xFFFF));
+    putU16(b, at + 2, quint16(v >> 16));
+}
+
+// --- records -------------------------------------------------------------------
+
+namespace {
+
+quint8 pattern(int offset, int seed)
+{
+    return quint8((offset * 37 + seed * 101 + 7) & 0xFF);
+}
+
+} // namespace
+
+KitSpec::KitSpec()
+{
+    std::fill(std::begin(padA), std::end(padA), quint16(0xFFFF));
+    std::fill(std::begin(padB), std::end(padB), quint16(0xFFFF));
+    std::fill(std::begin(padAStart), std::end(padAStart), 0u);
+    std::fill(std::begin(padBStart), std::end(padBStart), 0u);
+    std::fill(std::begin(hh), std::end(hh), quint16(0xFFFF));
+    std::fill(std::begin(hhStart), std::end(hhStart), 0u);
+}
+
+int kitRecordSize(bool oldBase)
+{
+    return (oldBase ? 45 : 54) + 128 + 19 * 95;
+}
+
+int padOffset(int input)
+{
+    return 54 + 128 + 95 * input;
+}
+
+QByteArray kitRecord(const KitSpec& spec)
+{
+    const int size = kitRecordSize(spec.oldBase);
+    const int base = spec.oldBase ? 45 : 54;
+    QByteArray r(size, '\0');
+    for (int o = 0; o < size; ++o)
+        putU8(r, o, pattern(o, spec.seed));
+    for (int i = 0; i < 13; ++i)
+        putU8(r, i, i < spec.name.size() ? quint8(spec.name.at(i)) : 0);
+    putU8(r, 13, spec.kitNo);
+
+    const int pedal = base;
+    for (int w = 0; w < 5; ++w) {
+        putU16(r, pedal + 2 * w, spec.hh[w]);
+        putU32(r, pedal + 16 + 16 * w + 8, spec.hhStart[w]);
+    }
+    if (!spec.patternReserved) {
+        for (int o = pedal + 114; o < pedal + 128; ++o)
+            putU8(r, o, 0);
+    }
+    for (int j = 0; j < 19; ++j) {
+        const int p = base + 128 + 95 * j;
+        putU16(r, p + 0, spec.padA[j]);
+        putU16(r, p + 2, spec.padB[j]);
+        putU32(r, p + 12, spec.padAStart[j]);
+        putU32(r, p + 33, spec.padBStart[j]);
+        if (!spec.patternReserved) {
+            for (int o = p + 62; o < p + 95; ++o)
+                putU8(r, o, 0);
+        }
+    }
+    return r;
+}
+
+QByteArray globalChunkDefaults()
+{
+    Bytes b;
+    b.id("GLOB").u32(843).u8(0).u8(0);
+    for (int i = 0; i < 64; ++i)
+        b.u16(0).u16(0).u16(0).u8(255);
+    b.u32(0).u32(0).u8(0).u8(4).u8(64).u8(100).u8(0).zeros(3);
+    b.u8(100).u8(100).u8(0).u8(0).zeros(4);
+    b.u8(9).u8(0).u8(0).u8(0).u8(0).u8(0).u8(71).u8(72).zeros(4);
+    b.u8(10).u8(1).u8(1).u8(1);
+    b.u8(0).u8(0).zeros(180).zeros(2);
+    for (int i = 0; i < 19; ++i) {
+        const bool fs = i >= 17;
+        b.u8(0).u8(fs ? 50 : 15).u8(0).u8(15).u8(fs ? 10 : 5).u8(5).u8(15).u8(5);
+    }
+    b.u8(60).u8(1).u8(1).u8(1).u8(1).u8(0).u8(0).zeros(2);
+    return b.data();
+}
+
+QByteArray globalChunkPattern(int seed)
+{
+    QByteArray g(843, '\0');
+    for (int o = 8; o < 843; ++o)
+        putU8(g, o, pattern(o, seed));
+    const int reserved[][2] = {{471, 3}, {478, 4}, {490, 4}, {680, 2}, {841, 2}};
+    for (const auto& r : reserved) {
+        for (int o = r[0]; o < r[0] + r[1]; ++o)
+            putU8(g, o, 0);
+    }
+    std::memcpy(g.data(), "GLOB", 4);
+    putU32(g, 4, 843);
+    return g;
+}
+
+QByteArray oldGlobalChunk(quint32 sizeField, int seed)
+{
+    QByteArray g(488, '\0');
+    for (int o = 8; o < 488; ++o)
+        putU8(g, o, pattern(o, seed));
+    std::memcpy(g.data(), "GLOB", 4);
+    putU32(g, 4, sizeField);
+    return g;
+}
+
+QByteArray nodeChunk(const char* id, const QVector<NodePair>& nodes)
+{
+    Bytes b;
+    b.id(id).u32(quint32(8 + 4 * nodes.size()));
+    for (const NodePair& n : nodes)
+        b.u16(n.next).u16(n.last);
+    return b.data();
+}
+
+QVector<NodePair> chainNodes(const QVector<quint16>& chain)
+{
+    if (chain.isEmpty())
+        return {{0xFEFE, 0xFFFF}, {0, 0xFEFC}};
+    const int m = chain.size();
+    const quint16 e = quint16(chain.last() + 1);
+    QVector<NodePair> nodes;
+    nodes.append({0xFEFE, chain[0]});
+    for (int i = 1; i < m; ++i)
+        nodes.append({chain[i - 1], chain[i]});
+    nodes.append({chain[m - 1], e});
+    nodes.append({e, 0xFEFC});
+    return nodes;
+}
+
+quint8 sampleByte(int entry, quint32 j)
+{
+    return quint8(entry * 29 + int(j % 251) * 7 + 3);
+}
+
+QByteArray sampleData(int entry, quint32 length)
+{
+    QByteArray d(int(length), '\0');
+    for (quint32 j = 0; j < length; ++j)
+        d[int(j)] = char(sampleByte(entry, j));
+    return d;
+}
+
+QByteArray sounChunk(quint32 address, const QVector<FixtureSound>& sounds, bool withData)
+{
+    const int n = sounds.size();
+    quint64 total = 0;
+    for (const auto& s : sounds)
+        total += s.length;
+    const quint32 tableEnd = quint32(12 + 40 * n);
+    Bytes b;
+    b.id("SOUN").u32(quint32(tableEnd + total)).u16(quint16(n)).zeros(2);
+    quint32 offset = tableEnd;
+    for (const auto& s : sounds) {
+        b.text(s.name, 20).u16(s.number).u8(s.lock).u8(0);
+        b.u32(0).u32(s.length).u32(address + offset).u32(s.length);
+        offset += s.length;
+    }
+    if (withData) {
+        for (int i = 0; i < n; ++i)
+            b.raw(sampleData(i, sounds[i].length));
+    }
+    return b.data();
+}
+
+// --- files ---------------------------------------------------------------------
+
+QVector<FixtureSound> binSounds(int count, quint32 length)
+{
+    QVector<FixtureSound> sounds;
+    for (int q = 0; q < 5; ++q)
+        sounds.append({QByteArray("Click") + QByteArray::number(q + 1), quint16(10000 + q), length, 1});
+    for (int i = 0; i < count; ++i)
+        sounds.append({QByteArray("Sound") + QByteArray::number(i), quint16(i), length, quint8(i % 2)});
+    return sounds;
+}
+
+BinLayout binLayout(const QVector<FixtureSound>& sounds)
+{
+    BinLayout l;
+    const int n = sounds.size();
+    l.nodeSize = quint32(8 + 4 * std::max(n - 3, 0));
+    l.wav2 = l.wav1 + l.nodeSize;
+    l.soun = l.wav2 + l.nodeSize;
+    l.dataStart = l.soun + quint32(12 + 40 * n);
+    quint64 total = 0;
+    for (const auto& s : sounds)
+        total += s.length;
+    l.sounSize = quint32(12 + 40 * n + total);
+    l.fileSize = quint64(l.soun) + l.sounSize;
+    return l;
+}
+
+namespace {
+
+// Node list of `count` nodes from a chain, as the writer writes it.
+QVector<NodePair> nodesOf(const QVector<quint16>& chain, int count)
+{
+    QVector<NodePair> nodes = chainNodes(chain);
+    nodes.resize(std::max(count, 0));
+    return nodes;
+}
+
+} // namespace
+
+QByteArray binFile(const QVector<FixtureSound>& sounds, const BinOptions& options)
+{
+    const BinLayout l = binLayout(sounds);
+    const int n = sounds.size();
+
+    // Where each sound number's data starts (first entry wins).
+    QMap<quint16, quint32> startOf;
+    QVector<quint16> chain;
+    quint32 offset = l.dataStart;
+    for (const auto& s : sounds) {
+        if (!startOf.contains(s.number))
+            startOf.insert(s.number, offset);
+        offset += s.length;
+        if (s.number < 10000)
+            chain.append(s.number);
+    }
+
+    Bytes b;
+    b.u16(257).u16(0);
+    if (options.backup)
+        b.id("BACK");
+    else
+        b.zeros(4);
+    b.id("INDE").u32(56).u16(5).text(options.tag, 6);
+    b.id("GLOB").u32(l.glob).id("SKIT").u32(l.skit).id("SOUN").u32(l.soun);
+    b.id("WAV1").u32(l.wav1).id("WAV2").u32(l.wav2);
+    b.raw(options.patternGlobal ? globalChunkPattern(1) : globalChunkDefaults());
+
+    b.id("SKIT").u32(198716).u8(100).u8(54).u8(128).u8(95);
+    const int soundsOnly = chain.size();
+    for (int k = 0; k < 100; ++k) {
+        KitSpec spec;
+        spec.seed = k + 1;
+        spec.kitNo = quint8(k);
+        spec.name = QByteArray("Kit") + QByteArray::number(k + 1);
+        if (soundsOnly > 0) {
+            for (int j = 0; j < 19; ++j) {
+                if (j % 3 != 2) {
+                    spec.padA[j] = chain[(k * 19 + j) % soundsOnly];
+                    spec.padAStart[j] = startOf.value(spec.padA[j]);
+                }
+                if (j % 2 == 0 && j < 17) {
+                    spec.padB[j] = chain[(k + j * 7) % soundsOnly];
+                    spec.padBStart[j] = startOf.value(spec.padB[j]);
+                }
+            }
+            for (int w = 0; w < 3; ++w) {
+                spec.hh[w] = chain[(k + w) % soundsOnly];
+                spec.hhStart[w] = startOf.value(spec.hh[w]);
+            }
+        }
+        b.raw(kitRecord(spec));
+    }
+    b.zeros(4);
+
+    QVector<quint16> reversed(chain.rbegin(), chain.rend());
+    b.raw(nodeChunk("WAV1", nodesOf(chain, std::max(n - 3, 0))));
+    b.raw(nodeChunk("WAV2", nodesOf(reversed, std::max(n - 3, 0))));
+    b.raw(sounChunk(l.soun, sounds, options.withData));
+    return b.data();
+}
+
+QByteArray kitIniFile(int kitNumber, const QVector<quint32>& lengths, bool oldBase)
+{
+    const int record = kitRecordSize(oldBase);
+    const quint32 skitSize = quint32(12 + record);
+    const quint32 soun = 32 + skitSize;
+    const int n = lengths.size();
+
+    QVector<FixtureSound> sounds;
+    QVector<quint32> starts;
+    quint32 offset = soun + quint32(12 + 40 * n);
+    for (int i = 0; i < n; ++i) {
+        sounds.append({QByteArray("Snd") + QByteArray::number(i + 1), quint16(i + 1), lengths[i], quint8(i % 2)});
+        starts.append(offset);
+        offset += lengths[i];
+    }
+
+    KitSpec spec;
+    spec.seed = 3;
+    spec.kitNo = quint8(kitNumber);
+    spec.name = "IniKit";
+    spec.oldBase = oldBase;
+    for (int j = 0; j < 19; ++j) {
+        if (n > 0 && j % 2 == 0) {
+            spec.padA[j] = quint16(j % n + 1);
+            spec.padAStart[j] = starts[j % n];
+        } else {
+            spec.padA[j] = j % 4 == 1 ? 0 : 0xFFFF;
+        }
+        spec.padB[j] = 0;
+    }
+    if (n > 0) {
+        spec.hh[0] = 1;
+        spec.hhStart[0] = starts[0];
+    }
+    spec.hh[1] = 0;
+
+    Bytes b;
+    b.id("INDE").u32(32).u16(2).text("ZELTOR", 6);
+    b.id("SKIT").u32(32).id("SOUN").u32(soun);
+    b.id("SKIT").u32(skitSize).u8(1).u8(oldBase ? 45 : 54).u8(128).u8(95);
+    b.raw(kitRecord(spec));
+    b.raw(sounChunk(soun, sounds, true));
+    return b.data();
+}
+
+QByteArray globalIniFile(bool pattern)
+{
+    return pattern ? globalChunkPattern(9) : globalChunkDefaults();
+}
+
+QByteArray moduleKitFile(int kitNumber)
+{
+    KitSpec spec;
+    spec.seed = 4;
+    spec.kitNo = quint8(kitNumber);
+    spec.name = "Module";
+    for (int j = 0; j < 19; ++j) {
+        spec.padA[j] = quint16(j % 3 == 0 ? 0 : j + 1);
+        spec.padB[j] = quint16(j % 2 == 0 ? 0xFFFF : j + 20);
+    }
+    spec.hh[0] = 5;
+    spec.hh[1] = 0;
+    return kitRecord(spec);
+}
+
+QByteArray indexAndSoundFile(const QVector<quint32>& lengths)
+{
+    QVector<FixtureSound> sounds;
+    for (int i = 0; i < lengths.size(); ++i)
+        sounds.append({QByteArray("Only") + QByteArray::number(i), quint16(i), lengths[i], 0});
+    Bytes b;
+    b.id("INDE").u32(24).u16(1).text("ZELTOR", 6).id("SOUN").u32(24);
+    b.raw(sounChunk(24, sounds, true));
+    return b.data();
+}
+
+// --- devices -------------------------------------------------------------------
+
+qint64 LimitedDevice::writeData(const char* data, qint64 len)
+{
+    const qint64 room = m_capacity - m_written.size();
+    if (room <= 0)
+        return -1;
+    const qint64 n = std::min(room, len);
+    m_written.append(data, int(n));
+    return n;
+}
+
+// --- reading as the editor does ------------------------------------------------
+
+QByteArray stateSnapshot(const percussionpadfile& codec, const KitModel::KitImage& image)
+{
+    QByteArray s;
+    auto add = [&s](const void* p, size_t n) { s.append(static_cast<const char*>(p), int(n)); };
+    add(&codec.identityChunk, sizeof codec.identityChunk);
+    add(&codec.indexChunk, sizeof codec.indexChunk);
+    add(&codec.wn1Chunk, sizeof codec.wn1Chunk);
+    add(&codec.wn2Chunk, sizeof codec.wn2Chunk);
+    add(&codec.globalChunk, sizeof codec.globalChunk);
+    add(&codec.new_globalChunk, sizeof codec.new_globalChunk);
+    add(&codec.kitChunk, sizeof codec.kitChunk);
+    add(&codec.soundChunk, sizeof codec.soundChunk);
+    for (const P_SOUND_INDEX& e : codec.sound) {
+        Bytes b;
+        b.raw(QByteArray(e.wave_name, 20)).u16(e.wave_No).u8(e.wave_lock).u8(e.reserved);
+        b.u32(e.start_cluster).u32(e.wave_length).u32(e.wave_start).u32(e.wave_end);
+        b.raw(e.fileName.toUtf8()).u32(e.fileOffset).u32(e.fileSize);
+        s.append(b.data());
+    }
+    add(image.base0, sizeof image.base0);
+    add(image.pedal0, sizeof image.pedal0);
+    add(image.pad0, sizeof image.pad0);
+    return s;
+}
+
+ReadResult readAs(Kind kind, const QByteArray& bytes, percussionpadfile& codec,
+                  KitModel::KitImage& image, int moduleSlot, bool checkUntouched)
+{
+    QByteArray data = bytes;
+    QBuffer file(&data);
+    file.open(QIODevice::ReadOnly);
+    ReadResult r;
+
+    auto step = [&](const char* name, const std::function<bool()>& run) {
+        QByteArray before;
+        if (checkUntouched)
+            before = stateSnapshot(codec, image);
+        const bool ok = run();
+        if (!ok) {
+            r.failedStep = QString::fromLatin1(name);
+            if (checkUntouched)
+                r.stateTouched = stateSnapshot(codec, image) != before;
+        }
+        return ok;
+    };
+
+    switch (kind) {
+    case Kind::Bin: {
+        curFlag = 0;
+        codec.initFileChunk();
+        image.attach(codec, false);
+        if (!step("judgeFileType", [&] {
+                const quint32 t = codec.judgeFileType(&file);
+                return t == 257 || t == 255;
+            }))
+            return r;
+        if (!step("readIndex", [&] { return codec.readIndex(&file, 0); })
+            || !step("getChunkIndex", [&] { return codec.getChunkIndex(&file); })
+            || !step("readGlobalChunk", [&] { return codec.readGlobalChunk(&file); })
+            || !step("readSkitChunk", [&] { return codec.readSkitChunk(&file); })
+            || !step("readSounChunk", [&] { return codec.readSounChunk(&file); }))
+            return r;
+        codec.readWaveNodeChunk(&file);
+        const int count = codec.judgeWaveTotalNumber(&file, 0);
+        for (int i = 0; i < std::min(count, 8); ++i)
+            codec.judgeWaveName(&file, i, 0);
+        codec.judgeWaveName(&file, count, 0);
+        break;
+    }
+    case Kind::KitIni: {
+        if (!step("judgeFileType", [&] { return codec.judgeFileType(&file) == 0x45444E49; })
+            || !step("readIndex", [&] { return codec.readIndex(&file, 2); }))
+            return r;
+        const qint8 number = codec.readKitNum(&file);
+        if (!step("readKitNum", [&] { return number != -1; }))
+            return r;
+        r.kitSlot = KitModel::kitSlotFromNumber(number);
+        if (!step("kitSlotFromNumber", [&] { return r.kitSlot >= 0; }))
+            return r;
+        curFlag = 2;
+        codec.initFileChunk();
+        image.attach(codec, false);
+        if (!step("getChunkIndex", [&] { return codec.getChunkIndex(&file); })
+            || !step("readSingleSkitChunk", [&] { return codec.readSingleSkitChunk(&file, r.kitSlot, 0); })
+            || !step("readMultiKitSoundChunk", [&] { return codec.readMultiKitSoundChunk(&file, 0, 0); }))
+            return r;
+        const int count = codec.judgeWaveTotalNumber(&file, 2);
+        for (int i = 0; i < std::min(count, 8); ++i)
+            codec.judgeWaveName(&file, i, 2);
+        codec.judgeWaveTotalLength(&file);
+        break;
+    }
+    case Kind::GlobalIni:
+        if (!step("judgeFileType", [&] { return codec.judgeFileType(&file) == 0x424F4C47; }))
+            return r;
+        curFlag = 1;
+        codec.initFileChunk();
+        if (!step("readGlobalChunk", [&] { return codec.readGlobalChunk(&file); }))
+            return r;
+        break;
+    case Kind::IndexAndSounds:
+        curFlag = 3;
+        codec.initFileChunk();
+        if (!step("getChunkIndex", [&] { return codec.getChunkIndex(&file); })
+            || !step("readSounChunk", [&] { return codec.readSounChunk(&file); }))
+            return r;
+        break;
+    case Kind::ModuleKit:
+        curFlag = 4;
+        codec.initFileChunk();
+        image.attach(codec, false);
+        r.kitSlot = moduleSlot;
+        if (!step("readSingleSkitChunk", [&] { return codec.readSingleSkitChunk(&file, moduleSlot, 0); }))
+            return r;
+        break;
+    }
+    r.accepted = true;
+    return r;
+}
+
+} // namespace Fixtures
