@@ -5,6 +5,8 @@
 #include "app/language.h"
 #include "app/mainwindow1.h"
 #include "app/mystyle.h"
+#include "app/startup.h"
+#include "app/windowplacement.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
@@ -104,6 +106,22 @@ private slots:
         QCOMPARE(w->MIME_FORMAT, QStringLiteral("mimeformat"));
         QVERIFY(dialogs->messages.isEmpty());
         QVERIFY(w->tempDirsReady());
+    }
+
+    void placementOnThePrimaryScreen()
+    {
+        WindowPlacement::Screen screen;
+        QVERIFY(WindowPlacement::primaryScreen(&screen));
+        Startup::placeWindow(w);
+        QCOMPARE(w->geometry(), WindowPlacement::windowRect(screen));
+        QVERIFY(!w->geometry().isEmpty());
+    }
+
+    void signalTypesAreRegistered()
+    {
+        for (const char* name : {"QVector<QString>", "QVector<int>", "QList<QPersistentModelIndex>",
+                 "QAbstractItemModel::LayoutChangeHint", "QItemSelection"})
+            QVERIFY2(QMetaType::type(name) != QMetaType::UnknownType, name);
     }
 
     void menus()
