@@ -127,33 +127,49 @@ bool percussionpadfile::readWaveNodeChunk(QIODevice* file)
 
 bool percussionpadfile::writeSoundData(QIODevice* file, bool diagnose)
 {
-    QByteArray buffer(int(COPY_BLOCK_SIZE), Qt::Uninitialized);
+    // The data of consecutive sounds is gathered in one block, so the target
+    // sees large writes however short the sounds are; each source is read
+    // unbuffered, straight into the block.
+    QByteArray block(int(COPY_BLOCK_SIZE), Qt::Uninitialized);
+    qint64 filled = 0;
+    auto flush = [&]() {
+        const bool ok = writeAll(file, block.constData(), filled);
+        filled = 0;
+        return ok;
+    };
+    auto fail = [&]() {
+        flush();  // what was copied before stays in the file
+        return false;
+    };
+
     for (int i = 0; i < soundChunk.soundCount; ++i) {
         const P_SOUND_INDEX& e = soundChunk.soundIndex[i];
         QFile source(e.fileName);
-        if (!source.open(QIODevice::ReadOnly))
-            return false;
-        if (e.fileOffset > source.size() || !source.seek(e.fileOffset)) {
+        if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            return fail();
+        if (!source.seek(e.fileOffset)) {
             source.close();
             if (diagnose)
                 qDebug() << "读取文件偏移失败";
-            return false;
+            return fail();
         }
-        // A source that ends before the sound's length would shift every
-        // later sound away from its recorded address.
-        if (!fits(source.size(), e.fileOffset, e.wave_length))
-            return false;
         qint64 remaining = e.wave_length;
         while (remaining > 0) {
-            const qint64 got = source.read(buffer.data(), std::min(remaining, COPY_BLOCK_SIZE));
-            if (got <= 0)
+            if (filled == COPY_BLOCK_SIZE && !flush())
                 return false;
-            if (!writeAll(file, buffer.constData(), got))
-                return false;
+            const qint64 got = source.read(block.data() + filled, std::min(remaining, COPY_BLOCK_SIZE - filled));
+            if (got <= 0) {
+                // The source ends before the sound's length: every later
+                // sound would sit before its recorded address.
+                if (diagnose && qint64(e.fileOffset) > source.size())
+                    qDebug() << "读取文件偏移失败";
+                return fail();
+            }
+            filled += got;
             remaining -= got;
         }
     }
-    return true;
+    return filled == 0 || flush();
 }
 
 bool percussionpadfile::writeSoundChunk(QIODevice* file)

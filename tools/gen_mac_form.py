@@ -9,7 +9,8 @@ file order, the files in name order:
   <set object="N"> <property name="P">...</property> ... </set>
       Sets or replaces properties (or <attribute>s) of object N. On a layout,
       the properties stretch, rowStretch, columnStretch, rowMinimumHeight and
-      columnMinimumWidth set the layout attribute of that name, as Designer
+      columnMinimumWidth set the layout attribute of that name in lower case
+      (stretch, rowstretch ...), as Designer
       writes them: <property name="stretch"><string>1,2</string></property>.
       A new property goes where Designer writes it: a QWidget (or layout)
       property in its place among those, any other after the last property.
@@ -231,7 +232,8 @@ def op_set(form, opel, where):
             raise FormError("%s: <set> holds only <property name=..> or <attribute name=..>" % op)
         pname = p.attrib["name"]
         if target.tag == "layout" and p.tag == "property" and pname in LAYOUT_ATTRIBUTE_PROPERTIES:
-            target.set(pname, _property_value_text(p, op))
+            # uic reads these attributes in lower case (rowstretch ...).
+            target.set(pname.lower(), _property_value_text(p, op))
             continue
         new = copy.deepcopy(p)
         new.tail = None
@@ -252,9 +254,9 @@ def op_unset(form, opel, where):
     if not pname:
         raise FormError("%s: no property named" % op)
     if target.tag == "layout" and pname in LAYOUT_ATTRIBUTE_PROPERTIES:
-        if pname not in target.attrib:
+        if pname.lower() not in target.attrib:
             raise FormError("%s: the layout has no %s" % (op, pname))
-        del target.attrib[pname]
+        del target.attrib[pname.lower()]
         return
     hits = [c for c in target if c.tag in ("property", "attribute") and c.attrib.get("name") == pname]
     if not hits:

@@ -130,6 +130,17 @@ class GeneratorTest(unittest.TestCase):
         self.diff("b.xml", '<unset object="row" property="stretch"/>')
         self.assertIn('<layout class="QHBoxLayout" name="row">', self.gen())
 
+    def test_grid_stretch_attributes_are_lower_case_for_uic(self):
+        self.diff("a.xml", """
+ <set object="row"><property name="rowStretch"><string>1,2</string></property>
+  <property name="columnMinimumWidth"><string>10,0</string></property></set>""")
+        out = self.gen()
+        self.assertIn('rowstretch="1,2"', out)
+        self.assertIn('columnminimumwidth="10,0"', out)
+        self.assertNotIn("rowStretch", out)
+        self.diff("b.xml", '<unset object="row" property="rowStretch"/>')
+        self.assertNotIn("rowstretch", self.gen())
+
     def test_unset(self):
         self.diff("a.xml", '<unset object="a" property="styleSheet"/>')
         self.assertNotIn("styleSheet", self.gen())

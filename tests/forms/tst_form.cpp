@@ -3,6 +3,8 @@
 #include "ui_mainwindow1.h"
 
 #include <QComboBox>
+#include <QLayout>
+#include <QMap>
 #include <QMainWindow>
 #include <QSet>
 #include <QStackedWidget>
@@ -56,6 +58,53 @@ private slots:
         const auto stacks = window->findChildren<QStackedWidget*>();
         for (QStackedWidget* s : stacks)
             QVERIFY2(s->currentIndex() == 0, qPrintable(s->objectName()));
+    }
+
+    // The Windows form holds 757 objects; counted by class over the named
+    // objects that setupUi creates (the window itself excluded).
+    void objectTotalsByClass()
+    {
+        if (mac)
+            QSKIP("the totals are those of the Windows form");
+        QMap<QString, int> got;
+        int total = 0;
+        const auto all = window->findChildren<QObject*>();
+        for (QObject* o : all) {
+            const QString n = o->objectName();
+            if (n.isEmpty() || n.startsWith(QLatin1String("qt_")) || o == window->layout())
+                continue;
+            ++got[QString::fromLatin1(o->metaObject()->className())];
+            ++total;
+            if (auto* layout = qobject_cast<QLayout*>(o)) {
+                for (int i = 0; i < layout->count(); ++i) {
+                    if (layout->itemAt(i)->spacerItem()) {
+                        ++got[QStringLiteral("QSpacerItem")];
+                        ++total;
+                    }
+                }
+            }
+        }
+        const QMap<QString, int> expected{
+            {"QLabel", 196}, {"QHBoxLayout", 189}, {"QWidget", 96}, {"QVBoxLayout", 55},
+            {"PadLabel", 36}, {"QGroupBox", 33}, {"QComboBox", 29}, {"QSpinBox", 28},
+            {"QToolButton", 23}, {"QFrame", 14}, {"QGridLayout", 10}, {"QRadioButton", 8},
+            {"QAction", 7}, {"QPushButton", 6}, {"QStackedWidget", 5}, {"QSpacerItem", 5},
+            {"QTreeView", 3}, {"QMenu", 3}, {"QSlider", 2}, {"QLineEdit", 2},
+            {"CustomComboBox", 1}, {"LineEdit", 1}, {"WaveTreeView1", 1}, {"TotalTreeView", 1},
+            {"QSplitter", 1}, {"QMenuBar", 1}, {"QStatusBar", 1},
+        };
+        QStringList diffs;
+        QSet<QString> classes;
+        for (auto it = expected.begin(); it != expected.end(); ++it)
+            classes.insert(it.key());
+        for (auto it = got.begin(); it != got.end(); ++it)
+            classes.insert(it.key());
+        for (const QString& c : classes) {
+            if (got.value(c) != expected.value(c))
+                diffs << QStringLiteral("%1: %2 (expected %3)").arg(c).arg(got.value(c)).arg(expected.value(c));
+        }
+        QVERIFY2(diffs.isEmpty(), qPrintable(diffs.join(QStringLiteral("; "))));
+        QCOMPARE(total, 757);
     }
 
     void check_data()
