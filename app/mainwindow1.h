@@ -10,6 +10,8 @@
 //   mainwindow1_model.cpp    helpers of the kit model
 //   appearance.cpp           light and dark appearance sets
 
+#include "model/globalsettings.h"
+#include "model/kitbuilder.h"
 #include "model/kitmodel.h"
 #include "model/percussionpadfile1.h"
 
@@ -235,6 +237,68 @@ public:
     strHHWidgetGroup hhWidgetGroup[HH_NUM_MAX];
     bool isDarkMode = false;
     bool isYesOrNo = false;
+
+    // ==== chunk builders, sound order and the in-place module kit write ====
+    //   mainwindow1_globalchunk.cpp  setGlobalFileChunk
+    //   mainwindow1_kitchunk.cpp     setAllFileChunk, setKitIniFileChunk
+    //   mainwindow1_soundorder.cpp   waveKitOrder, getClickAndWave, getWaveFromFile
+    //   mainwindow1_modulekit.cpp    memoryMapExample, updateKit
+    // The rules themselves are widget-free, in model/ (globalsettings,
+    // kitbuilder, soundorder); the write sequences are in model/kitfilewriter.
+
+    // Global-settings records of the global page.
+    using CLICK_SETTING = KitModel::CLICK_SETTING;
+    using AUDIO_SETTING = KitModel::AUDIO_SETTING;
+    using MIDI_SETTING = KitModel::MIDI_SETTING;
+    using LCD_LED_CHUNK = KitModel::LCD_LED_CHUNK;
+    using M_NEW_MASTER_EFFECT = KitModel::M_NEW_MASTER_EFFECT;
+    using M_PAD_FS_TRIG_ATTR = KitModel::M_PAD_FS_TRIG_ATTR;
+
+    // Fills cf's current-layout global chunk from the global page's value
+    // texts and the window's global records (which it updates). curFlag and
+    // cf.initFileChunk() are set up by the caller.
+    void setGlobalFileChunk();
+    // Fills cf with all 100 kits, the sound table (5 metronome sounds, then
+    // waveAttrList) and both node lists. Layers whose file text names no
+    // sound of waveAttrList get no sound in the file and are reported.
+    KitModel::KitChunkReport setAllFileChunk();
+    // Fills cf with kit kitIndex (0 to 99) and its sound table.
+    KitModel::KitChunkReport setKitIniFileChunk(int kitIndex);
+    // kitOrderList, totalList, remainingList, totalFileList from the kits and
+    // waveLoadKitAttrList.
+    void waveKitOrder();
+    // The BIN's sound table and node lists; false (and a table without
+    // sounds) when the lists cannot give the five metronome sounds and
+    // waveNum sounds.
+    bool getClickAndWave(int clicknum, int waveNum);
+    // The kit INI's sound table; false when the lists cannot give num sounds.
+    bool getWaveFromFile(int num);
+    // Rewrites kit kitNum (1 to 100) in place in a module kit file. False,
+    // with the file unchanged, when the file is missing, unwritable or
+    // shorter than one kit record, or the kit does not exist.
+    bool memoryMapExample(const QString& path, int kitNum);
+    bool memoryMapExample(const char* path, int kitNum);  // path in UTF-8
+    // Writes kit kitNum's packed module record into the first 1,987 bytes
+    // of pBuf. False (nothing written) when the kit does not exist.
+    bool updateKit(char* pBuf, int kitNum);
+
+    quint8 curEditEffect = 0;
+    quint8 curEffectOFF = 0;
+    M_NEW_MASTER_EFFECT meffChunk1[KitModel::MASTER_EFFECT_COUNT];
+    CLICK_SETTING clckChunk;
+    AUDIO_SETTING audoChunk;
+    MIDI_SETTING midiChunk;
+    LCD_LED_CHUNK lcedChunk;
+    bool clickFlag = false;  // the five metronome sounds are loaded
+    QVector<M_PAD_FS_TRIG_ATTR> padTrigList1;
+    quint8 curRecLevel = 60;
+    quint8 curAutoState = 1;
+    quint8 curLoopClick = 1;
+    quint8 curLoopQtz = 1;
+    quint8 curLoopMeas = 1;
+    quint8 curLoopMeasIndex = 0;
+    quint8 curRecPad = 0;
+    // ==== end of chunk builders ====
 
 signals:
     void sendTipMes(QString tipMes);

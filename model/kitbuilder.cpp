@@ -1,0 +1,370 @@
+#include "kitbuilder.h"
+
+#include <QBuffer>
+#include <QFileInfo>
+
+#include <cstring>
+#include <memory>
+
+namespace KitModel {
+
+namespace {
+
+constexpr quint16 NO_SOUND = 0xFFFF;
+
+// One sound reference of the model: its file text, number and positions.
+struct ModelLayer {
+    LayerKind kind;
+    int number;
+    QString* file;
+    quint16* waveNo;
+    quint32* startCluster;
+    quint32* length;
+    quint32* start;
+    quint32* end;
+};
+
+// Hi-hat sounds 1 to 5, then inputs 0 to 18 with layer A before layer B.
+template<class F>
+void forEachModelLayer(soundKit& kit, F f)
+{
+    PEDAL_SETTING& p = kit.pedalChunk;
+    f(ModelLayer{LayerKind::HiHat, 1, &p.hh_wave1_file, &p.hh_wave1_no, &p.hh_wave1_startCluster,
+                 &p.hh_wave1_length, &p.hh_wave1_start, &p.hh_wave1_end});
+    f(ModelLayer{LayerKind::HiHat, 2, &p.hh_wave2_file, &p.hh_wave2_no, &p.hh_wave2_startCluster,
+                 &p.hh_wave2_length, &p.hh_wave2_start, &p.hh_wave2_end});
+    f(ModelLayer{LayerKind::HiHat, 3, &p.hh_wave3_file, &p.hh_wave3_no, &p.hh_wave3_startCluster,
+                 &p.hh_wave3_length, &p.hh_wave3_start, &p.hh_wave3_end});
+    f(ModelLayer{LayerKind::HiHat, 4, &p.hh_wave4_file, &p.hh_wave4_no, &p.hh_wave4_startCluster,
+                 &p.hh_wave4_length, &p.hh_wave4_start, &p.hh_wave4_end});
+    f(ModelLayer{LayerKind::HiHat, 5, &p.hh_wave5_file, &p.hh_wave5_no, &p.hh_wave5_startCluster,
+                 &p.hh_wave5_length, &p.hh_wave5_start, &p.hh_wave5_end});
+    for (int j = 0; j < PAD_NUM_MAX; ++j) {
+        KIT_PAD_SETTING& s = kit.kpadChunk[j];
+        f(ModelLayer{LayerKind::PadA, j, &s.soundFile0, &s.aWaveNo, &s.aWaveStartCluster, &s.aWaveLength,
+                     &s.aWaveStart, &s.aWaveEnd});
+        f(ModelLayer{LayerKind::PadB, j, &s.soundFile1, &s.bWaveNo, &s.bWaveStartCluster, &s.bWaveLength,
+                     &s.bWaveStart, &s.bWaveEnd});
+    }
+}
+
+// The same layer in a kit's file records.
+struct ImageLayer {
+    quint16* waveNo;
+    quint32* startCluster;
+    quint32* length;
+    quint32* start;
+    quint32* end;
+};
+
+ImageLayer imageLayer(P_PEDAL_SETTING& p, P_KIT_PAD_SETTING (&pads)[PAD_NUM_MAX], LayerKind kind, int number)
+{
+    switch (kind) {
+    case LayerKind::HiHat:
+        switch (number) {
+        case 1:
+            return {&p.hh_wave1_no, &p.hh_wave1_startCluster, &p.hh_wave1_length, &p.hh_wave1_start, &p.hh_wave1_end};
+        case 2:
+            return {&p.hh_wave2_no, &p.hh_wave2_startCluster, &p.hh_wave2_length, &p.hh_wave2_start, &p.hh_wave2_end};
+        case 3:
+            return {&p.hh_wave3_no, &p.hh_wave3_startCluster, &p.hh_wave3_length, &p.hh_wave3_start, &p.hh_wave3_end};
+        case 4:
+            return {&p.hh_wave4_no, &p.hh_wave4_startCluster, &p.hh_wave4_length, &p.hh_wave4_start, &p.hh_wave4_end};
+        case 5:
+            return {&p.hh_wave5_no, &p.hh_wave5_startCluster, &p.hh_wave5_length, &p.hh_wave5_start, &p.hh_wave5_end};
+        default:
+            return {};
+        }
+    case LayerKind::PadA:
+        if (number < 0 || number >= PAD_NUM_MAX)
+            return {};
+        return {&pads[number].aWaveNo, &pads[number].aWaveStartCluster, &pads[number].aWaveLength,
+                &pads[number].aWaveStart, &pads[number].aWaveEnd};
+    case LayerKind::PadB:
+        if (number < 0 || number >= PAD_NUM_MAX)
+            return {};
+        return {&pads[number].bWaveNo, &pads[number].bWaveStartCluster, &pads[number].bWaveLength,
+                &pads[number].bWaveStart, &pads[number].bWaveEnd};
+    }
+    return {};
+}
+
+quint8 binEffectNo(quint8 no)
+{
+    return no == 4 ? quint8(10) : no;
+}
+
+void fillBase(const soundKit& kit, P_KIT_BASE_PARA& b)
+{
+    b.kit_volume = kit.kit_volume;
+    b.kit_tempo = kit.kit_tempo;
+    b.click_beat = kit.click_beat;
+    b.click_volune = kit.click_volune;
+    b.pad_link1 = kit.pad_link1;
+    b.pad_link2 = kit.pad_link2;
+    b.kit_effect1_state = kit.kit_effect1_state;
+    b.kit_effect2_state = kit.kit_effect2_state;
+    b.kit_effect3_state = kit.kit_effect3_state;
+    b.kit_effect1 = kit.kit_effect1;
+    b.effect1_no = kit.effect1_no;
+    b.effect1_ctrl1 = kit.effect1_ctrl1;
+    b.effect1_ctrl2 = kit.effect1_ctrl2;
+    b.effect1_ctrl3 = kit.effect1_ctrl3;
+    b.kit_effect2 = kit.kit_effect2;
+    b.effect2_no = kit.effect2_no;
+    b.effect2_ctrl1 = kit.effect2_ctrl1;
+    b.effect2_ctrl2 = kit.effect2_ctrl2;
+    b.effect2_ctrl3 = kit.effect2_ctrl3;
+    b.kit_effect3 = kit.kit_effect3;
+    b.effect3_no = kit.effect3_no;
+    b.effect3_ctrl1 = kit.effect3_ctrl1;
+    b.effect3_ctrl2 = kit.effect3_ctrl2;
+    b.effect3_ctrl3 = kit.effect3_ctrl3;
+    b.bottom_color = kit.bottom_color;
+    b.work_color = kit.work_color;
+    b.pad_volume = kit.pad_volume;
+    std::memset(b.reserved, 0, sizeof b.reserved);
+}
+
+void fillPedal(const PEDAL_SETTING& m, P_PEDAL_SETTING& p)
+{
+    p.hh_wave1_no = m.hh_wave1_no;
+    p.hh_wave2_no = m.hh_wave2_no;
+    p.hh_wave3_no = m.hh_wave3_no;
+    p.hh_wave4_no = m.hh_wave4_no;
+    p.hh_wave5_no = m.hh_wave5_no;
+    p.pedal_contrl = m.pedal_contrl;
+    p.hh_layer1 = m.hh_layer1;
+    p.hh_layer2 = m.hh_layer2;
+    p.hh_layer3 = m.hh_layer3;
+    p.hh_layer4 = m.hh_layer4;
+    p.hh_layer5 = m.hh_layer5;
+    p.hh_wave1_startCluster = m.hh_wave1_startCluster;
+    p.hh_wave1_length = m.hh_wave1_length;
+    p.hh_wave1_start = m.hh_wave1_start;
+    p.hh_wave1_end = m.hh_wave1_end;
+    p.hh_wave2_startCluster = m.hh_wave2_startCluster;
+    p.hh_wave2_length = m.hh_wave2_length;
+    p.hh_wave2_start = m.hh_wave2_start;
+    p.hh_wave2_end = m.hh_wave2_end;
+    p.hh_wave3_startCluster = m.hh_wave3_startCluster;
+    p.hh_wave3_length = m.hh_wave3_length;
+    p.hh_wave3_start = m.hh_wave3_start;
+    p.hh_wave3_end = m.hh_wave3_end;
+    p.hh_wave4_startCluster = m.hh_wave4_startCluster;
+    p.hh_wave4_length = m.hh_wave4_length;
+    p.hh_wave4_start = m.hh_wave4_start;
+    p.hh_wave4_end = m.hh_wave4_end;
+    p.hh_wave5_startCluster = m.hh_wave5_startCluster;
+    p.hh_wave5_length = m.hh_wave5_length;
+    p.hh_wave5_start = m.hh_wave5_start;
+    p.hh_wave5_end = m.hh_wave5_end;
+    p.hh_midi_code = m.hh_midi_code;
+    p.pad_link2_1 = m.pad_link2_1;
+    p.pad_link2_2 = m.pad_link2_2;
+    p.pad_link3_1 = m.pad_link3_1;
+    p.pad_link3_2 = m.pad_link3_2;
+    p.pad_link4_1 = m.pad_link4_1;
+    p.pad_link4_2 = m.pad_link4_2;
+    p.pad_link5_1 = m.pad_link5_1;
+    p.pad_link5_2 = m.pad_link5_2;
+    p.active_fx = m.active_fx;
+    p.active_off = m.active_off;
+    p.active_no = m.active_no;
+    p.active_effectCtrl1 = m.active_effectCtrl1;
+    p.active_effectCtrl2 = m.active_effectCtrl2;
+    p.active_effectCtrl3 = m.active_effectCtrl3;
+    std::memset(p.reserved, 0, sizeof p.reserved);
+}
+
+void fillPad(const KIT_PAD_SETTING& m, P_KIT_PAD_SETTING& s)
+{
+    s.aWaveNo = m.aWaveNo;
+    s.bWaveNo = m.bWaveNo;
+    s.aWaveStartCluster = m.aWaveStartCluster;
+    s.aWaveLength = m.aWaveLength;
+    s.aWaveStart = m.aWaveStart;
+    s.aWaveEnd = m.aWaveEnd;
+    s.aWaveVolume = m.aWaveVolume;
+    s.aWavePan = m.aWavePan;
+    s.aWavePitch = m.aWavePitch;
+    s.aWavePitch_cent = m.aWavePitch_cent;
+    s.aWaveDecay = m.aWaveDecay;
+    s.bWaveStartCluster = m.bWaveStartCluster;
+    s.bWaveLength = m.bWaveLength;
+    s.bWaveStart = m.bWaveStart;
+    s.bWaveEnd = m.bWaveEnd;
+    s.bWaveVolume = m.bWaveVolume;
+    s.bWavePan = m.bWavePan;
+    s.bWavePitch = m.bWavePitch;
+    s.bWavePitch_cent = m.bWavePitch_cent;
+    s.bWaveDecay = m.bWaveDecay;
+    s.padNo = m.padNo;
+    s.midi_code = m.midi_code;
+    s.midi_channel = m.midi_channel;
+    s.midi_gate = m.midi_gate;
+    s.ext_ctrl = m.ext_ctrl;
+    s.pad_output = m.pad_output;
+    s.mute_group = m.mute_group;
+    s.tempo_sync = m.tempo_sync;
+    s.mode = m.mode;
+    s.loop = m.loop;
+    s.trig_mode = m.trig_mode;
+    s.velocity = m.velocity;
+    s.dynamic = m.dynamic;
+    s.poly_mono = m.poly_mono;
+    s.pad_volume = m.pad_volume;
+    s.pad_fs_ctrl = m.pad_fs_ctrl;
+    std::memset(s.reserved, 0, sizeof s.reserved);
+}
+
+// A model number for a module kit file: no sound is 0 there.
+quint16 moduleNumber(quint16 v)
+{
+    return v == NO_SOUND ? quint16(0) : v;
+}
+
+} // namespace
+
+SoundResolver::SoundResolver(const QVector<SOUND_INDEX>& sounds) : m_sounds(sounds)
+{
+    m_last.reserve(sounds.size());
+    for (int i = 0; i < sounds.size(); ++i)
+        m_last.insert(sounds.at(i).file, i);  // a later sound replaces an earlier one
+}
+
+QVector<UnresolvedLayer> SoundResolver::resolve(soundKit& kit, int kitPosition, KitFileKind kind) const
+{
+    QVector<UnresolvedLayer> unresolved;
+    forEachModelLayer(kit, [&](const ModelLayer& l) {
+        if (l.file->isEmpty()) {
+            if (kind == KitFileKind::Bin) {
+                *l.waveNo = NO_SOUND;
+                *l.startCluster = 0;
+                *l.length = 0;
+                *l.start = 0;
+                *l.end = 0;
+            } else {
+                *l.waveNo = 0;
+            }
+            return;
+        }
+        const auto it = m_last.constFind(*l.file);
+        if (it == m_last.constEnd()) {
+            unresolved.append(UnresolvedLayer{kitPosition, l.kind, l.number, *l.file});
+            return;
+        }
+        const SOUND_INDEX& s = m_sounds.at(it.value());
+        *l.waveNo = s.wave_No;
+        *l.startCluster = s.start_cluster;
+        *l.length = s.wave_length;
+        *l.start = s.wave_start;
+        *l.end = s.wave_end;
+    });
+    return unresolved;
+}
+
+void fillKitRecords(const soundKit& kit, KitFileKind kind, quint8 kitNo, quint8 reservedByte0,
+                    P_KIT_BASE_PARA& base, P_PEDAL_SETTING& pedal, P_KIT_PAD_SETTING (&pads)[PAD_NUM_MAX])
+{
+    str2CharArray(kit.kit_name, base.kit_name, sizeof base.kit_name);
+    fillBase(kit, base);
+    base.kit_no = kitNo;
+    if (kind == KitFileKind::Bin) {
+        base.effect1_no = binEffectNo(kit.effect1_no);
+        base.effect2_no = binEffectNo(kit.effect2_no);
+        base.effect3_no = binEffectNo(kit.effect3_no);
+        base.reserved[0] = reservedByte0;
+    }
+    fillPedal(kit.pedalChunk, pedal);
+    pedal.active_no = binEffectNo(kit.pedalChunk.active_no);
+    for (int j = 0; j < PAD_NUM_MAX; ++j)
+        fillPad(kit.kpadChunk[j], pads[j]);
+}
+
+void clearUnresolvedLayers(const QVector<UnresolvedLayer>& layers, int kitPosition, KitFileKind kind,
+                           P_PEDAL_SETTING& pedal, P_KIT_PAD_SETTING (&pads)[PAD_NUM_MAX])
+{
+    for (const UnresolvedLayer& u : layers) {
+        if (u.kit != kitPosition)
+            continue;
+        const ImageLayer l = imageLayer(pedal, pads, u.kind, u.number);
+        if (!l.waveNo)
+            continue;
+        *l.waveNo = kind == KitFileKind::Bin ? NO_SOUND : quint16(0);
+        *l.startCluster = 0;
+        *l.length = 0;
+        *l.start = 0;
+        *l.end = 0;
+    }
+}
+
+quint32 soundFileSize(const QString& fileText)
+{
+    if (fileText.isEmpty())
+        return 0;
+    const QFileInfo info(fileText);
+    if (!info.exists() || !info.isFile())
+        return 0;
+    return quint32(quint64(info.size()) & 0xFFFFFFFFu);
+}
+
+QByteArray moduleKitRecord(const soundKit& kit, int kitNum, const std::function<quint32(const QString&)>& fileSize)
+{
+    P_KIT_BASE_PARA base;
+    P_PEDAL_SETTING pedal;
+    P_KIT_PAD_SETTING pads[PAD_NUM_MAX];
+
+    // The name field holds at most 10 characters, then zeros.
+    str2CharArray(kit.kit_name, base.kit_name, KIT_NAME_MAX);
+    std::memset(base.kit_name + KIT_NAME_MAX, 0, sizeof base.kit_name - KIT_NAME_MAX);
+    fillBase(kit, base);
+    base.kit_no = quint8(kitNum);
+
+    const PEDAL_SETTING& m = kit.pedalChunk;
+    fillPedal(m, pedal);
+    pedal.hh_wave1_no = moduleNumber(m.hh_wave1_no);
+    pedal.hh_wave2_no = moduleNumber(m.hh_wave2_no);
+    pedal.hh_wave3_no = moduleNumber(m.hh_wave3_no);
+    pedal.hh_wave4_no = moduleNumber(m.hh_wave4_no);
+    pedal.hh_wave5_no = moduleNumber(m.hh_wave5_no);
+    const QString* hhFiles[HH_NUM_MAX] = {&m.hh_wave1_file, &m.hh_wave2_file, &m.hh_wave3_file, &m.hh_wave4_file,
+                                          &m.hh_wave5_file};
+    for (int h = 0; h < HH_NUM_MAX; ++h) {
+        const ImageLayer l = imageLayer(pedal, pads, LayerKind::HiHat, h + 1);
+        const quint32 size = fileSize(*hhFiles[h]);
+        *l.startCluster = 0;
+        *l.length = size;
+        *l.start = 0;
+        *l.end = size;
+    }
+
+    for (int j = 0; j < PAD_NUM_MAX; ++j) {
+        const KIT_PAD_SETTING& s = kit.kpadChunk[j];
+        P_KIT_PAD_SETTING& p = pads[j];
+        fillPad(s, p);
+        p.aWaveNo = moduleNumber(s.aWaveNo);
+        p.bWaveNo = j >= EXTEND_INPUT_NUM ? quint16(0) : moduleNumber(s.bWaveNo);
+        const quint32 a = fileSize(s.soundFile0);
+        p.aWaveLength = a;
+        p.aWaveStart = 0;
+        p.aWaveEnd = a;
+        const quint32 b = fileSize(s.soundFile1);
+        p.bWaveLength = b;
+        p.bWaveStart = 0;
+        p.bWaveEnd = b;
+        p.pad_fs_ctrl = 0;
+    }
+
+    // Packed by the codec's own kit-record writer.
+    auto codec = std::make_unique<percussionpadfile>();
+    codec->setKitArrays(&base, &pedal, &pads);
+    QByteArray record;
+    QBuffer buffer(&record);
+    buffer.open(QIODevice::WriteOnly);
+    if (!codec->writeSkitChunkPad(&buffer, 0) || record.size() != percussionpadfile::KIT_RECORD_SIZE)
+        return QByteArray();
+    return record;
+}
+
+} // namespace KitModel

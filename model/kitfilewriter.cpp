@@ -1,0 +1,121 @@
+#include "kitfilewriter.h"
+
+#include "kitconstants.h"
+
+#include <QIODevice>
+#include <QSaveFile>
+
+namespace KitFileWriter {
+
+namespace {
+
+bool kitArraysAttached(const percussionpadfile& cf)
+{
+    return cf.kitChunk.baseChunk && cf.kitChunk.pedalChunk && cf.kitChunk.kpadChunk;
+}
+
+bool tableUsable(const percussionpadfile& cf)
+{
+    return cf.soundChunk.soundIndex && cf.soundChunk.soundCount <= KitModel::WAVE_MAX_COUNT1;
+}
+
+// A BIN's table starts with its five metronome sounds; the node lists
+// (sound count less 3 nodes each) rely on it.
+bool hasMetronomeEntries(const percussionpadfile& cf)
+{
+    if (cf.soundChunk.soundCount < KitModel::CLICK_WAVE_COUNT)
+        return false;
+    for (int q = 0; q < KitModel::CLICK_WAVE_COUNT; ++q) {
+        if (cf.soundChunk.soundIndex[q].wave_No != 10000 + q)
+            return false;
+    }
+    return true;
+}
+
+template<class Write>
+Status writeThroughSaveFile(const QString& path, Write write)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return Status::OpenFailed;
+    const Status status = write(&file);
+    if (status != Status::Ok) {
+        file.cancelWriting();
+        return status;
+    }
+    return file.commit() ? Status::Ok : Status::CommitFailed;
+}
+
+} // namespace
+
+Status writeBin(percussionpadfile& cf, QIODevice* out)
+{
+    curFlag = 0;
+    if (!out || !kitArraysAttached(cf) || !tableUsable(cf) || !hasMetronomeEntries(cf)
+        || cf.kitChunk.kit_count > KitModel::KIT_MAX_COUNT)
+        return Status::Refused;
+    if (!cf.calculateChunkSize())
+        return Status::Refused;
+    if (!cf.writeIdentityChunk(out) || !cf.writeIndexChunk(out) || !cf.writeGlobalChunk(out)
+        || !cf.writeSkitChunk(out) || !cf.writeSkitChunkKit(out) || !cf.writeWaveNodeChunk(out, 0)
+        || !cf.writeWaveNodeChunk(out, 1))
+        return Status::WriteFailed;
+    return cf.writeSoundChunk(out) ? Status::Ok : Status::SoundDataFailed;
+}
+
+Status writeBinFile(percussionpadfile& cf, const QString& path)
+{
+    return writeThroughSaveFile(path, [&cf](QIODevice* out) { return writeBin(cf, out); });
+}
+
+Status writeKitIni(percussionpadfile& cf, int kitIndex, QIODevice* out)
+{
+    curFlag = 2;
+    if (!out || kitIndex < 0 || kitIndex >= KitModel::KIT_MAX_COUNT || !kitArraysAttached(cf) || !tableUsable(cf))
+        return Status::Refused;
+    if (!cf.calculateChunkSize())
+        return Status::Refused;
+    if (!cf.writeIndexChunk(out) || !cf.writeSkitChunk(out) || !cf.writeSkitChunkPad(out, kitIndex))
+        return Status::WriteFailed;
+    return cf.writeKitSoundChunk(out, kitIndex) ? Status::Ok : Status::SoundDataFailed;
+}
+
+Status writeKitIniFile(percussionpadfile& cf, int kitIndex, const QString& path)
+{
+    return writeThroughSaveFile(path, [&cf, kitIndex](QIODevice* out) { return writeKitIni(cf, kitIndex, out); });
+}
+
+Status writeGlobalIni(percussionpadfile& cf, QIODevice* out)
+{
+    curFlag = 1;
+    if (!out)
+        return Status::Refused;
+    cf.calculateGlobalChunkSize1();
+    return cf.writeGlobalChunk(out) ? Status::Ok : Status::WriteFailed;
+}
+
+Status writeGlobalIniFile(percussionpadfile& cf, const QString& path)
+{
+    return writeThroughSaveFile(path, [&cf](QIODevice* out) { return writeGlobalIni(cf, out); });
+}
+
+const char* statusText(Status status)
+{
+    switch (status) {
+    case Status::Ok:
+        return "written";
+    case Status::Refused:
+        return "the image cannot make a valid file";
+    case Status::OpenFailed:
+        return "the file could not be opened for writing";
+    case Status::WriteFailed:
+        return "a chunk could not be written";
+    case Status::SoundDataFailed:
+        return "a sound's data could not be copied";
+    case Status::CommitFailed:
+        return "the finished file could not replace the target";
+    }
+    return "";
+}
+
+} // namespace KitFileWriter

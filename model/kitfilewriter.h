@@ -1,0 +1,48 @@
+#pragma once
+// The write sequences of the three file kinds, from an image that the
+// builders have filled: layout first, then the chunks in file order.
+//
+// The *File functions write through QSaveFile, so an existing file is
+// replaced only once its successor is complete; on any failure the old file
+// stays as it was and no partial file is left behind. The device variants
+// write into an open device (a QBuffer, for instance) from its current
+// position.
+//
+// Each sets curFlag to its file kind.
+
+#include "percussionpadfile1.h"
+
+#include <QString>
+
+class QIODevice;
+
+namespace KitFileWriter {
+
+enum class Status {
+    Ok,
+    Refused,          // the image cannot make a valid file (layout, tables, metronome entries)
+    OpenFailed,       // the target could not be opened for writing
+    WriteFailed,      // a chunk could not be written
+    SoundDataFailed,  // a sound's data could not be read from its source or written
+    CommitFailed,     // the finished file could not replace the target
+};
+
+// BIN: identity, index, GLOB, SKIT (100 kits), WAV1, WAV2, SOUN with the
+// sample data. Refused unless the sound table starts with the five
+// metronome sounds 10000 to 10004 and the kit arrays are attached.
+Status writeBin(percussionpadfile& cf, QIODevice* out);
+Status writeBinFile(percussionpadfile& cf, const QString& path);
+
+// Kit INI of the kit at position kitIndex (0 to 99): index, SKIT with that
+// one kit record, SOUN with the kit's sounds.
+Status writeKitIni(percussionpadfile& cf, int kitIndex, QIODevice* out);
+Status writeKitIniFile(percussionpadfile& cf, int kitIndex, const QString& path);
+
+// Global INI: the GLOB chunk alone.
+Status writeGlobalIni(percussionpadfile& cf, QIODevice* out);
+Status writeGlobalIniFile(percussionpadfile& cf, const QString& path);
+
+// A short text for the debug stream.
+const char* statusText(Status status);
+
+} // namespace KitFileWriter

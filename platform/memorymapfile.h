@@ -1,0 +1,56 @@
+#pragma once
+// One memory mapping of one whole existing file, for rewriting a file in
+// place. The file is never created, extended or truncated: a write through
+// the mapping may reach bytes 0 to size() - 1 only.
+//
+// POSIX systems use open/fstat/mmap/msync/munmap (memorymapfile.cpp);
+// Windows uses its file-mapping calls (win/memorymapfile_win.cpp). Failures
+// are reported on the debug stream and by the results.
+
+#include <QObject>
+#include <QString>
+#include <QtGlobal>
+
+class MemoryMapFile : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit MemoryMapFile(const QString& path);
+    ~MemoryMapFile() override;
+
+    // Opens the file (read-only or read/write; never created) and maps all
+    // of it, shared, so that writes reach the file. False when the file
+    // cannot be opened, is not a regular file, is empty or cannot be mapped;
+    // nothing is then held.
+    bool mapFile(bool readOnly);
+    // Gives up the mapping and keeps the file open. True when nothing is
+    // mapped afterwards.
+    bool unmapFile();
+    // Writes the changed pages back to the file and waits until they are
+    // there. False when nothing is mapped or the system reports a failure.
+    bool flush();
+    // Copies size bytes to the mapping at offset; false (and nothing
+    // written) when the range does not lie inside the mapping.
+    bool modifyData(unsigned long offset, const char* data, unsigned long size);
+
+    // The mapped bytes and their number (the file's size when it was
+    // mapped); null and 0 while nothing is mapped.
+    char* data() const { return address; }
+    quint64 size() const { return address ? length : 0; }
+    bool isMapped() const { return address != nullptr; }
+
+private:
+    void closeFile();
+
+#ifdef Q_OS_WIN
+    void* fileHandle = nullptr;
+    void* mappingHandle = nullptr;
+#else
+    int fd = -1;
+#endif
+    char* address = nullptr;
+    quint64 length = 0;
+    QString path;
+    bool writable = false;
+};

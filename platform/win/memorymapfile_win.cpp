@@ -1,0 +1,116 @@
+// The Windows side of MemoryMapFile: the Win32 file-mapping calls.
+#include "platform/memorymapfile.h"
+
+#ifdef Q_OS_WIN
+
+#include <QDebug>
+#include <QDir>
+
+#include <cstring>
+
+#include <windows.h>
+
+MemoryMapFile::MemoryMapFile(const QString& path) : path(path)
+{
+}
+
+MemoryMapFile::~MemoryMapFile()
+{
+    if (address)
+        unmapFile();
+    closeFile();
+}
+
+void MemoryMapFile::closeFile()
+{
+    if (mappingHandle) {
+        CloseHandle(static_cast<HANDLE>(mappingHandle));
+        mappingHandle = nullptr;
+    }
+    if (fileHandle) {
+        CloseHandle(static_cast<HANDLE>(fileHandle));
+        fileHandle = nullptr;
+    }
+}
+
+bool MemoryMapFile::mapFile(bool readOnly)
+{
+    if (address || fileHandle)
+        return false;  // one mapping per object
+
+    const QString native = QDir::toNativeSeparators(path);
+    // No sharing while the file is mapped for writing: nobody else may open
+    // it until the kit is written.
+    HANDLE file = CreateFileW(reinterpret_cast<LPCWSTR>(native.utf16()),
+                              readOnly ? GENERIC_READ : (GENERIC_READ | GENERIC_WRITE),
+                              readOnly ? FILE_SHARE_READ : 0, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        qDebug() << "Failed to open file.";
+        return false;
+    }
+    fileHandle = file;
+
+    LARGE_INTEGER fileSize;
+    if (!GetFileSizeEx(file, &fileSize)) {
+        qDebug() << "Failed to get file size.";
+        closeFile();
+        return false;
+    }
+    if (fileSize.QuadPart <= 0) {
+        qDebug() << "Failed to map file to memory.";
+        closeFile();
+        return false;
+    }
+    length = quint64(fileSize.QuadPart);
+
+    HANDLE mapping = CreateFileMappingW(file, nullptr, readOnly ? PAGE_READONLY : PAGE_READWRITE, 0, 0, nullptr);
+    if (!mapping) {
+        qDebug() << "Failed to create file mapping.";
+        closeFile();
+        return false;
+    }
+    mappingHandle = mapping;
+
+    void* view = MapViewOfFile(mapping, readOnly ? FILE_MAP_READ : FILE_MAP_ALL_ACCESS, 0, 0, 0);
+    if (!view) {
+        qDebug() << "Failed to map view of file.";
+        closeFile();
+        return false;
+    }
+    address = static_cast<char*>(view);
+    writable = !readOnly;
+    return true;
+}
+
+bool MemoryMapFile::unmapFile()
+{
+    if (!address)
+        return true;
+    if (!UnmapViewOfFile(address)) {
+        qDebug() << "Failed to unmap file from memory.";
+        return false;
+    }
+    address = nullptr;
+    return true;
+}
+
+bool MemoryMapFile::flush()
+{
+    if (!address)
+        return false;
+    if (!FlushViewOfFile(address, 0) || (writable && !FlushFileBuffers(static_cast<HANDLE>(fileHandle)))) {
+        qDebug() << "Failed to write the mapped file back.";
+        return false;
+    }
+    return true;
+}
+
+bool MemoryMapFile::modifyData(unsigned long offset, const char* data, unsigned long size)
+{
+    if (!address || !writable || !data || offset > length || length - offset < size)
+        return false;
+    std::memcpy(address + offset, data, size);
+    return true;
+}
+
+#endif // Q_OS_WIN
