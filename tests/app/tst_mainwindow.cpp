@@ -871,8 +871,7 @@ private slots:
 
     void chineseAndEnglishTexts()
     {
-        if (!QFile::exists(QStringLiteral(":/cn.qm")))
-            QSKIP("the Chinese translation is not part of this build");
+        QVERIFY2(QFile::exists(QStringLiteral(":/cn.qm")), "the Chinese translation is compiled in");
         delete w;
         w = nullptr;
 
