@@ -2,6 +2,13 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>LineEdit</name>
+    <message>
+        <source>Kit Copy</source>
+        <translation>复制音色组</translation>
+    </message>
+</context>
+<context>
     <name>MainWindow1</name>
     <message>
         <source>ON</source>
@@ -66,6 +73,960 @@ FUNCTION</source>
     <message>
         <source>Link Group:</source>
         <translation>联动组：</translation>
+    </message>
+    <message>
+        <source>MainWindow</source>
+        <translation>主窗口</translation>
+    </message>
+    <message>
+        <source>Rename</source>
+        <translation>重命名</translation>
+    </message>
+    <message>
+        <source>Kit Copy</source>
+        <translation>复制音色组</translation>
+    </message>
+    <message>
+        <source>KIT NUMBER NO.</source>
+        <translation>音色组编号</translation>
+    </message>
+    <message>
+        <source>Switch kit Number to the previous kit
+and save the current kit settings</source>
+        <translation>切换到上一个音色组
+并保存当前音色组设置</translation>
+    </message>
+    <message>
+        <source>...</source>
+        <translation>...</translation>
+    </message>
+    <message>
+        <source>Switch kit Number to the specified kit
+and save the current kit settings</source>
+        <translation>切换到指定的音色组
+并保存当前音色组设置</translation>
+    </message>
+    <message>
+        <source>Switch kit Number to the next kit
+and save the current kit settings</source>
+        <translation>切换到下一个音色组
+并保存当前音色组设置</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <source>CLEAR</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Please import one or more INI files, or one BIN file.</source>
+        <translation>请导入一个或多个INI文件，或一个BIN文件。</translation>
+    </message>
+    <message>
+        <source>IMPORT</source>
+        <translation>导入</translation>
+    </message>
+    <message>
+        <source>Save as one or more INI files, or one BIN file.</source>
+        <translation>保存为一个或多个INI文件，或一个BIN文件。</translation>
+    </message>
+    <message>
+        <source>SAVE</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;KIT CHAIN&lt;/p&gt;&lt;p&gt;FUNCTION&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</source>
+        <translation>&lt;html&gt;&lt;head/&gt;&lt;body&gt;&lt;p&gt;音色组&lt;/p&gt;&lt;p&gt;链功能&lt;/p&gt;&lt;/body&gt;&lt;/html&gt;</translation>
+    </message>
+    <message>
+        <source>KIT CHAIN</source>
+        <translation>音色组链</translation>
+    </message>
+    <message>
+        <source>Save KIT CHAIN</source>
+        <translation>保存音色组链</translation>
+    </message>
+    <message>
+        <source>The sounds from computer</source>
+        <translation>来自电脑的音色</translation>
+    </message>
+    <message>
+        <source>LOCAL SOUNDS</source>
+        <translation>本地音色</translation>
+    </message>
+    <message>
+        <source>NEW</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Add Sound Files</source>
+        <translation>添加音色文件</translation>
+    </message>
+    <message>
+        <source>ADD</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete Sound</source>
+        <translation>删除音色</translation>
+    </message>
+    <message>
+        <source>MY KITS</source>
+        <translation>我的音色组</translation>
+    </message>
+    <message>
+        <source>Up</source>
+        <translation>上移</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下移</translation>
+    </message>
+    <message>
+        <source>Sound library file to or from the device</source>
+        <translation>与设备互传的音色库文件</translation>
+    </message>
+    <message>
+        <source>SOUND LIBRARY</source>
+        <translation>音色库</translation>
+    </message>
+    <message>
+        <source>LED Color:</source>
+        <translation>LED颜色：</translation>
+    </message>
+    <message>
+        <source>Red</source>
+        <translation>红色</translation>
+    </message>
+    <message>
+        <source>Green</source>
+        <translation>绿色</translation>
+    </message>
+    <message>
+        <source>Blue</source>
+        <translation>蓝色</translation>
+    </message>
+    <message>
+        <source>Orange</source>
+        <translation>橙色</translation>
+    </message>
+    <message>
+        <source>ZeOrange</source>
+        <translation>橘色</translation>
+    </message>
+    <message>
+        <source>Yellow</source>
+        <translation>黄色</translation>
+    </message>
+    <message>
+        <source>GreBlue</source>
+        <translation>蓝绿色</translation>
+    </message>
+    <message>
+        <source>MayGreen</source>
+        <translation>嫩绿色</translation>
+    </message>
+    <message>
+        <source>LigGreen</source>
+        <translation>浅绿色</translation>
+    </message>
+    <message>
+        <source>LigBlue</source>
+        <translation>浅蓝色</translation>
+    </message>
+    <message>
+        <source>Cyan</source>
+        <translation>青色</translation>
+    </message>
+    <message>
+        <source>Purple</source>
+        <translation>紫色</translation>
+    </message>
+    <message>
+        <source>AntPink</source>
+        <translation>古典粉</translation>
+    </message>
+    <message>
+        <source>HtViolet</source>
+        <translation>亮紫色</translation>
+    </message>
+    <message>
+        <source>PrlViolet</source>
+        <translation>珠光紫</translation>
+    </message>
+    <message>
+        <source>LED Hit Color:</source>
+        <translation>LED击打颜色：</translation>
+    </message>
+    <message>
+        <source>HiHat-Control-PAD1</source>
+        <translation>踩镲控制-PAD1</translation>
+    </message>
+    <message>
+        <source>HiHat-Control-PAD2</source>
+        <translation>踩镲控制-PAD2</translation>
+    </message>
+    <message>
+        <source>HiHat-Control-PAD3</source>
+        <translation>踩镲控制-PAD3</translation>
+    </message>
+    <message>
+        <source>HiHat-Control-PAD4</source>
+        <translation>踩镲控制-PAD4</translation>
+    </message>
+    <message>
+        <source>HiHat-Control-PAD5</source>
+        <translation>踩镲控制-PAD5</translation>
+    </message>
+    <message>
+        <source>HiHat-Control-PAD6</source>
+        <translation>踩镲控制-PAD6</translation>
+    </message>
+    <message>
+        <source>HiHat-Control-PAD7</source>
+        <translation>踩镲控制-PAD7</translation>
+    </message>
+    <message>
+        <source>HiHat-Control-PAD8</source>
+        <translation>踩镲控制-PAD8</translation>
+    </message>
+    <message>
+        <source>HiHat-Control-PAD9</source>
+        <translation>踩镲控制-PAD9</translation>
+    </message>
+    <message>
+        <source>HiHat-Control-TRIG1</source>
+        <translation>踩镲控制-TRIG1</translation>
+    </message>
+    <message>
+        <source>HiHat-Control-TRIG2</source>
+        <translation>踩镲控制-TRIG2</translation>
+    </message>
+    <message>
+        <source>HiHat-Control-TRIG3</source>
+        <translation>踩镲控制-TRIG3</translation>
+    </message>
+    <message>
+        <source>HiHat-Control-TRIG4</source>
+        <translation>踩镲控制-TRIG4</translation>
+    </message>
+    <message>
+        <source>HiHat-Control-TRIG5/TRIG6</source>
+        <translation>踩镲控制-TRIG5/TRIG6</translation>
+    </message>
+    <message>
+        <source>HiHat-Control-TRIG7/TRIG8</source>
+        <translation>踩镲控制-TRIG7/TRIG8</translation>
+    </message>
+    <message>
+        <source>HH Open B</source>
+        <translation>踩镲开B</translation>
+    </message>
+    <message>
+        <source>HH Open A</source>
+        <translation>踩镲开A</translation>
+    </message>
+    <message>
+        <source>HH Close B</source>
+        <translation>踩镲闭B</translation>
+    </message>
+    <message>
+        <source>HH Close A</source>
+        <translation>踩镲闭A</translation>
+    </message>
+    <message>
+        <source>HH Pedal </source>
+        <translation>踩镲踏板</translation>
+    </message>
+    <message>
+        <source>Velocity1:</source>
+        <translation>力度1：</translation>
+    </message>
+    <message>
+        <source>Velocity2:</source>
+        <translation>力度2：</translation>
+    </message>
+    <message>
+        <source>Velocity3:</source>
+        <translation>力度3：</translation>
+    </message>
+    <message>
+        <source>Velocity4:</source>
+        <translation>力度4：</translation>
+    </message>
+    <message>
+        <source>HH Layer4:</source>
+        <translation>踩镲层4：</translation>
+    </message>
+    <message>
+        <source>Pad No.:</source>
+        <translation>打击垫编号：</translation>
+    </message>
+    <message>
+        <source>Switch pad number to specified pad
+and save the current pad settings</source>
+        <translation>切换到指定的打击垫
+并保存当前打击垫设置</translation>
+    </message>
+    <message>
+        <source>PAD1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>PAD2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>PAD3</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>PAD4</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>PAD5</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>PAD6</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>PAD7</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>PAD8</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>PAD9</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>TRIG1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>TRIG2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>TRIG3</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>TRIG4</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>TRIG5</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>TRIG6</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>TRIG7</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>TRIG8</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>FS1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>FS2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>MIDI NOTE#:</source>
+        <translation>MIDI音符号：</translation>
+    </message>
+    <message>
+        <source>MIDI Channel:</source>
+        <translation>MIDI通道：</translation>
+    </message>
+    <message>
+        <source>Global CH</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>MIDI GATE:</source>
+        <translation>MIDI门限时间：</translation>
+    </message>
+    <message>
+        <source>Ext CTRL:</source>
+        <translation>外部控制：</translation>
+    </message>
+    <message>
+        <source>PAD Output:</source>
+        <translation>打击垫输出：</translation>
+    </message>
+    <message>
+        <source>Mute Group:</source>
+        <translation>静音组：</translation>
+    </message>
+    <message>
+        <source>Tempo Sync:</source>
+        <translation>速度同步：</translation>
+    </message>
+    <message>
+        <source>Poly/Mono:</source>
+        <translation>复音/单音：</translation>
+    </message>
+    <message>
+        <source>Dynamic:</source>
+        <translation>力度响应：</translation>
+    </message>
+    <message>
+        <source>Type:</source>
+        <translation>类型：</translation>
+    </message>
+    <message>
+        <source>Loop:</source>
+        <translation>循环：</translation>
+    </message>
+    <message>
+        <source>Trig Type:</source>
+        <translation>触发类型：</translation>
+    </message>
+    <message>
+        <source>Threshold:</source>
+        <translation>阈值：</translation>
+    </message>
+    <message>
+        <source>WAVE A Name:</source>
+        <translation>音色A名称：</translation>
+    </message>
+    <message>
+        <source>WAVE A Volume:</source>
+        <translation>音色A音量：</translation>
+    </message>
+    <message>
+        <source>WAVE A PAN:</source>
+        <translation>音色A声像：</translation>
+    </message>
+    <message>
+        <source>WAVE A Pitch:</source>
+        <translation>音色A音调：</translation>
+    </message>
+    <message>
+        <source>WAVE A Decay:</source>
+        <translation>音色A衰减：</translation>
+    </message>
+    <message>
+        <source>WAVE B Name:</source>
+        <translation>音色B名称：</translation>
+    </message>
+    <message>
+        <source>WAVE B Volume:</source>
+        <translation>音色B音量：</translation>
+    </message>
+    <message>
+        <source>WAVE B PAN:</source>
+        <translation>音色B声像：</translation>
+    </message>
+    <message>
+        <source>WAVE B Pitch:</source>
+        <translation>音色B音调：</translation>
+    </message>
+    <message>
+        <source>WAVE B Decay:</source>
+        <translation>音色B衰减：</translation>
+    </message>
+    <message>
+        <source>Original Order</source>
+        <translation>原始顺序</translation>
+    </message>
+    <message>
+        <source>Kit Order</source>
+        <translation>音色组顺序</translation>
+    </message>
+    <message>
+        <source>cus</source>
+        <translation>自定义</translation>
+    </message>
+    <message>
+        <source>DEL</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Import Sound List</source>
+        <translation>导入音色列表</translation>
+    </message>
+    <message>
+        <source>IMP SL</source>
+        <translation>导入列表</translation>
+    </message>
+    <message>
+        <source>Export Sound List</source>
+        <translation>导出音色列表</translation>
+    </message>
+    <message>
+        <source>EXP SL</source>
+        <translation>导出列表</translation>
+    </message>
+    <message>
+        <source>Kit No.:</source>
+        <translation>音色组编号：</translation>
+    </message>
+    <message>
+        <source>Kit Name:</source>
+        <translation>音色组名称：</translation>
+    </message>
+    <message>
+        <source>Kit Volume:</source>
+        <translation>音色组音量：</translation>
+    </message>
+    <message>
+        <source>Kit Click:</source>
+        <translation>音色组节拍器：</translation>
+    </message>
+    <message>
+        <source>Trig1</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Trig2</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Trig3</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Trig4</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Trig5</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Trig6</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Trig7</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Trig8</source>
+        <translation></translation>
+    </message>
+    <message>
+        <source>Kit Effect1:</source>
+        <translation>音色组效果1：</translation>
+    </message>
+    <message>
+        <source>DELAY</source>
+        <translation>延迟</translation>
+    </message>
+    <message>
+        <source>REV1</source>
+        <translation>混响1</translation>
+    </message>
+    <message>
+        <source>REV2</source>
+        <translation>混响2</translation>
+    </message>
+    <message>
+        <source>PLATE</source>
+        <translation>板式混响</translation>
+    </message>
+    <message>
+        <source>GATE</source>
+        <translation>门混响</translation>
+    </message>
+    <message>
+        <source>PA VOCAL</source>
+        <translation>PA人声</translation>
+    </message>
+    <message>
+        <source>CHORUS</source>
+        <translation>合唱</translation>
+    </message>
+    <message>
+        <source>Effect1 No.:</source>
+        <translation>效果1编号：</translation>
+    </message>
+    <message>
+        <source>Effect1 Ctrl1:</source>
+        <translation>效果1控制1：</translation>
+    </message>
+    <message>
+        <source>Effect1 Ctrl2:</source>
+        <translation>效果1控制2：</translation>
+    </message>
+    <message>
+        <source>Effect1 Ctrl3:</source>
+        <translation>效果1控制3：</translation>
+    </message>
+    <message>
+        <source>Kit Effect2:</source>
+        <translation>音色组效果2：</translation>
+    </message>
+    <message>
+        <source>Effect2 No.:</source>
+        <translation>效果2编号：</translation>
+    </message>
+    <message>
+        <source>Effect2 Ctrl1:</source>
+        <translation>效果2控制1：</translation>
+    </message>
+    <message>
+        <source>Effect2 Ctrl2:</source>
+        <translation>效果2控制2：</translation>
+    </message>
+    <message>
+        <source>Effect2 Ctrl3:</source>
+        <translation>效果2控制3：</translation>
+    </message>
+    <message>
+        <source>Kit Effect3:</source>
+        <translation>音色组效果3：</translation>
+    </message>
+    <message>
+        <source>Effect3 No.:</source>
+        <translation>效果3编号：</translation>
+    </message>
+    <message>
+        <source>Effect3 Ctrl1:</source>
+        <translation>效果3控制1：</translation>
+    </message>
+    <message>
+        <source>Effect3 Ctrl2:</source>
+        <translation>效果3控制2：</translation>
+    </message>
+    <message>
+        <source>Effect3 Ctrl3:</source>
+        <translation>效果3控制3：</translation>
+    </message>
+    <message>
+        <source>Active Fx:</source>
+        <translation>激活效果：</translation>
+    </message>
+    <message>
+        <source>ECHO_PITCH</source>
+        <translation>回声变调</translation>
+    </message>
+    <message>
+        <source>PITCH SHIFT</source>
+        <translation>变调</translation>
+    </message>
+    <message>
+        <source>PING PONG</source>
+        <translation>乒乓延迟</translation>
+    </message>
+    <message>
+        <source>SPRING VERB</source>
+        <translation>弹簧混响</translation>
+    </message>
+    <message>
+        <source>FLANGER</source>
+        <translation>镶边</translation>
+    </message>
+    <message>
+        <source>REV_TREMOLO</source>
+        <translation>混响+颤音</translation>
+    </message>
+    <message>
+        <source>REV_FLANGER</source>
+        <translation>混响+镶边</translation>
+    </message>
+    <message>
+        <source>REV_CHORUS</source>
+        <translation>混响+合唱</translation>
+    </message>
+    <message>
+        <source>Effect4 No.:</source>
+        <translation>效果4编号：</translation>
+    </message>
+    <message>
+        <source>Effect4 Ctrl1:</source>
+        <translation>效果4控制1：</translation>
+    </message>
+    <message>
+        <source>Effect4 Ctrl2:</source>
+        <translation>效果4控制2：</translation>
+    </message>
+    <message>
+        <source>Effect4 Ctrl3:</source>
+        <translation>效果4控制3：</translation>
+    </message>
+    <message>
+        <source>Space</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>停止</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SAMPLE</source>
+        <translation>采样</translation>
+    </message>
+    <message>
+        <source>Version:</source>
+        <translation>版本：</translation>
+    </message>
+    <message>
+        <source>Backup Identifier:</source>
+        <translation>备份标识：</translation>
+    </message>
+    <message>
+        <source>BACKUP</source>
+        <translation>备份</translation>
+    </message>
+    <message>
+        <source>Editing Effect:</source>
+        <translation>正在编辑的效果：</translation>
+    </message>
+    <message>
+        <source>Effect OFF:</source>
+        <translation>效果关闭：</translation>
+    </message>
+    <message>
+        <source>Master Effect:</source>
+        <translation>主效果：</translation>
+    </message>
+    <message>
+        <source>Effect No:</source>
+        <translation>效果编号：</translation>
+    </message>
+    <message>
+        <source>Effect Ctrl1:</source>
+        <translation>效果控制1：</translation>
+    </message>
+    <message>
+        <source>Effect Crtl2:</source>
+        <translation>效果控制2：</translation>
+    </message>
+    <message>
+        <source>Effect Crtl3:</source>
+        <translation>效果控制3：</translation>
+    </message>
+    <message>
+        <source>Audio:</source>
+        <translation>音频：</translation>
+    </message>
+    <message>
+        <source>Audio in volume:</source>
+        <translation>音频输入音量：</translation>
+    </message>
+    <message>
+        <source>BT Audio volume:</source>
+        <translation>蓝牙音频音量：</translation>
+    </message>
+    <message>
+        <source>Systan Gain:</source>
+        <translation>系统增益：</translation>
+    </message>
+    <message>
+        <source>Audio Output:</source>
+        <translation>音频输出：</translation>
+    </message>
+    <message>
+        <source>MIDI:</source>
+        <translation>MIDI：</translation>
+    </message>
+    <message>
+        <source>Global CH:</source>
+        <translation>全局通道：</translation>
+    </message>
+    <message>
+        <source>EXT CTRL:</source>
+        <translation>外部控制：</translation>
+    </message>
+    <message>
+        <source>MIDI SYNC:</source>
+        <translation>MIDI同步：</translation>
+    </message>
+    <message>
+        <source>SOFT THRU:</source>
+        <translation>软直通：</translation>
+    </message>
+    <message>
+        <source>PC SW:</source>
+        <translation>PC开关：</translation>
+    </message>
+    <message>
+        <source>CC SW:</source>
+        <translation>CC开关：</translation>
+    </message>
+    <message>
+        <source>FX Ctrl1 CC:</source>
+        <translation>效果控制1 CC：</translation>
+    </message>
+    <message>
+        <source>FX Ctrl2 CC:</source>
+        <translation>效果控制2 CC：</translation>
+    </message>
+    <message>
+        <source>Sensivity:</source>
+        <translation>灵敏度：</translation>
+    </message>
+    <message>
+        <source>Curve:</source>
+        <translation>曲线：</translation>
+    </message>
+    <message>
+        <source>Mask Time:</source>
+        <translation>屏蔽时间：</translation>
+    </message>
+    <message>
+        <source>Retrig Level:</source>
+        <translation>重复触发电平：</translation>
+    </message>
+    <message>
+        <source>Anti-cross:</source>
+        <translation>防串扰：</translation>
+    </message>
+    <message>
+        <source>Rim Gain(Threshold):</source>
+        <translation>边击增益（阈值）：</translation>
+    </message>
+    <message>
+        <source>Dynamic Range:</source>
+        <translation>动态范围：</translation>
+    </message>
+    <message>
+        <source>LCD/LED:</source>
+        <translation>LCD/LED：</translation>
+    </message>
+    <message>
+        <source>LCD Contrast:</source>
+        <translation>LCD对比度：</translation>
+    </message>
+    <message>
+        <source>LED Type:</source>
+        <translation>LED类型：</translation>
+    </message>
+    <message>
+        <source>LED LOGO:</source>
+        <translation>LED标志：</translation>
+    </message>
+    <message>
+        <source>ColorFul</source>
+        <translation>炫彩</translation>
+    </message>
+    <message>
+        <source>Tempo Indicate:</source>
+        <translation>速度指示：</translation>
+    </message>
+    <message>
+        <source>Rec Level:</source>
+        <translation>录音电平：</translation>
+    </message>
+    <message>
+        <source>Auto State:</source>
+        <translation>自动状态：</translation>
+    </message>
+    <message>
+        <source>Loop Click:</source>
+        <translation>循环节拍器：</translation>
+    </message>
+    <message>
+        <source>Loop Qtz:</source>
+        <translation>循环量化：</translation>
+    </message>
+    <message>
+        <source>Loop Meas:</source>
+        <translation>循环小节：</translation>
+    </message>
+    <message>
+        <source>Loop Meas Index:</source>
+        <translation>循环小节序号：</translation>
+    </message>
+    <message>
+        <source>Rec Pad:</source>
+        <translation>录音打击垫：</translation>
+    </message>
+    <message>
+        <source>Click Sound No.:</source>
+        <translation>节拍器音色编号：</translation>
+    </message>
+    <message>
+        <source>Click Sound Name:</source>
+        <translation>节拍器音色名称：</translation>
+    </message>
+    <message>
+        <source>beat:</source>
+        <translation>拍数：</translation>
+    </message>
+    <message>
+        <source>Click Pan:</source>
+        <translation>节拍器声像：</translation>
+    </message>
+    <message>
+        <source>Click Volume:</source>
+        <translation>节拍器音量：</translation>
+    </message>
+    <message>
+        <source>Click Output:</source>
+        <translation>节拍器输出：</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>文件</translation>
+    </message>
+    <message>
+        <source>Edit</source>
+        <translation>编辑</translation>
+    </message>
+    <message>
+        <source>Manual</source>
+        <translation>手册</translation>
+    </message>
+    <message>
+        <source>Sound Kit Interface</source>
+        <translation>音色组界面</translation>
+    </message>
+    <message>
+        <source>Back to Main Interface</source>
+        <translation>返回主界面</translation>
+    </message>
+    <message>
+        <source>Export sound library</source>
+        <translation>导出音色库</translation>
+    </message>
+    <message>
+        <source>Import sound library</source>
+        <translation>导入音色库</translation>
+    </message>
+    <message>
+        <source>Global Setting Interface</source>
+        <translation>全局设置界面</translation>
+    </message>
+    <message>
+        <source>Renumber</source>
+        <translation>重新编号</translation>
+    </message>
+</context>
+<context>
+    <name>TotalTreeView</name>
+    <message>
+        <source>Export Sound</source>
+        <translation>导出音色</translation>
+    </message>
+    <message>
+        <source>Delete Sound</source>
+        <translation>删除音色</translation>
+    </message>
+</context>
+<context>
+    <name>WaveTreeView1</name>
+    <message>
+        <source>Delete Sound</source>
+        <translation>删除音色</translation>
     </message>
 </context>
 </TS>

@@ -12,6 +12,7 @@
 #include <QResource>
 #include <QSet>
 #include <QTranslator>
+#include <QXmlStreamReader>
 #include <QtEndian>
 #include <QtTest>
 
@@ -178,6 +179,73 @@ QmFile loadQm(const QString& path, QString* error)
     }
     parseQm(bytes, &qm, error);
     return qm;
+}
+
+struct TsMessage {
+    QString context;
+    QString source;
+    QString translation;
+    QString type; // "" for a finished message, else "unfinished", "vanished", "obsolete"
+};
+
+// Texts written between the tags of a .ts element; <byte value="xd"/>
+// stands for a control character.
+QString tsText(QXmlStreamReader& xml)
+{
+    QString text;
+    while (!xml.atEnd()) {
+        const QXmlStreamReader::TokenType t = xml.readNext();
+        if (t == QXmlStreamReader::Characters) {
+            text += xml.text();
+        } else if (t == QXmlStreamReader::StartElement && xml.name() == QLatin1String("byte")) {
+            bool ok = false;
+            const uint code = xml.attributes().value(QLatin1String("value")).toString().mid(1).toUInt(&ok, 16);
+            if (ok)
+                text += QChar(code);
+        } else if (t == QXmlStreamReader::EndElement && xml.name() != QLatin1String("byte")) {
+            break;
+        }
+    }
+    return text;
+}
+
+bool readTs(const QString& path, QVector<TsMessage>* out, QString* error)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) {
+        *error = path + QStringLiteral(" cannot be opened");
+        return false;
+    }
+    QXmlStreamReader xml(&f);
+    QString context;
+    TsMessage m;
+    while (!xml.atEnd()) {
+        if (xml.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (xml.name() == QLatin1String("name")) {
+            context = tsText(xml);
+        } else if (xml.name() == QLatin1String("message")) {
+            m = TsMessage();
+            m.context = context;
+        } else if (xml.name() == QLatin1String("source")) {
+            m.source = tsText(xml);
+        } else if (xml.name() == QLatin1String("translation")) {
+            m.type = xml.attributes().value(QLatin1String("type")).toString();
+            m.translation = tsText(xml);
+            out->append(m);
+        }
+    }
+    if (xml.hasError()) {
+        *error = path + QStringLiteral(": ") + xml.errorString();
+        return false;
+    }
+    return true;
+}
+
+QString translated(const char* context, const QString& source)
+{
+    const QByteArray src = source.toUtf8();
+    return QCoreApplication::translate(context, src.constData());
 }
 
 } // namespace
@@ -394,7 +462,10 @@ private slots:
         row("kit chain function, plain line break", mw, QStringLiteral("KIT CHIAN \nFUNCTION"),
             QStringLiteral("KIT CHIAN \nFUNCTION"));
         row("del", mw, QStringLiteral("DEL "), QStringLiteral("删除"));
-        row("del without blank", mw, QStringLiteral("DEL"), QStringLiteral("DEL"));
+        // "DEL" (the sound list's delete button) has a message of its own;
+        // the lookup still needs the exact letters.
+        row("del without blank", mw, QStringLiteral("DEL"), QStringLiteral("删除"));
+        row("del in lower case", mw, QStringLiteral("del "), QStringLiteral("del "));
         row("kit list", mw, QStringLiteral("Kit List"), QStringLiteral("kitList"));
         row("kit number range", mw, QStringLiteral("The range of kit number is 1~100."),
             QStringLiteral("鼓组序号范围是1~100."));
@@ -428,6 +499,102 @@ private slots:
         const QString got = QCoreApplication::translate(ctx.constData(), src.constData());
         QCoreApplication::removeTranslator(&cn);
         QCOMPARE(got, shown);
+    }
+
+    // A few texts of the form and of the context menus as the Chinese
+    // program shows them.
+    void formTextsInChinese_data()
+    {
+        QTest::addColumn<QString>("context");
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<QString>("shown");
+        const QString mw = QStringLiteral("MainWindow1");
+        // The macOS translation writes full-width punctuation.
+        const QString colon = mac ? QStringLiteral("：") : QStringLiteral(":");
+        auto row = [&](const char* tag, const QString& ctx, const char* src, const QString& shown) {
+            QTest::newRow(tag) << ctx << QString::fromUtf8(src) << shown;
+        };
+        row("import", mw, "IMPORT", QStringLiteral("导入"));
+        row("save", mw, "SAVE", QStringLiteral("保存"));
+        row("kit copy tool tip", mw, "Kit Copy", QStringLiteral("复制音色组"));
+        row("kit copy menu entry", QStringLiteral("LineEdit"), "Kit Copy", QStringLiteral("复制音色组"));
+        row("master effect box", mw, "Master Effect:", QStringLiteral("主效果") + colon);
+        row("audio box", mw, "Audio:", QStringLiteral("音频") + colon);
+        row("lcd/led box", mw, "LCD/LED:", QStringLiteral("LCD/LED") + colon);
+        row("hi-hat pedal box, trailing blank", mw, "HH Pedal ", QStringLiteral("踩镲踏板"));
+        row("kit tool tip, two lines", mw, "Switch kit Number to the next kit\nand save the current kit settings",
+            QStringLiteral("切换到下一个音色组\n并保存当前音色组设置"));
+        row("kit chain, rich text", mw, "<html><head/><body><p>KIT CHAIN</p><p>FUNCTION</p></body></html>",
+            QStringLiteral("<html><head/><body><p>音色组</p><p>链功能</p></body></html>"));
+        row("pedal control", mw, "HiHat-Control-TRIG5/TRIG6", QStringLiteral("踩镲控制-TRIG5/TRIG6"));
+        row("mask time", mw, "Mask Time:", QStringLiteral("屏蔽时间") + colon);
+        row("led colour", mw, "Orange", QStringLiteral("橙色"));
+        row("sound list menu", QStringLiteral("TotalTreeView"), "Delete Sound", QStringLiteral("删除音色"));
+        row("sound group menu", QStringLiteral("WaveTreeView1"), "Delete Sound", QStringLiteral("删除音色"));
+        // Input names and the global MIDI channel read the same in both
+        // languages (empty finished translations).
+        for (const char* v : {"PAD1", "PAD9", "TRIG1", "TRIG8", "Trig1", "FS1", "FS2", "Global CH"})
+            row(v, mw, v, QString::fromUtf8(v));
+        if (mac) {
+            row("backup", mw, "Backup Identifier:", QStringLiteral("备份标识："));
+            row("tremolo", mw, "REV_TREMOLO", QStringLiteral("混响+颤音"));
+        } else {
+            row("backup", mw, "BackUp Identifier:", QStringLiteral("备份标识:"));
+            row("new category", mw, "Create A New Category", QStringLiteral("新建分类"));
+            row("tremolo", mw, "REV_TREMELO", QStringLiteral("混响+颤音"));
+        }
+    }
+
+    void formTextsInChinese()
+    {
+        QFETCH(QString, context);
+        QFETCH(QString, source);
+        QFETCH(QString, shown);
+        QTranslator cn;
+        QVERIFY(cn.load(QStringLiteral(":/cn.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&cn));
+        const QByteArray ctx = context.toUtf8();
+        const QString got = translated(ctx.constData(), source);
+        QCoreApplication::removeTranslator(&cn);
+        QCOMPARE(got, shown);
+    }
+
+    // Every message of the program's .ts file is finished and reaches
+    // ":/cn.qm" with its translation. "Space" and "停止" are the exception:
+    // lupdate lists them, but they must stay unfinished and empty so that
+    // the .qm has no message for them.
+    void everyTsMessageFinished()
+    {
+        const QString path = QStringLiteral(ZQE_RESOURCES_DIR "/translations/")
+                             + (mac ? QStringLiteral("cn_mac.ts") : QStringLiteral("cn_win.ts"));
+        QVector<TsMessage> messages;
+        QString error;
+        QVERIFY2(readTs(path, &messages, &error), qPrintable(error));
+        QVERIFY2(messages.size() > 200, qPrintable(QStringLiteral("only %1 messages").arg(messages.size())));
+        QTranslator cn;
+        QVERIFY(cn.load(QStringLiteral(":/cn.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&cn));
+        QStringList wrong;
+        for (const TsMessage& m : messages) {
+            const QString where = m.context + QLatin1Char('/') + m.source;
+            const bool noMessage = m.context == QLatin1String("MainWindow1")
+                                   && (m.source == QLatin1String("Space") || m.source == QStringLiteral("停止"));
+            if (noMessage) {
+                if (m.type != QLatin1String("unfinished") || !m.translation.isEmpty())
+                    wrong << where + QStringLiteral(": must stay unfinished and empty");
+                continue;
+            }
+            if (!m.type.isEmpty()) {
+                wrong << where + QStringLiteral(": ") + m.type;
+                continue;
+            }
+            const QByteArray ctx = m.context.toUtf8();
+            const QString shown = m.translation.isEmpty() ? m.source : m.translation;
+            if (translated(ctx.constData(), m.source) != shown)
+                wrong << where + QStringLiteral(": not in :/cn.qm as ") + shown;
+        }
+        QCoreApplication::removeTranslator(&cn);
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
     }
 
     // The message counts of the finished translations; they are reached
