@@ -319,6 +319,21 @@ private slots:
         }
     }
 
+    void padDisplayStyle()
+    {
+        w->initPadDisplayStyle();
+        for (int i = 0; i < PAD_NUM_MAX; ++i) {
+            const int points = i < NORMAL_PAD_NUM ? 14 : 11;
+            QLabel* a = w->padWidgetGroup[i].lableA;
+            QCOMPARE(a->font().pointSize(), points);
+            QCOMPARE(a->font().family(), w->FontFamilyTxt);
+            QCOMPARE(a->palette().color(QPalette::WindowText), QColor(Qt::white));
+            QVERIFY(a->testAttribute(Qt::WA_TranslucentBackground));
+            if (QLabel* b = w->padWidgetGroup[i].lableB)
+                QCOMPARE(b->font().pointSize(), points);
+        }
+    }
+
     // Each view: its pages, its button looks (exact style sheets), the
     // buttons of the kit bar and the sound list's state.
     void viewSwitch_data()
@@ -871,8 +886,7 @@ private slots:
 
     void chineseAndEnglishTexts()
     {
-        if (!QFile::exists(QStringLiteral(":/cn.qm")))
-            QSKIP("the Chinese translation is not part of this build");
+        QVERIFY2(QFile::exists(QStringLiteral(":/cn.qm")), "the Chinese translation is compiled in");
         delete w;
         w = nullptr;
 
