@@ -122,33 +122,33 @@ int padOffset(int input)
     return 54 + 128 + 95 * input;
 }
 
-QByteArray kitRecord(const KitSpec& spec)
+QByteArray kitRecord(const KitSpec& desc)
 {
-    const int size = kitRecordSize(spec.oldBase);
-    const int base = spec.oldBase ? 45 : 54;
+    const int size = kitRecordSize(desc.oldBase);
+    const int base = desc.oldBase ? 45 : 54;
     QByteArray r(size, '\0');
     for (int o = 0; o < size; ++o)
-        putU8(r, o, pattern(o, spec.seed));
+        putU8(r, o, pattern(o, desc.seed));
     for (int i = 0; i < 13; ++i)
-        putU8(r, i, i < spec.name.size() ? quint8(spec.name.at(i)) : 0);
-    putU8(r, 13, spec.kitNo);
+        putU8(r, i, i < desc.name.size() ? quint8(desc.name.at(i)) : 0);
+    putU8(r, 13, desc.kitNo);
 
     const int pedal = base;
     for (int w = 0; w < 5; ++w) {
-        putU16(r, pedal + 2 * w, spec.hh[w]);
-        putU32(r, pedal + 16 + 16 * w + 8, spec.hhStart[w]);
+        putU16(r, pedal + 2 * w, desc.hh[w]);
+        putU32(r, pedal + 16 + 16 * w + 8, desc.hhStart[w]);
     }
-    if (!spec.patternReserved) {
+    if (!desc.patternReserved) {
         for (int o = pedal + 114; o < pedal + 128; ++o)
             putU8(r, o, 0);
     }
     for (int j = 0; j < 19; ++j) {
         const int p = base + 128 + 95 * j;
-        putU16(r, p + 0, spec.padA[j]);
-        putU16(r, p + 2, spec.padB[j]);
-        putU32(r, p + 12, spec.padAStart[j]);
-        putU32(r, p + 33, spec.padBStart[j]);
-        if (!spec.patternReserved) {
+        putU16(r, p + 0, desc.padA[j]);
+        putU16(r, p + 2, desc.padB[j]);
+        putU32(r, p + 12, desc.padAStart[j]);
+        putU32(r, p + 33, desc.padBStart[j]);
+        if (!desc.patternReserved) {
             for (int o = p + 62; o < p + 95; ++o)
                 putU8(r, o, 0);
         }
@@ -330,27 +330,27 @@ QByteArray binFile(const QVector<FixtureSound>& sounds, const BinOptions& option
     b.id("SKIT").u32(198716).u8(100).u8(54).u8(128).u8(95);
     const int soundsOnly = chain.size();
     for (int k = 0; k < 100; ++k) {
-        KitSpec spec;
-        spec.seed = k + 1;
-        spec.kitNo = quint8(k);
-        spec.name = QByteArray("Kit") + QByteArray::number(k + 1);
+        KitSpec desc;
+        desc.seed = k + 1;
+        desc.kitNo = quint8(k);
+        desc.name = QByteArray("Kit") + QByteArray::number(k + 1);
         if (soundsOnly > 0) {
             for (int j = 0; j < 19; ++j) {
                 if (j % 3 != 2) {
-                    spec.padA[j] = chain[(k * 19 + j) % soundsOnly];
-                    spec.padAStart[j] = startOf.value(spec.padA[j]);
+                    desc.padA[j] = chain[(k * 19 + j) % soundsOnly];
+                    desc.padAStart[j] = startOf.value(desc.padA[j]);
                 }
                 if (j % 2 == 0 && j < 17) {
-                    spec.padB[j] = chain[(k + j * 7) % soundsOnly];
-                    spec.padBStart[j] = startOf.value(spec.padB[j]);
+                    desc.padB[j] = chain[(k + j * 7) % soundsOnly];
+                    desc.padBStart[j] = startOf.value(desc.padB[j]);
                 }
             }
             for (int w = 0; w < 3; ++w) {
-                spec.hh[w] = chain[(k + w) % soundsOnly];
-                spec.hhStart[w] = startOf.value(spec.hh[w]);
+                desc.hh[w] = chain[(k + w) % soundsOnly];
+                desc.hhStart[w] = startOf.value(desc.hh[w]);
             }
         }
-        b.raw(kitRecord(spec));
+        b.raw(kitRecord(desc));
     }
     b.zeros(4);
 
@@ -377,31 +377,31 @@ QByteArray kitIniFile(int kitNumber, const QVector<quint32>& lengths, bool oldBa
         offset += lengths[i];
     }
 
-    KitSpec spec;
-    spec.seed = 3;
-    spec.kitNo = quint8(kitNumber);
-    spec.name = "IniKit";
-    spec.oldBase = oldBase;
+    KitSpec desc;
+    desc.seed = 3;
+    desc.kitNo = quint8(kitNumber);
+    desc.name = "IniKit";
+    desc.oldBase = oldBase;
     for (int j = 0; j < 19; ++j) {
         if (n > 0 && j % 2 == 0) {
-            spec.padA[j] = quint16(j % n + 1);
-            spec.padAStart[j] = starts[j % n];
+            desc.padA[j] = quint16(j % n + 1);
+            desc.padAStart[j] = starts[j % n];
         } else {
-            spec.padA[j] = j % 4 == 1 ? 0 : 0xFFFF;
+            desc.padA[j] = j % 4 == 1 ? 0 : 0xFFFF;
         }
-        spec.padB[j] = 0;
+        desc.padB[j] = 0;
     }
     if (n > 0) {
-        spec.hh[0] = 1;
-        spec.hhStart[0] = starts[0];
+        desc.hh[0] = 1;
+        desc.hhStart[0] = starts[0];
     }
-    spec.hh[1] = 0;
+    desc.hh[1] = 0;
 
     Bytes b;
     b.id("INDE").u32(32).u16(2).text("ZELTOR", 6);
     b.id("SKIT").u32(32).id("SOUN").u32(soun);
     b.id("SKIT").u32(skitSize).u8(1).u8(oldBase ? 45 : 54).u8(128).u8(95);
-    b.raw(kitRecord(spec));
+    b.raw(kitRecord(desc));
     b.raw(sounChunk(soun, sounds, true));
     return b.data();
 }
@@ -413,17 +413,17 @@ QByteArray globalIniFile(bool pattern)
 
 QByteArray moduleKitFile(int kitNumber)
 {
-    KitSpec spec;
-    spec.seed = 4;
-    spec.kitNo = quint8(kitNumber);
-    spec.name = "Module";
+    KitSpec desc;
+    desc.seed = 4;
+    desc.kitNo = quint8(kitNumber);
+    desc.name = "Module";
     for (int j = 0; j < 19; ++j) {
-        spec.padA[j] = quint16(j % 3 == 0 ? 0 : j + 1);
-        spec.padB[j] = quint16(j % 2 == 0 ? 0xFFFF : j + 20);
+        desc.padA[j] = quint16(j % 3 == 0 ? 0 : j + 1);
+        desc.padB[j] = quint16(j % 2 == 0 ? 0xFFFF : j + 20);
     }
-    spec.hh[0] = 5;
-    spec.hh[1] = 0;
-    return kitRecord(spec);
+    desc.hh[0] = 5;
+    desc.hh[1] = 0;
+    return kitRecord(desc);
 }
 
 QByteArray indexAndSoundFile(const QVector<quint32>& lengths)

@@ -66,7 +66,7 @@ struct KitSpec {
 };
 
 int kitRecordSize(bool oldBase);
-QByteArray kitRecord(const KitSpec& spec);
+QByteArray kitRecord(const KitSpec& desc);
 // Offsets inside a kit record (current base record).
 int padOffset(int input);         // first byte of input 0..18
 constexpr int PEDAL_OFFSET = 54;

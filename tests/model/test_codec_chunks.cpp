@@ -379,10 +379,10 @@ void TestCodecChunks::skitOldBaseRecord()
 {
     // Old 45-byte base record with an effect parameter byte of 255: 999
     // from a BIN's SKIT, 255 from a kit INI.
-    KitSpec spec;
-    spec.oldBase = true;
-    spec.seed = 8;
-    QByteArray record = kitRecord(spec);
+    KitSpec desc;
+    desc.oldBase = true;
+    desc.seed = 8;
+    QByteArray record = kitRecord(desc);
     putU8(record, 25, 255);
     putU8(record, 26, 17);
     Bytes skit;
@@ -433,19 +433,19 @@ void TestCodecChunks::skitPadRoundTrip()
     c->kitChunk.kit_count = 1;
     c->calculateSkitChunkSize();
 
-    KitSpec spec;
-    spec.seed = 21;
-    spec.kitNo = 12;
-    spec.patternReserved = true;
+    KitSpec desc;
+    desc.seed = 21;
+    desc.kitNo = 12;
+    desc.patternReserved = true;
     for (int j = 0; j < 19; ++j) {
-        spec.padA[j] = quint16(j + 1);
-        spec.padB[j] = j == 3 ? 0 : quint16(0xFFFF);
+        desc.padA[j] = quint16(j + 1);
+        desc.padB[j] = j == 3 ? 0 : quint16(0xFFFF);
     }
-    spec.hh[0] = 40;
+    desc.hh[0] = 40;
     // Load a record into kit 11 through the module-file reader (numbers
     // come back one lower), then write it back as it is.
     {
-        Reader m(kitRecord(spec));
+        Reader m(kitRecord(desc));
         curFlag = 4;
         QVERIFY(c->readSingleSkitChunk(&m.buf, 11, 0));
         curFlag = 2;
