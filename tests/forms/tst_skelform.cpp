@@ -4,6 +4,7 @@
 #include "ui_mainwindow1.h"
 
 #include <QSignalSpy>
+#include <QStyle>
 #include <QtTest>
 
 namespace {
@@ -91,6 +92,13 @@ private slots:
         // Windows program; the macOS one has no text to show.
         QVERIFY(ZQE_FLAVOUR_MAC ? ui.btnKitChainSave->text().isEmpty()
                                 : ui.btnKitChainSave->toolButtonStyle() == Qt::ToolButtonIconOnly);
+        // The chain number box keeps the style's right margin in the Windows
+        // program; the macOS one sets 9.
+        const QMargins m = ui.kitChainNoWidget1->layout()->contentsMargins();
+        QCOMPARE(m.left(), 9);
+        QCOMPARE(m.top(), 9);
+        QCOMPARE(m.bottom(), 6);
+        QCOMPARE(m.right(), ZQE_FLAVOUR_MAC ? 9 : w.style()->pixelMetric(QStyle::PM_LayoutRightMargin));
     }
 
     void splitterPanesInOrder()
