@@ -1,0 +1,36 @@
+#pragma once
+// Sound use in kits: pads, trigger inputs and hi-hat layers refer to a sound
+// by its file text and keep the sound's name beside it. These functions carry
+// a new name into every kit and tell which sounds of a list the kits use.
+
+#include "kitmodel.h"
+
+#include <QString>
+#include <QVector>
+
+namespace SoundUse {
+
+// True for the text of a sound held in an opened kit file (".bin:U" or
+// ".ini:U" in any case, followed by the sound's index).
+bool isKitFileReference(const QString& file);
+
+// The file text as kits and lists compare it: trimmed; a path in the
+// platform's separators. A kit-file reference keeps its "/" separators,
+// with which it is stored everywhere.
+QString comparableFile(const QString& file);
+
+// Gives every pad wave (A and B, all 19 inputs) of every kit whose file
+// equals file (exactly, case-sensitively, after comparableFile) the name
+// (trimmed) and, when withHiHat is set, every hi-hat layer 1 to 5 as well.
+// True when a pad wave of kits[currentKit] or, with withHiHat, any hi-hat
+// layer was changed. An empty file matches nothing.
+bool renameInKits(QVector<KitModel::soundKit>& kits, int currentKit, const QString& file, const QString& name,
+                  bool withHiHat);
+
+// The files of sounds that the kits use, each once: first, in table order,
+// those that a pad wave of some kit uses, then those that only hi-hat layers
+// use. Files are compared for equality; an empty file is never in use.
+QVector<QString> soundFilesInUse(const QVector<KitModel::soundKit>& kits,
+                                 const QVector<KitModel::SOUND_INDEX>& sounds);
+
+} // namespace SoundUse
