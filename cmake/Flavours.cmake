@@ -14,6 +14,7 @@
 #                                         files compiled into the program itself
 #                                         (e.g. the Windows icon and version .rc)
 #   zqe_gui_depends(targets...)           targets to build before the libraries
+#   zqe_gui_link(targets...)              libraries both flavour libraries link
 #
 # Generated rcc sources (files under the build tree) are registered with
 # zqe_gui_resources like .qrc files; the target that generates them must be
@@ -57,6 +58,9 @@ function(zqe_gui_program_sources)
 endfunction()
 function(zqe_gui_depends)
     set_property(GLOBAL APPEND PROPERTY ZQE_GUI_DEPENDS ${ARGN})
+endfunction()
+function(zqe_gui_link)
+    set_property(GLOBAL APPEND PROPERTY ZQE_GUI_LINKS ${ARGN})
 endfunction()
 
 # Runs uic on each form of one flavour into build/ui_<flavour>/ui_<name>.h.
@@ -111,6 +115,7 @@ function(zqe_finish_flavours)
     get_property(common GLOBAL PROPERTY ZQE_GUI_SOURCES)
     get_property(main GLOBAL PROPERTY ZQE_GUI_MAIN)
     get_property(deps GLOBAL PROPERTY ZQE_GUI_DEPENDS)
+    get_property(links GLOBAL PROPERTY ZQE_GUI_LINKS)
     foreach(flavour win mac)
         string(TOUPPER ${flavour} FLAV)
         get_property(own GLOBAL PROPERTY ZQE_GUI_SOURCES_${FLAV})
@@ -131,7 +136,7 @@ function(zqe_finish_flavours)
         target_include_directories(${lib} PUBLIC
             ${CMAKE_BINARY_DIR}/ui_${flavour}
             ${CMAKE_SOURCE_DIR})
-        target_link_libraries(${lib} PUBLIC zqe_model Qt5::Widgets Qt5::Multimedia Qt5::Xml Qt5::Gui Qt5::Core)
+        target_link_libraries(${lib} PUBLIC ${links} zqe_model Qt5::Widgets Qt5::Multimedia Qt5::Xml Qt5::Gui Qt5::Core)
         zqe_warnings(${lib})
         if(deps)
             add_dependencies(${lib} ${deps})
