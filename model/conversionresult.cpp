@@ -21,11 +21,6 @@ const KnownFault knownFaults[] = {
     {"Conversion failed", Outcome::GeneralFailure},
 };
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("MainWindow1", text);
-}
-
 // The sentence appended, untranslated, to the file location.
 QString faultSentence(Outcome outcome)
 {
@@ -75,18 +70,19 @@ Report report(Caller caller, const Judgement& judgement, const QString& inFile, 
     Report r;
     if (judgement.ok())
         return r;
-    r.title = tr("Error");
+    r.title = QCoreApplication::translate("MainWindow1", "Error");
     const QString lineEnd = QStringLiteral("\r\n");
-    const QString wrongData = tr("Wrong data in file：");
+    const QString wrongData = QCoreApplication::translate("MainWindow1", "Wrong data in file：");
 
     if (judgement.outcome == Outcome::ProgramMissing) {
-        r.text = tr("Missing some files for the program!");
+        r.text = QCoreApplication::translate("MainWindow1", "Missing some files for the program!");
     } else if (caller == Caller::RawFile) {
         const QString sentence = faultSentence(judgement.outcome);
         if (sentence.isEmpty())
             r.text = wrongData + lineEnd;
         else
-            r.text = wrongData + lineEnd + tr("File Location: ") + inFile + lineEnd + sentence;
+            r.text = wrongData + lineEnd + QCoreApplication::translate("MainWindow1", "File Location: ") + inFile + lineEnd
+                + sentence;
     } else {
         r.text = wrongData + lineEnd + errorOutput;
     }

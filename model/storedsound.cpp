@@ -2,7 +2,7 @@
 
 #include <QIODevice>
 
-#include <vector>
+#include <memory>
 
 namespace StoredSound {
 
@@ -47,18 +47,21 @@ WriteResult writeStoredSound(QIODevice& raw, qint64 rawSize, QIODevice& out)
     if (rawSize < 0 || quint64(rawSize) > MaxDataLength)
         return WriteResult::TooLarge;
 
-    std::vector<char> buffer(CopyBlockSize);
-    getWaveHead(buffer.data(), WaveParams(), quint32(rawSize));
-    if (out.write(buffer.data(), HeaderSize) != HeaderSize)
+    // One buffer for the header and every block; a short sound needs no
+    // more than its own size.
+    const qint64 bufferSize = qBound<qint64>(HeaderSize, rawSize, CopyBlockSize);
+    std::unique_ptr<char[]> buffer(new char[size_t(bufferSize)]);
+    getWaveHead(buffer.get(), WaveParams(), quint32(rawSize));
+    if (out.write(buffer.get(), HeaderSize) != HeaderSize)
         return WriteResult::WriteFailed;
 
     qint64 left = rawSize;
     while (left > 0) {
-        const qint64 want = qMin<qint64>(left, CopyBlockSize);
-        const qint64 got = raw.read(buffer.data(), want);
+        const qint64 want = qMin<qint64>(left, bufferSize);
+        const qint64 got = raw.read(buffer.get(), want);
         if (got <= 0)
             return WriteResult::ReadFailed;
-        if (out.write(buffer.data(), got) != got)
+        if (out.write(buffer.get(), got) != got)
             return WriteResult::WriteFailed;
         left -= got;
     }

@@ -56,7 +56,7 @@ enum class WriteResult {
 };
 
 // Writes the header for rawSize bytes and then the rawSize bytes of raw (read
-// from its current position) to out, in blocks of CopyBlockSize bytes, each
+// from its current position) to out, in blocks of up to CopyBlockSize bytes, each
 // written whole. Refuses rawSize above MaxDataLength before writing anything.
 WriteResult writeStoredSound(QIODevice& raw, qint64 rawSize, QIODevice& out);
 

@@ -37,9 +37,10 @@ public:
 
     // The stored format: ffmpeg writes raw samples into a temporary file in
     // the system's temporary folder, which is then written behind the 44-byte
-    // header into outFile. outFile is replaced only when the whole result is
-    // written, and not at all when ffmpeg fails to run, is stopped or ends
-    // with a non-zero exit code. mesg receives ffmpeg's whole error output.
+    // header into outFile. The result is written beside outFile and put in
+    // its place only when complete; outFile is left as it was when ffmpeg
+    // fails to run, is stopped or ends with a non-zero exit code, or the
+    // result cannot be written. mesg receives ffmpeg's whole error output.
     void audioConverterRun(const QString& inFile, const QString& outFile, QString& mesg);
     // ffmpeg writes outFile itself as a WAV file at 48,000 Hz, two channels.
     void audioConverterWaveRun(const QString& inFile, const QString& outFile, QString& mesg);

@@ -1010,6 +1010,18 @@ and save the current pad settings</source>
         <source>Renumber</source>
         <translation>重新编号</translation>
     </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>Missing some files for the program!</source>
+        <translation>程序缺少部分文件!</translation>
+    </message>
+    <message>
+        <source>File Location: </source>
+        <translation>文件位置: </translation>
+    </message>
 </context>
 <context>
     <name>TotalTreeView</name>

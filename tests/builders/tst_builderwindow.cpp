@@ -6,6 +6,7 @@
 #include "model/kitfilewriter.h"
 #include "platform/memorymapfile.h"
 #include "tests/model/fixtures.h"
+#include "tests/support/sandbox.h"
 #include "ui_mainwindow1.h"
 
 #include <QApplication>
@@ -104,6 +105,7 @@ class TestBuilderWindow : public QObject
 {
     Q_OBJECT
 
+    WindowFileSandbox sandbox;  // the window's sound group file
     MainWindow1* w = nullptr;
     QTemporaryDir dir;
     QVector<Sound> sounds;   // the right-hand list: kick, snare, hat

@@ -440,6 +440,38 @@ private slots:
         QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::GeneralFailure);
         QVERIFY(!QFileInfo::exists(out));
         QVERIFY(leftInRawFolder().isEmpty());
+        QCOMPARE(QDir(work.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The output is put in place whole, with the permissions an ordinary
+    // new file gets (or the replaced file's), and nothing else is left.
+    void outputFileIsPutInPlace()
+    {
+        qputenv("FAKE_FFMPEG_BYTES", "64");
+        const QString fresh = path(QStringLiteral("fresh.wav"));
+        const QString plain = path(QStringLiteral("plain.bin"));
+        {
+            QFile f(plain);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        audioconverter conv;
+        useFake(conv);
+        QString mesg;
+        conv.audioConverterRun(input, fresh, mesg);
+        QVERIFY(conv.judgeLastRun(mesg, fresh).ok());
+        QCOMPARE(QFileInfo(fresh).permissions(), QFileInfo(plain).permissions());
+
+        QVERIFY(QFile::setPermissions(fresh, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        conv.audioConverterRun(input, fresh, mesg);
+        QCOMPARE(QFileInfo(fresh).size(), qint64(108));
+        QCOMPARE(QFileInfo(fresh).permissions() & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QCOMPARE(QDir(work.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+
+        // An output folder that does not exist.
+        const QString nowhere = path(QStringLiteral("no folder/x.wav"));
+        conv.audioConverterRun(input, nowhere, mesg);
+        QVERIFY(!conv.lastRun().outputWritten);
+        QCOMPARE(conv.judgeLastRun(mesg, nowhere).outcome, Outcome::GeneralFailure);
     }
 
     // The WAV mode leaves the output to ffmpeg.
