@@ -30,12 +30,6 @@ private:
     quint32 m_state;
 };
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 constexpr int SOUND_COUNT = 9;
 constexpr int KIT_FILE_SOUNDS = 3;  // the last three sounds live in an opened kit file
 
