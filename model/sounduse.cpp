@@ -34,36 +34,42 @@ QString comparableFile(const QString& file)
     return isKitFileReference(trimmed) ? trimmed : QDir::toNativeSeparators(trimmed);
 }
 
-bool renameInKits(QVector<KitModel::soundKit>& kits, int currentKit, const QString& file, const QString& name,
-                  bool withHiHat)
+KitRename renameInKits(QVector<KitModel::soundKit>& kits, int currentKit, const QString& file, const QString& name,
+                       bool withHiHat)
 {
+    KitRename result;
     const QString key = comparableFile(file);
     if (key.isEmpty())
-        return false;
+        return result;
     const QString newName = name.trimmed();
-    bool changed = false;
     for (int k = 0; k < kits.size(); ++k) {
         KitModel::soundKit& kit = kits[k];
+        bool kitChanged = false;
         for (KitModel::KIT_PAD_SETTING& pad : kit.kpadChunk) {
             if (pad.soundFile0 == key) {
                 pad.soundName0 = newName;
-                changed = changed || k == currentKit;
+                kitChanged = true;
             }
             if (pad.soundFile1 == key) {
                 pad.soundName1 = newName;
-                changed = changed || k == currentKit;
+                kitChanged = true;
             }
         }
-        if (!withHiHat)
-            continue;
-        for (const HiHatLayer& layer : hiHatLayers) {
-            if (kit.pedalChunk.*layer.file == key) {
-                kit.pedalChunk.*layer.name = newName;
-                changed = true;
+        if (kitChanged && k == currentKit)
+            result.currentKitPads = true;
+        if (withHiHat) {
+            for (const HiHatLayer& layer : hiHatLayers) {
+                if (kit.pedalChunk.*layer.file == key) {
+                    kit.pedalChunk.*layer.name = newName;
+                    kitChanged = true;
+                    result.hiHatLayers = true;
+                }
             }
         }
+        if (kitChanged)
+            result.changedKits.append(k);
     }
-    return changed;
+    return result;
 }
 
 QVector<QString> soundFilesInUse(const QVector<KitModel::soundKit>& kits,

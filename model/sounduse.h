@@ -19,13 +19,22 @@ bool isKitFileReference(const QString& file);
 // with which it is stored everywhere.
 QString comparableFile(const QString& file);
 
+// What a rename changed in the kits.
+struct KitRename {
+    QVector<int> changedKits;  // kit indexes whose pads or layers took the name, ascending
+    bool currentKitPads = false;  // a pad wave of the current kit
+    bool hiHatLayers = false;     // a hi-hat layer of some kit
+
+    // The shown kit must be redrawn.
+    bool changed() const { return currentKitPads || hiHatLayers; }
+};
+
 // Gives every pad wave (A and B, all 19 inputs) of every kit whose file
 // equals file (exactly, case-sensitively, after comparableFile) the name
 // (trimmed) and, when withHiHat is set, every hi-hat layer 1 to 5 as well.
-// True when a pad wave of kits[currentKit] or, with withHiHat, any hi-hat
-// layer was changed. An empty file matches nothing.
-bool renameInKits(QVector<KitModel::soundKit>& kits, int currentKit, const QString& file, const QString& name,
-                  bool withHiHat);
+// An empty file matches nothing.
+KitRename renameInKits(QVector<KitModel::soundKit>& kits, int currentKit, const QString& file, const QString& name,
+                       bool withHiHat);
 
 // The files of sounds that the kits use, each once: first, in table order,
 // those that a pad wave of some kit uses, then those that only hi-hat layers

@@ -121,7 +121,10 @@ bool MainWindow1::replaceNameToPadSetting(quint8 type, QString file0, QString na
     const QString file = SoundUse::comparableFile(file0);
     const QString name = name0.trimmed();
     const int current = currentKitNum == EMPTY_KIT_NUM ? -1 : int(currentKitNum);
-    bool changed = SoundUse::renameInKits(kitAttrList, current, file, name, type == 0 || type == 1);
+    const SoundUse::KitRename kits = SoundUse::renameInKits(kitAttrList, current, file, name, type == 0 || type == 1);
+    for (int k : kits.changedKits)
+        doc->notifyKitChanged(k);
+    bool changed = kits.changed();
     if (type == 0 && SoundGroupModel::renameInSoundList(totalListItemModel, hhSoundItemModel, file, name)) {
         changed = true;
         ui->totalWaveTreeView->viewport()->update();

@@ -48,7 +48,10 @@ private slots:
         kits[1].pedalChunk.hh_wave2_file = QStringLiteral("/snd/Other.wav");
         kits[1].pedalChunk.hh_wave2_name = QStringLiteral("Other");
 
-        QVERIFY(SoundUse::renameInKits(kits, 0, QStringLiteral("  /snd/Tom.wav "), QStringLiteral(" Tom Low "), true));
+        const SoundUse::KitRename r =
+            SoundUse::renameInKits(kits, 0, QStringLiteral("  /snd/Tom.wav "), QStringLiteral(" Tom Low "), true);
+        QVERIFY(r.changed());
+        QCOMPARE(r.changedKits, (QVector<int>{1, 6}));
         QCOMPARE(kits[6].kpadChunk[2].soundName1, QStringLiteral("Tom Low"));
         QCOMPARE(kits[6].kpadChunk[2].soundName0, QString());
         QCOMPARE(kits[1].pedalChunk.hh_wave1_name, QStringLiteral("Tom Low"));
@@ -84,7 +87,14 @@ private slots:
             kits[4].kpadChunk[18].soundFile0 = file;
         if (onHiHat)
             kits[8].pedalChunk.hh_wave5_file = file;
-        QCOMPARE(SoundUse::renameInKits(kits, currentKit, file, QStringLiteral("X"), withHiHat), changed);
+        const SoundUse::KitRename r = SoundUse::renameInKits(kits, currentKit, file, QStringLiteral("X"), withHiHat);
+        QCOMPARE(r.changed(), changed);
+        QVector<int> touched;
+        if (onHiHat && withHiHat)
+            touched << 8;
+        if (onPad)
+            touched.prepend(4);
+        QCOMPARE(r.changedKits, touched);
         if (onPad)
             QCOMPARE(kits[4].kpadChunk[18].soundName0, QStringLiteral("X"));
         QCOMPARE(kits[8].pedalChunk.hh_wave5_name, onHiHat && withHiHat ? QStringLiteral("X") : QString());
@@ -97,11 +107,12 @@ private slots:
         kits[0].kpadChunk[0].soundName0 = QStringLiteral("Kick");
         kits[0].kpadChunk[1].soundFile0 = QStringLiteral("/old/snd/Kick.wav");
         kits[0].kpadChunk[1].soundName0 = QStringLiteral("Old");
-        QVERIFY(!SoundUse::renameInKits(kits, 0, QStringLiteral("/snd/Kick.wav"), QStringLiteral("New"), true));
+        QVERIFY(SoundUse::renameInKits(kits, 0, QStringLiteral("/snd/Kick.wav"), QStringLiteral("New"), true)
+                    .changedKits.isEmpty());
         QCOMPARE(kits[0].kpadChunk[0].soundName0, QStringLiteral("Kick"));
         QCOMPARE(kits[0].kpadChunk[1].soundName0, QStringLiteral("Old"));
         // An empty file means no sound and matches nothing.
-        QVERIFY(!SoundUse::renameInKits(kits, 0, QStringLiteral("  "), QStringLiteral("New"), true));
+        QVERIFY(SoundUse::renameInKits(kits, 0, QStringLiteral("  "), QStringLiteral("New"), true).changedKits.isEmpty());
         QCOMPARE(kits[0].kpadChunk[5].soundName0, QString());
     }
 

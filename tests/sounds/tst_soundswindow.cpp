@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTranslator>
 #include <QtTest>
@@ -219,7 +220,12 @@ private slots:
             w->hhGroup->setChild(r, 1, new QStandardItem(files[r]));
         }
 
+        QSignalSpy kitChanged(w->doc, &KitDocument::kitChanged);
         QVERIFY(w->replaceNameToPadSetting(quint8(type), QStringLiteral(" /snd/Tom.wav "), QStringLiteral(" Tom Low ")));
+        QList<int> changedKits;
+        for (const QList<QVariant>& args : kitChanged)
+            changedKits << args.at(0).toInt();
+        QCOMPARE(changedKits, type == 2 ? QList<int>{6} : (QList<int>{1, 6}));
         QCOMPARE(w->kitAttrList[6].kpadChunk[2].soundName1, QStringLiteral("Tom Low"));
         QCOMPARE(w->kitAttrList[1].pedalChunk.hh_wave1_name, hiHatName);
         QCOMPARE(total->child(1, 1)->text(), soundListName);
