@@ -220,7 +220,7 @@ void audioconverter::audioConverterRun(const QString& inFile, const QString& out
 
     // The raw samples go to a file of our own in the temporary folder,
     // removed when the run ends.
-    QTemporaryFile raw(QDir::tempPath() + QStringLiteral("/XXXXXXX"));
+    QTemporaryFile raw(QDir(QDir::tempPath()).filePath(QStringLiteral("XXXXXXX")));
     if (!raw.open()) {
         qDebug() << "audioconverter: no temporary file for" << QFileInfo(inFile).completeBaseName();
         m_status.prepared = false;
