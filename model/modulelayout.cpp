@@ -181,22 +181,27 @@ bool judgeFourName(const QStringList& names)
     return seen[0] && seen[1] && seen[2] && seen[3];
 }
 
-bool holdsOnlyModule(const QString& diskRoot)
+DriveContent driveContent(const QString& diskRoot)
 {
     const QFileInfoList top = moduleEntries(diskRoot);
     if (top.size() != 1 || !top.first().isDir()
         || top.first().fileName().compare(QLatin1String(MODULE_ROOT_DIR), Qt::CaseInsensitive) != 0)
-        return false;
+        return DriveContent::Other;
     const QFileInfoList inner = moduleEntries(top.first().absoluteFilePath());
     if (inner.size() != 4)
-        return false;
+        return DriveContent::Other;
     QStringList names;
     for (const QFileInfo& fi : inner) {
         if (!fi.isDir())
-            return false;
+            return DriveContent::OtherFourEntries;
         names << fi.fileName();
     }
-    return judgeFourName(names);
+    return judgeFourName(names) ? DriveContent::ModuleOnly : DriveContent::OtherFourEntries;
+}
+
+bool holdsOnlyModule(const QString& diskRoot)
+{
+    return driveContent(diskRoot) == DriveContent::ModuleOnly;
 }
 
 ModuleCheck checkDiskRoot(const QString& diskRoot, ModulePaths* paths)

@@ -150,8 +150,15 @@ struct ModulePaths {
 // each once, in any case and order.
 bool judgeFourName(const QStringList& names);
 
-// True when the disk root holds nothing but the module folder, which holds
-// exactly the four folders: the drive that the Select Disk window picks.
+// What a drive's root holds, as the Select Disk window judges it:
+// - ModuleOnly: nothing but the module folder (any case), which holds the
+//   four folders and nothing else;
+// - OtherFourEntries: nothing but a module folder of four entries that are
+//   not the four folders;
+// - Other: anything else (more or fewer entries, no module folder).
+enum class DriveContent { ModuleOnly, OtherFourEntries, Other };
+DriveContent driveContent(const QString& diskRoot);
+// driveContent() == ModuleOnly: the drive that the Select Disk window picks.
 bool holdsOnlyModule(const QString& diskRoot);
 
 // The disk root holds no file and has a folder RM415 (any case); sets
