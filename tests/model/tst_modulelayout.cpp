@@ -470,21 +470,23 @@ private slots:
         QCOMPARE(p.waveDataList.size(), 1);
     }
 
-    void holdsOnlyModule_data()
+    void driveContent_data()
     {
         QTest::addColumn<QString>("extra");
-        QTest::addColumn<bool>("holds");
-        QTest::newRow("module alone") << "" << true;
-        QTest::newRow("a file beside it") << "file" << false;
-        QTest::newRow("a folder beside it") << "folder" << false;
-        QTest::newRow("fifth entry in the module folder") << "fifth" << false;
-        QTest::newRow("four with another name") << "backup" << false;
+        QTest::addColumn<int>("content");
+        QTest::newRow("module alone") << "" << int(DriveContent::ModuleOnly);
+        QTest::newRow("a file beside it") << "file" << int(DriveContent::Other);
+        QTest::newRow("a folder beside it") << "folder" << int(DriveContent::Other);
+        QTest::newRow("fifth entry in the module folder") << "fifth" << int(DriveContent::Other);
+        QTest::newRow("four with another name") << "backup" << int(DriveContent::OtherFourEntries);
+        QTest::newRow("a file among the four") << "fileAmongFour" << int(DriveContent::OtherFourEntries);
+        QTest::newRow("empty drive") << "empty" << int(DriveContent::Other);
     }
 
-    void holdsOnlyModule()
+    void driveContent()
     {
         QFETCH(QString, extra);
-        QFETCH(bool, holds);
+        QFETCH(int, content);
         QTemporaryDir disk;
         ModuleFixture::Options o;
         o.kits = {1};
@@ -498,7 +500,14 @@ private slots:
             QVERIFY(root.mkdir("RM415/SAVE"));
         else if (extra == QLatin1String("backup"))
             QVERIFY(root.rename("RM415/WAV_PRM", "RM415/backup"));
-        QCOMPARE(ModuleLayout::holdsOnlyModule(disk.path()), holds);
+        else if (extra == QLatin1String("fileAmongFour")) {
+            QVERIFY(QDir(root.filePath("RM415/WAV_PRM")).removeRecursively());
+            QVERIFY(touch(root.filePath("RM415/WAV_PRM")));
+        } else if (extra == QLatin1String("empty")) {
+            QVERIFY(QDir(root.filePath("RM415")).removeRecursively());
+        }
+        QCOMPARE(int(ModuleLayout::driveContent(disk.path())), content);
+        QCOMPARE(ModuleLayout::holdsOnlyModule(disk.path()), content == int(DriveContent::ModuleOnly));
     }
 
     // On a FAT volume (listing in creation order, names matched without
