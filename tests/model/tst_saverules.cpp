@@ -66,6 +66,7 @@ private slots:
     void kitIniSounds();
     void missingSoundsAgreeWithTheBuilder();
     void lockFlag();
+    void gatheredRecord();
 };
 
 void TestSaveRules::numberedName()
@@ -331,6 +332,24 @@ void TestSaveRules::lockFlag()
     QCOMPARE(KitSave::lockFlag(loaded, "/old/kits/a.ini:U00001"), quint8(0));
     QCOMPARE(KitSave::lockFlag(loaded, "/s/new.wav"), quint8(1));
     QCOMPARE(KitSave::lockFlag({}, "/s/new.wav"), quint8(1));
+}
+
+void TestSaveRules::gatheredRecord()
+{
+    const SOUND_INDEX r = KitSave::gatheredRecord(QString::fromUtf8("Caf\xc3\xa9 Snare"), "/kits/a.bin:U00003", 12, 0,
+                                                  5, 70000, 4400);
+    QCOMPARE(QByteArray(r.wave_name, 16), QByteArray("Caf\xe9 Snare\0\0\0\0\0", 16));
+    QCOMPARE(r.file, QString("/kits/a.bin:U00003"));
+    QCOMPARE(r.wave_No, quint16(12));
+    QCOMPARE(r.wave_lock, quint8(0));
+    QCOMPARE(r.start_cluster, 5u);
+    QCOMPARE(r.wave_start, 70000u);
+    QCOMPARE(r.wave_length, 4400u);
+    QCOMPARE(r.wave_end, 4400u);
+
+    // A name the file cannot hold is stored under its fallback, not cut.
+    const SOUND_INDEX cjk = KitSave::gatheredRecord(QString::fromUtf8("Kick\xe4\xb8\xad"), "/s/k.wav", 10002, 1, 0, 0, 1);
+    QCOMPARE(QByteArray(cjk.wave_name, 11), QByteArray("Sound 10002"));
 }
 
 QTEST_GUILESS_MAIN(TestSaveRules)
