@@ -90,6 +90,12 @@ bool fileExists(const QString& path)
     return QFileInfo::exists(path);
 }
 
+bool fileWithinSizeLimit(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && withinSizeLimit(quint64(info.size()));
+}
+
 QString numberedName(const QString& target, const QString& extension, int* counter,
                      const std::function<bool(const QString&)>& exists)
 {

@@ -33,6 +33,10 @@ inline bool withinSizeLimit(quint64 size)
     return size <= FILE_SIZE_LIMIT;
 }
 
+// The import's size check of a chosen kit file: false for a file larger
+// than 4 GiB (and for a path that names no file).
+bool fileWithinSizeLimit(const QString& path);
+
 // --- names ---------------------------------------------------------------------
 
 constexpr int COUNTER_DIGITS = 9;

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -61,6 +62,7 @@ private slots:
     void fixedSizesMatchTheCodec_data();
     void fixedSizesMatchTheCodec();
     void fourGiBExactlyPasses();
+    void sparseFileOfFourGiB();
     void metronomeSounds();
     void binSoundRows();
     void kitIniSounds();
@@ -208,6 +210,24 @@ void TestSaveRules::fourGiBExactlyPasses()
     }
     QVERIFY(withinSizeLimit(0));
     QVERIFY(!withinSizeLimit(FILE_SIZE_LIMIT + 1));
+}
+
+void TestSaveRules::sparseFileOfFourGiB()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("KIT_ALL.BIN");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    if (!file.resize(qint64(FILE_SIZE_LIMIT)))
+        QSKIP("this file system does not take a sparse file of 4 GiB");
+    file.close();
+    QCOMPARE(QFileInfo(path).size(), qint64(FILE_SIZE_LIMIT));
+    QVERIFY(KitSave::fileWithinSizeLimit(path));
+    QVERIFY(QFile(path).resize(qint64(FILE_SIZE_LIMIT) + 1));
+    QVERIFY(!KitSave::fileWithinSizeLimit(path));
+    QVERIFY(!KitSave::fileWithinSizeLimit(dir.filePath("none.bin")));
+    QVERIFY(!KitSave::fileWithinSizeLimit(dir.path()));
 }
 
 void TestSaveRules::metronomeSounds()
