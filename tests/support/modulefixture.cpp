@@ -2,6 +2,7 @@
 
 #include "kitbuilder.h"
 #include "kitmodel.h"
+#include "filekindscope.h"
 #include "percussionpadfile1.h"
 
 #include <QBuffer>
@@ -155,14 +156,12 @@ QByteArray kitFileBytes(int kitNumber)
 
 QByteArray globalIniBytes()
 {
-    const int saved = curFlag;
-    curFlag = 1;
+    FileKindScope kind(FileKind::GlobalIni);
     percussionpadfile codec;
     codec.initFileChunk();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     codec.writeGlobalChunk(&buffer);
-    curFlag = saved;
     return buffer.data();
 }
 
