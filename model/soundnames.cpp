@@ -1,5 +1,7 @@
 #include "soundnames.h"
 
+#include "namerules.h"
+
 #include <QAbstractItemModel>
 #include <QDir>
 #include <QFileInfo>
@@ -7,29 +9,6 @@
 namespace SoundNames {
 
 namespace {
-
-bool isAsciiLetterOrDigit(QChar c)
-{
-    const ushort u = c.unicode();
-    return (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || (u >= '0' && u <= '9');
-}
-
-bool isInnerNameChar(QChar c)
-{
-    if (isAsciiLetterOrDigit(c))
-        return true;
-    switch (c.unicode()) {
-    case '-':
-    case '~':
-    case '_':
-    case '.':
-    case '\'':
-    case ' ':
-        return true;
-    default:
-        return false;
-    }
-}
 
 QString cellText(const QAbstractItemModel* model, const QModelIndex& index)
 {
@@ -40,17 +19,8 @@ QString cellText(const QAbstractItemModel* model, const QModelIndex& index)
 
 bool checkDisplayName(const QString& name)
 {
-    // "^[a-zA-Z0-9]$" or "^[a-zA-Z0-9]+[-~a-zA-Z0-9_\.' ]*[a-zA-Z0-9]$",
-    // written out so that no pattern is compiled per call.
-    if (name.isEmpty())
-        return false;
-    if (!isAsciiLetterOrDigit(name.front()) || !isAsciiLetterOrDigit(name.back()))
-        return false;
-    for (int i = 1; i + 1 < name.size(); ++i) {
-        if (!isInnerNameChar(name.at(i)))
-            return false;
-    }
-    return true;
+    // Sound names and kit names follow the same rule.
+    return NameRules::checkDisplayKitName(name);
 }
 
 QString fallbackName(const QString& name, const QString& defaultPrefix, int len,

@@ -17,7 +17,7 @@ namespace SoundNames {
 // True when the name begins and ends with an ASCII letter or digit and holds
 // only ASCII letters, digits, blanks and - ~ _ . ' in between (a single
 // letter or digit is a name; the empty text is not). Length is the caller's
-// business.
+// business. Kit names follow the same rule (NameRules::checkDisplayKitName).
 bool checkDisplayName(const QString& name);
 
 // The first fallback name "<prefix>~<n>" (n with 5 digits, from 00001) for

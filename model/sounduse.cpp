@@ -22,16 +22,9 @@ const HiHatLayer hiHatLayers[KitModel::HH_NUM_MAX] = {
 
 } // namespace
 
-bool isKitFileReference(const QString& file)
-{
-    return file.contains(QLatin1String(".bin:U"), Qt::CaseInsensitive)
-        || file.contains(QLatin1String(".ini:U"), Qt::CaseInsensitive);
-}
-
 QString comparableFile(const QString& file)
 {
-    const QString trimmed = file.trimmed();
-    return isKitFileReference(trimmed) ? trimmed : QDir::toNativeSeparators(trimmed);
+    return QDir::toNativeSeparators(file.trimmed());
 }
 
 KitRename renameInKits(QVector<KitModel::soundKit>& kits, int currentKit, const QString& file, const QString& name,

@@ -10,13 +10,8 @@
 
 namespace SoundUse {
 
-// True for the text of a sound held in an opened kit file (".bin:U" or
-// ".ini:U" in any case, followed by the sound's index).
-bool isKitFileReference(const QString& file);
-
-// The file text as kits and lists compare it: trimmed; a path in the
-// platform's separators. A kit-file reference keeps its "/" separators,
-// with which it is stored everywhere.
+// The file text as kits and lists compare it: trimmed, in the platform's
+// separators (sound addresses into kit files are made in them too).
 QString comparableFile(const QString& file);
 
 // What a rename changed in the kits.

@@ -1,5 +1,7 @@
 #include "audioconverter.h"
 
+#include "model/safefilereplace.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
@@ -8,86 +10,13 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryFile>
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#else
-#include <cstdio>
-#endif
+#include <QTemporaryDir>
 
 namespace {
 
 const QString programName = QStringLiteral("ffmpeg");
 // Time a stopped program gets to end after it was killed.
 constexpr int KillWaitMs = 5000;
-
-// Moves from over to in one step, replacing to when it exists.
-bool replaceFile(const QString& from, const QString& to)
-{
-#ifdef Q_OS_WIN
-    return MoveFileExW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(from).utf16()),
-                       reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(to).utf16()),
-                       MOVEFILE_REPLACE_EXISTING) != 0;
-#else
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-#endif
-}
-
-// The output is written under a name of its own beside the target and put
-// in the target's place only once it is complete, so that a failed run
-// never leaves a partial sound under the target's name. (QSaveFile does the
-// same but also waits for the disk, which costs more than a whole
-// conversion of a short sound.)
-class OutputAside {
-public:
-    explicit OutputAside(const QString& target) : m_target(target) {}
-    ~OutputAside()
-    {
-        if (!m_committed && !m_file.fileName().isEmpty())
-            m_file.remove();
-    }
-    OutputAside(const OutputAside&) = delete;
-    OutputAside& operator=(const OutputAside&) = delete;
-
-    bool open()
-    {
-        for (int attempt = 0; attempt < 16; ++attempt) {
-            m_file.setFileName(m_target + QLatin1Char('.') + audioconverter::randomQString(6)
-                               + QStringLiteral(".part"));
-            if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-                return true;
-            if (QFileInfo::exists(m_file.fileName()))
-                continue;
-            break;
-        }
-        m_file.setFileName(QString());
-        return false;
-    }
-
-    QIODevice& device() { return m_file; }
-
-    bool commit()
-    {
-        if (!m_file.flush())
-            return false;
-        m_file.close();
-        if (m_file.error() != QFileDevice::NoError)
-            return false;
-        const QFileInfo old(m_target);
-        if (old.exists())
-            m_file.setPermissions(old.permissions());
-        if (!replaceFile(m_file.fileName(), m_target))
-            return false;
-        m_committed = true;
-        return true;
-    }
-
-private:
-    QString m_target;
-    QFile m_file;
-    bool m_committed = false;
-};
 
 } // namespace
 
@@ -218,44 +147,53 @@ void audioconverter::audioConverterRun(const QString& inFile, const QString& out
     mesg.clear();
     m_status = Conversion::RunStatus();
 
-    // The raw samples go to a file of our own in the temporary folder,
-    // removed when the run ends.
-    QTemporaryFile raw(QDir(QDir::tempPath()).filePath(QStringLiteral("XXXXXXX")));
-    if (!raw.open()) {
-        qDebug() << "audioconverter: no temporary file for" << QFileInfo(inFile).completeBaseName();
+    // The raw samples go to a file named by 7 random letters and digits in a
+    // folder of our own in the temporary folder, removed when the run ends.
+    // (ffmpeg makes the file itself: a file made for it beforehand costs
+    // more time than converting a short sound.)
+    QTemporaryDir rawFolder;
+    if (!rawFolder.isValid()) {
+        qDebug() << "audioconverter: no temporary folder for" << QFileInfo(inFile).completeBaseName();
         m_status.prepared = false;
         return;
     }
-    const QString rawPath = raw.fileName();
-    raw.close();
+    const QString rawPath = rawFolder.filePath(randomQString(7));
 
     if (!runProgram(rawArguments(inFile, QDir::toNativeSeparators(rawPath)), mesg))
         return;
     if (m_status.crashed || m_status.exitCode != 0)
         return;
 
+    // Opened for reading and writing, so that an input without samples
+    // (ffmpeg wrote no file) gives an empty one and a header alone.
     QFile rawIn(rawPath);
-    if (!rawIn.open(QIODevice::ReadOnly)) {
+    if (!rawIn.open(QIODevice::ReadWrite)) {
         qDebug() << "audioconverter: cannot read the samples of" << QFileInfo(inFile).completeBaseName();
         m_status.outputWritten = false;
         return;
     }
-    OutputAside out(outFile);
+    // The result is written beside outFile and put in its place only when
+    // complete. It can be made again at any time, so the commit does not
+    // wait for the disk (which would cost more than converting a short
+    // sound).
+    SafeFileReplace out(outFile);
+    out.setSyncToDisk(false);
     if (!out.open()) {
-        qDebug() << "audioconverter: cannot write beside" << outFile;
+        qDebug() << "audioconverter: cannot write beside" << outFile << out.errorString();
         m_status.outputWritten = false;
         return;
     }
-    const StoredSound::WriteResult result = StoredSound::writeStoredSound(rawIn, rawIn.size(), out.device());
+    const StoredSound::WriteResult result = StoredSound::writeStoredSound(rawIn, rawIn.size(), *out.device());
     if (result != StoredSound::WriteResult::Ok) {
         qDebug() << "audioconverter: writing" << outFile << "failed:"
                  << (result == StoredSound::WriteResult::TooLarge ? "raw data of 4 GiB or more"
                                                                    : "short read or write");
+        out.cancel();
         m_status.outputWritten = false;
         return;
     }
     if (!out.commit()) {
-        qDebug() << "audioconverter: writing" << outFile << "failed";
+        qDebug() << "audioconverter: writing" << outFile << "failed:" << out.errorString();
         m_status.outputWritten = false;
     }
 }

@@ -6,6 +6,7 @@
 // (started with --child-write): one with a file-size limit (RLIMIT_FSIZE,
 // the kernel's own "disk full" for that process), one killed with SIGKILL.
 
+#include "filekindscope.h"
 #include "kitfilewriter.h"
 #include "kitmodel.h"
 #include "percussionpadfile1.h"
@@ -134,6 +135,7 @@ class TestSafeFileReplace : public QObject
 
 private slots:
     void writesANewFile();
+    void withoutSyncStillReplacesInOneStep();
     void replacesAndKeepsAnEarlierNumberedFile();
     void failingWriterLeavesTheTarget();
     void missingFolder();
@@ -172,6 +174,22 @@ void TestSafeFileReplace::writesANewFile()
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(readFile(target), content(1, 1000));
     QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
+}
+
+void TestSafeFileReplace::withoutSyncStillReplacesInOneStep()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("sound.wav");
+    QVERIFY(writeFile(target, content(1, 500)));
+    SafeFileReplace out(target);
+    out.setSyncToDisk(false);
+    QVERIFY(out.open());
+    QCOMPARE(out.device()->write(content(2, 800)), qint64(800));
+    QCOMPARE(readFile(target), content(1, 500));
+    QVERIFY2(out.commit(), qPrintable(out.errorString()));
+    QCOMPARE(readFile(target), content(2, 800));
+    QCOMPARE(entries(dir.path()), QStringList{"sound.wav"});
 }
 
 void TestSafeFileReplace::replacesAndKeepsAnEarlierNumberedFile()
@@ -311,7 +329,7 @@ void TestSafeFileReplace::globalIniThroughTheCodec()
     const QString target = dir.filePath("Global.ini");
     QVERIFY(writeFile(target, "an older global file"));
     auto cf = std::make_unique<percussionpadfile>();
-    curFlag = 1;
+    FileKindScope fileKind(FileKind::GlobalIni);
     cf->initFileChunk();
     const auto r = SafeFileReplace::write(target, [&cf](QIODevice* d) {
         return KitFileWriter::writeGlobalIni(*cf, d) == KitFileWriter::Status::Ok;

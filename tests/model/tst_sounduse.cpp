@@ -3,6 +3,7 @@
 
 #include "sounduse.h"
 
+#include <QDir>
 #include <QtTest>
 
 using KitModel::soundKit;
@@ -116,12 +117,11 @@ private slots:
         QCOMPARE(kits[0].kpadChunk[5].soundName0, QString());
     }
 
-    void kitFileReferencesKeepTheirSeparators()
+    void comparableFiles()
     {
-        QCOMPARE(SoundUse::comparableFile(QStringLiteral(" C:/kits/set.BIN:U00003 ")),
-                 QStringLiteral("C:/kits/set.BIN:U00003"));
-        QVERIFY(SoundUse::isKitFileReference(QStringLiteral("/k/a.ini:U00001")));
-        QVERIFY(!SoundUse::isKitFileReference(QStringLiteral("/k/a.wav")));
+        QCOMPARE(SoundUse::comparableFile(QStringLiteral(" /kits/set.BIN:U00003 ")),
+                 QDir::toNativeSeparators(QStringLiteral("/kits/set.BIN:U00003")));
+        QCOMPARE(SoundUse::comparableFile(QStringLiteral("\t/s/a b.wav\n")), QDir::toNativeSeparators(QStringLiteral("/s/a b.wav")));
     }
 
     void filesInUse()

@@ -117,7 +117,7 @@ class TestAudioConverter : public QObject {
 
     QStringList leftInRawFolder() const
     {
-        return QDir(rawFolder.path()).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot);
+        return QDir(rawFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     }
 
 private slots:
@@ -158,8 +158,8 @@ private slots:
     }
 
     // What ffmpeg is given, one argument each, also for names with blanks
-    // and letters outside Latin-1; the raw file lies in the temporary folder
-    // and has a name of 7 letters and digits.
+    // and letters outside Latin-1; the raw file lies in a folder of its own
+    // in the temporary folder and has a name of 7 letters and digits.
     void argumentsReachTheProgram()
     {
         const QString odd = path(QStringLiteral("Klänge 01 鼓 'x'.wav"));
@@ -174,7 +174,7 @@ private slots:
         QCOMPARE(raw.size(), 10);
         QCOMPARE(raw.mid(0, 9), (QStringList{"-i", odd, "-ar", "48000", "-ac", "2", "-f", "s16le", "-y"}));
         const QFileInfo rawFile(raw.at(9));
-        QCOMPARE(rawFile.absolutePath(), rawFolder.path());
+        QCOMPARE(QFileInfo(rawFile.absolutePath()).absolutePath(), rawFolder.path());
         QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{7}$")).match(rawFile.fileName()).hasMatch(),
                  qPrintable(rawFile.fileName()));
 
@@ -390,7 +390,7 @@ private slots:
 
     void programMissing()
     {
-        QTemporaryDir empty;
+        QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
         const QString out = path(QStringLiteral("missing.wav"));
         audioconverter conv;
         conv.setProgramFolder(empty.path());
@@ -401,7 +401,7 @@ private slots:
         QVERIFY(mesg.isEmpty());
         QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::ProgramMissing);
         QVERIFY(!QFileInfo::exists(out));
-        QVERIFY(leftInRawFolder().isEmpty());
+        QVERIFY2(leftInRawFolder().isEmpty(), qPrintable(leftInRawFolder().join(QLatin1Char(' '))));
     }
 
     void programLookup()
@@ -411,14 +411,14 @@ private slots:
 
         // Beside the program first, even when the search path has one.
         const QByteArray savedPath = qgetenv("PATH");
-        QTemporaryDir other;
+        QTemporaryDir other(work.filePath(QStringLiteral("other-XXXXXX")));
         QVERIFY(QFile::copy(fakeFolder + QStringLiteral("/ffmpeg"), other.filePath(QStringLiteral("ffmpeg"))));
         qputenv("PATH", QFile::encodeName(other.path()));
         conv.setProgramFolder(fakeFolder);
         QCOMPARE(QFileInfo(conv.programPath()).absolutePath(), QFileInfo(fakeFolder).absoluteFilePath());
 
         // Then on the search path.
-        QTemporaryDir empty;
+        QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
         conv.setProgramFolder(empty.path());
         QCOMPARE(QFileInfo(conv.programPath()).absolutePath(), QFileInfo(other.path()).absoluteFilePath());
         conv.setSearchPathUsed(false);
@@ -512,7 +512,7 @@ private slots:
             QSKIP("ffmpeg is not installed");
         const QString tone = path(QStringLiteral("tone 440.wav"));
         QVERIFY(writeTone(tone, 22050));
-        QTemporaryDir empty;
+        QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
         audioconverter conv;
         conv.setProgramFolder(empty.path());
         const QString out = path(QStringLiteral("tone.stored.wav"));
