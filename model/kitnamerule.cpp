@@ -1,4 +1,4 @@
-#include "app/kitnamerule.h"
+#include "kitnamerule.h"
 
 #include <QRegExp>
 
