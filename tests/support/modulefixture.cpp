@@ -1,8 +1,8 @@
 #include "modulefixture.h"
 
+#include "filekindscope.h"
 #include "kitbuilder.h"
 #include "kitmodel.h"
-#include "filekindscope.h"
 #include "percussionpadfile1.h"
 
 #include <QBuffer>
@@ -156,7 +156,7 @@ QByteArray kitFileBytes(int kitNumber)
 
 QByteArray globalIniBytes()
 {
-    FileKindScope kind(FileKind::GlobalIni);
+    const FileKindScope kind(FileKind::GlobalIni);
     percussionpadfile codec;
     codec.initFileChunk();
     QBuffer buffer;
