@@ -1,0 +1,62 @@
+#include "kitsoundcopy.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <QSaveFile>
+
+#include <vector>
+
+namespace KitModel {
+
+KitSoundCopyStatus copyKitSound(QIODevice* source, quint64 offset, quint64 length, QIODevice* target)
+{
+    if (!source || !source->isOpen() || source->isSequential())
+        return KitSoundCopyStatus::SourceOpenFailed;
+    if (!target || !target->isOpen() || !target->isWritable())
+        return KitSoundCopyStatus::TargetOpenFailed;
+    const qint64 size = source->size();
+    if (size < 0 || offset > quint64(size) || quint64(size) - offset < length)
+        return KitSoundCopyStatus::OutOfRange;
+    if (!source->seek(qint64(offset)))
+        return KitSoundCopyStatus::ReadFailed;
+
+    std::vector<char> block(size_t(qMin<quint64>(length, quint64(KIT_SOUND_COPY_BLOCK))));
+    quint64 left = length;
+    while (left > 0) {
+        const qint64 want = qint64(qMin<quint64>(left, quint64(KIT_SOUND_COPY_BLOCK)));
+        const qint64 got = source->read(block.data(), want);
+        if (got != want)
+            return KitSoundCopyStatus::ReadFailed;
+        if (target->write(block.data(), got) != got)
+            return KitSoundCopyStatus::WriteFailed;
+        left -= quint64(got);
+    }
+    return KitSoundCopyStatus::Ok;
+}
+
+KitSoundCopyStatus copyKitSoundToFile(const QString& kitFile, quint64 offset, quint64 length, const QString& target,
+                                      quint64 expectedKitSize)
+{
+    QFile source(kitFile);
+    if (!source.open(QIODevice::ReadOnly))
+        return KitSoundCopyStatus::SourceOpenFailed;
+    if (expectedKitSize > 0 && quint64(source.size()) != expectedKitSize)
+        return KitSoundCopyStatus::SourceChanged;
+    const qint64 size = source.size();
+    if (offset > quint64(size) || quint64(size) - offset < length)
+        return KitSoundCopyStatus::OutOfRange;
+
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly))
+        return KitSoundCopyStatus::TargetOpenFailed;
+    const KitSoundCopyStatus status = copyKitSound(&source, offset, length, &out);
+    if (status != KitSoundCopyStatus::Ok) {
+        out.cancelWriting();
+        return status;
+    }
+    if (!out.commit())
+        return KitSoundCopyStatus::WriteFailed;
+    return KitSoundCopyStatus::Ok;
+}
+
+} // namespace KitModel

@@ -1,0 +1,39 @@
+#pragma once
+// Copying one sound out of a kit file: the bytes [offset, offset + length)
+// that the kit file's sound table gives, checked against the file's size
+// before anything is read.
+
+#include <QString>
+#include <QtGlobal>
+
+class QIODevice;
+
+namespace KitModel {
+
+enum class KitSoundCopyStatus {
+    Ok,
+    SourceOpenFailed, // the kit file cannot be opened
+    SourceChanged,    // the kit file's size is not the size it had when it was read
+    OutOfRange,       // the sound does not lie inside the kit file
+    ReadFailed,       // the kit file ended early or could not be read
+    TargetOpenFailed, // the target cannot be created
+    WriteFailed,      // a write, the flush or the final rename failed
+};
+
+// Block size of the copy.
+constexpr qint64 KIT_SOUND_COPY_BLOCK = 65536;
+
+// Copies `length` bytes from `offset` of a random-access source into the
+// target, in blocks. Refuses a window that does not lie inside the source
+// (bounds as subtraction) before it reads; a short read or a short write is
+// an error.
+KitSoundCopyStatus copyKitSound(QIODevice* source, quint64 offset, quint64 length, QIODevice* target);
+
+// The same from a kit file into a file. The target is replaced only when
+// the copy is complete (written aside, then renamed); on failure no target
+// is left behind and an existing one is untouched. With expectedKitSize
+// above 0 the kit file must still have that size.
+KitSoundCopyStatus copyKitSoundToFile(const QString& kitFile, quint64 offset, quint64 length, const QString& target,
+                                      quint64 expectedKitSize = 0);
+
+} // namespace KitModel
