@@ -13,7 +13,11 @@ public:
     enum State { StoppedState = 0, PlayingState = 1, PausedState = 2 };
     Q_ENUM(State)
 
-    using QObject::QObject;
+    explicit PreviewPlayer(QObject* parent = nullptr)
+        : QObject(parent)
+    {
+        qRegisterMetaType<PreviewPlayer::State>("PreviewPlayer::State");
+    }
     ~PreviewPlayer() override = default;
 
     virtual State state() const = 0;
