@@ -76,18 +76,52 @@ QVector<int> kitOrder(const QVector<SOUND_INDEX>& sounds, const QVector<soundKit
     return order;
 }
 
-QVector<int> ascendingOrder(const QVector<SOUND_INDEX>& sounds)
+// The key with each character case-folded as QString::compare folds it for
+// Qt::CaseInsensitive, so that comparing folded keys unit by unit gives the
+// same order without folding again in every comparison.
+QString foldedKey(const QString& key)
+{
+    QString out;
+    out.reserve(key.size());
+    for (int i = 0; i < key.size(); ++i) {
+        const QChar c = key.at(i);
+        if (c.isHighSurrogate() && i + 1 < key.size() && key.at(i + 1).isLowSurrogate()) {
+            const uint folded = QChar::toCaseFolded(QChar::surrogateToUcs4(c, key.at(i + 1)));
+            out += QChar(QChar::highSurrogate(folded));
+            out += QChar(QChar::lowSurrogate(folded));
+            ++i;
+        } else {
+            out += QChar(QChar::toCaseFolded(c.unicode()));
+        }
+    }
+    return out;
+}
+
+QVector<QString> recordNames(const QVector<SOUND_INDEX>& sounds)
+{
+    QVector<QString> names;
+    names.reserve(sounds.size());
+    for (const SOUND_INDEX& s : sounds)
+        names.append(soundRecordName(s));
+    return names;
+}
+
+QVector<int> ascendingOrder(const QVector<SOUND_INDEX>& sounds, const QVector<QString>& names)
 {
     const int n = sounds.size();
     QVector<QString> keys;
+    QVector<QString> folded;
     keys.reserve(n);
-    for (const SOUND_INDEX& s : sounds)
-        keys.append(soundSortKey(s));
+    folded.reserve(n);
+    for (int i = 0; i < n; ++i) {
+        keys.append(names.at(i) + QLatin1Char('*') + QString::number(sounds.at(i).wave_No));
+        folded.append(foldedKey(keys.last()));
+    }
     QVector<int> order(n);
     for (int i = 0; i < n; ++i)
         order[i] = i;
     std::sort(order.begin(), order.end(), [&](int a, int b) {
-        const int c = QString::compare(keys.at(a), keys.at(b), Qt::CaseInsensitive);
+        const int c = QString::compare(folded.at(a), folded.at(b), Qt::CaseSensitive);
         if (c != 0)
             return c < 0;
         const int exact = QString::compare(keys.at(a), keys.at(b), Qt::CaseSensitive);
@@ -96,12 +130,12 @@ QVector<int> ascendingOrder(const QVector<SOUND_INDEX>& sounds)
     return order;
 }
 
-SoundRow rowOf(const QVector<SOUND_INDEX>& sounds, int i, bool locked)
+SoundRow rowOf(const QVector<SOUND_INDEX>& sounds, const QVector<QString>& names, int i, bool locked)
 {
     const SOUND_INDEX& s = sounds.at(i);
     SoundRow row;
     row.number = QString::number(s.wave_No);
-    row.name = soundRecordName(s);
+    row.name = names.at(i);
     row.file = s.file;
     row.locked = locked;
     row.record = i;
@@ -120,15 +154,18 @@ QHash<QString, bool> lastLockByFile(const QVector<SOUND_INDEX>& sounds)
 
 } // namespace
 
-QVector<int> soundOrder(SoundOrderMode mode, const QVector<SOUND_INDEX>& sounds, const QVector<soundKit>& kits)
+namespace {
+
+QVector<int> orderOf(SoundOrderMode mode, const QVector<SOUND_INDEX>& sounds, const QVector<QString>& names,
+                     const QVector<soundKit>& kits)
 {
     switch (mode) {
     case SoundOrderMode::Kit:
         return kitOrder(sounds, kits);
     case SoundOrderMode::Ascending:
-        return ascendingOrder(sounds);
+        return ascendingOrder(sounds, names);
     case SoundOrderMode::Descending: {
-        QVector<int> order = ascendingOrder(sounds);
+        QVector<int> order = ascendingOrder(sounds, names);
         std::reverse(order.begin(), order.end());
         return order;
     }
@@ -141,19 +178,27 @@ QVector<int> soundOrder(SoundOrderMode mode, const QVector<SOUND_INDEX>& sounds,
     return order;
 }
 
+} // namespace
+
+QVector<int> soundOrder(SoundOrderMode mode, const QVector<SOUND_INDEX>& sounds, const QVector<soundKit>& kits)
+{
+    return orderOf(mode, sounds, recordNames(sounds), kits);
+}
+
 QVector<SoundRow> soundRows(SoundOrderMode mode, const QVector<SOUND_INDEX>& sounds, const QVector<soundKit>& kits)
 {
-    const QVector<int> order = soundOrder(mode, sounds, kits);
+    const QVector<QString> names = recordNames(sounds);
+    const QVector<int> order = orderOf(mode, sounds, names, kits);
     QVector<SoundRow> rows;
     rows.reserve(order.size());
     if (mode == SoundOrderMode::Default) {
         for (int i : order)
-            rows.append(rowOf(sounds, i, sounds.at(i).wave_lock == 0));
+            rows.append(rowOf(sounds, names, i, sounds.at(i).wave_lock == 0));
         return rows;
     }
     const QHash<QString, bool> locks = lastLockByFile(sounds);
     for (int i : order)
-        rows.append(rowOf(sounds, i, locks.value(sounds.at(i).file)));
+        rows.append(rowOf(sounds, names, i, locks.value(sounds.at(i).file)));
     return rows;
 }
 
@@ -204,10 +249,11 @@ OrderFileMatch matchOrderFile(const QStringList& lines, const QVector<SOUND_INDE
 
     // The records of each name part, in record order; each line takes the
     // next one.
+    const QVector<QString> names = recordNames(sounds);
     QHash<QString, QVector<int>> byName;
     byName.reserve(sounds.size());
     for (int i = 0; i < sounds.size(); ++i)
-        byName[soundRecordName(sounds.at(i)).section(QLatin1Char('*'), 0, 0)].append(i);
+        byName[names.at(i).section(QLatin1Char('*'), 0, 0)].append(i);
     QHash<QString, int> taken;
 
     const QHash<QString, bool> locks = lastLockByFile(sounds);
@@ -222,7 +268,7 @@ OrderFileMatch matchOrderFile(const QStringList& lines, const QVector<SOUND_INDE
             return match;
         }
         const int i = it.value().at(next++);
-        SoundRow row = rowOf(sounds, i, locks.value(sounds.at(i).file));
+        SoundRow row = rowOf(sounds, names, i, locks.value(sounds.at(i).file));
         row.name = lines.at(l);
         match.rows.append(row);
     }

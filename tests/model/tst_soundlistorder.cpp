@@ -73,6 +73,41 @@ private slots:
             QCOMPARE(r.file, s.at(r.record).file);
     }
 
+    // The sort folds each key once; the order is Qt's case-insensitive
+    // comparison of the whole keys, for every Latin-1 character and for
+    // characters beyond the BMP.
+    void ascendingFollowsQtComparison()
+    {
+        QVector<SOUND_INDEX> s;
+        quint32 seed = 1;
+        auto next = [&] {
+            seed = seed * 1103515245u + 12345u;
+            return (seed >> 8) & 0xFFFF;
+        };
+        for (int i = 0; i < 2000; ++i) {
+            QByteArray name;
+            const int len = 1 + int(next() % 6);
+            for (int k = 0; k < len; ++k)
+                name += char(0x20 + next() % 0xE0);
+            s.append(sound(name, quint16(next() % 50)));
+        }
+        s.append(sound("\xf0\x90\x90\x80x", 1)); // U+10400, folds to U+10428
+        s.append(sound("\xf0\x90\x90\xa8y", 1));
+        QVector<int> expected(s.size());
+        for (int i = 0; i < expected.size(); ++i)
+            expected[i] = i;
+        std::sort(expected.begin(), expected.end(), [&](int a, int b) {
+            const QString ka = soundSortKey(s.at(a));
+            const QString kb = soundSortKey(s.at(b));
+            const int c = QString::compare(ka, kb, Qt::CaseInsensitive);
+            if (c != 0)
+                return c < 0;
+            const int exact = QString::compare(ka, kb, Qt::CaseSensitive);
+            return exact != 0 ? exact < 0 : a < b;
+        });
+        QCOMPARE(soundOrder(SoundOrderMode::Ascending, s, {}), expected);
+    }
+
     // Two records with the same name and number both get a row, each with
     // its own file (look-ups by first or last match lost one of them).
     void equalKeysKeepTheirRecords()
