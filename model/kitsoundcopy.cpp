@@ -1,5 +1,7 @@
 #include "kitsoundcopy.h"
 
+#include "kitfileregistry.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QSaveFile>
@@ -7,6 +9,32 @@
 #include <vector>
 
 namespace KitModel {
+
+KitSoundWindow findKitSound(const QVector<READ_RVKD_FILE>& files, const QString& address)
+{
+    KitSoundWindow w;
+    if (!SoundAddress::isAddress(address))
+        return w;
+    const KitFileRegistry::Location where = KitFileRegistry::resolve(files, address);
+    if (where.record < 0) {
+        w.status = KitSoundWindow::FileNotOpen;
+        return w;
+    }
+    const READ_RVKD_FILE& record = files.at(where.record);
+    w.kitFile = record.file;
+    w.kitSize = record.fileTotalLength;
+    const FILE_SOUND_CHUNK& chunk = record.info.soundChunk;
+    if (where.position < 0 || !chunk.soundIndex || where.position >= int(chunk.soundCount)
+        || where.position >= WAVE_MAX_COUNT1) {
+        w.status = KitSoundWindow::NotInTable;
+        return w;
+    }
+    const P_SOUND_INDEX& entry = chunk.soundIndex[where.position];
+    w.offset = entry.wave_start;
+    w.length = entry.wave_length;
+    w.status = KitSoundWindow::Found;
+    return w;
+}
 
 KitSoundCopyStatus copyKitSound(QIODevice* source, quint64 offset, quint64 length, QIODevice* target)
 {

@@ -3,12 +3,36 @@
 // that the kit file's sound table gives, checked against the file's size
 // before anything is read.
 
+#include "kitmodel.h"
+
 #include <QString>
+#include <QVector>
 #include <QtGlobal>
 
 class QIODevice;
 
 namespace KitModel {
+
+// Where the bytes of a sound address lie: the opened kit file and the
+// window its sound table gives.
+struct KitSoundWindow {
+    enum Status {
+        Found,
+        NotAnAddress, // the text is no sound address
+        FileNotOpen,  // the kit file is not among the opened kit files
+        NotInTable,   // the file's table has no sound of that number
+    };
+    Status status = NotAnAddress;
+    QString kitFile;      // path of the kit file ('/' separators)
+    quint64 offset = 0;   // wave_start of the sound's entry
+    quint64 length = 0;   // wave_length of the sound's entry
+    quint64 kitSize = 0;  // the kit file's size when it was read
+};
+
+// Looks an address up in the opened kit files through each file's own
+// address map (KitFileRegistry::resolve), the one rule by which a sound
+// number in an address, metronome sounds included, becomes a table entry.
+KitSoundWindow findKitSound(const QVector<READ_RVKD_FILE>& files, const QString& address);
 
 enum class KitSoundCopyStatus {
     Ok,

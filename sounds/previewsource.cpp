@@ -1,9 +1,26 @@
 #include "sounds/previewsource.h"
 
+#include "model/kitsoundcopy.h"
 #include "model/soundaddress.h"
 
 #include <QDir>
 #include <QFileInfo>
+
+void SoundPreviewSource::setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files)
+{
+    if (!files) {
+        m_kitSound = nullptr;
+        return;
+    }
+    m_kitSound = [files](const QString& reference, const QString& target) -> qint64 {
+        const KitModel::KitSoundWindow w = KitModel::findKitSound(*files, reference);
+        if (w.status != KitModel::KitSoundWindow::Found || w.length == 0)
+            return 0;
+        const KitModel::KitSoundCopyStatus copied =
+            KitModel::copyKitSoundToFile(w.kitFile, w.offset, w.length, target, w.kitSize);
+        return copied == KitModel::KitSoundCopyStatus::Ok ? qint64(w.length) : 0;
+    };
+}
 
 bool SoundPreviewSource::isKitSoundReference(const QString& reference)
 {

@@ -3,7 +3,10 @@
 // sound inside an opened kit file is copied out, a sound file of the module
 // is played where it lies, any other audio file is converted.
 
+#include "model/kitmodel.h"
+
 #include <QString>
+#include <QVector>
 
 #include <functional>
 
@@ -31,6 +34,9 @@ public:
     using Writer = std::function<qint64(const QString& reference, const QString& target)>;
 
     void setKitSoundWriter(Writer writer) { m_kitSound = std::move(writer); }
+    // Copies kit-file sounds out of the opened kit files (KitModel::findKitSound,
+    // a bounded copy); the list must outlive the source.
+    void setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files);
     void setConverter(Writer converter) { m_convert = std::move(converter); }
     // The module's WAV_DATA folder in USB device mode; empty offline.
     void setModuleSoundFolder(const QString& folder) { m_moduleFolder = folder; }

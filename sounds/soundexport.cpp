@@ -66,6 +66,15 @@ private:
 
 } // namespace
 
+void SoundExporter::setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files)
+{
+    if (!files) {
+        m_locate = nullptr;
+        return;
+    }
+    m_locate = [files](const QString& address) { return KitModel::findKitSound(*files, address); };
+}
+
 QVector<SoundExporter::Row> SoundExporter::rowsFromSelection(const QModelIndexList& indexes)
 {
     QVector<Row> rows;
@@ -129,10 +138,13 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
         const QString base = KitModel::exportBaseName(row.name);
 
         if (SoundAddress::isAddress(row.file)) {
-            const KitSound where = m_locate ? m_locate(row.file) : KitSound();
-            if (where.status != KitSound::Found) {
+            KitModel::KitSoundWindow where;
+            where.status = KitModel::KitSoundWindow::FileNotOpen;
+            if (m_locate)
+                where = m_locate(row.file);
+            if (where.status != KitModel::KitSoundWindow::Found) {
                 progress.close();
-                const QString text = where.status == KitSound::IndexOutOfRange
+                const QString text = where.status == KitModel::KitSoundWindow::NotInTable
                                          ? mw("File error!") + QStringLiteral("\r\nError:0012")
                                          : mw("File error!");
                 DialogService::information(m_parent, mw("Error"), text);

@@ -7,6 +7,7 @@
 // folder, and only sounds actually written are listed.
 
 #include "model/kitmodel.h"
+#include "model/kitsoundcopy.h"
 
 #include <QModelIndexList>
 #include <QString>
@@ -27,15 +28,7 @@ public:
     };
 
     // Where a sound address's bytes are, as the opened kit files say.
-    struct KitSound {
-        enum Status { Found, FileNotOpen, IndexOutOfRange };
-        Status status = FileNotOpen;
-        QString kitFile;      // path of the kit file
-        quint64 offset = 0;   // first byte of the sound's WAV data
-        quint64 length = 0;   // its length
-        quint64 kitSize = 0;  // the kit file's size when it was read (0: not checked)
-    };
-    using KitSoundLocator = std::function<KitSound(const QString& address)>;
+    using KitSoundLocator = std::function<KitModel::KitSoundWindow(const QString& address)>;
 
     struct Conversion {
         enum Status { Ok, ProgramMissing, Failed };
@@ -52,6 +45,9 @@ public:
     explicit SoundExporter(QWidget* parent = nullptr) : m_parent(parent) {}
 
     void setKitSoundLocator(KitSoundLocator locator) { m_locate = std::move(locator); }
+    // Looks sound addresses up in the opened kit files (KitModel::findKitSound);
+    // the list must outlive the exporter.
+    void setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files);
     void setConverter(Converter converter) { m_convert = std::move(converter); }
     // Start folder of the folder dialog (the user's documents folder when
     // empty).
@@ -62,7 +58,9 @@ public:
     static QVector<Row> rowsFromSelection(const QModelIndexList& indexes);
 
     // Runs the export with its dialogs and messages. `sounds` gives the lock
-    // flags (a row whose file has a locked record refuses the export).
+    // flags (a row whose file has a locked record refuses the export). An
+    // export that ends early (a kit file not open, a sound beyond its
+    // table, no converter) returns what it wrote before.
     Result run(const QVector<Row>& rows, const QVector<KitModel::SOUND_INDEX>& sounds);
 
 private:

@@ -2,6 +2,7 @@
 // "~99" names, and the bounded copy of a sound out of a kit file.
 
 #include "fixtures.h"
+#include "kitfileregistry.h"
 #include "kitsoundcopy.h"
 #include "soundexportnames.h"
 
@@ -14,6 +15,7 @@
 using namespace KitModel;
 
 Q_DECLARE_METATYPE(KitModel::KitSoundCopyStatus)
+Q_DECLARE_METATYPE(KitModel::KitSoundWindow::Status)
 
 namespace {
 
@@ -195,6 +197,50 @@ private slots:
         QVERIFY(writeFile(kitPath, pattern(100, 2)));
         QCOMPARE(copyKitSoundToFile(kitPath, 0, 10, dir.filePath(QStringLiteral("none/a.wav"))),
                  KitSoundCopyStatus::TargetOpenFailed);
+    }
+
+    // Addresses reach the table entry through the opened file's own address
+    // map: in a BIN with its five metronome sounds first, ":U00003" is entry
+    // 8 and ":U10001" entry 1.
+    void findsSoundsThroughTheAddressMap()
+    {
+        QVector<READ_RVKD_FILE> files(2);
+        READ_RVKD_FILE& bin = files[0];
+        bin.file = QStringLiteral("/kits/All.bin");
+        bin.flag = 0;
+        bin.fileTotalLength = 123456;
+        bin.info.soundChunk.soundIndex = bin.info.sound;
+        bin.info.soundChunk.soundCount = 9;
+        for (int i = 0; i < 9; ++i) {
+            bin.info.sound[i].wave_No = quint16(i < 5 ? 10000 + i : i - 5);
+            bin.info.sound[i].wave_start = quint32(1000 * (i + 1));
+            bin.info.sound[i].wave_length = quint32(10 + i);
+        }
+        QVERIFY(KitFileRegistry::prepareRecord(bin));
+        READ_RVKD_FILE& ini = files[1];
+        ini.file = QStringLiteral("/kits/k1.ini");
+        ini.flag = 2;
+        ini.info.soundChunk.soundIndex = ini.info.sound;
+        ini.info.soundChunk.soundCount = 3;
+        for (int i = 0; i < 3; ++i) {
+            ini.info.sound[i].wave_No = quint16(i);
+            ini.info.sound[i].wave_start = quint32(500 + i);
+            ini.info.sound[i].wave_length = 7;
+        }
+        QVERIFY(KitFileRegistry::prepareRecord(ini));
+
+        KitSoundWindow w = findKitSound(files, QStringLiteral("/kits/All.bin:U00003"));
+        QCOMPARE(w.status, KitSoundWindow::Found);
+        QCOMPARE(w.offset, quint64(9000));
+        QCOMPARE(w.length, quint64(18));
+        QCOMPARE(w.kitFile, QStringLiteral("/kits/All.bin"));
+        QCOMPARE(w.kitSize, quint64(123456));
+        QCOMPARE(findKitSound(files, QStringLiteral("/kits/All.bin:U10001")).offset, quint64(2000));
+        QCOMPARE(findKitSound(files, QStringLiteral("/kits/k1.ini:U00002")).offset, quint64(502));
+        QCOMPARE(findKitSound(files, QStringLiteral("/kits/All.bin:U00004")).status, KitSoundWindow::NotInTable);
+        QCOMPARE(findKitSound(files, QStringLiteral("/kits/k1.ini:U00003")).status, KitSoundWindow::NotInTable);
+        QCOMPARE(findKitSound(files, QStringLiteral("/old/kits/All.bin:U00000")).status, KitSoundWindow::FileNotOpen);
+        QCOMPARE(findKitSound(files, QStringLiteral("/kits/All.bin")).status, KitSoundWindow::NotAnAddress);
     }
 
     void shortWriteIsAnError()

@@ -1,4 +1,5 @@
 // The preview player's row on bare widgets, with the silent player.
+#include "model/kitfileregistry.h"
 #include "sounds/previewcontroller.h"
 #include "sounds/previewsource.h"
 #include "tests/support/fakepreviewplayer.h"
@@ -474,6 +475,38 @@ private slots:
             QCOMPARE(source.prepare(reference, QStringLiteral("/tmp/play.wav")), qint64(10));
             QCOMPARE(used, goesTo);
         }
+    }
+
+    // A kit-file sound is copied out of the opened kit file, within the
+    // window its table gives; a kit file that changed size is refused.
+    void sourceCopiesKitSounds()
+    {
+        QTemporaryDir dir;
+        const QString kitPath = dir.filePath(QStringLiteral("k1.ini"));
+        QFile kit(kitPath);
+        QVERIFY(kit.open(QIODevice::WriteOnly));
+        kit.write(QByteArray(100, 'h') + QByteArray("RIFF-sound-bytes") + QByteArray(20, 't'));
+        kit.close();
+        QVector<KitModel::READ_RVKD_FILE> files(1);
+        files[0].file = kitPath;
+        files[0].flag = 2;
+        files[0].fileTotalLength = 136;
+        files[0].info.soundChunk.soundIndex = files[0].info.sound;
+        files[0].info.soundChunk.soundCount = 1;
+        files[0].info.sound[0].wave_start = 100;
+        files[0].info.sound[0].wave_length = 16;
+        QVERIFY(KitFileRegistry::prepareRecord(files[0]));
+
+        SoundPreviewSource source;
+        source.setOpenedKitFiles(&files);
+        const QString target = dir.filePath(QStringLiteral("play.wav"));
+        QCOMPARE(source.prepare(kitPath + QStringLiteral(":U00000"), target), qint64(16));
+        QFile out(target);
+        QVERIFY(out.open(QIODevice::ReadOnly));
+        QCOMPARE(out.readAll(), QByteArray("RIFF-sound-bytes"));
+        QCOMPARE(source.prepare(kitPath + QStringLiteral(":U00001"), target), qint64(0));
+        files[0].fileTotalLength = 137;
+        QCOMPARE(source.prepare(kitPath + QStringLiteral(":U00000"), target), qint64(0));
     }
 
     void fileWorkStopsAPlayingPreview()

@@ -348,8 +348,8 @@ private slots:
 
         SoundExporter exporter;
         exporter.setKitSoundLocator([&](const QString& address) {
-            SoundExporter::KitSound k;
-            k.status = SoundExporter::KitSound::Found;
+            KitSoundWindow k;
+            k.status = KitSoundWindow::Found;
             k.kitFile = kit.path;
             const int i = address.right(5).toInt();
             k.offset = kit.windows.at(i).first;
@@ -422,8 +422,8 @@ private slots:
         const KitFile kit(kits.filePath(QStringLiteral("kit.ini")), {"RIFFdata"});
         SoundExporter exporter;
         exporter.setKitSoundLocator([&](const QString& address) {
-            SoundExporter::KitSound k;
-            k.status = SoundExporter::KitSound::Found;
+            KitSoundWindow k;
+            k.status = KitSoundWindow::Found;
             k.kitFile = address.startsWith(QStringLiteral("/gone")) ? QStringLiteral("/gone/kit.ini") : kit.path;
             k.offset = kit.windows.at(0).first;
             k.length = kit.windows.at(0).second;
@@ -462,9 +462,9 @@ private slots:
     {
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("message");
-        QTest::newRow("kit file not open") << int(SoundExporter::KitSound::FileNotOpen) << "Error|File error!";
+        QTest::newRow("kit file not open") << int(KitSoundWindow::FileNotOpen) << "Error|File error!";
         QTest::newRow("index beyond the table")
-            << int(SoundExporter::KitSound::IndexOutOfRange) << "Error|File error!\r\nError:0012";
+            << int(KitSoundWindow::NotInTable) << "Error|File error!\r\nError:0012";
     }
     void exportEndsOnAMissingKitFile()
     {
@@ -474,8 +474,8 @@ private slots:
         QTemporaryDir out;
         SoundExporter exporter;
         exporter.setKitSoundLocator([&](const QString&) {
-            SoundExporter::KitSound k;
-            k.status = SoundExporter::KitSound::Status(status);
+            KitSoundWindow k;
+            k.status = KitSoundWindow::Status(status);
             return k;
         });
         exporter.setConverter([&](const QString&, const QString&) {
