@@ -1,7 +1,11 @@
 #include "kitfileregistry.h"
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <functional>
+#include <memory>
 
 namespace KitFileRegistry {
 
@@ -78,6 +82,56 @@ Location resolve(const QVector<READ_RVKD_FILE>& files, const QString& address)
     if (where.record >= 0)
         where.position = files.at(where.record).addresses.positionOf(parts.number);
     return where;
+}
+
+SourceCheck soundSource(const QVector<READ_RVKD_FILE>& files, const QString& address, SoundSource* out)
+{
+    const Location where = resolve(files, address);
+    if (where.record < 0)
+        return SourceCheck::NotOpen;
+    const READ_RVKD_FILE& record = files.at(where.record);
+    const int count = qMin<int>(record.info.soundChunk.soundCount, KitModel::WAVE_MAX_COUNT1);
+    if (where.position < 0 || where.position >= count || !record.info.soundChunk.soundIndex)
+        return SourceCheck::NoSuchSound;
+    if (out) {
+        const P_SOUND_INDEX& e = record.info.soundChunk.soundIndex[where.position];
+        out->record = where.record;
+        out->position = where.position;
+        out->kitFile = record.file;
+        out->offset = e.wave_start;
+        out->length = e.wave_length;
+        out->startCluster = e.start_cluster;
+        out->metronome = record.flag == 0 && record.addresses.isMetronome(where.position);
+    }
+    return SourceCheck::Ok;
+}
+
+SourceCheck verifyOnDisk(const READ_RVKD_FILE& record, int position)
+{
+    const QFileInfo info(record.file);
+    if (!info.exists() || !info.isFile())
+        return SourceCheck::Missing;
+    if (quint64(info.size()) != record.fileTotalLength)
+        return SourceCheck::Modified;
+    QFile file(record.file);
+    if (!file.open(QIODevice::ReadOnly))
+        return SourceCheck::CannotOpen;
+    // The quick readers of the codec take the layout from the file kind: the
+    // BIN's index (0) or the kit INI's (2).
+    const int layout = record.flag == 0 ? 0 : 2;
+    const auto reader = std::make_unique<percussionpadfile>();
+    if (reader->judgeWaveTotalNumber(&file, layout) != record.waveCount)
+        return SourceCheck::CountDiffers;
+    const int count = qMin<int>(record.info.soundChunk.soundCount, KitModel::WAVE_MAX_COUNT1);
+    if (position < 0 || position >= count || !record.info.soundChunk.soundIndex)
+        return SourceCheck::NoSuchSound;
+    const P_SOUND_INDEX& e = record.info.soundChunk.soundIndex[position];
+    // Both sides decoded alike, so that only the bytes count.
+    const QString stored = percussionpadfile::charArray2String(reinterpret_cast<const quint8*>(e.wave_name),
+                                                               sizeof e.wave_name);
+    if (reader->judgeWaveName(&file, position, layout) != stored)
+        return SourceCheck::NameDiffers;
+    return SourceCheck::Ok;
 }
 
 int removeRecords(QVector<READ_RVKD_FILE>& files, const QString& kitFile)

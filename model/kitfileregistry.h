@@ -43,6 +43,39 @@ struct Location {
 // record -1.
 Location resolve(const QVector<READ_RVKD_FILE>& files, const QString& address);
 
+// --- reading a sound out of its kit file ----------------------------------------
+
+enum class SourceCheck {
+    Ok,
+    NotOpen,       // the address's kit file is not in the registry
+    NoSuchSound,   // no sound of the file has the address's number
+    Missing,       // the kit file is gone from the disk
+    Modified,      // its size is no longer the size it had when it was opened
+    CannotOpen,    // it cannot be opened for reading
+    CountDiffers,  // the sound count stored in it differs from the one read at opening
+    NameDiffers,   // the name of the sound's table entry differs
+};
+
+struct SoundSource {
+    int record = -1;
+    int position = -1;
+    QString kitFile;           // the record's path: where the data is read from
+    quint32 offset = 0;        // wave_start of the table entry
+    quint32 length = 0;        // wave_length
+    quint32 startCluster = 0;  // start_cluster
+    bool metronome = false;    // the entry is a metronome sound of a BIN
+};
+
+// Where the data of the sound an address names lies, through the registry
+// and the file's own address map (so a BIN whose metronome sounds are not
+// first reads the right entries). Checks nothing on the disk.
+SourceCheck soundSource(const QVector<READ_RVKD_FILE>& files, const QString& address, SoundSource* out);
+
+// Whether the kit file on disk is still the file that was opened, before its
+// data is copied: present, the recorded size, the recorded sound count, the
+// same name in the entry at `position`.
+SourceCheck verifyOnDisk(const READ_RVKD_FILE& record, int position);
+
 // Removes every record of the kit file; returns how many were removed.
 int removeRecords(QVector<READ_RVKD_FILE>& files, const QString& kitFile);
 

@@ -1,5 +1,6 @@
 #include "saverules.h"
 
+#include "namecodec.h"
 #include "namerules.h"
 #include "percussionpadfile1.h"
 
@@ -87,6 +88,12 @@ QVector<LayerView> builderLayers(const soundKit& kit)
 bool fileExists(const QString& path)
 {
     return QFileInfo::exists(path);
+}
+
+bool fileWithinSizeLimit(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.isFile() && withinSizeLimit(quint64(info.size()));
 }
 
 QString numberedName(const QString& target, const QString& extension, int* counter,
@@ -274,6 +281,21 @@ QVector<UnresolvedLayer> missingSounds(const QVector<soundKit>& kits, const QVec
         }
     }
     return out;
+}
+
+SOUND_INDEX gatheredRecord(const QString& displayName, const QString& file, int waveNo, quint8 lock,
+                           quint32 startCluster, quint32 offset, quint32 size)
+{
+    SOUND_INDEX r;
+    NameCodec::toField(displayName, r.wave_name, int(sizeof r.wave_name), NameRules::soundFallbackName(waveNo));
+    r.file = file;
+    r.wave_No = quint16(waveNo);
+    r.wave_lock = lock;
+    r.start_cluster = startCluster;
+    r.wave_length = size;
+    r.wave_start = offset;
+    r.wave_end = size;
+    return r;
 }
 
 quint8 lockFlag(const QVector<SOUND_INDEX>& loadedSounds, const QString& soundName)

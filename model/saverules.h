@@ -33,6 +33,10 @@ inline bool withinSizeLimit(quint64 size)
     return size <= FILE_SIZE_LIMIT;
 }
 
+// The import's size check of a chosen kit file: false for a file larger
+// than 4 GiB (and for a path that names no file).
+bool fileWithinSizeLimit(const QString& path);
+
 // --- names ---------------------------------------------------------------------
 
 constexpr int COUNTER_DIGITS = 9;
@@ -117,6 +121,13 @@ QVector<SOUND_LIST_INFO> kitIniSounds(const soundKit& kit);
 // builder resolves them: hi-hat sounds 1 to 5, then inputs 0 to 18, A then B.
 QVector<UnresolvedLayer> missingSounds(const QVector<soundKit>& kits, const QVector<SOUND_LIST_INFO>& files,
                                        int firstKit = 0);
+
+// The sound-table record of a gathered sound (an entry of waveAttrList or
+// clickSetList): the display name stored by the name rule (NameCodec, with
+// "Sound " + waveNo as fallback), `file` the sound name as the list holds it,
+// the data at `offset` with `size` bytes (wave_end carries the size too).
+SOUND_INDEX gatheredRecord(const QString& displayName, const QString& file, int waveNo, quint8 lock,
+                           quint32 startCluster, quint32 offset, quint32 size);
 
 // The lock byte a gathered sound is written with: that of the first loaded
 // sound whose file equals the sound name, else 1 (unlocked).

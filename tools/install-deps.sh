@@ -13,6 +13,7 @@ packages=(
     fonts-noto-cjk fonts-dejavu-core
     ffmpeg
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
+    dosfstools fusefat
 )
 
 missing=()

@@ -29,6 +29,25 @@
     </message>
 </context>
 <context>
+    <name>DeviceDetector</name>
+    <message>
+        <source>Select Disk</source>
+        <translation>选择磁盘</translation>
+    </message>
+    <message>
+        <source>Device Unconnect(Default)</source>
+        <translation>设备未连接(默认)</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>LineEdit</name>
     <message>
         <source>Kit Copy</source>
@@ -1160,6 +1179,105 @@ and save the current pad settings</source>
     <message>
         <source>Renumber</source>
         <translation>重新编号</translation>
+    </message>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The target file was not found.</source>
+        <translation>未找到目标文件.</translation>
+    </message>
+    <message>
+        <source>Metronome sounds were not found.</source>
+        <translation>未找到节拍器音色.</translation>
+    </message>
+    <message>
+        <source>Wave prm file is error.</source>
+        <translation>音色参数文件错误.</translation>
+    </message>
+    <message>
+        <source>The current disk is not the sampler pad.</source>
+        <translation>当前磁盘不是打击垫设备.</translation>
+    </message>
+    <message>
+        <source> and </source>
+        <translation> 和 </translation>
+    </message>
+    <message>
+        <source>and </source>
+        <translation>和 </translation>
+    </message>
+    <message>
+        <source>is automatically renamed, as it exceeds 10 characters or contains special symbol.</source>
+        <translation>已被自动重命名,因为名称超过10个字符或含有特殊符号.</translation>
+    </message>
+    <message>
+        <source>are automatically renamed, as they exceed 10 characters or contain special symbol.</source>
+        <translation>已被自动重命名,因为名称超过10个字符或含有特殊符号.</translation>
+    </message>
+    <message>
+        <source>The </source>
+        <translation>第</translation>
+    </message>
+    <message>
+        <source>item is automatically renamed, as it exceeds 16 characters or ends with special symbol.</source>
+        <translation>项已被自动重命名,因为名称超过16个字符或以特殊符号结尾.</translation>
+    </message>
+    <message>
+        <source>item are automatically renamed, as they exceed 16 characters or end with special symbol.</source>
+        <translation>项已被自动重命名,因为名称超过16个字符或以特殊符号结尾.</translation>
+    </message>
+</context>
+<context>
+    <name>SelectKitNo</name>
+    <message>
+        <source>Save File</source>
+        <translation>保存文件</translation>
+    </message>
+    <message>
+        <source>**Note**<byte value="xd"/>
+The name must be no longer than 10 charecters<byte value="xd"/>
+in length to show up correctly in the zeltor Orvane Beat Deck.</source>
+        <translation>**注意**<byte value="xd"/>
+名称不能超过10个字符,<byte value="xd"/>
+否则在 zeltor Orvane Beat Deck 上无法正确显示.</translation>
+    </message>
+    <message>
+        <source>Kit No.</source>
+        <translation>音色组编号</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Kit List</source>
+        <translation>音色组列表</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Deselect All</source>
+        <translation>全不选</translation>
+    </message>
+    <message>
+        <source>Select</source>
+        <translation>选择</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
     </message>
 </context>
 <context>

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -61,11 +62,13 @@ private slots:
     void fixedSizesMatchTheCodec_data();
     void fixedSizesMatchTheCodec();
     void fourGiBExactlyPasses();
+    void sparseFileOfFourGiB();
     void metronomeSounds();
     void binSoundRows();
     void kitIniSounds();
     void missingSoundsAgreeWithTheBuilder();
     void lockFlag();
+    void gatheredRecord();
 };
 
 void TestSaveRules::numberedName()
@@ -209,6 +212,24 @@ void TestSaveRules::fourGiBExactlyPasses()
     QVERIFY(!withinSizeLimit(FILE_SIZE_LIMIT + 1));
 }
 
+void TestSaveRules::sparseFileOfFourGiB()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("KIT_ALL.BIN");
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    if (!file.resize(qint64(FILE_SIZE_LIMIT)))
+        QSKIP("this file system does not take a sparse file of 4 GiB");
+    file.close();
+    QCOMPARE(QFileInfo(path).size(), qint64(FILE_SIZE_LIMIT));
+    QVERIFY(KitSave::fileWithinSizeLimit(path));
+    QVERIFY(QFile(path).resize(qint64(FILE_SIZE_LIMIT) + 1));
+    QVERIFY(!KitSave::fileWithinSizeLimit(path));
+    QVERIFY(!KitSave::fileWithinSizeLimit(dir.filePath("none.bin")));
+    QVERIFY(!KitSave::fileWithinSizeLimit(dir.path()));
+}
+
 void TestSaveRules::metronomeSounds()
 {
     QVector<SOUND_LIST_INFO> out;
@@ -331,6 +352,24 @@ void TestSaveRules::lockFlag()
     QCOMPARE(KitSave::lockFlag(loaded, "/old/kits/a.ini:U00001"), quint8(0));
     QCOMPARE(KitSave::lockFlag(loaded, "/s/new.wav"), quint8(1));
     QCOMPARE(KitSave::lockFlag({}, "/s/new.wav"), quint8(1));
+}
+
+void TestSaveRules::gatheredRecord()
+{
+    const SOUND_INDEX r = KitSave::gatheredRecord(QString::fromUtf8("Caf\xc3\xa9 Snare"), "/kits/a.bin:U00003", 12, 0,
+                                                  5, 70000, 4400);
+    QCOMPARE(QByteArray(r.wave_name, 16), QByteArray("Caf\xe9 Snare\0\0\0\0\0", 16));
+    QCOMPARE(r.file, QString("/kits/a.bin:U00003"));
+    QCOMPARE(r.wave_No, quint16(12));
+    QCOMPARE(r.wave_lock, quint8(0));
+    QCOMPARE(r.start_cluster, 5u);
+    QCOMPARE(r.wave_start, 70000u);
+    QCOMPARE(r.wave_length, 4400u);
+    QCOMPARE(r.wave_end, 4400u);
+
+    // A name the file cannot hold is stored under its fallback, not cut.
+    const SOUND_INDEX cjk = KitSave::gatheredRecord(QString::fromUtf8("Kick\xe4\xb8\xad"), "/s/k.wav", 10002, 1, 0, 0, 1);
+    QCOMPARE(QByteArray(cjk.wave_name, 11), QByteArray("Sound 10002"));
 }
 
 QTEST_GUILESS_MAIN(TestSaveRules)

@@ -8,6 +8,7 @@
 #include "soundaddress.h"
 
 #include <QBuffer>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <memory>
@@ -76,6 +77,8 @@ private slots:
     void kitFilesInUse();
     void detachKitFile();
     void removeSoundsOfFile();
+    void soundSource();
+    void verifyOnDisk();
 };
 
 void TestSoundAddress::make()
@@ -366,6 +369,73 @@ void TestSoundAddress::removeSoundsOfFile()
     QCOMPARE(sounds[0].wave_No, quint16(2));
     QCOMPARE(sounds[1].wave_No, quint16(4));
     QCOMPARE(sounds[2].wave_No, quint16(5));
+}
+
+void TestSoundAddress::soundSource()
+{
+    // Metronome sounds last: the address of a metronome sound leads to its
+    // own entry and is marked as one.
+    QVector<FixtureSound> sounds;
+    for (int i = 0; i < 3; ++i)
+        sounds.append({QByteArray("Sound") + QByteArray::number(i), quint16(i), quint32(40 + i), 1});
+    for (int q = 0; q < 5; ++q)
+        sounds.append({QByteArray("Click") + QByteArray::number(q + 1), quint16(10000 + q), 30, 1});
+    const QByteArray bin = binFile(sounds);
+    auto record = openRecord(bin, "/kits/late.bin", false);
+    QVERIFY(record);
+    QVector<READ_RVKD_FILE> files;
+    files.append(*record);
+
+    KitFileRegistry::SoundSource src;
+    QCOMPARE(KitFileRegistry::soundSource(files, "/kits/late.bin:U10004", &src), KitFileRegistry::SourceCheck::Ok);
+    QCOMPARE(src.position, 4);
+    QVERIFY(src.metronome);
+    QCOMPARE(src.kitFile, QString("/kits/late.bin"));
+    QCOMPARE(bin.mid(int(src.offset), int(src.length)), sampleData(4, 30));
+    QCOMPARE(KitFileRegistry::soundSource(files, "/kits/late.bin:U00002", &src), KitFileRegistry::SourceCheck::Ok);
+    QVERIFY(!src.metronome);
+    QCOMPARE(src.length, 42u);
+    QCOMPARE(KitFileRegistry::soundSource(files, "/kits/late.bin:U10000", &src),
+             KitFileRegistry::SourceCheck::NoSuchSound);
+    QCOMPARE(KitFileRegistry::soundSource(files, "/kits/other.bin:U00000", &src), KitFileRegistry::SourceCheck::NotOpen);
+    QCOMPARE(KitFileRegistry::soundSource(files, "/kits/late.bin", &src), KitFileRegistry::SourceCheck::NotOpen);
+}
+
+void TestSoundAddress::verifyOnDisk()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("Rock.INI");
+    const QByteArray ini = kitIniFile(7, {10, 20, 30});
+    auto write = [&path](const QByteArray& bytes) {
+        QFile f(path);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+    };
+    QVERIFY(write(ini));
+    auto record = openRecord(ini, path, true);
+    QVERIFY(record);
+    using KitFileRegistry::SourceCheck;
+    QCOMPARE(KitFileRegistry::verifyOnDisk(*record, 1), SourceCheck::Ok);
+    QCOMPARE(KitFileRegistry::verifyOnDisk(*record, 3), SourceCheck::NoSuchSound);
+
+    // Same size, another name in the second entry.
+    const int soun = int(getU32(ini, 28));
+    QByteArray renamed = ini;
+    renamed[soun + 12 + 40 + 0] = 'X';
+    QVERIFY(write(renamed));
+    QCOMPARE(KitFileRegistry::verifyOnDisk(*record, 1), SourceCheck::NameDiffers);
+    QCOMPARE(KitFileRegistry::verifyOnDisk(*record, 0), SourceCheck::Ok);
+
+    // Same size, another sound count.
+    QByteArray recounted = ini;
+    putU16(recounted, soun + 8, 2);
+    QVERIFY(write(recounted));
+    QCOMPARE(KitFileRegistry::verifyOnDisk(*record, 0), SourceCheck::CountDiffers);
+
+    QVERIFY(write(ini + "more"));
+    QCOMPARE(KitFileRegistry::verifyOnDisk(*record, 0), SourceCheck::Modified);
+    QVERIFY(QFile::remove(path));
+    QCOMPARE(KitFileRegistry::verifyOnDisk(*record, 0), SourceCheck::Missing);
 }
 
 QTEST_GUILESS_MAIN(TestSoundAddress)
