@@ -81,10 +81,6 @@
         <translation>采样</translation>
     </message>
     <message>
-        <source>Warning</source>
-        <translation>警告</translation>
-    </message>
-    <message>
         <source>Sound list can not be blank while performing an export operation.</source>
         <translation>执行导出操作时音色列表不能为空.</translation>
     </message>
