@@ -43,7 +43,7 @@ void showRows(QStandardItemModel* model, const QVector<KitModel::SOUND_LIST_INFO
 
 // Deletes the sound of the view's current row from both lists and the
 // model; the row then at its place (or the new last row) becomes current.
-// A group row or no row: the Part's warning, nothing deleted.
+// A group row or no row: a warning, nothing deleted.
 KitModel::MetronomeDelete deleteCurrent(QWidget* parent, QAbstractItemView* view, QStandardItemModel* model,
                                         QVector<KitModel::SOUND_LIST_INFO>& clickList,
                                         QVector<KitModel::SOUND_INDEX>& clickSetList);
