@@ -11,11 +11,14 @@
 //       return;
 
 #include "model/conversionresult.h"
+#include "sounds/audioconverter.h"
+#include "sounds/soundexport.h"
 
 #include <QString>
 
+#include <functional>
+
 class QWidget;
-class audioconverter;
 
 namespace ConversionReport {
 
@@ -28,5 +31,22 @@ bool show(QWidget* parent, Conversion::Caller caller, const Conversion::Judgemen
 // run and shows the caller's report. The size of outFile, 0 on failure.
 quint32 convertToStored(QWidget* parent, Conversion::Caller caller, audioconverter& conv, const QString& inFile,
                         const QString& outFile);
+
+// How the converters below set up their audioconverter.
+struct Setup {
+    QString programFolder;  // empty: the program's own folder
+    bool searchPath = true;
+    int timeLimitMs = audioconverter::DefaultTimeLimitMs;
+};
+
+// The converter of the preview (SoundPreviewSource::setConverter): a WAV
+// written by ffmpeg itself, judged and reported as for kit files and
+// previews; its size, 0 on failure.
+std::function<qint64(const QString& inFile, const QString& outFile)> previewConverter(QWidget* parent,
+                                                                                     const Setup& setup = Setup());
+
+// The converter of the sound export (SoundExporter::setConverter): the
+// stored format, judged; the exporter shows the export's messages itself.
+SoundExporter::Converter exportConverter(const Setup& setup = Setup());
 
 } // namespace ConversionReport

@@ -13,6 +13,7 @@
 
 #include <QApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTranslator>
@@ -290,6 +291,42 @@ private slots:
         QCOMPARE(ConversionReport::convertToStored(nullptr, Conversion::Caller::Export, conv, in, out), 0u);
         QCOMPARE(dialogs->shown(),
                  QStringList{QStringLiteral("Error|Wrong data in file\uFF1A\r\nin.wav: Permission denied\n")});
+        qunsetenv("FAKE_FFMPEG_BYTES");
+        qunsetenv("FAKE_FFMPEG_STDERR");
+        qunsetenv("FAKE_FFMPEG_EXIT");
+    }
+
+    // The converters handed to the preview source and the sound export.
+    void convertersOfPreviewAndExport()
+    {
+        const QString in = sandbox.path() + QStringLiteral("/in2.wav");
+        const QString out = sandbox.path() + QStringLiteral("/out2.wav");
+        QVERIFY(writeFile(in, "x"));
+        ConversionReport::Setup setup;
+        setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
+        setup.searchPath = false;
+        const auto preview = ConversionReport::previewConverter(nullptr, setup);
+        const SoundExporter::Converter exporter = ConversionReport::exportConverter(setup);
+
+        qputenv("FAKE_FFMPEG_BYTES", "300");
+        QCOMPARE(preview(in, out), qint64(300));  // ffmpeg's own WAV
+        SoundExporter::Conversion c = exporter(in, out);
+        QCOMPARE(c.status, SoundExporter::Conversion::Ok);
+        QCOMPARE(QFileInfo(out).size(), qint64(344));  // header and samples
+        QVERIFY(dialogs->messages.isEmpty());
+
+        qputenv("FAKE_FFMPEG_STDERR", "in2.wav: Invalid data found when processing input\n");
+        qputenv("FAKE_FFMPEG_EXIT", "1");
+        QCOMPARE(preview(in, out), qint64(0));
+        QCOMPARE(dialogs->shown(),
+                 QStringList{QStringLiteral("Error|Wrong data in file\uFF1A\r\nFile Location: ") + in
+                             + QStringLiteral("\r\nInvalid data found when processing input.")});
+        c = exporter(in, out);
+        QCOMPARE(c.status, SoundExporter::Conversion::Failed);
+        QCOMPARE(c.errorOutput, QStringLiteral("in2.wav: Invalid data found when processing input\n"));
+
+        qputenv("FAKE_FFMPEG_STDERR", "");
+        QCOMPARE(exporter(in, out).status, SoundExporter::Conversion::ProgramMissing);
         qunsetenv("FAKE_FFMPEG_BYTES");
         qunsetenv("FAKE_FFMPEG_STDERR");
         qunsetenv("FAKE_FFMPEG_EXIT");
