@@ -165,7 +165,7 @@ int main(int argc, char* argv[])
     // Each sound is converted into a file of its own, in a new folder per
     // step, as the editor gathers sounds for a kit file or the module.
     QString outFolder;
-    auto output = [&](int i, const char* suffix) {
+    auto output = [&](int i, const char* suffix) -> QString {
         return outFolder + QStringLiteral("/%1.%2").arg(i, 3, 10, QLatin1Char('0')).arg(QLatin1String(suffix));
     };
     // What ffmpeg writes for one input: 48,000 frames a second, 4 bytes each.
@@ -182,8 +182,11 @@ int main(int argc, char* argv[])
                 const QString out = output(i, "wav");
                 QString mesg;
                 conv.audioConverterRun(inputs[i], out, mesg);
-                if (!conv.judgeLastRun(mesg, out).ok())
+                if (!conv.judgeLastRun(mesg, out).ok()) {
+                    std::fprintf(stderr, "%s -> %s:\n%s\n", qPrintable(inputs[i]), qPrintable(out),
+                                 qPrintable(mesg.right(400)));
                     return false;
+                }
             }
             return true;
         };
