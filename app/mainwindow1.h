@@ -1,8 +1,9 @@
 #pragma once
-// The editor's one main window. It is the whole document as well: the form,
-// the kit model, the file images used for saving and the window's dialogs and
-// helpers all live here. The methods are spread over one source file per
-// subsystem:
+// The editor's one main window: the form, the file images used for saving and
+// the window's dialogs and helpers. The document (kits, kit chains, global
+// settings, sound lists) is the KitDocument `doc`; the window keeps its
+// members' names as references bound to it. The methods are spread over one
+// source file per subsystem:
 //   mainwindow1.cpp          construction and teardown
 //   mainwindow1_init.cpp     window initialisation, start values, widget groups
 //   mainwindow1_shell.cpp    view switching, menu actions, manual, close
@@ -12,6 +13,7 @@
 
 #include "model/globalsettings.h"
 #include "model/kitbuilder.h"
+#include "model/kitdocument.h"
 #include "model/kitmodel.h"
 #include "model/percussionpadfile1.h"
 
@@ -22,6 +24,8 @@
 #include <QTemporaryDir>
 #include <QVector>
 #include <QtGlobal>
+
+#include <memory>
 
 class CustomDialog;
 class ImportTip;
@@ -89,12 +93,7 @@ public:
     using READ_RVKD_FILE = KitModel::READ_RVKD_FILE;
 
     // The nine kit chains of the global settings: chain i lives in row i.
-    struct KIT_CHAIN {
-        quint8 isChainOpen;
-        quint8 kit_chain;
-        quint8 kit_chain_No;
-        quint8 curKitChain[9][STEP_MAX_COUNT];  // kit numbers 1 to 100, 0 for an empty step
-    };
+    using KIT_CHAIN = KitModel::KIT_CHAIN;
 
     // The form widgets of one pad cell; FS1 and FS2 have no B label.
     struct strPadWidgetGroup {
@@ -173,36 +172,67 @@ public:
     QStandardItemModel* soundListItemModel = nullptr;
     QStandardItemModel* totalListItemModel = nullptr;
 
-    // ---- kit model
-    QVector<KIT_CHAIN> kitChainList;
+    // ---- the document: kits, kit chains, global settings, sound lists,
+    // metronome lists and sound order. The members below keep the names the
+    // window has always used and are bound to it for the window's life.
+    KitDocument* const doc = new KitDocument(this);
+
+    // kits
+    QVector<soundKit>& kitAttrList = doc->kitAttrList;
+    QVector<int>& kitIndexList = doc->kitIndexList;
+    // kit chains
+    QVector<KIT_CHAIN>& kitChainList = doc->kitChainList;
+    QVector<QString>& kitChainNameList = doc->kitChainNameList;
+    // global settings
+    quint16& version = doc->version;
+    quint8& curEditEffect = doc->curEditEffect;
+    quint8& curEffectOFF = doc->curEffectOFF;
+    KitModel::M_NEW_MASTER_EFFECT (&meffChunk1)[KitModel::MASTER_EFFECT_COUNT] = doc->meffChunk1;
+    KitModel::CLICK_SETTING& clckChunk = doc->clckChunk;
+    KitModel::AUDIO_SETTING& audoChunk = doc->audoChunk;
+    KitModel::MIDI_SETTING& midiChunk = doc->midiChunk;
+    KitModel::LCD_LED_CHUNK& lcedChunk = doc->lcedChunk;
+    QVector<KitModel::M_PAD_FS_TRIG_ATTR>& padTrigList1 = doc->padTrigList1;
+    quint8& curRecLevel = doc->curRecLevel;
+    quint8& curAutoState = doc->curAutoState;
+    quint8& curLoopClick = doc->curLoopClick;
+    quint8& curLoopQtz = doc->curLoopQtz;
+    quint8& curLoopMeas = doc->curLoopMeas;
+    quint8& curLoopMeasIndex = doc->curLoopMeasIndex;
+    quint8& curRecPad = doc->curRecPad;
+    // sound lists
+    QVector<SOUND_LIST_INFO>& waveList = doc->waveList;
+    QVector<SOUND_INDEX>& waveAttrList = doc->waveAttrList;
+    QVector<SOUND_INDEX>& waveLoadKitAttrList = doc->waveLoadKitAttrList;
+    // metronome sounds
+    QVector<SOUND_LIST_INFO>& clickList = doc->clickList;
+    QVector<SOUND_LIST_INFO>& clickWaveList = doc->clickWaveList;
+    QVector<SOUND_INDEX>& clickSetList = doc->clickSetList;
+    bool& clickFlag = doc->clickFlag;  // the five metronome sounds are loaded
+    // sound order
+    QStringList& totalList = doc->totalList;
+    QStringList& totalFileList = doc->totalFileList;
+    QStringList& remainingList = doc->remainingList;
+    QVector<quint16>& kitOrderList = doc->kitOrderList;
+
+    // ---- kit editing state
     quint8 currentKitNum = 0;
-    soundKit curKitAttr[KIT_MAX_COUNT];
-    QVector<soundKit> kitAttrList;
-    QVector<int> kitIndexList;
-    QVector<QString> kitChainNameList;
-    QVector<quint16> kitOrderList;
+    soundKit curKitAttr[KIT_MAX_COUNT];  // the loaders' working copy of each kit
 
     // ---- files, images and save state
-    quint16 version = 0;
     percussionpadfile cf;
-    P_KIT_BASE_PARA base0[KIT_MAX_COUNT];
-    P_PEDAL_SETTING pedal0[KIT_MAX_COUNT];
-    P_KIT_PAD_SETTING pad0[KIT_MAX_COUNT][PAD_NUM_MAX];
-    P_SOUND_INDEX sound0[WAVE_MAX_COUNT1];
+    // The file form of the kits and of the sound table that cf's chunks
+    // point at while saving and loading.
+    const std::unique_ptr<KitModel::KitImage> fileImage = std::make_unique<KitModel::KitImage>();
+    P_KIT_BASE_PARA (&base0)[KIT_MAX_COUNT] = fileImage->base0;
+    P_PEDAL_SETTING (&pedal0)[KIT_MAX_COUNT] = fileImage->pedal0;
+    P_KIT_PAD_SETTING (&pad0)[KIT_MAX_COUNT][PAD_NUM_MAX] = fileImage->pad0;
+    P_SOUND_INDEX (&sound0)[WAVE_MAX_COUNT1] = fileImage->sound0;
     QString savePath;
     quint32 chunkID = 0;
     bool backFlag = false;
 
     // ---- sound tables and lists
-    QVector<SOUND_LIST_INFO> waveList;
-    QVector<SOUND_INDEX> waveAttrList;
-    QVector<SOUND_INDEX> waveLoadKitAttrList;
-    QVector<SOUND_LIST_INFO> clickList;
-    QVector<SOUND_LIST_INFO> clickWaveList;
-    QVector<SOUND_INDEX> clickSetList;
-    QStringList totalList;
-    QStringList totalFileList;
-    QStringList remainingList;
     int index = 0;
     int wave_index = 0;
     quint8 playerStrate = 0;
@@ -239,12 +269,11 @@ public:
     bool isYesOrNo = false;
 
     // ==== chunk builders, sound order and the in-place module kit write ====
-    //   mainwindow1_globalchunk.cpp  setGlobalFileChunk
-    //   mainwindow1_kitchunk.cpp     setAllFileChunk, setKitIniFileChunk
-    //   mainwindow1_soundorder.cpp   waveKitOrder, getClickAndWave, getWaveFromFile
-    //   mainwindow1_modulekit.cpp    memoryMapExample, updateKit
-    // The rules themselves are widget-free, in model/ (globalsettings,
-    // kitbuilder, soundorder); the write sequences are in model/kitfilewriter.
+    // kitfiles/mainwindow1_kitfiles.cpp: forwarders into the pure builds of
+    // model/kitsave (document in, image out), run on cf and the arrays
+    // above; each applies afterwards what the save changes in the document
+    // on purpose. The caller sets the file kind (FileKindScope) and runs
+    // cf.initFileChunk() first.
 
     // Global-settings records of the global page.
     using CLICK_SETTING = KitModel::CLICK_SETTING;
@@ -254,13 +283,14 @@ public:
     using M_NEW_MASTER_EFFECT = KitModel::M_NEW_MASTER_EFFECT;
     using M_PAD_FS_TRIG_ATTR = KitModel::M_PAD_FS_TRIG_ATTR;
 
-    // Fills cf's current-layout global chunk from the global page's value
-    // texts and the window's global records (which it updates). curFlag and
-    // cf.initFileChunk() are set up by the caller.
+    // Fills cf's current-layout global chunk from the document and the
+    // global page's value texts; the global records take the page's values
+    // and the metronome sound spin box the range 1 to 5.
     void setGlobalFileChunk();
     // Fills cf with all 100 kits, the sound table (5 metronome sounds, then
     // waveAttrList) and both node lists. Layers whose file text names no
-    // sound of waveAttrList get no sound in the file and are reported.
+    // sound of waveAttrList get no sound in the file and are reported; the
+    // others keep the saved wave numbers in the document.
     KitModel::KitChunkReport setAllFileChunk();
     // Fills cf with kit kitIndex (0 to 99) and its sound table.
     KitModel::KitChunkReport setKitIniFileChunk(int kitIndex);
@@ -282,22 +312,6 @@ public:
     // of pBuf. False (nothing written) when the kit does not exist.
     bool updateKit(char* pBuf, int kitNum);
 
-    quint8 curEditEffect = 0;
-    quint8 curEffectOFF = 0;
-    M_NEW_MASTER_EFFECT meffChunk1[KitModel::MASTER_EFFECT_COUNT];
-    CLICK_SETTING clckChunk;
-    AUDIO_SETTING audoChunk;
-    MIDI_SETTING midiChunk;
-    LCD_LED_CHUNK lcedChunk;
-    bool clickFlag = false;  // the five metronome sounds are loaded
-    QVector<M_PAD_FS_TRIG_ATTR> padTrigList1;
-    quint8 curRecLevel = 60;
-    quint8 curAutoState = 1;
-    quint8 curLoopClick = 1;
-    quint8 curLoopQtz = 1;
-    quint8 curLoopMeas = 1;
-    quint8 curLoopMeasIndex = 0;
-    quint8 curRecPad = 0;
     // ==== end of chunk builders ====
 
 signals:

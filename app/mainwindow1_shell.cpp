@@ -3,9 +3,9 @@
 #include "app/mainwindow1.h"
 
 #include "app/dialogservice.h"
-#include "app/kitnamerule.h"
-#include "app/kitnumber.h"
 #include "app/language.h"
+#include "model/kitnamerule.h"
+#include "model/kitnumber.h"
 #include "ui_mainwindow1.h"
 
 #include <QCloseEvent>
