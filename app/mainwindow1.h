@@ -1,8 +1,9 @@
 #pragma once
-// The editor's one main window. It is the whole document as well: the form,
-// the kit model, the file images used for saving and the window's dialogs and
-// helpers all live here. The methods are spread over one source file per
-// subsystem:
+// The editor's one main window: the form, the file images used for saving and
+// the window's dialogs and helpers. The document (kits, kit chains, global
+// settings, sound lists) is the KitDocument `doc`; the window keeps its
+// members' names as references bound to it. The methods are spread over one
+// source file per subsystem:
 //   mainwindow1.cpp          construction and teardown
 //   mainwindow1_init.cpp     window initialisation, start values, widget groups
 //   mainwindow1_shell.cpp    view switching, menu actions, manual, close
@@ -12,6 +13,7 @@
 
 #include "model/globalsettings.h"
 #include "model/kitbuilder.h"
+#include "model/kitdocument.h"
 #include "model/kitmodel.h"
 #include "model/percussionpadfile1.h"
 
@@ -89,12 +91,7 @@ public:
     using READ_RVKD_FILE = KitModel::READ_RVKD_FILE;
 
     // The nine kit chains of the global settings: chain i lives in row i.
-    struct KIT_CHAIN {
-        quint8 isChainOpen;
-        quint8 kit_chain;
-        quint8 kit_chain_No;
-        quint8 curKitChain[9][STEP_MAX_COUNT];  // kit numbers 1 to 100, 0 for an empty step
-    };
+    using KIT_CHAIN = KitModel::KIT_CHAIN;
 
     // The form widgets of one pad cell; FS1 and FS2 have no B label.
     struct strPadWidgetGroup {
@@ -173,17 +170,54 @@ public:
     QStandardItemModel* soundListItemModel = nullptr;
     QStandardItemModel* totalListItemModel = nullptr;
 
-    // ---- kit model
-    QVector<KIT_CHAIN> kitChainList;
+    // ---- the document: kits, kit chains, global settings, sound lists,
+    // metronome lists and sound order. The members below keep the names the
+    // window has always used and are bound to it for the window's life.
+    KitDocument* const doc = new KitDocument(this);
+
+    // kits
+    QVector<soundKit>& kitAttrList = doc->kitAttrList;
+    QVector<int>& kitIndexList = doc->kitIndexList;
+    // kit chains
+    QVector<KIT_CHAIN>& kitChainList = doc->kitChainList;
+    QVector<QString>& kitChainNameList = doc->kitChainNameList;
+    // global settings
+    quint16& version = doc->version;
+    quint8& curEditEffect = doc->curEditEffect;
+    quint8& curEffectOFF = doc->curEffectOFF;
+    KitModel::M_NEW_MASTER_EFFECT (&meffChunk1)[KitModel::MASTER_EFFECT_COUNT] = doc->meffChunk1;
+    KitModel::CLICK_SETTING& clckChunk = doc->clckChunk;
+    KitModel::AUDIO_SETTING& audoChunk = doc->audoChunk;
+    KitModel::MIDI_SETTING& midiChunk = doc->midiChunk;
+    KitModel::LCD_LED_CHUNK& lcedChunk = doc->lcedChunk;
+    QVector<KitModel::M_PAD_FS_TRIG_ATTR>& padTrigList1 = doc->padTrigList1;
+    quint8& curRecLevel = doc->curRecLevel;
+    quint8& curAutoState = doc->curAutoState;
+    quint8& curLoopClick = doc->curLoopClick;
+    quint8& curLoopQtz = doc->curLoopQtz;
+    quint8& curLoopMeas = doc->curLoopMeas;
+    quint8& curLoopMeasIndex = doc->curLoopMeasIndex;
+    quint8& curRecPad = doc->curRecPad;
+    // sound lists
+    QVector<SOUND_LIST_INFO>& waveList = doc->waveList;
+    QVector<SOUND_INDEX>& waveAttrList = doc->waveAttrList;
+    QVector<SOUND_INDEX>& waveLoadKitAttrList = doc->waveLoadKitAttrList;
+    // metronome sounds
+    QVector<SOUND_LIST_INFO>& clickList = doc->clickList;
+    QVector<SOUND_LIST_INFO>& clickWaveList = doc->clickWaveList;
+    QVector<SOUND_INDEX>& clickSetList = doc->clickSetList;
+    bool& clickFlag = doc->clickFlag;  // the five metronome sounds are loaded
+    // sound order
+    QStringList& totalList = doc->totalList;
+    QStringList& totalFileList = doc->totalFileList;
+    QStringList& remainingList = doc->remainingList;
+    QVector<quint16>& kitOrderList = doc->kitOrderList;
+
+    // ---- kit editing state
     quint8 currentKitNum = 0;
-    soundKit curKitAttr[KIT_MAX_COUNT];
-    QVector<soundKit> kitAttrList;
-    QVector<int> kitIndexList;
-    QVector<QString> kitChainNameList;
-    QVector<quint16> kitOrderList;
+    soundKit curKitAttr[KIT_MAX_COUNT];  // the loaders' working copy of each kit
 
     // ---- files, images and save state
-    quint16 version = 0;
     percussionpadfile cf;
     P_KIT_BASE_PARA base0[KIT_MAX_COUNT];
     P_PEDAL_SETTING pedal0[KIT_MAX_COUNT];
@@ -194,15 +228,6 @@ public:
     bool backFlag = false;
 
     // ---- sound tables and lists
-    QVector<SOUND_LIST_INFO> waveList;
-    QVector<SOUND_INDEX> waveAttrList;
-    QVector<SOUND_INDEX> waveLoadKitAttrList;
-    QVector<SOUND_LIST_INFO> clickList;
-    QVector<SOUND_LIST_INFO> clickWaveList;
-    QVector<SOUND_INDEX> clickSetList;
-    QStringList totalList;
-    QStringList totalFileList;
-    QStringList remainingList;
     int index = 0;
     int wave_index = 0;
     quint8 playerStrate = 0;
@@ -282,22 +307,6 @@ public:
     // of pBuf. False (nothing written) when the kit does not exist.
     bool updateKit(char* pBuf, int kitNum);
 
-    quint8 curEditEffect = 0;
-    quint8 curEffectOFF = 0;
-    M_NEW_MASTER_EFFECT meffChunk1[KitModel::MASTER_EFFECT_COUNT];
-    CLICK_SETTING clckChunk;
-    AUDIO_SETTING audoChunk;
-    MIDI_SETTING midiChunk;
-    LCD_LED_CHUNK lcedChunk;
-    bool clickFlag = false;  // the five metronome sounds are loaded
-    QVector<M_PAD_FS_TRIG_ATTR> padTrigList1;
-    quint8 curRecLevel = 60;
-    quint8 curAutoState = 1;
-    quint8 curLoopClick = 1;
-    quint8 curLoopQtz = 1;
-    quint8 curLoopMeas = 1;
-    quint8 curLoopMeasIndex = 0;
-    quint8 curRecPad = 0;
     // ==== end of chunk builders ====
 
 signals:
