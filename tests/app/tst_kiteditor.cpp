@@ -9,6 +9,7 @@
 #include "ui_mainwindow1.h"
 
 #include <QSignalSpy>
+#include <QTranslator>
 #include <QtTest>
 
 class TestKitEditorWindow : public QObject {
@@ -191,6 +192,20 @@ private slots:
         QCOMPARE(updates.size(), 2);
         QCOMPARE(updates.last(), (QList<QVariant>{3, 9}));
         w->isUDiskFlag = true;
+    }
+
+    // The kit editor's messages have their Chinese translations.
+    void messagesTranslated()
+    {
+        QTranslator cn;
+        QVERIFY(cn.load(QStringLiteral(":/cn.qm")));
+        for (const char* text : {"Warning", "The kit number can not be blank.", "The range of kit number is 1~100.",
+                 "Except for the option 'OFF', the link1 parameter must not be the same as the link2 parameter.",
+                 "Except for the option 'OFF', the link2 parameter must not be the same as the link1 parameter.",
+                 "Invalid Value", "Value must be between 0 and 511."}) {
+            const QString t = cn.translate("MainWindow1", text);
+            QVERIFY2(!t.isEmpty() && t != QLatin1String(text), text);
+        }
     }
 
     void padMapWithoutKit()
