@@ -113,7 +113,10 @@ void PadPanelController::initialise()
 void PadPanelController::setEnabledState(QWidget* widget, bool enabled)
 {
     widget->setEnabled(enabled);
-    widget->setStyleSheet(enabled ? enabledSheet : disabledSheet);
+    // A new style sheet repolishes the widget: only when it changes.
+    const QString& sheet = enabled ? enabledSheet : disabledSheet;
+    if (widget->styleSheet() != sheet)
+        widget->setStyleSheet(sheet);
 }
 
 void PadPanelController::setModeList(bool footSwitchInput)
