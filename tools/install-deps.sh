@@ -12,6 +12,7 @@ packages=(
     xvfb xauth x11-apps
     fonts-noto-cjk fonts-dejavu-core
     ffmpeg
+    dosfstools fusefat
 )
 
 missing=()

@@ -2,6 +2,25 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>DeviceDetector</name>
+    <message>
+        <source>Select Disk</source>
+        <translation>选择磁盘</translation>
+    </message>
+    <message>
+        <source>Device Unconnect(Default)</source>
+        <translation>设备未连接（默认）</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>LineEdit</name>
     <message>
         <source>Kit Copy</source>
@@ -1033,6 +1052,26 @@ and save the current pad settings</source>
     <message>
         <source>Value must be between 0 and 511.</source>
         <translation>数值必须在0到511之间。</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>错误</translation>
+    </message>
+    <message>
+        <source>The target file was not found.</source>
+        <translation>未找到目标文件。</translation>
+    </message>
+    <message>
+        <source>Metronome sounds were not found.</source>
+        <translation>未找到节拍器音色。</translation>
+    </message>
+    <message>
+        <source>Wave prm file is error.</source>
+        <translation>音色参数文件错误。</translation>
+    </message>
+    <message>
+        <source>The current disk is not the sampler pad.</source>
+        <translation>当前磁盘不是打击垫设备。</translation>
     </message>
 </context>
 <context>
