@@ -25,6 +25,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <memory>
+
 class CustomDialog;
 class GlobalPageController;
 class KitPageController;
@@ -221,10 +223,13 @@ public:
 
     // ---- files, images and save state
     percussionpadfile cf;
-    P_KIT_BASE_PARA base0[KIT_MAX_COUNT];
-    P_PEDAL_SETTING pedal0[KIT_MAX_COUNT];
-    P_KIT_PAD_SETTING pad0[KIT_MAX_COUNT][PAD_NUM_MAX];
-    P_SOUND_INDEX sound0[WAVE_MAX_COUNT1];
+    // The file form of the kits and of the sound table that cf's chunks
+    // point at while saving and loading.
+    const std::unique_ptr<KitModel::KitImage> fileImage = std::make_unique<KitModel::KitImage>();
+    P_KIT_BASE_PARA (&base0)[KIT_MAX_COUNT] = fileImage->base0;
+    P_PEDAL_SETTING (&pedal0)[KIT_MAX_COUNT] = fileImage->pedal0;
+    P_KIT_PAD_SETTING (&pad0)[KIT_MAX_COUNT][PAD_NUM_MAX] = fileImage->pad0;
+    P_SOUND_INDEX (&sound0)[WAVE_MAX_COUNT1] = fileImage->sound0;
     QString savePath;
     quint32 chunkID = 0;
     bool backFlag = false;
@@ -266,12 +271,11 @@ public:
     bool isYesOrNo = false;
 
     // ==== chunk builders, sound order and the in-place module kit write ====
-    //   mainwindow1_globalchunk.cpp  setGlobalFileChunk
-    //   mainwindow1_kitchunk.cpp     setAllFileChunk, setKitIniFileChunk
-    //   mainwindow1_soundorder.cpp   waveKitOrder, getClickAndWave, getWaveFromFile
-    //   mainwindow1_modulekit.cpp    memoryMapExample, updateKit
-    // The rules themselves are widget-free, in model/ (globalsettings,
-    // kitbuilder, soundorder); the write sequences are in model/kitfilewriter.
+    // kitfiles/mainwindow1_kitfiles.cpp: forwarders into the pure builds of
+    // model/kitsave (document in, image out), run on cf and the arrays
+    // above; each applies afterwards what the save changes in the document
+    // on purpose. The caller sets the file kind (FileKindScope) and runs
+    // cf.initFileChunk() first.
 
     // Global-settings records of the global page.
     using CLICK_SETTING = KitModel::CLICK_SETTING;
@@ -281,13 +285,14 @@ public:
     using M_NEW_MASTER_EFFECT = KitModel::M_NEW_MASTER_EFFECT;
     using M_PAD_FS_TRIG_ATTR = KitModel::M_PAD_FS_TRIG_ATTR;
 
-    // Fills cf's current-layout global chunk from the global page's value
-    // texts and the window's global records (which it updates). curFlag and
-    // cf.initFileChunk() are set up by the caller.
+    // Fills cf's current-layout global chunk from the document and the
+    // global page's value texts; the global records take the page's values
+    // and the metronome sound spin box the range 1 to 5.
     void setGlobalFileChunk();
     // Fills cf with all 100 kits, the sound table (5 metronome sounds, then
     // waveAttrList) and both node lists. Layers whose file text names no
-    // sound of waveAttrList get no sound in the file and are reported.
+    // sound of waveAttrList get no sound in the file and are reported; the
+    // others keep the saved wave numbers in the document.
     KitModel::KitChunkReport setAllFileChunk();
     // Fills cf with kit kitIndex (0 to 99) and its sound table.
     KitModel::KitChunkReport setKitIniFileChunk(int kitIndex);

@@ -2,6 +2,7 @@
 // that meets the damage first, that step leaves the codec and the kit
 // arrays as they were, and nothing crashes.
 
+#include "filekindscope.h"
 #include "fixtures.h"
 #include "kitmodel.h"
 #include "percussionpadfile1.h"
@@ -10,6 +11,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace Fixtures;
 
@@ -19,8 +21,12 @@ class TestCodecHostile : public QObject
 {
     Q_OBJECT
 
+    // The codec's file kind for the length of one test.
+    std::optional<FileKindScope> fileKind;
+
 private slots:
-    void init() { curFlag = 0; }
+    void init() { fileKind.emplace(FileKind::Bin); }
+    void cleanup() { fileKind.reset(); }
 
     void refused_data();
     void refused();
@@ -235,4 +241,4 @@ void TestCodecHostile::mutatedFilesNeverCrash()
 }
 
 QTEST_GUILESS_MAIN(TestCodecHostile)
-#include "test_codec_hostile.moc"
+#include "tst_codec_hostile.moc"

@@ -2,6 +2,7 @@
 // round trips through QBuffer and temporary files, and the sample-data
 // copy with its failures.
 
+#include "filekindscope.h"
 #include "fixtures.h"
 #include "kitmodel.h"
 #include "percussionpadfile1.h"
@@ -13,6 +14,7 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 using namespace Fixtures;
 
@@ -25,14 +27,6 @@ QString makeSource(const QTemporaryDir& dir, const QString& name, const QByteArr
     if (!f.open(QIODevice::WriteOnly) || f.write(content) != content.size())
         return QString();
     return path;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return QByteArray();
-    return f.readAll();
 }
 
 void setEntry(P_SOUND_INDEX& e, const QByteArray& name, quint16 number, quint32 length,
@@ -62,8 +56,12 @@ class TestCodecFiles : public QObject
 {
     Q_OBJECT
 
+    // The codec's file kind for the length of one test.
+    std::optional<FileKindScope> fileKind;
+
 private slots:
-    void init() { curFlag = 0; }
+    void init() { fileKind.emplace(FileKind::Bin); }
+    void cleanup() { fileKind.reset(); }
 
     void binLayout_data();
     void binLayout();
@@ -96,7 +94,7 @@ void TestCodecFiles::binLayout()
     const int n = sounds + 5;
     auto c = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitModel::KitImage>();
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     c->initFileChunk();
     image->attach(*c);
     c->kitChunk.kit_count = 100;
@@ -169,7 +167,7 @@ void TestCodecFiles::binRoundTripByteForByte()
         c->sound[i].fileOffset = c->sound[i].wave_start;
     }
 
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     QVERIFY(c->calculateChunkSize());
     QByteArray out;
     QBuffer buf(&out);
@@ -188,7 +186,7 @@ void TestCodecFiles::binFromModel()
     const QByteArray header(44, 'H');
     auto c = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitModel::KitImage>();
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     c->initFileChunk();
     image->attach(*c);
     std::memcpy(c->indexChunk.reserved, "ZELTOR", 6);
@@ -271,7 +269,7 @@ void TestCodecFiles::kitIniLayout()
     const QVector<quint32> lengths = {100, 0, 50};
     auto c = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitModel::KitImage>();
-    curFlag = 2;
+    fileKind->set(FileKind::KitIni);
     c->initFileChunk();
     image->attach(*c);
     std::memcpy(c->indexChunk.reserved, "ZELTOR", 6);
@@ -359,7 +357,7 @@ void TestCodecFiles::kitIniSoundFromKitFile()
 
     auto c = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitModel::KitImage>();
-    curFlag = 2;
+    fileKind->set(FileKind::KitIni);
     c->initFileChunk();
     image->attach(*c);
     c->kitChunk.kit_count = 1;
@@ -369,12 +367,12 @@ void TestCodecFiles::kitIniSoundFromKitFile()
 
     // writeSoundChunk opens the text as it stands, and there is no such file.
     {
-        curFlag = 0;
+        fileKind->set(FileKind::Bin);
         QByteArray sink;
         QBuffer buf(&sink);
         buf.open(QIODevice::WriteOnly);
         QVERIFY(!c->writeSoundChunk(&buf));
-        curFlag = 2;
+        fileKind->set(FileKind::KitIni);
     }
 
     QByteArray out;
@@ -391,7 +389,7 @@ void TestCodecFiles::globalIni()
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     auto c = std::make_unique<percussionpadfile>();
-    curFlag = 1;
+    fileKind->set(FileKind::GlobalIni);
     c->initFileChunk();
     c->new_globalChunk.kc.kitChain[8][19] = 100;
     c->new_globalChunk.midi.global_ch = 3;
@@ -424,7 +422,7 @@ void TestCodecFiles::indexAndSounds()
     QVERIFY(dir.isValid());
     const QVector<quint32> lengths = {5, 9};
     auto c = std::make_unique<percussionpadfile>();
-    curFlag = 3;
+    fileKind->set(FileKind::IndexAndSounds);
     c->initFileChunk();
     std::memcpy(c->indexChunk.reserved, "ZELTOR", 6);
     c->soundChunk.soundCount = 2;
@@ -454,7 +452,7 @@ void TestCodecFiles::soundTableOnlyKinds()
     // only, whatever the sources are.
     for (int flag : {1, 2}) {
         auto c = std::make_unique<percussionpadfile>();
-        curFlag = flag;
+        fileKind->set(FileKind(flag));
         c->initFileChunk();
         c->soundChunk.soundCount = 2;
         setEntry(c->sound[0], "A", 0, 10, "/nonexistent/a.wav");
@@ -475,7 +473,7 @@ void TestCodecFiles::sourceFailures()
 
     auto run = [&](quint32 length, const QString& file, quint32 offset, QByteArray* out) {
         auto c = std::make_unique<percussionpadfile>();
-        curFlag = 0;
+        fileKind->set(FileKind::Bin);
         c->initFileChunk();
         c->soundChunk.soundCount = 2;
         setEntry(c->sound[0], "Good", 0, 16, src, 0);
@@ -517,7 +515,7 @@ void TestCodecFiles::largeSoundIsStreamed()
     const QByteArray data = sampleData(3, length);
     const QString src = makeSource(dir, "big.raw", QByteArray(7, 'x') + data);
     auto c = std::make_unique<percussionpadfile>();
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     c->initFileChunk();
     c->soundChunk.soundCount = 1;
     setEntry(c->sound[0], "Big", 0, length, src, 7);
@@ -558,7 +556,7 @@ void TestCodecFiles::writersReportFailedWrite()
 
     auto c = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitModel::KitImage>();
-    curFlag = writer == "kitSound" ? 2 : 0;
+    fileKind->set(writer == "kitSound" ? FileKind::KitIni : FileKind::Bin);
     c->initFileChunk();
     image->attach(*c);
     c->kitChunk.kit_count = 100;
@@ -600,7 +598,7 @@ void TestCodecFiles::writersReportFailedWrite()
 void TestCodecFiles::layoutLimits()
 {
     auto c = std::make_unique<percussionpadfile>();
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     c->initFileChunk();
     c->kitChunk.kit_count = 100;
     c->soundChunk.soundCount = 2;
@@ -622,4 +620,4 @@ void TestCodecFiles::layoutLimits()
 }
 
 QTEST_GUILESS_MAIN(TestCodecFiles)
-#include "test_codec_files.moc"
+#include "tst_codec_files.moc"

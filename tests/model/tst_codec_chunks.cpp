@@ -1,6 +1,7 @@
 // The payload chunks one by one: GLOB (both layouts), SKIT (kit records,
 // old base record, number conversions), SOUN tables and WAV1/WAV2 lists.
 
+#include "filekindscope.h"
 #include "fixtures.h"
 #include "kitmodel.h"
 #include "percussionpadfile1.h"
@@ -10,27 +11,11 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 using namespace Fixtures;
 
 namespace {
-
-struct Reader {
-    explicit Reader(const QByteArray& b) : bytes(b), buf(&bytes) { buf.open(QIODevice::ReadOnly); }
-    QByteArray bytes;
-    QBuffer buf;
-};
-
-QByteArray written(const std::function<bool(QIODevice*)>& write, bool* ok = nullptr)
-{
-    QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    const bool r = write(&buf);
-    if (ok)
-        *ok = r;
-    return out;
-}
 
 // A minimal BIN-like file: identity, a five-entry index, the given GLOB and
 // SKIT chunks at 64 and after it; no sounds.
@@ -51,8 +36,12 @@ class TestCodecChunks : public QObject
 {
     Q_OBJECT
 
+    // The codec's file kind for the length of one test.
+    std::optional<FileKindScope> fileKind;
+
 private slots:
-    void init() { curFlag = 0; }
+    void init() { fileKind.emplace(FileKind::Bin); }
+    void cleanup() { fileKind.reset(); }
 
     // global chunk
     void globalDefaults();
@@ -89,7 +78,7 @@ private slots:
 void TestCodecChunks::globalDefaults()
 {
     auto c = std::make_unique<percussionpadfile>();
-    curFlag = 1;
+    fileKind->set(FileKind::GlobalIni);
     c->initFileChunk();
     QCOMPARE(c->calculateGlobalChunkSize1(), 843u);
     bool ok = false;
@@ -110,7 +99,7 @@ void TestCodecChunks::globalRoundTrip()
     // same 843 bytes.
     Reader r(globalIniFile(true));
     auto c = std::make_unique<percussionpadfile>();
-    curFlag = 1;
+    fileKind->set(FileKind::GlobalIni);
     c->initFileChunk();
     QVERIFY(c->readGlobalChunk(&r.buf));
     QCOMPARE(c->new_globalChunk.size, 843u);
@@ -127,7 +116,7 @@ void TestCodecChunks::globalCurrentOffsets()
     putU8(bytes, 471, 0xBB);
     Reader r(bytes);
     auto c = std::make_unique<percussionpadfile>();
-    curFlag = 1;
+    fileKind->set(FileKind::GlobalIni);
     c->initFileChunk();
     QVERIFY(c->readGlobalChunk(&r.buf));
     const NEW_FILE_GLOBAL_CHUNK& g = c->new_globalChunk;
@@ -167,7 +156,7 @@ void TestCodecChunks::globalOldLayout()
     const QByteArray old = oldGlobalChunk(488, 6);
     Reader r(old);
     auto c = std::make_unique<percussionpadfile>();
-    curFlag = 1;
+    fileKind->set(FileKind::GlobalIni);
     c->initFileChunk();
     c->globalChunk.kc.kitChain[8][5] = 0x5A;
     const QByteArray currentBefore = written([&](QIODevice* d) { return c->writeGlobalChunk(d); });
@@ -224,7 +213,7 @@ void TestCodecChunks::globalLayoutThreshold()
     putU32(bytes, 4, sizeField);
     Reader r(bytes);
     auto c = std::make_unique<percussionpadfile>();
-    curFlag = 1;
+    fileKind->set(FileKind::GlobalIni);
     c->initFileChunk();
     QVERIFY(c->readGlobalChunk(&r.buf));
     QCOMPARE(c->globalChunk.size, old ? sizeField : 0u);
@@ -238,13 +227,13 @@ void TestCodecChunks::globalAddressZero()
     const QByteArray bin = binWith(QByteArray(), QByteArray());
     Reader r(bin);
     auto c = std::make_unique<percussionpadfile>();
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     c->initFileChunk();
     QVERIFY(c->getChunkIndex(&r.buf));
     QVERIFY(!c->readGlobalChunk(&r.buf));
 
     Reader ini(globalIniFile(true));
-    curFlag = 1;
+    fileKind->set(FileKind::GlobalIni);
     QCOMPARE(c->indexChunk.chunkIndex[0].address, 0u);
     QVERIFY(c->readGlobalChunk(&ini.buf));
 }
@@ -272,7 +261,7 @@ void TestCodecChunks::skitBinRoundTrip()
     Reader r(bin);
     auto c = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitModel::KitImage>();
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     c->initFileChunk();
     image->attach(*c, false);
     QVERIFY(c->getChunkIndex(&r.buf));
@@ -293,7 +282,7 @@ void TestCodecChunks::skitBinOffsets()
     Reader r(bin);
     auto c = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitModel::KitImage>();
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     c->initFileChunk();
     image->attach(*c, false);
     QVERIFY(c->getChunkIndex(&r.buf));
@@ -344,7 +333,7 @@ void TestCodecChunks::skitSingleKitConversions()
     Reader r(ini);
     auto c = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitModel::KitImage>();
-    curFlag = 2;
+    fileKind->set(FileKind::KitIni);
     c->initFileChunk();
     image->attach(*c, false);
     QVERIFY(c->getChunkIndex(&r.buf));
@@ -367,7 +356,7 @@ void TestCodecChunks::skitSingleKitConversions()
     const QVector<FixtureSound> sounds = binSounds(3, 4);
     const QByteArray bin = binFile(sounds);
     Reader rb(bin);
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     c->initFileChunk();
     QVERIFY(c->getChunkIndex(&rb.buf));
     QVERIFY(c->readSkitChunk(&rb.buf));
@@ -391,7 +380,7 @@ void TestCodecChunks::skitOldBaseRecord()
     Reader r(bin);
     auto c = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitModel::KitImage>();
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     c->initFileChunk();
     image->attach(*c, false);
     QVERIFY(c->getChunkIndex(&r.buf));
@@ -409,7 +398,7 @@ void TestCodecChunks::skitOldBaseRecord()
     QCOMPARE(getU32(ini, 36), 1990u);
     putU8(ini, 44 + 25, 255);
     Reader ri(ini);
-    curFlag = 2;
+    fileKind->set(FileKind::KitIni);
     c->initFileChunk();
     QVERIFY(c->getChunkIndex(&ri.buf));
     QCOMPARE(c->indexChunk.chunkIndex[2].address, 2022u);
@@ -427,7 +416,7 @@ void TestCodecChunks::skitPadRoundTrip()
     // the inputs' reserved bytes.
     auto c = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitModel::KitImage>();
-    curFlag = 2;
+    fileKind->set(FileKind::KitIni);
     c->initFileChunk();
     image->attach(*c);
     c->kitChunk.kit_count = 1;
@@ -446,9 +435,9 @@ void TestCodecChunks::skitPadRoundTrip()
     // come back one lower), then write it back as it is.
     {
         Reader m(kitRecord(desc));
-        curFlag = 4;
+        fileKind->set(FileKind::ModuleKit);
         QVERIFY(c->readSingleSkitChunk(&m.buf, 11, 0));
-        curFlag = 2;
+        fileKind->set(FileKind::KitIni);
     }
     P_KIT_PAD_SETTING& pad = image->pad0[11][5];
     pad.reserved[0] = 0x77;
@@ -473,7 +462,7 @@ void TestCodecChunks::skitPadRoundTrip()
     auto image2 = std::make_unique<KitModel::KitImage>();
     image2->attach(*c);
     Reader back(rec);
-    curFlag = 4;
+    fileKind->set(FileKind::ModuleKit);
     QVERIFY(c->readSingleSkitChunk(&back.buf, 30, 0));
     QCOMPARE(image2->base0[30].kit_no, quint8(30));
     QCOMPARE(QByteArray(image2->base0[30].kit_name, 13), QByteArray(base.kit_name, 13));
@@ -506,7 +495,7 @@ void TestCodecChunks::skitModuleKitFile()
     auto c = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitModel::KitImage>();
     image->attach(*c, false);
-    curFlag = 4;
+    fileKind->set(FileKind::ModuleKit);
     c->initFileChunk();
     c->kitChunk.baseSize = 40;
     QVERIFY(c->readSingleSkitChunk(&r.buf, 4, 0));
@@ -519,7 +508,7 @@ void TestCodecChunks::skitModuleKitFile()
     QCOMPARE(image->pedal0[4].hh_wave1_no, quint16(4));
 
     // Any other file kind is not read as a bare record.
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     QVERIFY(!c->readSingleSkitChunk(&r.buf, 4, 0));
 }
 
@@ -527,7 +516,7 @@ void TestCodecChunks::skitNeedsArraysAndRange()
 {
     auto c = std::make_unique<percussionpadfile>();
     Reader r(moduleKitFile(1));
-    curFlag = 4;
+    fileKind->set(FileKind::ModuleKit);
     QVERIFY(!c->readSingleSkitChunk(&r.buf, 0, 0));  // no arrays
     c->kitChunk.kit_count = 100;
     QVERIFY(!written([&](QIODevice* d) { return c->writeSkitChunkKit(d); }).size());
@@ -629,7 +618,7 @@ void TestCodecChunks::soundTableNumbers()
     b.raw(sounChunk(32, sounds));
     Reader r(b.data());
     auto c = std::make_unique<percussionpadfile>();
-    curFlag = 2;
+    fileKind->set(FileKind::KitIni);
     c->initFileChunk();
     QVERIFY(c->getChunkIndex(&r.buf));
     QVERIFY(c->readMultiKitSoundChunk(&r.buf, 5, 7));
@@ -683,7 +672,7 @@ void TestCodecChunks::waveNodeReader()
     const BinLayout l = binLayout(binSounds(2, 3));
     Reader r(bin);
     auto c = std::make_unique<percussionpadfile>();
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     c->initFileChunk();
     QVERIFY(!c->readWaveNodeChunk(&r.buf));
     QVERIFY(c->getChunkIndex(&r.buf));
@@ -703,4 +692,4 @@ void TestCodecChunks::kitSoundList()
 }
 
 QTEST_GUILESS_MAIN(TestCodecChunks)
-#include "test_codec_chunks.moc"
+#include "tst_codec_chunks.moc"

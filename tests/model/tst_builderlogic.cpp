@@ -1,6 +1,7 @@
 // The widget-free rules of the chunk builders: value texts of the global
 // page, layer resolution and kit records, the module kit record, the kit
 // order, the node lists, the metronome records and the write sequences.
+#include "model/filekindscope.h"
 #include "model/globalsettings.h"
 #include "model/kitbuilder.h"
 #include "model/kitfilewriter.h"
@@ -15,6 +16,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <optional>
 
 using namespace KitModel;
 using Fixtures::getU16;
@@ -72,8 +74,12 @@ class TestBuilderLogic : public QObject
 {
     Q_OBJECT
 
+    // The codec's file kind for the length of one test.
+    std::optional<FileKindScope> fileKind;
+
 private slots:
-    void init() { curFlag = 0; }
+    void init() { fileKind.emplace(FileKind::Bin); }
+    void cleanup() { fileKind.reset(); }
 
     void pageTexts_data();
     void pageTexts();
@@ -459,7 +465,7 @@ void TestBuilderLogic::moduleRecord()
     QCOMPARE(getU32(r, pad(17) + 37), 30u);
 
     // The codec reads it back as a module kit file.
-    curFlag = 4;
+    fileKind->set(FileKind::ModuleKit);
     auto image = std::make_unique<KitImage>();
     percussionpadfile codec;
     image->attach(codec);
@@ -598,16 +604,16 @@ void TestBuilderLogic::metronomeRecords()
 
 void TestBuilderLogic::globalIniWriteSequence()
 {
-    curFlag = 1;
+    fileKind->set(FileKind::GlobalIni);
     percussionpadfile cf;
     cf.initFileChunk();
     cf.new_globalChunk.midi.fx_ctrl1_cc = 33;
     QByteArray bytes;
     QBuffer buffer(&bytes);
     QVERIFY(buffer.open(QIODevice::WriteOnly));
-    curFlag = 2;  // the sequence sets its own kind
+    fileKind->set(FileKind::KitIni);  // the sequence sets its own kind
     QCOMPARE(KitFileWriter::writeGlobalIni(cf, &buffer), KitFileWriter::Status::Ok);
-    QCOMPARE(curFlag, 1);
+    QCOMPARE(curFlag, 2);  // and gives the caller's kind back
     QCOMPARE(bytes.size(), 843);
     QCOMPARE(bytes.left(4), QByteArray("GLOB"));
     QCOMPARE(getU32(bytes, 4), 843u);
@@ -616,7 +622,7 @@ void TestBuilderLogic::globalIniWriteSequence()
 
 void TestBuilderLogic::binWithoutMetronomeEntriesIsRefused()
 {
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     auto cf = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitImage>();
     cf->initFileChunk();
@@ -655,7 +661,7 @@ void TestBuilderLogic::failedSaveKeepsTheOldFile()
         s.write(QByteArray(100, 'x'));
     }
 
-    curFlag = 2;
+    fileKind->set(FileKind::KitIni);
     auto cf = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitImage>();
     cf->initFileChunk();
@@ -686,7 +692,7 @@ void TestBuilderLogic::failedSaveKeepsTheOldFile()
 
 void TestBuilderLogic::failedWriteIsReported()
 {
-    curFlag = 1;
+    fileKind->set(FileKind::GlobalIni);
     percussionpadfile cf;
     cf.initFileChunk();
     Fixtures::LimitedDevice full(100);

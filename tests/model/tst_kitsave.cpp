@@ -1,49 +1,48 @@
-// The chunk builders on a real window: a model filled as the editor fills
-// it, saved as a BIN, a kit INI and a global INI through the builders and
-// the write sequences, checked byte by byte and read back with the codec;
-// and the in-place write of a kit into a module kit file.
-#include "app/mainwindow1.h"
+// Saving the document: a document filled as the editor fills it, built into
+// a BIN, a kit INI and a global INI by the pure builds, written by the write
+// sequences, checked byte by byte and read back with the codec; what a save
+// changes in the document; and the bytes of a rich document pinned by
+// digests.
+#include "model/filekindscope.h"
 #include "model/kitfilewriter.h"
-#include "platform/memorymapfile.h"
+#include "model/kitsave.h"
+#include "tests/model/documentfixture.h"
 #include "tests/model/fixtures.h"
-#include "ui_mainwindow1.h"
 
-#include <QApplication>
+#include <QBuffer>
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 
-#ifndef Q_OS_WIN
-#include <unistd.h>
-#endif
-
 using KitModel::charArray2String;
+using KitModel::KIT_MAX_COUNT;
 using KitModel::KIT_PAD_SETTING;
-using KitModel::KitChunkReport;
 using KitModel::KitImage;
 using KitModel::LayerKind;
 using KitModel::M_PAD_FS_TRIG_ATTR;
-using KitModel::moduleKitRecord;
+using KitModel::PAD_NUM_MAX;
 using KitModel::PEDAL_SETTING;
 using KitModel::SOUND_INDEX;
 using KitModel::SOUND_LIST_INFO;
 using KitModel::soundKit;
 using KitModel::str2CharArray;
 using KitModel::UnresolvedLayer;
+using Fixtures::fileBytes;
 using Fixtures::getU16;
 using Fixtures::getU32;
 using Fixtures::getU8;
+using Fixtures::writeFile;
 using Status = KitFileWriter::Status;
 
 namespace {
 
 constexpr quint32 SKIT = 907;
-constexpr quint32 KIT0 = SKIT + 12;   // first kit record of a BIN
+constexpr quint32 KIT0 = SKIT + 12;  // first kit record of a BIN
 constexpr int RECORD = 1987;
 constexpr int PEDAL = 54;
 constexpr int GLOB = 64;
@@ -53,24 +52,12 @@ int pad(int input)
     return 54 + 128 + 95 * input;
 }
 
-QByteArray fileBytes(const QString& path)
-{
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
 // One sound of the scenario: the text the kits and lists use, the place its
 // data is gathered from and the data itself.
 struct Sound {
     QString name;
-    QString text;     // file text of layers and lists
-    QString source;   // gathered data source (converted file or kit file address)
+    QString text;    // file text of layers and lists
+    QString source;  // gathered data source (converted file or kit file address)
     quint32 offset = 0;
     QByteArray data;
 };
@@ -98,66 +85,79 @@ soundKit emptyKit(int k)
     return kit;
 }
 
+QString digest(const QByteArray& bytes)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex());
+}
+
+QByteArray writtenBin(KitSave::BuildResult& r)
+{
+    return Fixtures::written([&](QIODevice* out) { return KitFileWriter::writeBin(r.image->cf, out) == Status::Ok; });
+}
+
 } // namespace
 
-class TestBuilderWindow : public QObject
+class TestKitSave : public QObject
 {
     Q_OBJECT
 
-    MainWindow1* w = nullptr;
     QTemporaryDir dir;
-    QVector<Sound> sounds;   // the right-hand list: kick, snare, hat
-    QVector<Sound> clicks;   // the five metronome sounds
+    KitDocumentData doc;
+    KitSave::SavePage page;
+    QVector<Sound> sounds;  // the right-hand list: kick, snare, hat
+    QVector<Sound> clicks;  // the five metronome sounds
 
     QString path(const QString& name) const { return dir.filePath(name); }
     void makeScenario();
     void gatherBin();
     void gatherKitIni(int kitIndex);
     void fillGlobalPage();
-    static void prepareCodec(MainWindow1* win, int flag);
 
 private slots:
     void initTestCase();
-    void cleanupTestCase();
     void init();
+    void cleanup();
 
     void binEndToEnd();
+    void buildLeavesTheDocumentAlone();
     void kitIniEndToEnd();
     void kitIniOfKitWithEffectNumberFour();
     void globalIniEndToEnd();
+    void metronomeNumberInTheSpinBoxRange_data();
+    void metronomeNumberInTheSpinBoxRange();
     void unresolvedLayerIsReported();
     void kitOrderWithoutLabelKeepsEverySound();
     void sharedMetronomeFileKeepsFiveEntries();
     void emptySoundListKeepsTheMetronomeSounds();
+    void changesReachTheListeners();
 
-    void moduleKitWrittenInPlace();
-    void moduleKitRefused_data();
-    void moduleKitRefused();
-    void memoryMapFileStates();
+    void richBin();
+    void richKitIni();
+    void richGlobalIni();
 };
 
-void TestBuilderWindow::initTestCase()
+void TestKitSave::initTestCase()
 {
     QVERIFY(dir.isValid());
-    w = new MainWindow1;
 }
 
-void TestBuilderWindow::cleanupTestCase()
-{
-    delete w;
-    w = nullptr;
-}
-
-void TestBuilderWindow::init()
+void TestKitSave::init()
 {
     makeScenario();
+}
+
+void TestKitSave::cleanup()
+{
+    QCOMPARE(curFlag, 0);  // no build or write leaves its file kind behind
 }
 
 // Three sounds (two converted files and one inside an opened kit file),
 // five metronome sounds and 100 kits, as the import and the editor leave
 // them.
-void TestBuilderWindow::makeScenario()
+void TestKitSave::makeScenario()
 {
+    doc = KitDocumentData();
+    page = KitSave::SavePage();
     sounds.clear();
     const QByteArray oldBin = Fixtures::sampleData(40, 1000);
     QVERIFY(writeFile(path("old.bin"), oldBin));
@@ -191,51 +191,46 @@ void TestBuilderWindow::makeScenario()
         clicks.append(c);
     }
 
-    w->kitAttrList.clear();
-    w->kitIndexList.clear();
     for (int k = 0; k < KIT_MAX_COUNT; ++k) {
-        w->kitAttrList.append(emptyKit(k));
-        w->kitIndexList.append(k < 2 ? 0 : 1);
+        doc.kitAttrList.append(emptyKit(k));
+        doc.kitIndexList.append(k < 2 ? 0 : 1);
     }
-    soundKit& k0 = w->kitAttrList[0];
+    soundKit& k0 = doc.kitAttrList[0];
     k0.kpadChunk[0].soundFile0 = sounds[1].text;
     k0.kpadChunk[0].soundName0 = "Snare";
-    k0.kpadChunk[0].aWaveNo = 77;  // stale: the builder replaces it
+    k0.kpadChunk[0].aWaveNo = 77;  // stale: the build replaces it
     k0.kpadChunk[0].soundFile1 = sounds[0].text;
     k0.pedalChunk.hh_wave1_file = sounds[2].text;
-    soundKit& k1 = w->kitAttrList[1];
+    soundKit& k1 = doc.kitAttrList[1];
     k1.effect2_no = 4;
     k1.pedalChunk.active_no = 4;
     k1.kpadChunk[17].soundFile0 = sounds[2].text;
 
-    w->waveLoadKitAttrList.clear();
     for (int j = 0; j < sounds.size(); ++j) {
         SOUND_INDEX s;
         str2CharArray(sounds[j].name, s.wave_name, 16);
         s.file = sounds[j].text;
         s.wave_No = quint16(j + 1);
-        w->waveLoadKitAttrList.append(s);
+        doc.waveLoadKitAttrList.append(s);
     }
 
-    w->clickList.clear();
     for (const Sound& c : qAsConst(clicks)) {
         SOUND_LIST_INFO info;
         info.name = c.name;
         info.file = c.text;
-        w->clickList.append(info);
+        doc.clickList.append(info);
     }
-    w->clickFlag = true;
-    w->backFlag = false;
-    w->kitOrderList.clear();
-    w->ui->version->setText("1.01");
+    doc.clickFlag = true;
+    page.backup = false;
+    page.versionText = "1.01";
 }
 
 // What the BIN gathering leaves: one entry per row, numbered by row, and
 // the metronome sounds with their data sources.
-void TestBuilderWindow::gatherBin()
+void TestKitSave::gatherBin()
 {
-    w->waveList.clear();
-    w->waveAttrList.clear();
+    doc.waveList.clear();
+    doc.waveAttrList.clear();
     for (int j = 0; j < sounds.size(); ++j) {
         const Sound& s = sounds[j];
         SOUND_LIST_INFO info;
@@ -243,7 +238,7 @@ void TestBuilderWindow::gatherBin()
         info.file = s.source;
         info.offset = s.offset;
         info.size = quint32(s.data.size());
-        w->waveList.append(info);
+        doc.waveList.append(info);
         SOUND_INDEX r;
         str2CharArray(s.name, r.wave_name, 16);
         r.file = s.text;
@@ -251,34 +246,34 @@ void TestBuilderWindow::gatherBin()
         r.wave_lock = j == 2 ? 1 : 0;
         r.wave_length = r.wave_end = info.size;
         r.wave_start = s.offset;
-        w->waveAttrList.append(r);
+        doc.waveAttrList.append(r);
     }
-    w->clickWaveList.clear();
-    w->clickSetList.clear();
+    doc.clickWaveList.clear();
+    doc.clickSetList.clear();
     for (int q = 0; q < clicks.size(); ++q) {
         const Sound& c = clicks[q];
         SOUND_LIST_INFO info;
         info.name = c.name;
         info.file = c.source;
         info.size = quint32(c.data.size());
-        w->clickWaveList.append(info);
+        doc.clickWaveList.append(info);
         SOUND_INDEX r;
         str2CharArray(c.name, r.wave_name, 16);
         r.file = c.text;
         r.wave_No = quint16(10000 + q);
         r.wave_lock = 1;
         r.wave_length = r.wave_end = info.size;
-        w->clickSetList.append(r);
+        doc.clickSetList.append(r);
     }
 }
 
 // What the kit INI gathering leaves for one kit: its distinct sounds in
 // order of first use, numbered from 1.
-void TestBuilderWindow::gatherKitIni(int kitIndex)
+void TestKitSave::gatherKitIni(int kitIndex)
 {
-    w->waveList.clear();
-    w->waveAttrList.clear();
-    const soundKit& kit = w->kitAttrList[kitIndex];
+    doc.waveList.clear();
+    doc.waveAttrList.clear();
+    const soundKit& kit = doc.kitAttrList[kitIndex];
     QStringList texts;
     for (int j = 0; j < PAD_NUM_MAX; ++j)
         texts << kit.kpadChunk[j].soundFile0 << kit.kpadChunk[j].soundFile1;
@@ -289,7 +284,7 @@ void TestBuilderWindow::gatherKitIni(int kitIndex)
             continue;
         const auto it = std::find_if(sounds.cbegin(), sounds.cend(), [&](const Sound& s) { return s.text == t; });
         QVERIFY(it != sounds.cend());
-        const bool seen = std::any_of(w->waveAttrList.cbegin(), w->waveAttrList.cend(),
+        const bool seen = std::any_of(doc.waveAttrList.cbegin(), doc.waveAttrList.cend(),
                                       [&](const SOUND_INDEX& r) { return r.file == t; });
         if (seen)
             continue;
@@ -298,98 +293,88 @@ void TestBuilderWindow::gatherKitIni(int kitIndex)
         info.file = it->source;
         info.offset = it->offset;
         info.size = quint32(it->data.size());
-        w->waveList.append(info);
+        doc.waveList.append(info);
         SOUND_INDEX r;
         str2CharArray(it->name, r.wave_name, 16);
         r.file = t;
-        r.wave_No = quint16(w->waveAttrList.size() + 1);
+        r.wave_No = quint16(doc.waveAttrList.size() + 1);
         r.wave_length = r.wave_end = info.size;
         r.wave_start = it->offset;
-        w->waveAttrList.append(r);
+        doc.waveAttrList.append(r);
     }
 }
 
-void TestBuilderWindow::fillGlobalPage()
+void TestKitSave::fillGlobalPage()
 {
-    Ui_MainWindow1* ui = w->ui;
-    ui->clickInterval->setText("3");
-    ui->clickPan->setText("Center");
-    ui->clickVolume->setText("90");
-    ui->clickOutput->setText("Phone");
-    ui->audioVolume->setText("80");
-    ui->btAudioVolume->setText("70");
-    ui->systanGain->setText("5");
-    ui->audioOutput->setText("Master&Phone");
-    ui->globalCH->setText("10");
-    ui->midiExtCtrl->setText("ON");
-    ui->midiSync->setText("Reserved");
-    ui->softThru->setText("OFF");
-    ui->pcSwLabel->setText("ON");
-    ui->ccSwLabel->setText("OFF");
-    ui->fxCtrl1CCLabel->setText("71");
-    ui->fxCtrl2CCLabel->setText("74");
-    ui->lcdContrast->setText("12");
-    ui->tempoIndicateLabel->setText("OFF");
-    ui->ledTypeComboBox->setCurrentIndex(ui->ledTypeComboBox->findText("Type2"));
-    ui->ledLogoComboBox->setCurrentIndex(3);
-    ui->clickSoundNoSpinBox->setValue(3);
+    KitModel::GlobalPageTexts& g = page.global;
+    g.clickInterval = "3";
+    g.clickPan = "Center";
+    g.clickVolume = "90";
+    g.clickOutput = "Phone";
+    g.audioVolume = "80";
+    g.btAudioVolume = "70";
+    g.systanGain = "5";
+    g.audioOutput = "Master&Phone";
+    g.globalCH = "10";
+    g.midiExtCtrl = "ON";
+    g.midiSync = "Reserved";
+    g.softThru = "OFF";
+    g.pcSw = "ON";
+    g.ccSw = "OFF";
+    g.fxCtrl1CC = "71";
+    g.fxCtrl2CC = "74";
+    g.lcdContrast = "12";
+    g.tempoIndicate = "OFF";
+    g.ledType = "Type2";
+    g.ledLogoIndex = 3;
+    page.clickSoundNumber = 3;
 
-    w->curEditEffect = 5;
-    w->curEffectOFF = 1;
+    doc.curEditEffect = 5;
+    doc.curEffectOFF = 1;
     for (int i = 0; i < 64; ++i) {
-        w->meffChunk1[i].param1 = quint16(i);
-        w->meffChunk1[i].param2 = 999;
-        w->meffChunk1[i].param3 = quint16(300 + i);
-        w->meffChunk1[i].no = quint8(i % 5);
+        doc.meffChunk1[i].param1 = quint16(i);
+        doc.meffChunk1[i].param2 = 999;
+        doc.meffChunk1[i].param3 = quint16(300 + i);
+        doc.meffChunk1[i].no = quint8(i % 5);
     }
-    w->kitChainList.clear();
+    doc.kitChainList.clear();
     for (int c = 0; c < 9; ++c) {
-        MainWindow1::KIT_CHAIN chain;
-        std::memset(&chain, 0, sizeof chain);
+        KitModel::KIT_CHAIN chain{};
         chain.curKitChain[c][0] = quint8(c + 1);
         chain.curKitChain[c][19] = 100;
-        w->kitChainList.append(chain);
+        doc.kitChainList.append(chain);
     }
-    w->kitChainList[2].isChainOpen = 1;
-    w->kitChainList[2].kit_chain = 1;
-    w->kitChainList[2].kit_chain_No = 3;
-    w->padTrigList1.clear();
+    doc.kitChainList[2].isChainOpen = 1;
+    doc.kitChainList[2].kit_chain = 1;
+    doc.kitChainList[2].kit_chain_No = 3;
+    doc.padTrigList1.clear();
     for (int i = 0; i < PAD_NUM_MAX; ++i) {
         M_PAD_FS_TRIG_ATTR t;
         t.type = quint8(i);
         t.dynamic_range = quint8(200 + i);
-        w->padTrigList1.append(t);
+        doc.padTrigList1.append(t);
     }
-    w->curRecLevel = 61;
-    w->curRecPad = 7;
-}
-
-void TestBuilderWindow::prepareCodec(MainWindow1* win, int flag)
-{
-    curFlag = flag;
-    win->cf.initFileChunk();
-    win->cf.setKitArrays(win->base0, win->pedal0, win->pad0);
-    win->cf.setSoundTable(win->sound0);
+    doc.curRecLevel = 61;
+    doc.curRecPad = 7;
 }
 
 // ---------------------------------------------------------------------------
 
-void TestBuilderWindow::binEndToEnd()
+void TestKitSave::binEndToEnd()
 {
     gatherBin();
     fillGlobalPage();
-    w->ui->version->setText("2.05");
-    w->backFlag = true;
+    page.versionText = "2.05";
+    page.backup = true;
 
-    prepareCodec(w, 0);
-    w->waveKitOrder();
-    QCOMPARE(w->kitOrderList, QVector<quint16>({1, 0, 2}));
-    w->setGlobalFileChunk();
-    const KitChunkReport report = w->setAllFileChunk();
-    QVERIFY(report.ok());
-    QCOMPARE(int(w->version), 0x0205);
+    KitSave::BuildResult r = KitSave::buildBin(doc, page);
+    QVERIFY(r.ok());
+    QVERIFY(r.changes.order);
+    QCOMPARE(r.changes.order->kitOrderList, QVector<quint16>({1, 0, 2}));
+    QVERIFY(r.changes.version);
+    QCOMPARE(int(*r.changes.version), 0x0205);
     const QString out = path("All.bin");
-    QCOMPARE(KitFileWriter::writeBinFile(w->cf, out), Status::Ok);
+    QCOMPARE(KitFileWriter::writeBinFile(r.image->cf, out), Status::Ok);
     const QByteArray bin = fileBytes(out);
 
     // Identity and index.
@@ -415,18 +400,18 @@ void TestBuilderWindow::binEndToEnd()
     QCOMPARE(int(getU8(bin, GLOB + 8)), 5);
     QCOMPARE(int(getU8(bin, GLOB + 9)), 1);
     QCOMPARE(int(getU16(bin, GLOB + 10 + 7 * 63 + 4)), 363);
-    QCOMPARE(getU32(bin, GLOB + 462), 60u);        // length of the third metronome sound
-    QCOMPARE(int(getU8(bin, GLOB + 466)), 2);      // click number: spin box 3
-    QCOMPARE(int(getU8(bin, GLOB + 467)), 3);      // beat
-    QCOMPARE(int(getU8(bin, GLOB + 468)), 64);     // "Center"
+    QCOMPARE(getU32(bin, GLOB + 462), 60u);    // length of the third metronome sound
+    QCOMPARE(int(getU8(bin, GLOB + 466)), 2);  // click number: spin box 3
+    QCOMPARE(int(getU8(bin, GLOB + 467)), 3);  // beat
+    QCOMPARE(int(getU8(bin, GLOB + 468)), 64); // "Center"
     QCOMPARE(int(getU8(bin, GLOB + 469)), 90);
-    QCOMPARE(int(getU8(bin, GLOB + 470)), 1);      // "Phone"
+    QCOMPARE(int(getU8(bin, GLOB + 470)), 1);  // "Phone"
     const QByteArray audio = bin.mid(GLOB + 474, 8);
     QCOMPARE(audio, QByteArray("\x50\x46\x05\x00\0\0\0\0", 8));
     const QByteArray midi = bin.mid(GLOB + 482, 12);
     QCOMPARE(midi, QByteArray("\x09\x01\x02\x00\x01\x00\x47\x4A\0\0\0\0", 12));
     QCOMPARE(bin.mid(GLOB + 494, 4), QByteArray("\x0C\x02\x03\x00", 4));  // contrast, type, logo, tempo
-    QCOMPARE(int(getU8(bin, GLOB + 498)), 1);      // the open chain
+    QCOMPARE(int(getU8(bin, GLOB + 498)), 1);  // the open chain
     QCOMPARE(int(getU8(bin, GLOB + 499)), 3);
     QCOMPARE(int(getU8(bin, GLOB + 500 + 20 * 4)), 5);
     QCOMPARE(int(getU8(bin, GLOB + 500 + 20 * 8 + 19)), 100);
@@ -434,9 +419,12 @@ void TestBuilderWindow::binEndToEnd()
     QCOMPARE(int(getU8(bin, GLOB + 682 + 8 * 18 + 7)), 218);
     QCOMPARE(int(getU8(bin, GLOB + 834)), 61);
     QCOMPARE(int(getU8(bin, GLOB + 840)), 7);
-    // The window's records follow the page.
-    QCOMPARE(int(w->midiChunk.global_ch), 9);
-    QCOMPARE(int(w->clckChunk.clickSoundNo), 2);
+    // The global records follow the page once the changes are applied.
+    KitSave::applyChanges(doc, r.changes);
+    QCOMPARE(int(doc.midiChunk.global_ch), 9);
+    QCOMPARE(int(doc.clckChunk.clickSoundNo), 2);
+    QCOMPARE(int(doc.version), 0x0205);
+    QCOMPARE(doc.kitOrderList, QVector<quint16>({1, 0, 2}));
 
     // Sound table: metronome sounds, then the sounds by row.
     const quint32 table = soun + 12;
@@ -469,7 +457,7 @@ void TestBuilderWindow::binEndToEnd()
     }
     QCOMPARE(quint32(bin.size()), at);
     // The sound from the opened kit file is read from that file itself.
-    QCOMPARE(w->waveList[2].file, path("old.bin"));
+    QCOMPARE(doc.waveList[2].file, path("old.bin"));
 
     // Node lists: WAV1 in table order, WAV2 in kit order, both framed.
     const quint16 wav1Nodes[] = {0xFEFE, 0, 0, 1, 1, 2, 2, 3, 3, 0xFEFC};
@@ -492,15 +480,15 @@ void TestBuilderWindow::binEndToEnd()
     QCOMPARE(int(getU16(bin, k0 + PEDAL)), 2);
     QCOMPARE(getU32(bin, k0 + PEDAL + 24), starts[7]);
     QCOMPARE(int(getU16(bin, k0 + PEDAL + 2)), 0xFFFF);
-    QCOMPARE(int(getU8(bin, k0 + 50)), 0);         // chosen for the save
+    QCOMPARE(int(getU8(bin, k0 + 50)), 0);  // chosen for the save
     QCOMPARE(int(getU8(bin, k2 + 50)), 1);
-    QCOMPARE(int(getU8(bin, k1 + 32)), 10);        // effect number 4 in a BIN
+    QCOMPARE(int(getU8(bin, k1 + 32)), 10);  // effect number 4 in a BIN
     QCOMPARE(int(getU8(bin, k1 + PEDAL + 107)), 10);
     QCOMPARE(int(getU16(bin, k1 + pad(17))), 2);
     QCOMPARE(getU32(bin, k1 + pad(17) + 12), starts[7]);
-    // The model keeps the resolved numbers.
-    QCOMPARE(int(w->kitAttrList[0].kpadChunk[0].aWaveNo), 1);
-    QCOMPARE(int(w->kitAttrList[0].kpadChunk[1].aWaveNo), 0xFFFF);
+    // The document keeps the resolved numbers.
+    QCOMPARE(int(doc.kitAttrList[0].kpadChunk[0].aWaveNo), 1);
+    QCOMPARE(int(doc.kitAttrList[0].kpadChunk[1].aWaveNo), 0xFFFF);
 
     // Read back as the import does. The import knows BINs of version 1.01
     // only, the version every BIN it opens carries.
@@ -508,8 +496,8 @@ void TestBuilderWindow::binEndToEnd()
     Fixtures::putU16(v101, 0, 257);
     auto codec = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitImage>();
-    const Fixtures::ReadResult r = Fixtures::readAs(Fixtures::Kind::Bin, v101, *codec, *image);
-    QVERIFY2(r.accepted, qPrintable(r.failedStep));
+    const Fixtures::ReadResult rr = Fixtures::readAs(Fixtures::Kind::Bin, v101, *codec, *image);
+    QVERIFY2(rr.accepted, qPrintable(rr.failedStep));
     QCOMPARE(int(codec->soundChunk.soundCount), n);
     QCOMPARE(int(codec->sound[6].wave_No), 1);
     QCOMPARE(codec->sound[6].wave_start, starts[6]);
@@ -520,16 +508,45 @@ void TestBuilderWindow::binEndToEnd()
     QCOMPARE(charArray2String(image->base0[99].kit_name, 13), QString("Kit 100"));
 }
 
-void TestBuilderWindow::kitIniEndToEnd()
+void TestKitSave::buildLeavesTheDocumentAlone()
+{
+    gatherBin();
+    fillGlobalPage();
+    const KitDocumentData before = doc;
+    const QByteArray state = Fixtures::saveStateDigest(doc, dir.path());
+    const KitSave::BuildResult bin = KitSave::buildBin(doc, page);
+    QVERIFY(bin.ok());
+    const KitSave::BuildResult global = KitSave::buildGlobalIni(doc, page);
+    QVERIFY(global.ok());
+    gatherKitIni(0);
+    const QByteArray kitState = Fixtures::saveStateDigest(doc, dir.path());
+    const KitSave::BuildResult ini = KitSave::buildKitIni(doc, 0);
+    QVERIFY(ini.ok());
+    QCOMPARE(Fixtures::saveStateDigest(doc, dir.path()), kitState);
+    QCOMPARE(doc.kitAttrList[0].kpadChunk[0].aWaveNo, quint16(77));
+    QCOMPARE(doc.version, before.version);
+    QCOMPARE(doc.clckChunk.clickSoundNo, before.clckChunk.clickSoundNo);
+    QVERIFY(doc.kitOrderList.isEmpty());
+    QVERIFY(doc.totalList.isEmpty());
+
+    // Applied, a save's changes reach the document.
+    gatherBin();
+    QCOMPARE(Fixtures::saveStateDigest(doc, dir.path()), state);
+    KitSave::applyChanges(doc, bin.changes);
+    QVERIFY(Fixtures::saveStateDigest(doc, dir.path()) != state);
+    QCOMPARE(doc.kitAttrList[0].kpadChunk[0].aWaveNo, quint16(1));
+    QCOMPARE(doc.kitAttrList[0].kpadChunk[0].soundName0, QStringLiteral("Snare"));  // texts stay
+}
+
+void TestKitSave::kitIniEndToEnd()
 {
     gatherKitIni(0);
-    QCOMPARE(w->waveAttrList.size(), 3);  // snare, kick, hat
+    QCOMPARE(doc.waveAttrList.size(), 3);  // snare, kick, hat
 
-    prepareCodec(w, 2);
-    const KitChunkReport report = w->setKitIniFileChunk(0);
-    QVERIFY(report.ok());
+    KitSave::BuildResult r = KitSave::buildKitIni(doc, 0);
+    QVERIFY(r.ok());
     const QString out = path("Kit001.ini");
-    QCOMPARE(KitFileWriter::writeKitIniFile(w->cf, 0, out), Status::Ok);
+    QCOMPARE(KitFileWriter::writeKitIniFile(r.image->cf, 0, out), Status::Ok);
     const QByteArray ini = fileBytes(out);
 
     QCOMPARE(ini.left(4), QByteArray("INDE"));
@@ -542,10 +559,10 @@ void TestBuilderWindow::kitIniEndToEnd()
     QCOMPARE(getU32(ini, 28), 2031u);
     QCOMPARE(ini.mid(32, 4), QByteArray("SKIT"));
     QCOMPARE(getU32(ini, 36), 1999u);
-    QCOMPARE(int(getU8(ini, 40)), 1);              // kit count
+    QCOMPARE(int(getU8(ini, 40)), 1);  // kit count
     const int kit = 44;
-    QCOMPARE(int(getU8(ini, kit + 13)), 1);        // kit number = position + 1
-    QCOMPARE(int(getU16(ini, kit + pad(0))), 1);   // snare: first used, numbered 1
+    QCOMPARE(int(getU8(ini, kit + 13)), 1);       // kit number = position + 1
+    QCOMPARE(int(getU16(ini, kit + pad(0))), 1);  // snare: first used, numbered 1
     QCOMPARE(int(getU16(ini, kit + pad(0) + 2)), 2);
     QCOMPARE(int(getU16(ini, kit + PEDAL)), 3);
     QCOMPARE(int(getU16(ini, kit + PEDAL + 2)), 0);  // an empty hi-hat sound is 0 here
@@ -568,148 +585,178 @@ void TestBuilderWindow::kitIniEndToEnd()
 
     auto codec = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitImage>();
-    const Fixtures::ReadResult r = Fixtures::readAs(Fixtures::Kind::KitIni, ini, *codec, *image);
-    QVERIFY2(r.accepted, qPrintable(r.failedStep));
-    QCOMPARE(r.kitSlot, 0);
-    QCOMPARE(int(image->pad0[0][0].aWaveNo), 0);   // read one lower
+    const Fixtures::ReadResult rr = Fixtures::readAs(Fixtures::Kind::KitIni, ini, *codec, *image);
+    QVERIFY2(rr.accepted, qPrintable(rr.failedStep));
+    QCOMPARE(rr.kitSlot, 0);
+    QCOMPARE(int(image->pad0[0][0].aWaveNo), 0);  // read one lower
     QCOMPARE(int(image->pedal0[0].hh_wave1_no), 2);
     QCOMPARE(int(codec->sound[2].wave_No), 2);
     QCOMPARE(charArray2String(codec->sound[0].wave_name, 20), QString("Snare"));
 }
 
-void TestBuilderWindow::kitIniOfKitWithEffectNumberFour()
+void TestKitSave::kitIniOfKitWithEffectNumberFour()
 {
-    w->kitAttrList[1].kit_no = 55;
+    doc.kitAttrList[1].kit_no = 55;
     gatherKitIni(1);
-    prepareCodec(w, 2);
-    QVERIFY(w->setKitIniFileChunk(1).ok());
+    KitSave::BuildResult r = KitSave::buildKitIni(doc, 1);
+    QVERIFY(r.ok());
     const QString out = path("Kit002.ini");
-    QCOMPARE(KitFileWriter::writeKitIniFile(w->cf, 1, out), Status::Ok);
+    QCOMPARE(KitFileWriter::writeKitIniFile(r.image->cf, 1, out), Status::Ok);
     const QByteArray ini = fileBytes(out);
     const int kit = 44;
-    QCOMPARE(int(getU8(ini, kit + 13)), 2);         // not the model's 55
-    QCOMPARE(int(getU8(ini, kit + 32)), 4);         // kit effect number 4 stays 4
+    QCOMPARE(int(getU8(ini, kit + 13)), 2);            // not the model's 55
+    QCOMPARE(int(getU8(ini, kit + 32)), 4);            // kit effect number 4 stays 4
     QCOMPARE(int(getU8(ini, kit + PEDAL + 107)), 10);  // active effect 4 is 10
     QCOMPARE(int(getU8(ini, kit + 50)), 0);
     QCOMPARE(int(getU16(ini, kit + pad(17))), 1);
 
     // A kit that does not exist builds nothing.
-    prepareCodec(w, 2);
-    QVERIFY(!w->setKitIniFileChunk(100).tableBuilt);
+    QVERIFY(!KitSave::buildKitIni(doc, 100).report.tableBuilt);
+    QVERIFY(!KitSave::buildKitIni(doc, -1).report.tableBuilt);
 }
 
-void TestBuilderWindow::globalIniEndToEnd()
+void TestKitSave::globalIniEndToEnd()
 {
     fillGlobalPage();
-    w->clickFlag = false;
-    w->clckChunk.clickSoundNo = 4;
-    w->clckChunk.click_startCluster = 9;
-    w->clckChunk.click_waveLength = 9;
-    w->ui->clickPan->setText("70");
-    w->ui->ledLogoComboBox->setCurrentIndex(-1);
+    doc.clickFlag = false;
+    doc.clckChunk.clickSoundNo = 4;
+    doc.clckChunk.click_startCluster = 9;
+    doc.clckChunk.click_waveLength = 9;
+    page.global.clickPan = "70";
+    page.global.ledLogoIndex = -1;
 
-    prepareCodec(w, 1);
-    w->setGlobalFileChunk();
+    KitSave::BuildResult r = KitSave::buildGlobalIni(doc, page);
+    QVERIFY(r.ok());
     const QString out = path("Global.ini");
-    QCOMPARE(KitFileWriter::writeGlobalIniFile(w->cf, out), Status::Ok);
+    QCOMPARE(KitFileWriter::writeGlobalIniFile(r.image->cf, out), Status::Ok);
     const QByteArray g = fileBytes(out);
     QCOMPARE(g.size(), 843);
     QCOMPARE(g.left(4), QByteArray("GLOB"));
     QCOMPARE(getU32(g, 4), 843u);
-    QCOMPARE(getU32(g, 458), 0u);                // no metronome sounds: 0, 0, 0
+    QCOMPARE(getU32(g, 458), 0u);  // no metronome sounds: 0, 0, 0
     QCOMPARE(getU32(g, 462), 0u);
     QCOMPARE(int(getU8(g, 466)), 0);
     QCOMPARE(int(getU8(g, 468)), 70);
-    QCOMPARE(int(getU8(g, 496)), 1);             // logo box without current item
+    QCOMPARE(int(getU8(g, 496)), 1);  // logo box without current item
     QCOMPARE(int(getU8(g, 484)), 2);
 
     auto codec = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitImage>();
-    const Fixtures::ReadResult r = Fixtures::readAs(Fixtures::Kind::GlobalIni, g, *codec, *image);
-    QVERIFY2(r.accepted, qPrintable(r.failedStep));
+    const Fixtures::ReadResult rr = Fixtures::readAs(Fixtures::Kind::GlobalIni, g, *codec, *image);
+    QVERIFY2(rr.accepted, qPrintable(rr.failedStep));
     QCOMPARE(int(codec->new_globalChunk.click.pan), 70);
     QCOMPARE(int(codec->new_globalChunk.kc.kit_chain_No), 3);
     QCOMPARE(int(codec->new_globalChunk.kc.kitChain[8][0]), 9);
     QCOMPARE(int(codec->new_globalChunk.pfta[5].type), 5);
+
+    // The save keeps the page's values and no metronome sound in the records.
+    QVERIFY(r.changes.global);
+    QCOMPARE(int(r.changes.global->click.pan), 70);
+    QCOMPARE(int(r.changes.global->click.clickSoundNo), 0);
+    QCOMPARE(r.changes.global->click.click_startCluster, 0u);
+    QVERIFY(!r.changes.version);
+    QVERIFY(r.changes.resolvedKits.isEmpty());
 }
 
-void TestBuilderWindow::unresolvedLayerIsReported()
+void TestKitSave::metronomeNumberInTheSpinBoxRange_data()
+{
+    QTest::addColumn<int>("spinBox");
+    QTest::addColumn<int>("stored");
+    QTest::newRow("1") << 1 << 0;
+    QTest::newRow("5") << 5 << 4;
+    QTest::newRow("above the range: 5") << 9 << 4;
+    QTest::newRow("below the range: 1") << 0 << 0;
+}
+
+void TestKitSave::metronomeNumberInTheSpinBoxRange()
+{
+    QFETCH(int, spinBox);
+    QFETCH(int, stored);
+    gatherBin();
+    page.clickSoundNumber = spinBox;
+    KitSave::BuildResult r = KitSave::buildGlobalIni(doc, page);
+    QCOMPARE(int(r.image->cf.new_globalChunk.click.click_no), stored);
+    QCOMPARE(r.image->cf.new_globalChunk.click.click_waveLength, quint32(clicks[stored].data.size()));
+}
+
+void TestKitSave::unresolvedLayerIsReported()
 {
     gatherBin();
-    soundKit& k3 = w->kitAttrList[3];
+    soundKit& k3 = doc.kitAttrList[3];
     k3.kpadChunk[4].soundFile0 = path("nowhere.wav");
     k3.kpadChunk[4].aWaveNo = 2;  // would play the hat in the new file
     k3.kpadChunk[4].aWaveLength = 150;
     k3.pedalChunk.hh_wave5_file = path("gone.wav");
     k3.pedalChunk.hh_wave5_no = 1;
 
-    prepareCodec(w, 0);
-    w->waveKitOrder();
-    w->setGlobalFileChunk();
-    const KitChunkReport report = w->setAllFileChunk();
-    QVERIFY(!report.ok());
-    QVERIFY(report.tableBuilt);
+    KitSave::BuildResult r = KitSave::buildBin(doc, page);
+    QVERIFY(!r.report.ok());
+    QVERIFY(!r.ok());
+    QVERIFY(r.report.tableBuilt);
     const QVector<UnresolvedLayer> expected{{3, LayerKind::HiHat, 5, path("gone.wav")},
                                             {3, LayerKind::PadA, 4, path("nowhere.wav")}};
-    QCOMPARE(report.unresolved, expected);
-    QCOMPARE(int(w->pad0[3][4].aWaveNo), 0xFFFF);
-    QCOMPARE(w->pad0[3][4].aWaveLength, 0u);
-    QCOMPARE(int(w->pedal0[3].hh_wave5_no), 0xFFFF);
-    QCOMPARE(int(w->kitAttrList[3].kpadChunk[4].aWaveNo), 2);  // the model is left alone
+    QCOMPARE(r.report.unresolved, expected);
+    const KitImage& image = r.image->arrays;
+    QCOMPARE(int(image.pad0[3][4].aWaveNo), 0xFFFF);
+    QCOMPARE(image.pad0[3][4].aWaveLength, 0u);
+    QCOMPARE(int(image.pedal0[3].hh_wave5_no), 0xFFFF);
+    KitSave::applyChanges(doc, r.changes);
+    QCOMPARE(int(doc.kitAttrList[3].kpadChunk[4].aWaveNo), 2);  // the model is left alone
 
     // The same in a kit INI.
     gatherKitIni(0);
-    w->kitAttrList[0].kpadChunk[9].soundFile1 = path("nowhere.wav");
-    w->kitAttrList[0].kpadChunk[9].bWaveNo = 1;
-    prepareCodec(w, 2);
-    const KitChunkReport ini = w->setKitIniFileChunk(0);
-    QCOMPARE(ini.unresolved, QVector<UnresolvedLayer>({{0, LayerKind::PadB, 9, path("nowhere.wav")}}));
-    QCOMPARE(int(w->pad0[0][9].bWaveNo), 0);
+    doc.kitAttrList[0].kpadChunk[9].soundFile1 = path("nowhere.wav");
+    doc.kitAttrList[0].kpadChunk[9].bWaveNo = 1;
+    KitSave::BuildResult ini = KitSave::buildKitIni(doc, 0);
+    QCOMPARE(ini.report.unresolved, QVector<UnresolvedLayer>({{0, LayerKind::PadB, 9, path("nowhere.wav")}}));
+    QCOMPARE(int(ini.image->arrays.pad0[0][9].bWaveNo), 0);
 }
 
-void TestBuilderWindow::kitOrderWithoutLabelKeepsEverySound()
+void TestKitSave::kitOrderWithoutLabelKeepsEverySound()
 {
     gatherBin();
     // A kit path without a sound of the list comes first.
-    w->kitAttrList[0].kpadChunk[0].soundFile0.clear();
-    w->kitAttrList[0].kpadChunk[0].soundFile1 = path("unknown.wav");
-    w->kitAttrList[0].kpadChunk[3].soundFile0 = sounds[1].text;
-    w->waveKitOrder();
-    QCOMPARE(w->kitOrderList, QVector<quint16>({1, 2, 0}));
-    QCOMPARE(w->totalList.size(), 3);
+    doc.kitAttrList[0].kpadChunk[0].soundFile0.clear();
+    doc.kitAttrList[0].kpadChunk[0].soundFile1 = path("unknown.wav");
+    doc.kitAttrList[0].kpadChunk[3].soundFile0 = sounds[1].text;
+    const KitModel::KitOrder order = KitModel::computeKitOrder(doc.kitAttrList, doc.waveLoadKitAttrList);
+    QCOMPARE(order.kitOrderList, QVector<quint16>({1, 2, 0}));
+    QCOMPARE(order.totalList.size(), 3);
 
     // A kit order that lacks sounds still gives a WAV2 with every sound.
-    w->kitOrderList = {2};
-    prepareCodec(w, 0);
-    QVERIFY(w->getClickAndWave(5, 3));
+    KitSave::FileImage image;
+    const FileKindScope kind(FileKind::Bin);
+    image.cf.initFileChunk();
+    image.arrays.attach(image.cf);
+    const KitSave::TableFill table = KitSave::fillBinSoundTable(doc, 3, {2}, image.cf);
+    QVERIFY(table.built);
+    QCOMPARE(table.cutSoundSources, 3);
     const WAVE_NODE expected[5] = {{0xFEFE, 2}, {2, 0}, {0, 1}, {1, 3}, {3, 0xFEFC}};
     for (int i = 0; i < 5; ++i) {
-        QCOMPARE(w->cf.wn2Chunk.wn2[i].nextNode, expected[i].nextNode);
-        QCOMPARE(w->cf.wn2Chunk.wn2[i].lastNode, expected[i].lastNode);
+        QCOMPARE(image.cf.wn2Chunk.wn2[i].nextNode, expected[i].nextNode);
+        QCOMPARE(image.cf.wn2Chunk.wn2[i].lastNode, expected[i].lastNode);
     }
-    QCOMPARE(int(w->cf.soundChunk.soundCount), 8);
+    QCOMPARE(int(image.cf.soundChunk.soundCount), 8);
 }
 
-void TestBuilderWindow::sharedMetronomeFileKeepsFiveEntries()
+void TestKitSave::sharedMetronomeFileKeepsFiveEntries()
 {
     // Metronome sounds 1 and 3 use one file: the gathering keeps four
     // sources and four records.
     clicks[2].text = clicks[0].text;
-    w->clickList[2].file = clicks[0].text;
+    doc.clickList[2].file = clicks[0].text;
     gatherBin();
-    w->clickWaveList.remove(2);
-    w->clickSetList.remove(2);
-    for (int i = 0; i < w->clickSetList.size(); ++i)
-        w->clickSetList[i].wave_No = quint16(10000 + i);
+    doc.clickWaveList.remove(2);
+    doc.clickSetList.remove(2);
+    for (int i = 0; i < doc.clickSetList.size(); ++i)
+        doc.clickSetList[i].wave_No = quint16(10000 + i);
     fillGlobalPage();
-    w->ui->clickSoundNoSpinBox->setValue(4);
+    page.clickSoundNumber = 4;
 
-    prepareCodec(w, 0);
-    w->waveKitOrder();
-    w->setGlobalFileChunk();
-    QVERIFY(w->setAllFileChunk().ok());
+    KitSave::BuildResult r = KitSave::buildBin(doc, page);
+    QVERIFY(r.ok());
     const QString out = path("Clicks.bin");
-    QCOMPARE(KitFileWriter::writeBinFile(w->cf, out), Status::Ok);
+    QCOMPARE(KitFileWriter::writeBinFile(r.image->cf, out), Status::Ok);
     const QByteArray bin = fileBytes(out);
 
     const int n = 8;
@@ -733,30 +780,28 @@ void TestBuilderWindow::sharedMetronomeFileKeepsFiveEntries()
 
     // Lists that cannot give five metronome sounds build no table, and the
     // BIN is refused.
-    w->clickList.removeLast();
-    prepareCodec(w, 0);
-    QVERIFY(!w->setAllFileChunk().tableBuilt);
-    QCOMPARE(KitFileWriter::writeBinFile(w->cf, path("Refused.bin")), Status::Refused);
+    doc.clickList.removeLast();
+    KitSave::BuildResult refused = KitSave::buildBin(doc, page);
+    QVERIFY(!refused.report.tableBuilt);
+    QCOMPARE(KitFileWriter::writeBinFile(refused.image->cf, path("Refused.bin")), Status::Refused);
     QVERIFY(!QFile::exists(path("Refused.bin")));
 }
 
-void TestBuilderWindow::emptySoundListKeepsTheMetronomeSounds()
+void TestKitSave::emptySoundListKeepsTheMetronomeSounds()
 {
     gatherBin();
-    w->waveList.clear();
-    w->waveAttrList.clear();
-    w->waveLoadKitAttrList.clear();
-    for (soundKit& k : w->kitAttrList) {
+    doc.waveList.clear();
+    doc.waveAttrList.clear();
+    doc.waveLoadKitAttrList.clear();
+    for (soundKit& k : doc.kitAttrList) {
         for (auto& p : k.kpadChunk)
             p.soundFile0.clear(), p.soundFile1.clear();
         k.pedalChunk.hh_wave1_file.clear();
     }
-    prepareCodec(w, 0);
-    w->waveKitOrder();
-    w->setGlobalFileChunk();
-    QVERIFY(w->setAllFileChunk().ok());
+    KitSave::BuildResult r = KitSave::buildBin(doc, page);
+    QVERIFY(r.ok());
     const QString out = path("Empty.bin");
-    QCOMPARE(KitFileWriter::writeBinFile(w->cf, out), Status::Ok);
+    QCOMPARE(KitFileWriter::writeBinFile(r.image->cf, out), Status::Ok);
     const QByteArray bin = fileBytes(out);
     QCOMPARE(bin.mid(199623, 4), QByteArray("WAV1"));
     QCOMPARE(getU32(bin, 199623 + 4), 16u);
@@ -768,127 +813,99 @@ void TestBuilderWindow::emptySoundListKeepsTheMetronomeSounds()
     QCOMPARE(int(getU16(bin, 199623 + 32 + 8)), 5);
 }
 
+void TestKitSave::changesReachTheListeners()
+{
+    gatherBin();
+    KitDocument live;
+    live.assign(doc);
+    const KitSave::BuildResult r = KitSave::buildBin(live, page);
+    QSignalSpy kits(&live, &KitDocument::kitChanged);
+    QSignalSpy global(&live, &KitDocument::globalChanged);
+    QSignalSpy order(&live, &KitDocument::orderChanged);
+    QSignalSpy sounds(&live, &KitDocument::soundsChanged);
+    KitSave::applyChanges(live, r.changes);
+    QCOMPARE(kits.count(), KIT_MAX_COUNT);
+    QCOMPARE(global.count(), 1);
+    QCOMPARE(order.count(), 1);
+    QCOMPARE(sounds.count(), 1);
+    QCOMPARE(live.waveList[2].file, path("old.bin"));
+
+    // A kit INI changes its one kit.
+    kits.clear();
+    gatherKitIni(1);
+    live.assign(doc);
+    KitSave::applyChanges(live, KitSave::buildKitIni(live, 1).changes);
+    QCOMPARE(kits.count(), 1);
+    QCOMPARE(kits.first().first().toInt(), 1);
+}
+
 // ---------------------------------------------------------------------------
-// Module kit file
+// The rich document: the bytes the builders have always produced.
 // ---------------------------------------------------------------------------
 
-void TestBuilderWindow::moduleKitWrittenInPlace()
+void TestKitSave::richBin()
 {
-    const QByteArray big(70000, 'b');
-    QVERIFY(writeFile(path("big.wav"), big));
-    soundKit& kit = w->kitAttrList[6];
-    kit.kit_name = "A Long Kit Name";
-    kit.kit_no = 2;
-    kit.effect1_no = 4;
-    kit.kpadChunk[0].soundFile0 = path("big.wav");
-    kit.kpadChunk[0].aWaveNo = 12;
-    kit.kpadChunk[18].soundFile1 = path("big.wav");
-    kit.kpadChunk[18].bWaveNo = 3;
-    kit.pedalChunk.hh_wave2_no = 0xFFFF;
+    KitDocumentData data;
+    Fixtures::RichPage rich;
+    QVERIFY(Fixtures::richDocument(dir.path(), data, rich));
+    KitSave::SavePage p;
+    p.versionText = rich.versionText;
+    p.backup = rich.backup;
+    p.global = rich.global;
+    p.clickSoundNumber = rich.clickSoundNumber;
 
-    // A module kit file with bytes after the record.
-    QByteArray original = Fixtures::sampleData(7, 2100);
-    const QString file = path("k007.ini");
-    QVERIFY(writeFile(file, original));
-    QVERIFY(w->memoryMapExample(file, 7));
-    const QByteArray now = fileBytes(file);
-    QCOMPARE(now.size(), 2100);
-    QCOMPARE(now.mid(1987), original.mid(1987));
-    QCOMPARE(now.left(1987), moduleKitRecord(kit, 7));
-    QCOMPARE(now.left(13), QByteArray("A Long Kit\0\0\0", 13));
-    QCOMPARE(int(getU8(now, 13)), 7);
-    QCOMPARE(int(getU8(now, 24)), 4);
-    QCOMPARE(int(getU16(now, pad(0))), 12);
-    QCOMPARE(getU32(now, pad(0) + 8), 70000u);
-    QCOMPARE(getU32(now, pad(0) + 16), 70000u);
-    QCOMPARE(int(getU16(now, pad(18) + 2)), 0);
-    QCOMPARE(getU32(now, pad(18) + 29), 70000u);
-    QCOMPARE(int(getU16(now, PEDAL + 2)), 0);
-
-    // The 8-bit path form gives the same result.
-    QVERIFY(writeFile(file, original));
-    QVERIFY(w->memoryMapExample(file.toUtf8().constData(), 7));
-    QCOMPARE(fileBytes(file), now);
-
-    // Exactly one record long.
-    const QString exact = path("k001.ini");
-    QVERIFY(writeFile(exact, QByteArray(1987, '\x11')));
-    QVERIFY(w->memoryMapExample(exact, 1));
-    QCOMPARE(fileBytes(exact), moduleKitRecord(w->kitAttrList[0], 1));
+    KitSave::BuildResult r = KitSave::buildBin(data, p);
+    QVERIFY(r.report.tableBuilt);
+    QCOMPARE(r.report.unresolved.size(), 63);
+    const QByteArray bin = writtenBin(r);
+    QCOMPARE(bin.size(), 202777);
+    QCOMPARE(digest(bin), QStringLiteral("7e1b9e24ca5d372279910b0d8f50a81abc8cefc75c8fbecea9392a9d1a3a1c7b"));
+    // What the save leaves in the document: resolved layers, global records,
+    // version, sound sources without the kit-file suffix.
+    KitSave::applyChanges(data, r.changes);
+    QCOMPARE(Fixtures::saveStateDigest(data, dir.path()),
+             QByteArray("950a1715669db49622c99f8778144a6c57cc26af8d3a4e528506b92889517c87"));
 }
 
-void TestBuilderWindow::moduleKitRefused_data()
+void TestKitSave::richKitIni()
 {
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<int>("size");      // -1: no file, -2: a folder
-    QTest::addColumn<int>("kitNum");
-    QTest::addColumn<bool>("readOnly");
+    KitDocumentData data;
+    Fixtures::RichPage rich;
+    QVERIFY(Fixtures::richDocument(dir.path(), data, rich));
+    Fixtures::gatherKitIniSounds(data, 5);
+    QCOMPARE(data.waveAttrList.size(), 7);
 
-    QTest::newRow("one byte short") << "short.ini" << 1986 << 1 << false;
-    QTest::newRow("empty") << "empty.ini" << 0 << 1 << false;
-    QTest::newRow("missing") << "missing.ini" << -1 << 1 << false;
-    QTest::newRow("kit 0") << "kit0.ini" << 2000 << 0 << false;
-    QTest::newRow("kit 101") << "kit101.ini" << 2000 << 101 << false;
-    QTest::newRow("not writable") << "locked.ini" << 2000 << 1 << true;
-    QTest::newRow("a folder") << "k002.ini" << -2 << 1 << false;
+    KitSave::BuildResult r = KitSave::buildKitIni(data, 5);
+    QVERIFY(r.report.tableBuilt);
+    QCOMPARE(r.report.unresolved.size(), 1);
+    const QByteArray ini = Fixtures::written(
+        [&](QIODevice* out) { return KitFileWriter::writeKitIni(r.image->cf, 5, out) == Status::Ok; });
+    QCOMPARE(ini.size(), 4055);
+    QCOMPARE(digest(ini), QStringLiteral("5d6e260ef828ed8791c8d71a0fbb00ef00e68c32394ebe0c369e24585c95a66b"));
+    KitSave::applyChanges(data, r.changes);
+    QCOMPARE(Fixtures::saveStateDigest(data, dir.path()),
+             QByteArray("5e88f633b090fa6e6286abb7c17a30e3b566b65a03faf618b30808cfce83ada4"));
 }
 
-void TestBuilderWindow::moduleKitRefused()
+void TestKitSave::richGlobalIni()
 {
-    QFETCH(QString, name);
-    QFETCH(int, size);
-    QFETCH(int, kitNum);
-    QFETCH(bool, readOnly);
-#ifndef Q_OS_WIN
-    if (readOnly && ::geteuid() == 0)
-        QSKIP("the superuser writes to read-only files");
-#endif
-    const QString file = path(name);
-    const QByteArray original = size >= 0 ? Fixtures::sampleData(3, quint32(size)) : QByteArray();
-    if (size >= 0)
-        QVERIFY(writeFile(file, original));
-    if (size == -2)
-        QVERIFY(QDir(dir.path()).mkdir(name));
-    if (readOnly)
-        QVERIFY(QFile::setPermissions(file, QFileDevice::ReadOwner));
+    KitDocumentData data;
+    Fixtures::RichPage rich;
+    QVERIFY(Fixtures::richDocument(dir.path(), data, rich));
+    const Fixtures::RichPage globalPage = Fixtures::richGlobalIniPage();
+    KitSave::SavePage p;
+    p.global = globalPage.global;
+    p.clickSoundNumber = globalPage.clickSoundNumber;
 
-    QVERIFY(!w->memoryMapExample(file, kitNum));
-    if (size >= 0)
-        QCOMPARE(fileBytes(file), original);
-    else if (size == -1)
-        QVERIFY(!QFile::exists(file));
-    else
-        QVERIFY(QFileInfo(file).isDir());
-    if (readOnly)
-        QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+    KitSave::BuildResult r = KitSave::buildGlobalIni(data, p);
+    const QByteArray g = Fixtures::written(
+        [&](QIODevice* out) { return KitFileWriter::writeGlobalIni(r.image->cf, out) == Status::Ok; });
+    QCOMPARE(g.size(), 843);
+    QCOMPARE(digest(g), QStringLiteral("bdfea51454fc65af0fa4afe03c991fafae312a9644b65019d3ca7167897bd40b"));
+    KitSave::applyChanges(data, r.changes);
+    QCOMPARE(Fixtures::saveStateDigest(data, dir.path()),
+             QByteArray("e89d1ae455a7f4d2954e6faf0f8d6b3c86d120cff3c4638790d72ffcc44a3829"));
 }
 
-void TestBuilderWindow::memoryMapFileStates()
-{
-    const QString file = path("map.bin");
-    QVERIFY(writeFile(file, "0123456789"));
-    {
-        MemoryMapFile map(file);
-        QVERIFY(map.unmapFile());           // nothing mapped yet
-        QVERIFY(!map.flush());
-        QVERIFY(map.mapFile(true));
-        QCOMPARE(map.size(), quint64(10));
-        QCOMPARE(QByteArray(map.data(), 10), QByteArray("0123456789"));
-        QVERIFY(!map.modifyData(0, "x", 1));  // read-only mapping
-        QVERIFY(map.unmapFile());
-        QVERIFY(map.unmapFile());
-        QVERIFY(!map.isMapped());
-    }
-    {
-        MemoryMapFile map(file);
-        QVERIFY(map.mapFile(false));
-        QVERIFY(map.modifyData(8, "ab", 2));
-        QVERIFY(!map.modifyData(9, "ab", 2));  // past the end
-        QVERIFY(map.flush());
-        // Destroyed while mapped: unmapped and closed.
-    }
-    QCOMPARE(fileBytes(file), QByteArray("01234567ab"));
-}
-
-QTEST_MAIN(TestBuilderWindow)
-#include "tst_builderwindow.moc"
+QTEST_GUILESS_MAIN(TestKitSave)
+#include "tst_kitsave.moc"

@@ -1,6 +1,7 @@
 // The container: codec object, file kinds, index, identity record, quick
 // checks and the text-field helpers.
 
+#include "filekindscope.h"
 #include "fixtures.h"
 #include "kitmodel.h"
 #include "percussionpadfile1.h"
@@ -10,37 +11,20 @@
 
 #include <cstring>
 #include <memory>
+#include <optional>
 
 using namespace Fixtures;
-
-namespace {
-
-QByteArray written(const std::function<bool(QIODevice*)>& write, bool* ok = nullptr)
-{
-    QByteArray out;
-    QBuffer buf(&out);
-    buf.open(QIODevice::WriteOnly);
-    const bool r = write(&buf);
-    if (ok)
-        *ok = r;
-    return out;
-}
-
-QBuffer* reader(QByteArray* bytes)
-{
-    auto* buf = new QBuffer(bytes);
-    buf->open(QIODevice::ReadOnly);
-    return buf;
-}
-
-} // namespace
 
 class TestCodecContainer : public QObject
 {
     Q_OBJECT
 
+    // The codec's file kind for the length of one test.
+    std::optional<FileKindScope> fileKind;
+
 private slots:
-    void init() { curFlag = 0; }
+    void init() { fileKind.emplace(FileKind::Bin); }
+    void cleanup() { fileKind.reset(); }
 
     void constructorAndCopy();
     void initFileChunkPerKind();
@@ -94,7 +78,7 @@ void TestCodecContainer::constructorAndCopy()
 void TestCodecContainer::initFileChunkPerKind()
 {
     auto c = std::make_unique<percussionpadfile>();
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     c->initFileChunk();
     QCOMPARE(c->identityChunk.version, quint16(257));
     QCOMPARE(c->indexChunk.inde, 0x45444E49u);
@@ -111,21 +95,21 @@ void TestCodecContainer::initFileChunkPerKind()
     QCOMPARE(c->soundChunk.soun, percussionpadfile::str2int("SOUN"));
     QCOMPARE(c->soundChunk.size, 8u);
 
-    curFlag = 2;
+    fileKind->set(FileKind::KitIni);
     c->initFileChunk();
     QCOMPARE(c->indexChunk.chunkCount, quint16(2));
     QCOMPARE(c->kitChunk.skit, percussionpadfile::str2int("SKIT"));
     QCOMPARE(c->indexChunk.chunkIndex[percussionpadfile::SKIT_INDEX_NUM].id, percussionpadfile::str2int("SKIT"));
     QCOMPARE(c->indexChunk.chunkIndex[percussionpadfile::SOUN_INDEX_NUM].id, percussionpadfile::str2int("SOUN"));
 
-    curFlag = 3;
+    fileKind->set(FileKind::IndexAndSounds);
     c->initFileChunk();
     QCOMPARE(c->indexChunk.chunkCount, quint16(1));
 
     // A module kit file has no chunks: nothing changes.
     c->soundChunk.soundCount = 7;
     c->indexChunk.chunkCount = 9;
-    curFlag = 4;
+    fileKind->set(FileKind::ModuleKit);
     c->initFileChunk();
     QCOMPARE(c->soundChunk.soundCount, quint16(7));
     QCOMPARE(c->indexChunk.chunkCount, quint16(9));
@@ -255,7 +239,7 @@ void TestCodecContainer::getChunkIndexSlots()
     const BinLayout l = binLayout(binSounds(3, 8));
     {
         std::unique_ptr<QBuffer> f(reader(&bin));
-        curFlag = 0;
+        fileKind->set(FileKind::Bin);
         c->initFileChunk();
         QVERIFY(c->getChunkIndex(f.get()));
         QCOMPARE(c->indexChunk.size, 56u);
@@ -268,7 +252,7 @@ void TestCodecContainer::getChunkIndexSlots()
 
         // With curFlag 2 the index is looked for at 0, where a BIN has its
         // identity record.
-        curFlag = 2;
+        fileKind->set(FileKind::KitIni);
         c->initFileChunk();
         QVERIFY(!c->getChunkIndex(f.get()));
     }
@@ -280,7 +264,7 @@ void TestCodecContainer::getChunkIndexSlots()
     QByteArray ini = b.data();
     std::unique_ptr<QBuffer> f(reader(&ini));
     c = std::make_unique<percussionpadfile>();
-    curFlag = 2;
+    fileKind->set(FileKind::KitIni);
     c->initFileChunk();
     QVERIFY(c->getChunkIndex(f.get()));
     QCOMPARE(c->indexChunk.chunkIndex[percussionpadfile::SKIT_INDEX_NUM].address, 32u);
@@ -295,7 +279,7 @@ void TestCodecContainer::getChunkIndexSlots()
     four.id("WAV2").u32(500).id("SKIT").u32(907).id("GLOB").u32(64).id("SOUN").u32(600);
     QByteArray fourBytes = four.data();
     std::unique_ptr<QBuffer> f4(reader(&fourBytes));
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     c->initFileChunk();
     c->indexChunk.chunkIndex[percussionpadfile::WAVE2_INDEX_NUM].id = percussionpadfile::str2int("XXXX");
     QVERIFY(c->getChunkIndex(f4.get()));
@@ -328,7 +312,7 @@ void TestCodecContainer::getChunkIndexRefusals()
 {
     QFETCH(QByteArray, bytes);
     auto c = std::make_unique<percussionpadfile>();
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     c->initFileChunk();
     c->indexChunk.chunkIndex[0].address = 1234;
     const FILE_INDEX_CHUNK before = c->indexChunk;
@@ -343,7 +327,7 @@ void TestCodecContainer::getChunkIndexRefusals()
 void TestCodecContainer::writeIdentityAndIndex()
 {
     auto c = std::make_unique<percussionpadfile>();
-    curFlag = 0;
+    fileKind->set(FileKind::Bin);
     c->initFileChunk();
     bool ok = false;
     QByteArray id = written([&](QIODevice* d) { return c->writeIdentityChunk(d); }, &ok);
@@ -378,7 +362,7 @@ void TestCodecContainer::writeIdentityAndIndex()
     QVERIFY(bad.isEmpty());
 
     // Kit INI: slots 1 and 2.
-    curFlag = 2;
+    fileKind->set(FileKind::KitIni);
     c->initFileChunk();
     c->indexChunk.chunkIndex[1].address = 32;
     c->indexChunk.chunkIndex[2].address = 2031;
@@ -388,7 +372,7 @@ void TestCodecContainer::writeIdentityAndIndex()
     QCOMPARE(getU32(index, 28), 2031u);
 
     // Index and sounds: slot 2 only.
-    curFlag = 3;
+    fileKind->set(FileKind::IndexAndSounds);
     c->initFileChunk();
     index = written([&](QIODevice* d) { return c->writeIndexChunk(d); });
     QCOMPARE(index.size(), 24);
@@ -456,4 +440,4 @@ void TestCodecContainer::modelRecordsAreValues()
 }
 
 QTEST_GUILESS_MAIN(TestCodecContainer)
-#include "test_codec_container.moc"
+#include "tst_codec_container.moc"
