@@ -4,7 +4,9 @@
 #include "editortests.h"
 
 #include "model/globalpage.h"
+#include "model/filekindscope.h"
 #include "model/kitfilewriter.h"
+#include "model/kitsave.h"
 #include "model/percussionpadfile1.h"
 
 #include <QBuffer>
@@ -122,26 +124,17 @@ private slots:
     void globalIniFromStartTexts()
     {
         EditorFixture f;
-        percussionpadfile cf;
-        curFlag = 1;
-        cf.initFileChunk();
-        NEW_FILE_GLOBAL_CHUNK& g = cf.new_globalChunk;
-        KitModel::readGlobalPage(f.global->pageTexts(), f.doc.clckChunk, f.doc.audoChunk, f.doc.midiChunk,
-            f.doc.lcedChunk);
-        KitModel::copyGlobalRecords(g, f.doc.clckChunk, f.doc.audoChunk, f.doc.midiChunk, f.doc.lcedChunk);
-        for (int i = 0; i < 19; ++i) {
-            const auto& t = f.doc.padTrigList1.at(i);
-            g.pfta[i] = {t.type, t.sensivity, t.curve, t.mask_time, t.retrig_level, t.anti_cross, t.rim_gain,
-                t.dynamic_range};
-        }
-        g.rec_level = f.doc.curRecLevel;
-        g.auto_state = f.doc.curAutoState;
+        KitSave::SavePage page;
+        page.global = f.global->pageTexts();
+        page.clickSoundNumber = f.g.clickSoundNo->value();
+        const KitSave::BuildResult built = KitSave::buildGlobalIni(f.doc, page);
+        QVERIFY(built.ok());
         QBuffer out;
         out.open(QIODevice::ReadWrite);
-        QCOMPARE(KitFileWriter::writeGlobalIni(cf, &out), KitFileWriter::Status::Ok);
+        QCOMPARE(KitFileWriter::writeGlobalIni(built.image->cf, &out), KitFileWriter::Status::Ok);
 
+        const FileKindScope kind(FileKind::GlobalIni);
         percussionpadfile back;
-        curFlag = 1;
         back.initFileChunk();
         out.seek(0);
         QVERIFY(back.readGlobalChunk(&out));
@@ -152,18 +145,23 @@ private slots:
         QCOMPARE(r.click.volume, quint8(100));
         QCOMPARE(r.click.click_output, quint8(0));
         QCOMPARE(r.audio.volume, quint8(100));
+        QCOMPARE(r.audio.bt_volume, quint8(100));
         QCOMPARE(r.audio.output, quint8(1));
         QCOMPARE(r.midi.global_ch, quint8(9));
+        QCOMPARE(r.midi.ext_ctrl, quint8(0));
+        QCOMPARE(r.midi.fx_ctrl1_cc, quint8(71));
         QCOMPARE(r.midi.fx_ctrl2_cc, quint8(72));
         QCOMPARE(r.lced.lcd_contrast, quint8(10));
         QCOMPARE(r.lced.led_type, quint8(1));
         QCOMPARE(r.lced.led_logo, quint8(1));
         QCOMPARE(r.lced.tempo_indicate, quint8(1));
+        QCOMPARE(r.editing_effect, quint8(0));
+        QCOMPARE(r.effect[63].no, quint8(255));
         QCOMPARE(r.pfta[17].sensivity, quint8(50));
         QCOMPARE(r.pfta[0].retrig_level, quint8(5));
         QCOMPARE(r.rec_level, quint8(60));
         QCOMPARE(r.auto_state, quint8(1));
-        curFlag = 0;
+        QCOMPARE(r.loop_meas_index, quint8(0));
     }
 };
 
