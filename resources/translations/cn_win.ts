@@ -1041,6 +1041,26 @@ and save the current pad settings</source>
         <translation>警告</translation>
     </message>
     <message>
+        <source>The kit number can not be blank.</source>
+        <translation>鼓组序号不能为空.</translation>
+    </message>
+    <message>
+        <source>Except for the option &apos;OFF&apos;, the link1 parameter must not be the same as the link2 parameter.</source>
+        <translation>除&apos;OFF&apos;选项外,link1参数不能与link2参数相同.</translation>
+    </message>
+    <message>
+        <source>Except for the option &apos;OFF&apos;, the link2 parameter must not be the same as the link1 parameter.</source>
+        <translation>除&apos;OFF&apos;选项外,link2参数不能与link1参数相同.</translation>
+    </message>
+    <message>
+        <source>Invalid Value</source>
+        <translation>无效值</translation>
+    </message>
+    <message>
+        <source>Value must be between 0 and 511.</source>
+        <translation>数值必须在0到511之间.</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>错误</translation>
     </message>

@@ -47,6 +47,10 @@ const char* const keptEnglish[] = {
     "ON", "OFF", "Poly", "Mono", "Center", "Phone", "Master&Phone", "Type1", "Type2",
     "linear", "Wave A Only", "Wave B Only", "Simultaneously", "Switch", "Round Robin", "HHPedal", "Mix", "Fade",
     "Infinite", "Shot", "Alt",
+    // the global page's curve label, committed back from its text
+    "Linear",
+    // data: the name of a new kit
+    "New Kit",
     // abbreviations whose Chinese text is the same
     "MIDI:", "MIDI\xef\xbc\x9a", "LCD/LED:", "LCD/LED\xef\xbc\x9a",
 };
