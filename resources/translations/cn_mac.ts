@@ -2,6 +2,36 @@
 <!DOCTYPE TS>
 <TS version="2.1">
 <context>
+    <name>CopyKitFunc</name>
+    <message>
+        <source>Kit Copy</source>
+        <translation>复制音色组</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CopyPadFunc</name>
+    <message>
+        <source>Pad Copy</source>
+        <translation>复制打击垫</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>DeviceDetector</name>
     <message>
         <source>Select Disk</source>
@@ -1207,6 +1237,18 @@ and save the current pad settings</source>
     <message>
         <source>Ok</source>
         <translation>确定</translation>
+    </message>
+    <message>
+        <source>Kit name can&apos;t be blank!</source>
+        <translation>音色组名称不能为空！</translation>
+    </message>
+    <message>
+        <source>The kit name must begin and end with an alphanumeric character and can be interspersed with an alphanumeric character, a space, and the following symbols:</source>
+        <translation>音色组名称必须以字母或数字开头和结尾，中间可以包含字母、数字、空格及以下符号：</translation>
+    </message>
+    <message>
+        <source>The maximum number of kit name&apos;s character can&apos;t exceed 10!</source>
+        <translation>音色组名称不能超过10个字符！</translation>
     </message>
 </context>
 <context>
