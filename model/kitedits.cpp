@@ -1,7 +1,6 @@
 #include "kitedits.h"
 
 #include "kitchains.h"
-#include "kitnamerule.h"
 
 #include <utility>
 
@@ -102,6 +101,21 @@ bool copyKit(KitDocumentData& doc, int from, int to)
     if (from < doc.kitIndexList.size())
         setEntry(doc.kitIndexList, to, doc.kitIndexList.at(from));
     return true;
+}
+
+KitNameRule::Verdict renameKit(KitDocumentData& doc, int kitIndex, const QString& name)
+{
+    if (!validKit(doc, kitIndex))
+        return KitNameRule::Verdict::Ok;
+    const KitNameRule::Verdict verdict = KitNameRule::check(name);
+    if (verdict != KitNameRule::Verdict::Ok)
+        return verdict;
+    KitModel::soundKit& kit = doc.kitAttrList[kitIndex];
+    kit.kit_name = name;
+    kit.kit_no = quint8(kitIndex);
+    setEntry(doc.kitNameList, kitIndex, name);
+    setEntry(doc.kitChainNameList, kitIndex, name);
+    return verdict;
 }
 
 void applyChainNames(KitDocumentData& doc)

@@ -16,6 +16,7 @@
 // notifyKitChainsChanged after a move).
 
 #include "kitdocument.h"
+#include "kitnamerule.h"
 
 #include <QString>
 
@@ -40,6 +41,14 @@ int moveKit(KitDocumentData& doc, int kitIndex, Direction direction);
 // itself changes nothing. False, and nothing changes, when either index is
 // no kit.
 bool copyKit(KitDocumentData& doc, int from, int to);
+
+// A new name for the kit at kitIndex (the kit-name field, a kit file's
+// repaired name): checked by the kit-name rule; when it passes, the kit
+// record (whose kit_no becomes kitIndex), the main page's list and the kit
+// chain page's list take it. Otherwise nothing changes and the verdict says
+// which message to show. An index that is no kit changes nothing either
+// (verdict Ok).
+KitNameRule::Verdict renameKit(KitDocumentData& doc, int kitIndex, const QString& name);
 
 // The kit chain page's names handed to the kits: every kit's record and the
 // main page's list take the name the page lists for it.

@@ -280,6 +280,33 @@ private slots:
         }
     }
 
+    void renameReachesEveryList_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("verdict");
+        QTest::newRow("accepted") << "Jazz 1" << int(KitNameRule::Verdict::Ok);
+        QTest::newRow("ten characters") << "ABCDEFGHIJ" << int(KitNameRule::Verdict::Ok);
+        QTest::newRow("blank") << "" << int(KitNameRule::Verdict::Blank);
+        QTest::newRow("leading blank") << " Jazz" << int(KitNameRule::Verdict::BadCharacters);
+        QTest::newRow("eleven characters") << "ABCDEFGHIJK" << int(KitNameRule::Verdict::TooLong);
+    }
+    void renameReachesEveryList()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, verdict);
+        KitDocumentData d = markedDocument();
+        d.kitAttrList[8].kit_no = 0;  // a stale number is put right
+        QCOMPARE(int(KitEdits::renameKit(d, 8, name)), verdict);
+        if (verdict == int(KitNameRule::Verdict::Ok)) {
+            QCOMPARE(namesOf(d, 8), threeTimes(name));
+            QCOMPARE(int(d.kitAttrList.at(8).kit_no), 8);
+        } else {
+            QCOMPARE(namesOf(d, 8), threeTimes(QStringLiteral("Kit9")));
+        }
+        QCOMPARE(namesOf(d, 7), threeTimes(QStringLiteral("Kit8")));
+        QCOMPARE(int(KitEdits::renameKit(d, 100, name)), int(KitNameRule::Verdict::Ok));
+    }
+
     void chainNamesReachTheKits()
     {
         KitDocumentData d = markedDocument();
