@@ -1,17 +1,12 @@
 #include "app/kitnamerule.h"
 
-#include <QRegExp>
+#include "model/namerules.h"
 
 namespace KitNameRule {
 
 bool matchesPattern(const QString& name)
 {
-    if (name.isEmpty())
-        return false;
-    if (name.size() == 1)
-        return QRegExp(QStringLiteral("^[a-zA-Z0-9]$"), Qt::CaseSensitive).exactMatch(name);
-    return QRegExp(QStringLiteral("^[a-zA-Z0-9]+[-~a-zA-Z0-9_\\.' ]*[a-zA-Z0-9]$"), Qt::CaseSensitive)
-        .exactMatch(name);
+    return NameRules::checkDisplayKitName(name);
 }
 
 Verdict check(const QString& name)

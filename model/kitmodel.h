@@ -5,6 +5,7 @@
 
 #include "kitconstants.h"
 #include "percussionpadfile1.h"
+#include "soundaddress.h"
 
 #include <QString>
 #include <QtGlobal>
@@ -76,6 +77,9 @@ struct READ_RVKD_FILE {
     quint16 waveCount = 0;
     quint64 fileTotalLength = 0;
     percussionpadfile info;
+    // Address number <-> table position of info's sound table; built by
+    // KitFileRegistry::prepareRecord once the sound chunk was read.
+    SoundAddressMap addresses;
 };
 
 // The kit arrays the codec reads into and writes from (the main window keeps

@@ -382,7 +382,9 @@ bool percussionpadfile::calculateChunkSize()
         offset += e.wave_length;
     }
     soundChunk.size = addr32(offset);
-    addr32(soun + offset);  // the file's end must be addressable too
+    // Every start must be addressable; the file may end exactly at 4 GiB.
+    if (soun + offset > Q_UINT64_C(0x100000000))
+        ok = false;
 
     // Kit records: each layer starts where the first entry of its sound
     // number has its data.

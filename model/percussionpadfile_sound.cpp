@@ -5,6 +5,7 @@
 
 #include "kitfileio_p.h"
 #include "kitrecords_p.h"
+#include "soundaddress.h"
 
 #include <QDebug>
 #include <QFile>
@@ -185,11 +186,13 @@ bool percussionpadfile::writeKitSoundChunk(QIODevice* file, int /*kitIndex*/)
     P_SOUND_INDEX* table = soundChunk.soundIndex;
     const int count = soundChunk.soundCount;
 
-    // A sound taken from another kit file is read from that file itself.
+    // A sound taken from another kit file is read from that file itself,
+    // without the blanks before ":U". The address is recognised at the end
+    // of the text: a path may hold ":U" elsewhere.
     for (int i = 0; i < count; ++i) {
-        const int cut = table[i].fileName.indexOf(QLatin1String(":U"));
-        if (cut >= 0)
-            table[i].fileName = table[i].fileName.left(cut).trimmed();
+        const QString kitFile = SoundAddress::kitFileOf(table[i].fileName);
+        if (!kitFile.isEmpty())
+            table[i].fileName = kitFile.trimmed();
     }
 
     const quint64 soun = indexChunk.chunkIndex[SOUN_INDEX_NUM].address;
@@ -201,7 +204,7 @@ bool percussionpadfile::writeKitSoundChunk(QIODevice* file, int /*kitIndex*/)
         table[i].wave_end = table[i].wave_length;
         offset += table[i].wave_length;
     }
-    if (soun + offset > 0xFFFFFFFFull)
+    if (soun + offset > Q_UINT64_C(0x100000000))  // the file may end exactly at 4 GiB
         return false;
     soundChunk.size = quint32(offset);
 

@@ -1,0 +1,89 @@
+#pragma once
+// Safe replacement of a file, used by every save: the new content is written
+// aside (a file of its own in the target's folder), every write is checked,
+// the data is flushed and synced to the disk, and only then is the aside file
+// renamed over the target in one step. A target is therefore either the old
+// file or the complete new one, also when the disk fills up or the program
+// dies half-way. A failed save removes its partial aside file; the result
+// says which step failed.
+//
+//   SafeFileReplace out(path, KitSave::numberedName(path, "bin", &counter));
+//   if (!out.open() || !KitFileWriter::writeBin(cf, out.device()) ...)
+//       out.cancel();          // or simply let `out` go
+//   else if (!out.commit())
+//       ... out.failedStep() ...
+
+#include <QFile>
+#include <QString>
+
+#include <functional>
+
+class SafeFileReplace
+{
+public:
+    enum class Step {
+        None,       // no failure
+        OpenAside,  // the aside file could not be created (folder missing, not writable, name taken)
+        Write,      // a write failed (disk full, file size limit, I/O error)
+        Flush,      // the buffered data could not be written out
+        Sync,       // the data could not be synced to the disk
+        Replace,    // the aside file could not be renamed over the target
+    };
+
+    // Writes aside under asidePath (in the target's folder, which an atomic
+    // rename needs; it must not exist yet) or, when empty, under a fresh
+    // temporary name there. A target that is a symbolic link stays one: the
+    // file it points to is replaced.
+    explicit SafeFileReplace(const QString& target, const QString& asidePath = QString());
+    // Removes the aside file unless it was committed.
+    ~SafeFileReplace();
+
+    SafeFileReplace(const SafeFileReplace&) = delete;
+    SafeFileReplace& operator=(const SafeFileReplace&) = delete;
+
+    // Creates the aside file; never overwrites an existing file.
+    bool open();
+    // The aside file to write to; valid between open() and commit()/cancel().
+    QIODevice* device() { return &m_file; }
+
+    // Flushes, syncs and closes the aside file and renames it over the
+    // target. On failure the aside file is removed and the target is left as
+    // it was.
+    bool commit();
+    // Closes and removes the aside file; the target is left as it was.
+    void cancel();
+
+    // Marks a failure of the caller's own writing (a writer that returned
+    // false) and cancels.
+    void fail(Step step = Step::Write, const QString& reason = QString());
+
+    Step failedStep() const { return m_failed; }
+    QString errorString() const { return m_error; }
+    QString target() const { return m_target; }
+    QString asidePath() const { return m_aside; }
+    bool isCommitted() const { return m_committed; }
+
+    struct Result {
+        Step failed = Step::None;
+        QString error;
+        bool ok() const { return failed == Step::None; }
+    };
+
+    // The whole sequence: open, write (false = a write failed), commit.
+    static Result write(const QString& target, const std::function<bool(QIODevice*)>& writer,
+                        const QString& asidePath = QString());
+
+    static const char* stepName(Step step);
+
+private:
+    void setFailure(Step step, const QString& error);
+    void removeAside();
+
+    QString m_target;
+    QString m_aside;
+    QFile m_file;
+    Step m_failed = Step::None;
+    QString m_error;
+    bool m_opened = false;
+    bool m_committed = false;
+};

@@ -1,0 +1,451 @@
+// Safe replacement of a file: write aside, check, flush, sync, rename. A full
+// file system and a writer killed at random moments both leave the previous
+// file intact and complete.
+//
+// The failing writers run as child processes of this test executable
+// (started with --child-write): one with a file-size limit (RLIMIT_FSIZE,
+// the kernel's own "disk full" for that process), one killed with SIGKILL.
+
+#include "kitfilewriter.h"
+#include "kitmodel.h"
+#include "percussionpadfile1.h"
+#include "safefilereplace.h"
+#include "saverules.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#include <sys/resource.h>
+#endif
+
+namespace {
+
+constexpr int CHILD_TIMEOUT_MS = 60000;
+
+// Byte i of generation g: every generation differs from the one before.
+QByteArray content(int generation, qint64 size)
+{
+    QByteArray out(int(size), Qt::Uninitialized);
+    quint32 x = 0x9E3779B9u * quint32(generation + 1);
+    for (int i = 0; i < out.size(); ++i) {
+        x ^= x << 13;
+        x ^= x >> 17;
+        x ^= x << 5;
+        out[i] = char(x >> 24);
+    }
+    return out;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+}
+
+QStringList entries(const QString& dir)
+{
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// --- the child ------------------------------------------------------------------
+
+void say(const char* line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// --child-write <target> <size> <block> <generation> <size limit or 0> <lockstep 0/1>
+// Replaces target with `size` bytes of the generation, written in blocks.
+// Prints "b" after each block, "c" before the commit and "d" after it; in
+// lockstep it waits for one byte on stdin after each of them. Exit code 0 on
+// success, 10 + the failed step otherwise.
+int childWrite(int argc, char** argv)
+{
+    if (argc != 8)
+        return 2;
+    const QString target = QString::fromLocal8Bit(argv[2]);
+    const qint64 size = std::atoll(argv[3]);
+    const qint64 block = std::atoll(argv[4]);
+    const int generation = std::atoi(argv[5]);
+    const long long limit = std::atoll(argv[6]);
+    const bool lockstep = std::atoi(argv[7]) != 0;
+#ifdef Q_OS_UNIX
+    if (limit > 0) {
+        // Past the limit a write fails with EFBIG instead of killing us.
+        std::signal(SIGXFSZ, SIG_IGN);
+        rlimit rl;
+        rl.rlim_cur = rlim_t(limit);
+        rl.rlim_max = rlim_t(limit);
+        if (setrlimit(RLIMIT_FSIZE, &rl) != 0)
+            return 3;
+    }
+#endif
+    auto step = [lockstep](const char* marker) {
+        say(marker);
+        if (lockstep)
+            (void)std::fgetc(stdin);
+    };
+    const QByteArray bytes = content(generation, size);
+    SafeFileReplace out(target, KitSave::numberedName(target, QStringLiteral("bin"), nullptr));
+    if (!out.open())
+        return 10 + int(out.failedStep());
+    for (qint64 at = 0; at < size; at += block) {
+        const qint64 n = qMin(block, size - at);
+        if (out.device()->write(bytes.constData() + at, n) != n) {
+            out.fail(SafeFileReplace::Step::Write);
+            return 10 + int(out.failedStep());
+        }
+        step("b");
+    }
+    step("c");
+    if (!out.commit())
+        return 10 + int(out.failedStep());
+    step("d");
+    return 0;
+}
+
+} // namespace
+
+class TestSafeFileReplace : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void writesANewFile();
+    void replacesAndKeepsAnEarlierNumberedFile();
+    void failingWriterLeavesTheTarget();
+    void missingFolder();
+    void asideNameTaken();
+    void failedRenameRemovesTheAsideFile();
+    void symbolicLinkStaysALink();
+    void permissionsKept();
+    void goingOutOfScopeRemovesTheAsideFile();
+    void globalIniThroughTheCodec();
+    void fullFileSystem_data();
+    void fullFileSystem();
+    void killedAtRandomMoments();
+
+private:
+    QProcess* startChild(const QString& target, qint64 size, qint64 block, int generation, qint64 limit,
+                         bool lockstep);
+};
+
+QProcess* TestSafeFileReplace::startChild(const QString& target, qint64 size, qint64 block, int generation,
+                                          qint64 limit, bool lockstep)
+{
+    auto* p = new QProcess(this);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->start(QCoreApplication::applicationFilePath(),
+             {QStringLiteral("--child-write"), target, QString::number(size), QString::number(block),
+              QString::number(generation), QString::number(limit), lockstep ? QStringLiteral("1") : QStringLiteral("0")});
+    return p;
+}
+
+void TestSafeFileReplace::writesANewFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("kits.bin");
+    const auto r = SafeFileReplace::write(target, [](QIODevice* d) { return d->write(content(1, 1000)) == 1000; });
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(readFile(target), content(1, 1000));
+    QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
+}
+
+void TestSafeFileReplace::replacesAndKeepsAnEarlierNumberedFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("kits.bin");
+    QVERIFY(writeFile(target, content(1, 5000)));
+    QVERIFY(writeFile(dir.filePath("kits000000000.bin"), "the user's own file"));
+
+    const QString aside = KitSave::numberedName(target, "bin", nullptr);
+    QCOMPARE(aside, dir.filePath("kits000000001.bin"));
+    SafeFileReplace out(target, aside);
+    QVERIFY(out.open());
+    QCOMPARE(out.device()->write(content(2, 7000)), qint64(7000));
+    QVERIFY(QFileInfo::exists(aside));
+    QCOMPARE(readFile(target), content(1, 5000));  // untouched until the commit
+    QVERIFY2(out.commit(), qPrintable(out.errorString()));
+    QVERIFY(out.isCommitted());
+    QCOMPARE(out.failedStep(), SafeFileReplace::Step::None);
+    QCOMPARE(readFile(target), content(2, 7000));
+    QCOMPARE(readFile(dir.filePath("kits000000000.bin")), QByteArray("the user's own file"));
+    QCOMPARE(entries(dir.path()), QStringList({"kits.bin", "kits000000000.bin"}));
+}
+
+void TestSafeFileReplace::failingWriterLeavesTheTarget()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("kits.bin");
+    QVERIFY(writeFile(target, content(1, 3000)));
+    const auto r = SafeFileReplace::write(target, [](QIODevice* d) {
+        d->write(content(2, 100000));
+        return false;  // e.g. a sound's data could not be read
+    });
+    QCOMPARE(r.failed, SafeFileReplace::Step::Write);
+    QCOMPARE(readFile(target), content(1, 3000));
+    QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
+}
+
+void TestSafeFileReplace::missingFolder()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const auto r = SafeFileReplace::write(dir.filePath("no/such/kits.bin"), [](QIODevice*) { return true; });
+    QCOMPARE(r.failed, SafeFileReplace::Step::OpenAside);
+    QVERIFY(!r.error.isEmpty());
+    const auto d = SafeFileReplace::write(dir.path(), [](QIODevice*) { return true; });
+    QCOMPARE(d.failed, SafeFileReplace::Step::OpenAside);
+}
+
+void TestSafeFileReplace::asideNameTaken()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("kits.bin");
+    const QString aside = dir.filePath("kits000000000.bin");
+    QVERIFY(writeFile(target, "old"));
+    QVERIFY(writeFile(aside, "someone else's"));
+    const auto r = SafeFileReplace::write(target, [](QIODevice* d) { return d->write("new") == 3; }, aside);
+    QCOMPARE(r.failed, SafeFileReplace::Step::OpenAside);
+    QCOMPARE(readFile(target), QByteArray("old"));
+    QCOMPARE(readFile(aside), QByteArray("someone else's"));
+}
+
+void TestSafeFileReplace::failedRenameRemovesTheAsideFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("gone"));
+    const QString target = dir.filePath("gone/kits.bin");
+    const QString aside = dir.filePath("aside.bin");
+    SafeFileReplace out(target, aside);
+    QVERIFY(out.open());
+    QCOMPARE(out.device()->write("data"), qint64(4));
+    QVERIFY(QDir(dir.filePath("gone")).removeRecursively());  // the target's folder disappears
+    QVERIFY(!out.commit());
+    QCOMPARE(out.failedStep(), SafeFileReplace::Step::Replace);
+    QVERIFY(!QFileInfo::exists(aside));
+}
+
+void TestSafeFileReplace::symbolicLinkStaysALink()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString real = dir.filePath("real.bin");
+    const QString link = dir.filePath("link.bin");
+    QVERIFY(writeFile(real, "old"));
+    QVERIFY(QFile::link(real, link));
+    const auto r = SafeFileReplace::write(link, [](QIODevice* d) { return d->write("new") == 3; });
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(readFile(real), QByteArray("new"));
+#else
+    QSKIP("symbolic links are a POSIX matter here");
+#endif
+}
+
+void TestSafeFileReplace::permissionsKept()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("kits.bin");
+    QVERIFY(writeFile(target, "old"));
+    const QFileDevice::Permissions perms = QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup;
+    QVERIFY(QFile::setPermissions(target, perms));
+    const auto r = SafeFileReplace::write(target, [](QIODevice* d) { return d->write("new") == 3; });
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    const QFileDevice::Permissions ownerGroupOther(0x7077);
+    QCOMPARE(QFileInfo(target).permissions() & ownerGroupOther, perms);
+}
+
+void TestSafeFileReplace::goingOutOfScopeRemovesTheAsideFile()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("kits.bin");
+    QVERIFY(writeFile(target, "old"));
+    QString aside;
+    {
+        SafeFileReplace out(target);
+        QVERIFY(out.open());
+        aside = out.asidePath();
+        QCOMPARE(QFileInfo(aside).absolutePath(), dir.path());
+        out.device()->write("partial");
+    }
+    QVERIFY(!QFileInfo::exists(aside));
+    QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
+    QCOMPARE(readFile(target), QByteArray("old"));
+}
+
+void TestSafeFileReplace::globalIniThroughTheCodec()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("Global.ini");
+    QVERIFY(writeFile(target, "an older global file"));
+    auto cf = std::make_unique<percussionpadfile>();
+    curFlag = 1;
+    cf->initFileChunk();
+    const auto r = SafeFileReplace::write(target, [&cf](QIODevice* d) {
+        return KitFileWriter::writeGlobalIni(*cf, d) == KitFileWriter::Status::Ok;
+    });
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    const QByteArray bytes = readFile(target);
+    QCOMPARE(bytes.size(), percussionpadfile::GLOBAL_CHUNK_SIZE);
+    QCOMPARE(bytes.left(4), QByteArray("GLOB"));
+}
+
+void TestSafeFileReplace::fullFileSystem_data()
+{
+    QTest::addColumn<qint64>("limit");
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<qint64>("block");
+    QTest::addColumn<bool>("fits");
+    QTest::newRow("far too big") << qint64(256 * 1024) << qint64(4 * 1024 * 1024) << qint64(64 * 1024) << false;
+    QTest::newRow("one block too big") << qint64(1024 * 1024) << qint64(1024 * 1024 + 100) << qint64(1000) << false;
+    QTest::newRow("small writes, caught at the flush") << qint64(100000) << qint64(100010) << qint64(10) << false;
+    QTest::newRow("exactly the limit") << qint64(1024 * 1024) << qint64(1024 * 1024) << qint64(4096) << true;
+}
+
+void TestSafeFileReplace::fullFileSystem()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("needs RLIMIT_FSIZE");
+#else
+    QFETCH(qint64, limit);
+    QFETCH(qint64, size);
+    QFETCH(qint64, block);
+    QFETCH(bool, fits);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("kits.bin");
+    const QByteArray old = content(1, 50000);
+    QVERIFY(writeFile(target, old));
+
+    QProcess* child = startChild(target, size, block, 2, limit, false);
+    QVERIFY(child->waitForStarted(CHILD_TIMEOUT_MS));
+    QVERIFY(child->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(child->exitStatus(), QProcess::NormalExit);
+    if (fits) {
+        QCOMPARE(child->exitCode(), 0);
+        QCOMPARE(readFile(target), content(2, size));
+    } else {
+        const int step = child->exitCode() - 10;
+        QVERIFY2(step == int(SafeFileReplace::Step::Write) || step == int(SafeFileReplace::Step::Flush),
+                 qPrintable(QStringLiteral("exit code %1").arg(child->exitCode())));
+        QCOMPARE(readFile(target), old);
+    }
+    // No partial file is left behind.
+    QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
+#endif
+}
+
+void TestSafeFileReplace::killedAtRandomMoments()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("kills with SIGKILL");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("kits.bin");
+    QByteArray current = content(0, 300000);
+    QVERIFY(writeFile(target, current));
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    QRandomGenerator rng(seed);
+    int keptOld = 0;
+    int tookNew = 0;
+    for (int round = 1; round <= 20; ++round) {
+        const qint64 block = 64 * 1024;
+        const qint64 size = 100000 + rng.bounded(4 * 1024 * 1024);
+        const int blocks = int((size + block - 1) / block);
+        const bool lockstep = round % 2 == 1;
+        // Markers: one per block, "c" before the commit, "d" after it. Some
+        // lockstep rounds stop just before and just after the commit.
+        int killAfter = int(rng.bounded(blocks + 3));
+        if (round % 6 == 1)
+            killAfter = blocks + 2;
+        else if (round % 6 == 3)
+            killAfter = blocks + 1;
+        const QString where = QStringLiteral("seed %1, round %2, kill after marker %3 of %4%5")
+                                  .arg(seed).arg(round).arg(killAfter).arg(blocks + 2)
+                                  .arg(lockstep ? QStringLiteral(" (lockstep)") : QString());
+
+        QProcess* child = startChild(target, size, block, round, 0, lockstep);
+        QVERIFY2(child->waitForStarted(CHILD_TIMEOUT_MS), qPrintable(where));
+        int seen = 0;
+        while (seen < killAfter && child->state() == QProcess::Running) {
+            if (!child->canReadLine() && !child->waitForReadyRead(CHILD_TIMEOUT_MS))
+                break;
+            while (seen < killAfter && child->canReadLine()) {
+                child->readLine();
+                ++seen;
+                if (lockstep && seen < killAfter) {
+                    child->write("g");
+                    child->waitForBytesWritten(CHILD_TIMEOUT_MS);
+                }
+            }
+        }
+        child->kill();
+        QVERIFY2(child->waitForFinished(CHILD_TIMEOUT_MS), qPrintable(where));
+
+        const QByteArray now = readFile(target);
+        const QByteArray next = content(round, size);
+        QVERIFY2(now == current || now == next,
+                 qPrintable(where + QStringLiteral(": the target is neither the old nor the new file (%1 bytes)")
+                                        .arg(now.size())));
+        if (now == next) {
+            ++tookNew;
+            current = next;
+        } else {
+            ++keptOld;
+        }
+        // Whatever was killed, only numbered aside files may be left over.
+        for (const QString& name : entries(dir.path()))
+            QVERIFY2(name == "kits.bin" || QRegularExpression("^kits\\d{9}\\.bin$").match(name).hasMatch(),
+                     qPrintable(name));
+        delete child;
+    }
+    qInfo("killed 20 writers: %d left the old file, %d had replaced it", keptOld, tookNew);
+    QVERIFY(keptOld > 0 && tookNew > 0);
+#endif
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--child-write") == 0)
+        return childWrite(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestSafeFileReplace test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_safefilereplace.moc"
