@@ -2,7 +2,7 @@
 #include "app/mainwindow1.h"
 
 #include "app/dialogservice.h"
-#include "app/kitnumber.h"
+#include "app/kitnumbervalidator.h"
 #include "app/language.h"
 #include "app/mystyle.h"
 #include "ui_mainwindow1.h"

@@ -3,10 +3,10 @@
 #include "app/mainwindow1.h"
 
 #include "app/dialogservice.h"
-#include "app/kitnamerule.h"
-#include "app/kitnumber.h"
 #include "app/language.h"
 #include "editor/kitpagecontroller.h"
+#include "model/kitnamerule.h"
+#include "model/kitnumber.h"
 #include "ui_mainwindow1.h"
 
 #include <QCloseEvent>

@@ -638,9 +638,10 @@ private slots:
 
     void manualPagesLieBesideThePrograms()
     {
-        const QString bin = QStringLiteral(ZQE_TEST_BINARY_DIR) + QStringLiteral("/bin/");
-        for (const QString& f : {bin + "win/ZELTOR QMX EDITOR_CH.htm", bin + "win/ZELTOR QMX EDITOR_En.htm",
-                 bin + "mac/ZELTOR QMX EDITOR_CH.htm", bin + "mac/ZELTOR QMX EDITOR_EN.htm"})
+        const QDir bin(QStringLiteral(ZQE_TEST_BINARY_DIR "/bin"));
+        const QStringList pages{bin.filePath("win/ZELTOR QMX EDITOR_CH.htm"), bin.filePath("win/ZELTOR QMX EDITOR_En.htm"),
+                                bin.filePath("mac/ZELTOR QMX EDITOR_CH.htm"), bin.filePath("mac/ZELTOR QMX EDITOR_EN.htm")};
+        for (const QString& f : pages)
             QVERIFY2(QFileInfo(f).size() > 1000, qPrintable(f));
     }
 

@@ -1,6 +1,6 @@
-#include "app/kitnamerule.h"
+#include "kitnamerule.h"
 
-#include "model/namerules.h"
+#include "namerules.h"
 
 namespace KitNameRule {
 

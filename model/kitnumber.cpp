@@ -1,18 +1,12 @@
-#include "app/kitnumber.h"
+#include "kitnumber.h"
 
 #include <QRegExp>
-#include <QRegExpValidator>
 
 namespace KitNumber {
 
 QString pattern()
 {
     return QStringLiteral("^([1-9][0-9]{0,1}|100)$");
-}
-
-QValidator* makeValidator(QObject* parent)
-{
-    return new QRegExpValidator(QRegExp(pattern(), Qt::CaseSensitive), parent);
 }
 
 int parse(const QString& text)

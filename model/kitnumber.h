@@ -4,16 +4,11 @@
 
 #include <QString>
 
-class QObject;
-class QValidator;
-
 namespace KitNumber {
 
-// The field's input rule as a regular expression.
+// The field's input rule as a regular expression (the field's validator,
+// app/kitnumbervalidator.h, uses it).
 QString pattern();
-
-// A validator with the rule, owned by parent.
-QValidator* makeValidator(QObject* parent);
 
 // The kit number (1 to 100) that text names, or 0 when it names none.
 int parse(const QString& text);
