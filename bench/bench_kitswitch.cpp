@@ -62,8 +62,8 @@ void fillKits(MainWindow1& w)
             s.aWaveVolume = quint8((k + p) % 100);
             s.midi_code = quint8((k + p) % 128);
             s.mode = quint8(p % 5);
-            w.doc->kitPadList[k][p] = s;
         }
+        w.doc->kitPadList[k] = QVector<KitModel::KIT_PAD_SETTING>(std::begin(kit.kpadChunk), std::end(kit.kpadChunk));
         for (int g = 0; g < 5; ++g)
             w.doc->kitLinkList[k][g] = {quint8(g + 1), quint8((k + g) % 17 + 1)};
     }

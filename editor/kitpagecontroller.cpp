@@ -1,11 +1,11 @@
 #include "editor/kitpagecontroller.h"
 
 #include "app/dialogservice.h"
-#include "model/kitnamerule.h"
-#include "model/kitnumber.h"
 #include "editor/kitselection.h"
 #include "model/kitdefaults.h"
 #include "model/kitdocument.h"
+#include "model/kitnamerule.h"
+#include "model/kitnumber.h"
 #include "model/linkgroups.h"
 #include "model/padvalues.h"
 

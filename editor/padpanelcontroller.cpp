@@ -40,6 +40,15 @@ void selectValue(QComboBox* box, const ValueTable& table, int value)
     box->setCurrentIndex(box->findText(table.text(value), Qt::MatchExactly | Qt::MatchCaseSensitive));
 }
 
+// pads[index] = pad, as a fresh element: GCC 12 takes a copy assignment of
+// the record's fixed-size part for a write into the vector's shared empty
+// header and warns (-Wstringop-overflow); a copy construction it does not.
+void storePad(QVector<KitModel::KIT_PAD_SETTING>& pads, int index, const KitModel::KIT_PAD_SETTING& pad)
+{
+    pads.removeAt(index);
+    pads.insert(index, pad);
+}
+
 // The stored value of the box's current text; -1 when it has none.
 int valueOf(const QComboBox* box, const ValueTable& table)
 {
@@ -326,7 +335,7 @@ void PadPanelController::commit()
         for (int p = pads.size(); p < KitModel::PAD_NUM_MAX; ++p)
             pads.append(doc.kitAttrList.at(shownKit).kpadChunk[p]);
     }
-    pads[shownPad] = r;
+    storePad(pads, shownPad, r);
     shown = now;
     doc.notifyKitChanged(shownKit);
     emit padCommitted(shownKit, shownPad);

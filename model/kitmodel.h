@@ -82,8 +82,9 @@ struct READ_RVKD_FILE {
     SoundAddressMap addresses;
 };
 
-// The kit arrays the codec reads into and writes from (the main window keeps
-// the same four arrays as members), e.g. for tests and tools:
+// The kit arrays the codec reads into and writes from (the main window's
+// fileImage, whose arrays it names base0, pedal0, pad0 and sound0; a save
+// build's KitSave::FileImage), made on the heap:
 //     auto image = std::make_unique<KitModel::KitImage>();
 //     image->attach(codec);
 struct KitImage {

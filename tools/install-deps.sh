@@ -12,6 +12,7 @@ packages=(
     xvfb xauth x11-apps
     fonts-noto-cjk fonts-dejavu-core
     ffmpeg
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     dosfstools fusefat
 )
 

@@ -70,8 +70,9 @@ void fillOddValues(KitDocument& doc)
             s.midi_code = quint8(120 + i);
             s.aWavePitch_cent = s.bWavePitch_cent = 50;
             s.aWaveStartCluster = s.bWaveStartCluster = s.aWaveLength = s.bWaveLength = 0;
-            doc.kitPadList[k][i] = s;
         }
+        // The panel's copy holds the same pads.
+        doc.kitPadList[k] = QVector<KitModel::KIT_PAD_SETTING>(std::begin(kit.kpadChunk), std::end(kit.kpadChunk));
     }
 }
 

@@ -208,7 +208,8 @@ private slots:
         p.bWavePitch_cent = 60;
         p.aWaveStartCluster = 7;
         p.bWaveLength = 8;
-        f.doc.kitPadList[0][5] = p;
+        const auto& pads = f.doc.kitAttrList[0].kpadChunk;
+        f.doc.kitPadList[0] = QVector<Pad>(std::begin(pads), std::end(pads));
         f.choosePad(5);
         f.choosePad(6);
         for (const Pad& r : {f.doc.kitAttrList[0].kpadChunk[5], f.doc.kitPadList[0][5]}) {

@@ -23,7 +23,7 @@ void writeBack(percussionpadfile& codec, Fixtures::Kind kind)
     QByteArray out;
     QBuffer buf(&out);
     buf.open(QIODevice::WriteOnly);
-    FileKindScope fileKind(FileKind(int(kind)));
+    FileKindScope fileKind{FileKind(int(kind))};
     codec.calculateChunkSize();
     codec.writeIdentityChunk(&buf);
     codec.writeIndexChunk(&buf);

@@ -312,7 +312,7 @@ void TestSafeFileReplace::globalIniThroughTheCodec()
     const QString target = dir.filePath("Global.ini");
     QVERIFY(writeFile(target, "an older global file"));
     auto cf = std::make_unique<percussionpadfile>();
-    const FileKindScope kind(FileKind::GlobalIni);
+    const FileKindScope fileKind(FileKind::GlobalIni);
     cf->initFileChunk();
     const auto r = SafeFileReplace::write(target, [&cf](QIODevice* d) {
         return KitFileWriter::writeGlobalIni(*cf, d) == KitFileWriter::Status::Ok;

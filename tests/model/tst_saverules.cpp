@@ -34,7 +34,7 @@ quint64 codecFileEnd(int kind, const QVector<quint32>& lengths)
 {
     auto c = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitModel::KitImage>();
-    const FileKindScope fileKind(static_cast<FileKind>(kind));
+    const FileKindScope fileKind{FileKind(kind)};
     c->initFileChunk();
     image->attach(*c);
     c->kitChunk.kit_count = kind == 0 ? 100 : 1;

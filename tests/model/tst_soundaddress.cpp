@@ -29,7 +29,7 @@ std::unique_ptr<READ_RVKD_FILE> openRecord(const QByteArray& bytes, const QStrin
     auto record = std::make_unique<READ_RVKD_FILE>();
     record->file = path;
     record->flag = kitIni ? 2 : 0;
-    const FileKindScope kind(kitIni ? FileKind::KitIni : FileKind::Bin);
+    const FileKindScope fileKind{FileKind(record->flag)};
     record->info.initFileChunk();
     QByteArray copy = bytes;
     QBuffer dev(&copy);

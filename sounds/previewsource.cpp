@@ -1,0 +1,58 @@
+#include "sounds/previewsource.h"
+
+#include "model/kitsoundcopy.h"
+#include "model/soundaddress.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+void SoundPreviewSource::setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files)
+{
+    if (!files) {
+        m_kitSound = nullptr;
+        return;
+    }
+    m_kitSound = [files](const QString& reference, const QString& target) -> qint64 {
+        const KitModel::KitSoundWindow w = KitModel::findKitSound(*files, reference);
+        if (w.status != KitModel::KitSoundWindow::Found || w.length == 0)
+            return 0;
+        const KitModel::KitSoundCopyStatus copied =
+            KitModel::copyKitSoundToFile(w.kitFile, w.offset, w.length, target, w.kitSize);
+        return copied == KitModel::KitSoundCopyStatus::Ok ? qint64(w.length) : 0;
+    };
+}
+
+bool SoundPreviewSource::isKitSoundReference(const QString& reference)
+{
+    return SoundAddress::isAddress(reference);
+}
+
+bool SoundPreviewSource::isModuleSound(const QString& reference) const
+{
+    if (m_moduleFolder.isEmpty() || reference.isEmpty() || isKitSoundReference(reference))
+        return false;
+    const QString folder = QDir::cleanPath(QFileInfo(m_moduleFolder).absoluteFilePath());
+    const QString path = QDir::cleanPath(QFileInfo(QDir::fromNativeSeparators(reference)).absoluteFilePath());
+    return path.startsWith(folder + QLatin1Char('/'));
+}
+
+qint64 SoundPreviewSource::sourceSize(const QString& reference) const
+{
+    if (isKitSoundReference(reference))
+        return 0;
+    const QFileInfo fi(reference);
+    return fi.isFile() ? fi.size() : 0;
+}
+
+qint64 SoundPreviewSource::prepare(const QString& reference, const QString& target)
+{
+    if (reference.isEmpty() || target.isEmpty())
+        return 0;
+    if (isKitSoundReference(reference))
+        return m_kitSound ? m_kitSound(reference, target) : 0;
+    if (isModuleSound(reference)) {
+        const QFileInfo fi(reference);
+        return fi.isFile() ? fi.size() : 0;
+    }
+    return m_convert ? m_convert(reference, target) : 0;
+}

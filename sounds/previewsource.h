@@ -1,0 +1,55 @@
+#pragma once
+// Where the preview player gets a playable WAV for a sound reference: a
+// sound inside an opened kit file is copied out, a sound file of the module
+// is played where it lies, any other audio file is converted.
+
+#include "model/kitmodel.h"
+
+#include <QString>
+#include <QVector>
+
+#include <functional>
+
+class PreviewSource {
+public:
+    virtual ~PreviewSource() = default;
+    // True for a sound file of the module, which is played where it lies.
+    virtual bool isModuleSound(const QString& reference) const = 0;
+    // Bytes the preparation has to read or convert (0 when unknown).
+    virtual qint64 sourceSize(const QString& reference) const = 0;
+    // Writes a playable WAV of the reference into `target` and returns its
+    // size; 0 on failure (after any message of its own).
+    virtual qint64 prepare(const QString& reference, const QString& target) = 0;
+};
+
+// The source of the program: the reference is classified by its form, not
+// by words inside it.
+//   - a sound address ("<kit file>:U" + five digits, model/soundaddress.h):
+//     handed to the kit-sound writer;
+//   - a path inside the module's WAV_DATA folder: played where it lies;
+//   - anything else, a folder named "x.bin" included: handed to the
+//     converter.
+class SoundPreviewSource final : public PreviewSource {
+public:
+    using Writer = std::function<qint64(const QString& reference, const QString& target)>;
+
+    void setKitSoundWriter(Writer writer) { m_kitSound = std::move(writer); }
+    // Copies kit-file sounds out of the opened kit files (KitModel::findKitSound,
+    // a bounded copy); the list must outlive the source.
+    void setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files);
+    void setConverter(Writer converter) { m_convert = std::move(converter); }
+    // The module's WAV_DATA folder in USB device mode; empty offline.
+    void setModuleSoundFolder(const QString& folder) { m_moduleFolder = folder; }
+
+    bool isModuleSound(const QString& reference) const override;
+    qint64 sourceSize(const QString& reference) const override;
+    qint64 prepare(const QString& reference, const QString& target) override;
+
+    // True for the reference form of a sound inside a kit file.
+    static bool isKitSoundReference(const QString& reference);
+
+private:
+    Writer m_kitSound;
+    Writer m_convert;
+    QString m_moduleFolder;
+};

@@ -1,0 +1,195 @@
+#include "sounds/soundexport.h"
+
+#include "app/dialogservice.h"
+#include "model/kitsoundcopy.h"
+#include "model/soundaddress.h"
+#include "model/soundexportnames.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QHash>
+#include <QPersistentModelIndex>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QSet>
+#include <QStandardPaths>
+
+namespace {
+
+QString mw(const char* text)
+{
+    return QCoreApplication::translate("MainWindow1", text);
+}
+
+QString crlf()
+{
+    return QStringLiteral("\r\n");
+}
+
+class Progress {
+public:
+    Progress(QWidget* parent, int rows)
+        : m_dialog(new QProgressDialog(parent))
+    {
+        m_dialog->setAttribute(Qt::WA_DeleteOnClose);
+        m_dialog->setWindowModality(Qt::WindowModal);
+        m_dialog->setWindowTitle(mw("Please wait..."));
+        m_dialog->setLabelText(mw("The file is being exported..."));
+        m_dialog->setCancelButton(nullptr);
+        m_dialog->setMinimumDuration(5);
+        m_dialog->setRange(0, rows);
+        m_dialog->show();
+    }
+    ~Progress() { close(); }
+    void set(int value)
+    {
+        if (m_dialog)
+            m_dialog->setValue(value);
+    }
+    void hide()
+    {
+        if (m_dialog)
+            m_dialog->hide();
+    }
+    void close()
+    {
+        if (m_dialog) {
+            m_dialog->hide();
+            m_dialog->deleteLater();
+            m_dialog.clear();
+        }
+    }
+
+private:
+    QPointer<QProgressDialog> m_dialog;
+};
+
+} // namespace
+
+void SoundExporter::setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files)
+{
+    if (!files) {
+        m_locate = nullptr;
+        return;
+    }
+    m_locate = [files](const QString& address) { return KitModel::findKitSound(*files, address); };
+}
+
+QVector<SoundExporter::Row> SoundExporter::rowsFromSelection(const QModelIndexList& indexes)
+{
+    QVector<Row> rows;
+    QSet<QPair<QPersistentModelIndex, int>> seen;
+    for (const QModelIndex& i : indexes) {
+        if (!i.isValid())
+            continue;
+        const auto key = qMakePair(QPersistentModelIndex(i.parent()), i.row());
+        if (seen.contains(key))
+            continue;
+        seen.insert(key);
+        Row r;
+        r.isGroup = !i.parent().isValid();
+        r.name = i.sibling(i.row(), 1).data().toString().trimmed();
+        r.file = i.sibling(i.row(), 2).data().toString().trimmed();
+        rows.append(r);
+    }
+    return rows;
+}
+
+SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector<KitModel::SOUND_INDEX>& sounds)
+{
+    Result result;
+    if (rows.isEmpty())
+        return result;
+
+    QHash<QString, bool> locked;
+    for (const KitModel::SOUND_INDEX& s : sounds) {
+        if (s.wave_lock == 0)
+            locked.insert(s.file, true);
+    }
+    for (const Row& r : rows) {
+        if (!r.isGroup && locked.value(r.file)) {
+            DialogService::warning(m_parent, mw("Warning"), mw("Exporting locked sound is not supported!"));
+            return result;
+        }
+    }
+
+    const QString start = m_startFolder.isEmpty()
+                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                              : m_startFolder;
+    const QString folder = QDir::toNativeSeparators(DialogService::getExistingDirectory(
+        m_parent, mw("Output"), start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks));
+    if (folder.isEmpty()) {
+        DialogService::information(m_parent, mw("Error"), mw("The output file path is not set."));
+        return result;
+    }
+    result.folder = folder;
+    const QDir dir(folder);
+
+    Progress progress(m_parent, rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row& row = rows.at(i);
+        if (row.isGroup) {
+            progress.hide();
+            DialogService::warning(m_parent, mw("Warning"),
+                                   mw("The export of sound group name is not supported, ") + crlf()
+                                       + mw("but this will not affect the sound export."));
+            continue;
+        }
+        const QString base = KitModel::exportBaseName(row.name);
+
+        if (SoundAddress::isAddress(row.file)) {
+            KitModel::KitSoundWindow where;
+            where.status = KitModel::KitSoundWindow::FileNotOpen;
+            if (m_locate)
+                where = m_locate(row.file);
+            if (where.status != KitModel::KitSoundWindow::Found) {
+                progress.close();
+                const QString text = where.status == KitModel::KitSoundWindow::NotInTable
+                                         ? mw("File error!") + QStringLiteral("\r\nError:0012")
+                                         : mw("File error!");
+                DialogService::information(m_parent, mw("Error"), text);
+                return result;
+            }
+            const QString fileName = KitModel::freeExportFileName(folder, base);
+            if (fileName.isEmpty() || !KitModel::staysInFolder(folder, fileName)) {
+                DialogService::warning(m_parent, mw("Error"),
+                                       mw("It is detected that the number of files with the same name has "
+                                          "exceeded 100, and the exceeding part will not be exported."));
+                progress.set(i + 1);
+                continue;
+            }
+            const KitModel::KitSoundCopyStatus copied = KitModel::copyKitSoundToFile(
+                where.kitFile, where.offset, where.length, dir.filePath(fileName), where.kitSize);
+            switch (copied) {
+            case KitModel::KitSoundCopyStatus::Ok:
+                result.names << fileName;
+                break;
+            case KitModel::KitSoundCopyStatus::TargetOpenFailed:
+            case KitModel::KitSoundCopyStatus::WriteFailed:
+                DialogService::warning(m_parent, mw("Error"), mw("Failed to write the file"));
+                break;
+            default:
+                DialogService::warning(m_parent, mw("Error"), mw("Failed to read the file."));
+                break;
+            }
+            progress.set(i + 1);
+            continue;
+        }
+
+        const QString fileName = KitModel::convertedExportFileName(base);
+        const Conversion c = (m_convert && KitModel::staysInFolder(folder, fileName))
+                                 ? m_convert(row.file, QDir::toNativeSeparators(dir.filePath(fileName)))
+                                 : Conversion();
+        if (c.status == Conversion::ProgramMissing) {
+            progress.close();
+            DialogService::information(m_parent, mw("Error"), mw("Missing some files for the program!"));
+            return result;
+        }
+        if (c.status == Conversion::Failed)
+            DialogService::information(m_parent, mw("Error"), mw("Wrong data in file：") + crlf() + c.errorOutput);
+        else
+            result.names << fileName;
+        progress.set(i + 1);
+    }
+    return result;
+}

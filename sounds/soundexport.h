@@ -1,0 +1,71 @@
+#pragma once
+// Export Sound of the sound list: the selected sounds are written as WAV
+// files into a folder the user chooses. A sound inside an opened kit file is
+// copied out byte for byte under its name or the first free "~1" ... "~99"
+// name; any other sound is converted, replacing a file of its name. Names
+// are made safe first (model/soundexportnames.h), so no write leaves the
+// folder, and only sounds actually written are listed.
+
+#include "model/kitmodel.h"
+#include "model/kitsoundcopy.h"
+
+#include <QModelIndexList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class QWidget;
+
+class SoundExporter {
+public:
+    // One selected row of the sound list.
+    struct Row {
+        QString name;
+        QString file;
+        bool isGroup = false; // the list's top item
+    };
+
+    // Where a sound address's bytes are, as the opened kit files say.
+    using KitSoundLocator = std::function<KitModel::KitSoundWindow(const QString& address)>;
+
+    struct Conversion {
+        enum Status { Ok, ProgramMissing, Failed };
+        Status status = Failed;
+        QString errorOutput; // the converter's error output, for Failed
+    };
+    using Converter = std::function<Conversion(const QString& source, const QString& target)>;
+
+    struct Result {
+        QStringList names; // file names written, in selection order
+        QString folder;    // the chosen folder, native separators
+    };
+
+    explicit SoundExporter(QWidget* parent = nullptr) : m_parent(parent) {}
+
+    void setKitSoundLocator(KitSoundLocator locator) { m_locate = std::move(locator); }
+    // Looks sound addresses up in the opened kit files (KitModel::findKitSound);
+    // the list must outlive the exporter.
+    void setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files);
+    void setConverter(Converter converter) { m_convert = std::move(converter); }
+    // Start folder of the folder dialog (the user's documents folder when
+    // empty).
+    void setStartFolder(const QString& folder) { m_startFolder = folder; }
+
+    // The rows of a selection of the sound list (columns number, name,
+    // file), one per selected row in the order of first appearance.
+    static QVector<Row> rowsFromSelection(const QModelIndexList& indexes);
+
+    // Runs the export with its dialogs and messages. `sounds` gives the lock
+    // flags (a row whose file has a locked record refuses the export). An
+    // export that ends early (a kit file not open, a sound beyond its
+    // table, no converter) returns what it wrote before.
+    Result run(const QVector<Row>& rows, const QVector<KitModel::SOUND_INDEX>& sounds);
+
+private:
+    QWidget* m_parent;
+    KitSoundLocator m_locate;
+    Converter m_convert;
+    QString m_startFolder;
+};

@@ -1,0 +1,92 @@
+#include "sounds/soundorderfile.h"
+
+#include "app/dialogservice.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QSaveFile>
+
+namespace SoundOrderFile {
+
+namespace {
+
+QString mw(const char* text)
+{
+    return QCoreApplication::translate("MainWindow1", text);
+}
+
+void openFileError(QWidget* parent)
+{
+    DialogService::warning(parent, mw("Warning"), mw("Open file error."));
+}
+
+} // namespace
+
+QString exportPath(const QString& folder)
+{
+    return QDir::toNativeSeparators(QDir(folder).filePath(QStringLiteral("wave_sort.txt")));
+}
+
+bool exportOrder(QWidget* parent, const QStringList& shownNames, const QString& desktopFolder)
+{
+    if (shownNames.isEmpty()) {
+        DialogService::warning(parent, mw("Warning"),
+                               mw("Sound list can not be blank while performing an export operation."));
+        return false;
+    }
+    const QString path = exportPath(desktopFolder);
+    const QByteArray bytes = KitModel::orderFileBytes(shownNames);
+    QSaveFile file(path);
+    if (desktopFolder.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
+        || !file.commit()) {
+        file.cancelWriting();
+        openFileError(parent);
+        return false;
+    }
+    DialogService::information(parent, mw("successfully exported."), mw("File Location:") + QStringLiteral("\r\n") + path);
+    return true;
+}
+
+bool importOrder(QWidget* parent, int shownRows, const QVector<KitModel::SOUND_INDEX>& sounds,
+                 QVector<KitModel::SoundRow>* rows)
+{
+    if (shownRows <= 0) {
+        DialogService::warning(parent, mw("Warning"),
+                               mw("My sound list can not be blank while performing an import operation."));
+        return false;
+    }
+    const QString path = DialogService::getOpenFileName(parent, mw("Select the wave sort txt file."),
+                                                        QStringLiteral(" "), QStringLiteral("txt(*.txt)"));
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+        openFileError(parent);
+        return false;
+    }
+    const QByteArray bytes = file.read(MAX_ORDER_FILE_BYTES + 1);
+    if (bytes.size() == 0 && file.error() != QFileDevice::NoError) {
+        openFileError(parent);
+        return false;
+    }
+    const QStringList lines = bytes.size() > MAX_ORDER_FILE_BYTES ? QStringList() : KitModel::orderFileNames(bytes);
+    const KitModel::OrderFileMatch match = bytes.size() > MAX_ORDER_FILE_BYTES
+                                               ? KitModel::OrderFileMatch()
+                                               : KitModel::matchOrderFile(lines, sounds, shownRows);
+    switch (match.status) {
+    case KitModel::OrderFileMatch::CountMismatch:
+        DialogService::warning(parent, mw("Error"),
+                               mw("The number of waves in the imported file is not equal to sound list. Import failed!"));
+        return false;
+    case KitModel::OrderFileMatch::NotFound:
+        DialogService::warning(parent, mw("Error"),
+                               mw("Unable to find sound information in the sound list. Import failed!"));
+        return false;
+    case KitModel::OrderFileMatch::Ok:
+        break;
+    }
+    if (rows)
+        *rows = match.rows;
+    return true;
+}
+
+} // namespace SoundOrderFile

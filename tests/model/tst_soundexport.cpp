@@ -1,0 +1,264 @@
+// Exported sounds: file names that stay in the chosen folder, the "~1" to
+// "~99" names, and the bounded copy of a sound out of a kit file.
+
+#include "fixtures.h"
+#include "kitfileregistry.h"
+#include "kitsoundcopy.h"
+#include "soundexportnames.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace KitModel;
+
+Q_DECLARE_METATYPE(KitModel::KitSoundCopyStatus)
+Q_DECLARE_METATYPE(KitModel::KitSoundWindow::Status)
+
+namespace {
+
+// Accepts `room` bytes, then fails every write.
+class FullDevice final : public QIODevice {
+public:
+    explicit FullDevice(qint64 room) : m_room(room) { open(QIODevice::WriteOnly); }
+    qint64 written = 0;
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char*, qint64 len) override
+    {
+        if (written + len > m_room)
+            return -1;
+        written += len;
+        return len;
+    }
+
+private:
+    qint64 m_room;
+};
+
+QByteArray pattern(int size, int seed)
+{
+    QByteArray b(size, '\0');
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i * 31 + seed) & 0xFF);
+    return b;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TestSoundExport : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void baseNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("base");
+        QTest::newRow("plain") << "Kick" << "Kick";
+        QTest::newRow("blanks and symbols the name rule allows") << "Tom 'Low'2" << "Tom 'Low'2";
+        QTest::newRow("latin-1") << "Caf\u00e9" << "Caf\u00e9";
+        QTest::newRow("parent folders") << "../../etc/passwd" << "_.._etc_passwd";
+        QTest::newRow("dot dot") << ".." << "SOUND";
+        QTest::newRow("dot") << "." << "SOUND";
+        QTest::newRow("empty") << "" << "SOUND";
+        QTest::newRow("blanks only") << "   " << "SOUND";
+        QTest::newRow("backslash") << "a\\b" << "a_b";
+        QTest::newRow("absolute path") << "/tmp/x" << "_tmp_x";
+        QTest::newRow("drive letter") << "C:\\Windows\\x" << "C__Windows_x";
+        QTest::newRow("reserved characters") << "x*y?z\"<>|" << "x_y_z____";
+        QTest::newRow("control character") << QStringLiteral("a\tb\nc") << "a_b_c";
+        QTest::newRow("surrounding blanks and dots") << "  .hidden. " << "hidden";
+    }
+    void baseNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, base);
+        QCOMPARE(exportBaseName(name), base);
+        QVERIFY(staysInFolder(QStringLiteral("/out"), exportBaseName(name) + QLatin1String(".wav")));
+        QVERIFY(staysInFolder(QStringLiteral("/out"), exportBaseName(name) + QLatin1String("~99.wav")));
+    }
+
+    void staysInFolder_()
+    {
+        QVERIFY(staysInFolder(QStringLiteral("/out"), QStringLiteral("Kick.wav")));
+        QVERIFY(!staysInFolder(QStringLiteral("/out"), QStringLiteral("../Kick.wav")));
+        QVERIFY(!staysInFolder(QStringLiteral("/out"), QStringLiteral("a/Kick.wav")));
+        QVERIFY(!staysInFolder(QStringLiteral("/out"), QStringLiteral("..")));
+        QVERIFY(!staysInFolder(QStringLiteral("/out"), QString()));
+    }
+
+    void numberedNames_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QString>("chosen");
+        QTest::newRow("free") << QStringList() << "Kick.wav";
+        QTest::newRow("Kick and Kick~1 there") << QStringList{"Kick.wav", "Kick~1.wav"} << "Kick~2.wav";
+        QTest::newRow("a gap is taken") << QStringList{"Kick.wav", "Kick~2.wav"} << "Kick~1.wav";
+        QStringList all{"Kick.wav"};
+        for (int n = 1; n <= 98; ++n)
+            all << QStringLiteral("Kick~%1.wav").arg(n);
+        QTest::newRow("99 there") << all << "Kick~99.wav";
+        all << QStringLiteral("Kick~99.wav");
+        QTest::newRow("all 100 there") << all << QString();
+    }
+    void numberedNames()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QString, chosen);
+        const QSet<QString> set(present.cbegin(), present.cend());
+        QCOMPARE(freeExportFileName(QStringLiteral("Kick"), [&](const QString& n) { return set.contains(n); }),
+                 chosen);
+    }
+
+    void numberedNamesOnDisk()
+    {
+        QTemporaryDir dir;
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Kick.wav")), "x"));
+        QVERIFY(writeFile(dir.filePath(QStringLiteral("Kick~1.wav")), "x"));
+        QCOMPARE(freeExportFileName(dir.path(), QStringLiteral("Kick")), QStringLiteral("Kick~2.wav"));
+        QCOMPARE(convertedExportFileName(QStringLiteral("Kick")), QStringLiteral("Kick.wav"));
+    }
+
+    // --- the copy out of a kit file -------------------------------------------
+
+    void copiesTheWindow()
+    {
+        QTemporaryDir dir;
+        const QByteArray sound = pattern(2 * int(KIT_SOUND_COPY_BLOCK) + 17, 3);
+        const QByteArray kit = pattern(100, 9) + sound + pattern(10, 5);
+        const QString kitPath = dir.filePath(QStringLiteral("kit.bin"));
+        QVERIFY(writeFile(kitPath, kit));
+        const QString target = dir.filePath(QStringLiteral("Kick.wav"));
+        QCOMPARE(copyKitSoundToFile(kitPath, 100, quint64(sound.size()), target, quint64(kit.size())),
+                 KitSoundCopyStatus::Ok);
+        QCOMPARE(readFile(target), sound);
+        // The last byte of the file is the end of the window.
+        QCOMPARE(copyKitSoundToFile(kitPath, quint64(kit.size()) - 10, 10, target), KitSoundCopyStatus::Ok);
+        QCOMPARE(readFile(target), kit.right(10));
+        QCOMPARE(copyKitSoundToFile(kitPath, quint64(kit.size()), 0, target), KitSoundCopyStatus::Ok);
+        QCOMPARE(readFile(target), QByteArray());
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<quint64>("offset");
+        QTest::addColumn<quint64>("length");
+        QTest::addColumn<quint64>("expectedSize");
+        QTest::addColumn<KitSoundCopyStatus>("status");
+        const quint64 size = 1000;
+        QTest::newRow("one byte past the end") << quint64(100) << quint64(901) << quint64(0)
+                                               << KitSoundCopyStatus::OutOfRange;
+        QTest::newRow("offset past the end") << quint64(1001) << quint64(0) << quint64(0)
+                                             << KitSoundCopyStatus::OutOfRange;
+        QTest::newRow("offset plus length wraps") << ~quint64(0) - 10 << quint64(20) << quint64(0)
+                                                  << KitSoundCopyStatus::OutOfRange;
+        QTest::newRow("length wraps") << quint64(10) << ~quint64(0) << quint64(0) << KitSoundCopyStatus::OutOfRange;
+        QTest::newRow("kit file changed size") << quint64(0) << quint64(10) << size + 1
+                                               << KitSoundCopyStatus::SourceChanged;
+    }
+    void refusals()
+    {
+        QFETCH(quint64, offset);
+        QFETCH(quint64, length);
+        QFETCH(quint64, expectedSize);
+        QFETCH(KitSoundCopyStatus, status);
+        QTemporaryDir dir;
+        const QString kitPath = dir.filePath(QStringLiteral("kit.ini"));
+        QVERIFY(writeFile(kitPath, pattern(1000, 1)));
+        const QString target = dir.filePath(QStringLiteral("Kick.wav"));
+        QVERIFY(writeFile(target, "before"));
+        QCOMPARE(copyKitSoundToFile(kitPath, offset, length, target, expectedSize), status);
+        QCOMPARE(readFile(target), QByteArray("before"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 2);
+    }
+
+    void missingFiles()
+    {
+        QTemporaryDir dir;
+        const QString kitPath = dir.filePath(QStringLiteral("kit.bin"));
+        QCOMPARE(copyKitSoundToFile(kitPath, 0, 1, dir.filePath(QStringLiteral("a.wav"))),
+                 KitSoundCopyStatus::SourceOpenFailed);
+        QVERIFY(writeFile(kitPath, pattern(100, 2)));
+        QCOMPARE(copyKitSoundToFile(kitPath, 0, 10, dir.filePath(QStringLiteral("none/a.wav"))),
+                 KitSoundCopyStatus::TargetOpenFailed);
+    }
+
+    // Addresses reach the table entry through the opened file's own address
+    // map: in a BIN with its five metronome sounds first, ":U00003" is entry
+    // 8 and ":U10001" entry 1.
+    void findsSoundsThroughTheAddressMap()
+    {
+        QVector<READ_RVKD_FILE> files(2);
+        READ_RVKD_FILE& bin = files[0];
+        bin.file = QStringLiteral("/kits/All.bin");
+        bin.flag = 0;
+        bin.fileTotalLength = 123456;
+        bin.info.soundChunk.soundIndex = bin.info.sound;
+        bin.info.soundChunk.soundCount = 9;
+        for (int i = 0; i < 9; ++i) {
+            bin.info.sound[i].wave_No = quint16(i < 5 ? 10000 + i : i - 5);
+            bin.info.sound[i].wave_start = quint32(1000 * (i + 1));
+            bin.info.sound[i].wave_length = quint32(10 + i);
+        }
+        QVERIFY(KitFileRegistry::prepareRecord(bin));
+        READ_RVKD_FILE& ini = files[1];
+        ini.file = QStringLiteral("/kits/k1.ini");
+        ini.flag = 2;
+        ini.info.soundChunk.soundIndex = ini.info.sound;
+        ini.info.soundChunk.soundCount = 3;
+        for (int i = 0; i < 3; ++i) {
+            ini.info.sound[i].wave_No = quint16(i);
+            ini.info.sound[i].wave_start = quint32(500 + i);
+            ini.info.sound[i].wave_length = 7;
+        }
+        QVERIFY(KitFileRegistry::prepareRecord(ini));
+
+        KitSoundWindow w = findKitSound(files, QStringLiteral("/kits/All.bin:U00003"));
+        QCOMPARE(w.status, KitSoundWindow::Found);
+        QCOMPARE(w.offset, quint64(9000));
+        QCOMPARE(w.length, quint64(18));
+        QCOMPARE(w.kitFile, QStringLiteral("/kits/All.bin"));
+        QCOMPARE(w.kitSize, quint64(123456));
+        QCOMPARE(findKitSound(files, QStringLiteral("/kits/All.bin:U10001")).offset, quint64(2000));
+        QCOMPARE(findKitSound(files, QStringLiteral("/kits/k1.ini:U00002")).offset, quint64(502));
+        QCOMPARE(findKitSound(files, QStringLiteral("/kits/All.bin:U00004")).status, KitSoundWindow::NotInTable);
+        QCOMPARE(findKitSound(files, QStringLiteral("/kits/k1.ini:U00003")).status, KitSoundWindow::NotInTable);
+        QCOMPARE(findKitSound(files, QStringLiteral("/old/kits/All.bin:U00000")).status, KitSoundWindow::FileNotOpen);
+        QCOMPARE(findKitSound(files, QStringLiteral("/kits/All.bin")).status, KitSoundWindow::NotAnAddress);
+    }
+
+    void shortWriteIsAnError()
+    {
+        QBuffer source;
+        source.setData(pattern(200000, 4));
+        QVERIFY(source.open(QIODevice::ReadOnly));
+        FullDevice full(70000);
+        QCOMPARE(copyKitSound(&source, 10, 150000, &full), KitSoundCopyStatus::WriteFailed);
+        QBuffer readOnly;
+        QVERIFY(readOnly.open(QIODevice::ReadOnly));
+        QCOMPARE(copyKitSound(&source, 0, 10, &readOnly), KitSoundCopyStatus::TargetOpenFailed);
+        QBuffer out;
+        QVERIFY(out.open(QIODevice::WriteOnly));
+        QCOMPARE(copyKitSound(&source, 199990, 10, &out), KitSoundCopyStatus::Ok);
+        QCOMPARE(out.data(), source.data().right(10));
+    }
+};
+
+QTEST_APPLESS_MAIN(TestSoundExport)
+#include "tst_soundexport.moc"
