@@ -26,6 +26,5 @@ int main(int argc, char* argv[])
     MainWindow1* window = new MainWindow1(nullptr);
     Startup::placeWindow(window);
     window->show();
-    Startup::scheduleScreenshotIfAsked(window);
     return QApplication::exec();
 }

@@ -2,7 +2,7 @@
 #include "app/mainwindow1.h"
 
 #include "app/dialogservice.h"
-#include "app/kitnumber.h"
+#include "app/kitnumbervalidator.h"
 #include "app/language.h"
 #include "app/mystyle.h"
 #include "ui_mainwindow1.h"
@@ -148,6 +148,12 @@ MainWindow1::MainWindow1(QWidget* parent)
 
     setPadEventFilter();
     cf.initFileChunk();
+
+    // The kit editor: the global page, then the kit page with the 100 new
+    // kits, showing kit 1.
+    initKitEditor();
+    initGlobalSet();
+    initKitSet();
 
     makeTempFolders();
     if (!tempFoldersReady)

@@ -1,8 +1,9 @@
 #pragma once
-// The editor's one main window. It is the whole document as well: the form,
-// the kit model, the file images used for saving and the window's dialogs and
-// helpers all live here. The methods are spread over one source file per
-// subsystem:
+// The editor's one main window: the form, the file images used for saving and
+// the window's dialogs and helpers. The document (kits, kit chains, global
+// settings, sound lists) is the KitDocument `doc`; the window keeps its
+// members' names as references bound to it. The methods are spread over one
+// source file per subsystem:
 //   mainwindow1.cpp          construction and teardown
 //   mainwindow1_init.cpp     window initialisation, start values, widget groups
 //   mainwindow1_shell.cpp    view switching, menu actions, manual, close
@@ -12,6 +13,7 @@
 
 #include "model/globalsettings.h"
 #include "model/kitbuilder.h"
+#include "model/kitdocument.h"
 #include "model/kitmodel.h"
 #include "model/percussionpadfile1.h"
 
@@ -23,7 +25,11 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <memory>
+
 class CustomDialog;
+class GlobalPageController;
+class KitPageController;
 class ImportTip;
 class MyStyle;
 class QCloseEvent;
@@ -89,12 +95,7 @@ public:
     using READ_RVKD_FILE = KitModel::READ_RVKD_FILE;
 
     // The nine kit chains of the global settings: chain i lives in row i.
-    struct KIT_CHAIN {
-        quint8 isChainOpen;
-        quint8 kit_chain;
-        quint8 kit_chain_No;
-        quint8 curKitChain[9][STEP_MAX_COUNT];  // kit numbers 1 to 100, 0 for an empty step
-    };
+    using KIT_CHAIN = KitModel::KIT_CHAIN;
 
     // The form widgets of one pad cell; FS1 and FS2 have no B label.
     struct strPadWidgetGroup {
@@ -173,36 +174,67 @@ public:
     QStandardItemModel* soundListItemModel = nullptr;
     QStandardItemModel* totalListItemModel = nullptr;
 
-    // ---- kit model
-    QVector<KIT_CHAIN> kitChainList;
+    // ---- the document: kits, kit chains, global settings, sound lists,
+    // metronome lists and sound order. The members below keep the names the
+    // window has always used and are bound to it for the window's life.
+    KitDocument* const doc = new KitDocument(this);
+
+    // kits
+    QVector<soundKit>& kitAttrList = doc->kitAttrList;
+    QVector<int>& kitIndexList = doc->kitIndexList;
+    // kit chains
+    QVector<KIT_CHAIN>& kitChainList = doc->kitChainList;
+    QVector<QString>& kitChainNameList = doc->kitChainNameList;
+    // global settings
+    quint16& version = doc->version;
+    quint8& curEditEffect = doc->curEditEffect;
+    quint8& curEffectOFF = doc->curEffectOFF;
+    KitModel::M_NEW_MASTER_EFFECT (&meffChunk1)[KitModel::MASTER_EFFECT_COUNT] = doc->meffChunk1;
+    KitModel::CLICK_SETTING& clckChunk = doc->clckChunk;
+    KitModel::AUDIO_SETTING& audoChunk = doc->audoChunk;
+    KitModel::MIDI_SETTING& midiChunk = doc->midiChunk;
+    KitModel::LCD_LED_CHUNK& lcedChunk = doc->lcedChunk;
+    QVector<KitModel::M_PAD_FS_TRIG_ATTR>& padTrigList1 = doc->padTrigList1;
+    quint8& curRecLevel = doc->curRecLevel;
+    quint8& curAutoState = doc->curAutoState;
+    quint8& curLoopClick = doc->curLoopClick;
+    quint8& curLoopQtz = doc->curLoopQtz;
+    quint8& curLoopMeas = doc->curLoopMeas;
+    quint8& curLoopMeasIndex = doc->curLoopMeasIndex;
+    quint8& curRecPad = doc->curRecPad;
+    // sound lists
+    QVector<SOUND_LIST_INFO>& waveList = doc->waveList;
+    QVector<SOUND_INDEX>& waveAttrList = doc->waveAttrList;
+    QVector<SOUND_INDEX>& waveLoadKitAttrList = doc->waveLoadKitAttrList;
+    // metronome sounds
+    QVector<SOUND_LIST_INFO>& clickList = doc->clickList;
+    QVector<SOUND_LIST_INFO>& clickWaveList = doc->clickWaveList;
+    QVector<SOUND_INDEX>& clickSetList = doc->clickSetList;
+    bool& clickFlag = doc->clickFlag;  // the five metronome sounds are loaded
+    // sound order
+    QStringList& totalList = doc->totalList;
+    QStringList& totalFileList = doc->totalFileList;
+    QStringList& remainingList = doc->remainingList;
+    QVector<quint16>& kitOrderList = doc->kitOrderList;
+
+    // ---- kit editing state
     quint8 currentKitNum = 0;
-    soundKit curKitAttr[KIT_MAX_COUNT];
-    QVector<soundKit> kitAttrList;
-    QVector<int> kitIndexList;
-    QVector<QString> kitChainNameList;
-    QVector<quint16> kitOrderList;
+    soundKit curKitAttr[KIT_MAX_COUNT];  // the loaders' working copy of each kit
 
     // ---- files, images and save state
-    quint16 version = 0;
     percussionpadfile cf;
-    P_KIT_BASE_PARA base0[KIT_MAX_COUNT];
-    P_PEDAL_SETTING pedal0[KIT_MAX_COUNT];
-    P_KIT_PAD_SETTING pad0[KIT_MAX_COUNT][PAD_NUM_MAX];
-    P_SOUND_INDEX sound0[WAVE_MAX_COUNT1];
+    // The file form of the kits and of the sound table that cf's chunks
+    // point at while saving and loading.
+    const std::unique_ptr<KitModel::KitImage> fileImage = std::make_unique<KitModel::KitImage>();
+    P_KIT_BASE_PARA (&base0)[KIT_MAX_COUNT] = fileImage->base0;
+    P_PEDAL_SETTING (&pedal0)[KIT_MAX_COUNT] = fileImage->pedal0;
+    P_KIT_PAD_SETTING (&pad0)[KIT_MAX_COUNT][PAD_NUM_MAX] = fileImage->pad0;
+    P_SOUND_INDEX (&sound0)[WAVE_MAX_COUNT1] = fileImage->sound0;
     QString savePath;
     quint32 chunkID = 0;
     bool backFlag = false;
 
     // ---- sound tables and lists
-    QVector<SOUND_LIST_INFO> waveList;
-    QVector<SOUND_INDEX> waveAttrList;
-    QVector<SOUND_INDEX> waveLoadKitAttrList;
-    QVector<SOUND_LIST_INFO> clickList;
-    QVector<SOUND_LIST_INFO> clickWaveList;
-    QVector<SOUND_INDEX> clickSetList;
-    QStringList totalList;
-    QStringList totalFileList;
-    QStringList remainingList;
     int index = 0;
     int wave_index = 0;
     quint8 playerStrate = 0;
@@ -239,12 +271,11 @@ public:
     bool isYesOrNo = false;
 
     // ==== chunk builders, sound order and the in-place module kit write ====
-    //   mainwindow1_globalchunk.cpp  setGlobalFileChunk
-    //   mainwindow1_kitchunk.cpp     setAllFileChunk, setKitIniFileChunk
-    //   mainwindow1_soundorder.cpp   waveKitOrder, getClickAndWave, getWaveFromFile
-    //   mainwindow1_modulekit.cpp    memoryMapExample, updateKit
-    // The rules themselves are widget-free, in model/ (globalsettings,
-    // kitbuilder, soundorder); the write sequences are in model/kitfilewriter.
+    // kitfiles/mainwindow1_kitfiles.cpp: forwarders into the pure builds of
+    // model/kitsave (document in, image out), run on cf and the arrays
+    // above; each applies afterwards what the save changes in the document
+    // on purpose. The caller sets the file kind (FileKindScope) and runs
+    // cf.initFileChunk() first.
 
     // Global-settings records of the global page.
     using CLICK_SETTING = KitModel::CLICK_SETTING;
@@ -254,13 +285,14 @@ public:
     using M_NEW_MASTER_EFFECT = KitModel::M_NEW_MASTER_EFFECT;
     using M_PAD_FS_TRIG_ATTR = KitModel::M_PAD_FS_TRIG_ATTR;
 
-    // Fills cf's current-layout global chunk from the global page's value
-    // texts and the window's global records (which it updates). curFlag and
-    // cf.initFileChunk() are set up by the caller.
+    // Fills cf's current-layout global chunk from the document and the
+    // global page's value texts; the global records take the page's values
+    // and the metronome sound spin box the range 1 to 5.
     void setGlobalFileChunk();
     // Fills cf with all 100 kits, the sound table (5 metronome sounds, then
     // waveAttrList) and both node lists. Layers whose file text names no
-    // sound of waveAttrList get no sound in the file and are reported.
+    // sound of waveAttrList get no sound in the file and are reported; the
+    // others keep the saved wave numbers in the document.
     KitModel::KitChunkReport setAllFileChunk();
     // Fills cf with kit kitIndex (0 to 99) and its sound table.
     KitModel::KitChunkReport setKitIniFileChunk(int kitIndex);
@@ -282,23 +314,44 @@ public:
     // of pBuf. False (nothing written) when the kit does not exist.
     bool updateKit(char* pBuf, int kitNum);
 
-    quint8 curEditEffect = 0;
-    quint8 curEffectOFF = 0;
-    M_NEW_MASTER_EFFECT meffChunk1[KitModel::MASTER_EFFECT_COUNT];
-    CLICK_SETTING clckChunk;
-    AUDIO_SETTING audoChunk;
-    MIDI_SETTING midiChunk;
-    LCD_LED_CHUNK lcedChunk;
-    bool clickFlag = false;  // the five metronome sounds are loaded
-    QVector<M_PAD_FS_TRIG_ATTR> padTrigList1;
-    quint8 curRecLevel = 60;
-    quint8 curAutoState = 1;
-    quint8 curLoopClick = 1;
-    quint8 curLoopQtz = 1;
-    quint8 curLoopMeas = 1;
-    quint8 curLoopMeasIndex = 0;
-    quint8 curRecPad = 0;
     // ==== end of chunk builders ====
+
+    // ==== kit editor: kit page, pad settings, effects, link groups, pad map,
+    // global page (editor/mainwindow1_editor.cpp). The page logic lives in
+    // the controllers of editor/; the methods and slots below forward to them.
+    KitPageController* kitPage = nullptr;      // owns the one current kit
+    GlobalPageController* globalPage = nullptr;
+    bool isUpdateKitNum = false;  // a typed kit number was already sent to the module
+
+    // Start state of the global page and of the kit page (the 100 new kits).
+    void initGlobalSet();
+    void initKitSet();
+    // Default MIDI note of input pad (0 to 18).
+    quint8 searchDefaultMidiCode(unsigned char pad);
+
+    // Commits the kit settings view into kit number kitNumber, which must be
+    // the kit it shows; nothing when the view is not on screen.
+    void on_btnSaveOneKitSet_clicked(quint8 kitNumber);
+    // Commits the pad settings panel into the pad it shows.
+    void on_savePadSetBtn_clicked(int padNum);
+    void on_savePadSetBtn_clicked();
+    // Shows kit number kitNumber (1 to 100) again from the document.
+    void updateKitNo(int kitNumber);
+    // Shows kit index of kits on the pad map; currentKitNum becomes 255 when
+    // there is no such kit.
+    void dispPadList(QVector<soundKit> kits, quint8 index);
+    void disPad(soundKit* kit, quint8 pad);
+
+    // Value tables of the pad page.
+    quint8 searchPanIndex(QString pan);
+    quint8 searchWavePitch(qint8 key);
+    qint8 searchWavePitchKey(quint8 value);
+    QString searchLoop(quint8 value);
+    QString searchMidiGate(quint8 value);
+    QString searchKitPadMode(quint8 value);
+    quint8 searchColorIndex(int position);
+    int searchColor(QString colour);
+    // ==== end of kit editor ====
 
 signals:
     void sendTipMes(QString tipMes);
@@ -328,6 +381,36 @@ private slots:
     void on_actionKit_Setiing_triggered();
     void on_actionAbout_Tonvale_Editor_triggered();
 
+    // Kit editor (editor/mainwindow1_editor.cpp).
+    void on_kitNoSpinBox_valueChanged(int value);
+    void on_upPageBtn_clicked();
+    void on_downPageBtn_clicked();
+    void on_kitNumber_textEdited(const QString& text);
+    void on_padNoComboBox_currentIndexChanged(int index);
+    void on_mode_currentIndexChanged(int index);
+    void on_kitEffect1_currentIndexChanged(int index);
+    void on_kitEffect2_currentIndexChanged(int index);
+    void on_kitEffect3_currentIndexChanged(int index);
+    void on_activeFx_currentIndexChanged(int index);
+    void on_effect1_ctrl1_valueChanged(int value);
+    void on_effect1_ctrl2_valueChanged(int value);
+    void on_effect1_ctrl3_valueChanged(int value);
+    void on_effect2_ctrl1_valueChanged(int value);
+    void on_effect2_ctrl2_valueChanged(int value);
+    void on_effect2_ctrl3_valueChanged(int value);
+    void on_effect3_ctrl1_valueChanged(int value);
+    void on_effect3_ctrl2_valueChanged(int value);
+    void on_effect3_ctrl3_valueChanged(int value);
+    void on_effect4_ctrl1_valueChanged(int value);
+    void on_effect4_ctrl2_valueChanged(int value);
+    void on_effect4_ctrl3_valueChanged(int value);
+    void on_valueChanged(int value);
+    void on_linkGroupComboBox_currentIndexChanged(int index);
+    void on_padLink1ComboBox_currentIndexChanged(int index);
+    void on_padLink2ComboBox_currentIndexChanged(int index);
+    void on_globalPadComboBox_currentIndexChanged(int index);
+    void on_masterEffectComboBox_currentIndexChanged(int index);
+
 #if !ZQE_FLAVOUR_MAC
     void checkTheme(bool mode);
     void recvYesOrNo(int flag);
@@ -335,6 +418,8 @@ private slots:
     void recvOK();
 
 private:
+    void initKitEditor();
+    void recvKitLeft(int kitNumber, bool typed);
     void makeTempFolders();
     void disableTempFolderActions();
     void storeKitNameOfField(int kitNumber);

@@ -76,7 +76,8 @@ void MainWindow1::initValueAndList()
     kitAttrList.clear();
     kitIndexList.clear();
 
-    curFlag = 0;
+    // The codec's file kind (curFlag) is 0, a BIN, whenever no load or save
+    // runs: each sets its own kind for its length only (FileKindScope).
     index = 0;
     wave_index = 0;
     dot = 0;

@@ -3,19 +3,15 @@
 #include "app/windowplacement.h"
 
 #include <QAbstractItemModel>
-#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QItemSelection>
 #include <QList>
 #include <QMetaType>
 #include <QPersistentModelIndex>
-#include <QPixmap>
 #include <QPointer>
-#include <QScreen>
 #include <QTimer>
 #include <QVector>
 #include <QWidget>
-#include <QtDebug>
 
 namespace Startup {
 
@@ -47,26 +43,6 @@ void placeWindow(QWidget* window)
         const QRect frame = guard->frameGeometry();
         if (frame.top() < top)
             guard->move(frame.left(), top);
-    });
-}
-
-void scheduleScreenshotIfAsked(QWidget* window)
-{
-    const QString file = qEnvironmentVariable("ZQE_SCREENSHOT");
-    if (file.isEmpty())
-        return;
-    QPointer<QWidget> guard(window);
-    QTimer::singleShot(2000, window, [guard, file]() {
-        if (!guard)
-            return;
-        QScreen* screen = guard->screen();
-        const QPixmap shot = screen ? screen->grabWindow(0) : QPixmap();
-        if (shot.isNull() || !shot.save(file, "PNG")) {
-            qWarning() << "Could not save the screenshot" << file;
-            QCoreApplication::exit(2);
-            return;
-        }
-        guard->close();
     });
 }
 

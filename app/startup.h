@@ -13,9 +13,4 @@ void registerSignalTypes();
 // available area.
 void placeWindow(QWidget* window);
 
-// Test hook: when the environment variable ZQE_SCREENSHOT names a file, the
-// shown window's screen is saved there as PNG after a short delay and the
-// window is closed; a failed save ends the program with exit code 2.
-void scheduleScreenshotIfAsked(QWidget* window);
-
 } // namespace Startup

@@ -11,6 +11,7 @@
 //
 // Usage: zqe_bench_codec [--mib N] [--sounds N] [--rounds N] [--dir PATH]
 
+#include "filekindscope.h"
 #include "kitmodel.h"
 #include "percussionpadfile1.h"
 
@@ -98,7 +99,7 @@ bool writeSources(const QString& dir, int count, quint32 length)
 // metronome sounds) whose data lies in the source files.
 void buildImage(percussionpadfile& c, KitModel::KitImage& image, const QString& dir, int count, quint32 length)
 {
-    curFlag = 0;
+    const FileKindScope kind(FileKind::Bin);
     c.initFileChunk();
     image.attach(c);
     std::memcpy(c.indexChunk.reserved, "ZELTOR", 6);
@@ -159,7 +160,7 @@ bool writeBin(percussionpadfile& c, const QString& path)
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    curFlag = 0;
+    const FileKindScope kind(FileKind::Bin);
     const bool ok = c.writeIdentityChunk(&f) && c.writeIndexChunk(&f) && c.writeGlobalChunk(&f)
                     && c.writeSkitChunk(&f) && c.writeSkitChunkKit(&f) && c.writeWaveNodeChunk(&f, 0)
                     && c.writeWaveNodeChunk(&f, 1) && c.writeSoundChunk(&f);
@@ -361,7 +362,7 @@ int main(int argc, char** argv)
         CountingDevice dev(&file);
         dev.open(QIODevice::ReadOnly);
         t.restart();
-        curFlag = 0;
+        const FileKindScope kind(FileKind::Bin);
         reader->initFileChunk();
         target->attach(*reader, false);
         const bool ok = reader->judgeFileType(&dev) == 257 && reader->readIndex(&dev, 0)

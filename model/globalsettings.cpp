@@ -2,6 +2,9 @@
 
 #include <QLatin1String>
 
+#include <algorithm>
+#include <iterator>
+
 namespace KitModel {
 namespace GlobalText {
 
@@ -127,23 +130,10 @@ void copyGlobalRecords(NEW_FILE_GLOBAL_CHUNK& chunk, const CLICK_SETTING& click,
     chunk.click.click_output = click.output;
     chunk.click.reserved[0] = chunk.click.reserved[1] = chunk.click.reserved[2] = 0;
 
-    chunk.audio.volume = audio.volume;
-    chunk.audio.bt_volume = audio.bt_volume;
-    chunk.audio.systan_gain = audio.systan_gain;
-    chunk.audio.output = audio.output;
-    for (quint8& b : chunk.audio.reserved)
-        b = 0;
-
-    chunk.midi.global_ch = midi.global_ch;
-    chunk.midi.ext_ctrl = midi.ext_ctrl;
-    chunk.midi.midi_sync = midi.midi_sync;
-    chunk.midi.soft_thru = midi.soft_thru;
-    chunk.midi.pc_sw = midi.pc_sw;
-    chunk.midi.cc_sw = midi.cc_sw;
-    chunk.midi.fx_ctrl1_cc = midi.fx_ctrl1_cc;
-    chunk.midi.fx_ctrl2_cc = midi.fx_ctrl2_cc;
-    for (quint8& b : chunk.midi.reserved)
-        b = 0;
+    chunk.audio = audio;
+    std::fill(std::begin(chunk.audio.reserved), std::end(chunk.audio.reserved), quint8(0));
+    chunk.midi = midi;
+    std::fill(std::begin(chunk.midi.reserved), std::end(chunk.midi.reserved), quint8(0));
 
     chunk.lced.lcd_contrast = lced.lcd_contrast;
     chunk.lced.led_type = lced.led_type;

@@ -25,28 +25,12 @@ struct CLICK_SETTING {
     quint8 reserved[3] = {};
 };
 
-struct AUDIO_SETTING {
-    quint8 volume = 0;
-    quint8 bt_volume = 0;
-    quint8 systan_gain = 0;
-    quint8 output = 0;
-    quint8 reserved[4] = {};
-};
-
-struct MIDI_SETTING {
-    quint8 global_ch = 0;
-    quint8 ext_ctrl = 0;
-    quint8 midi_sync = 0;
-    quint8 soft_thru = 0;
-    quint8 pc_sw = 0;
-    quint8 cc_sw = 0;
-    quint8 fx_ctrl1_cc = 0;
-    quint8 fx_ctrl2_cc = 0;
-    quint8 reserved[4] = {};
-};
+// Audio and MIDI settings: the global chunk's own records.
+using AUDIO_SETTING = P_AUDIO_SETTING;
+using MIDI_SETTING = P_MIDI_SETTING;
 
 // Display settings. The chunk stores led_logo before tempo_indicate, so the
-// fields are always copied by name.
+// model keeps its own record and the fields are always copied by name.
 struct LCD_LED_CHUNK {
     quint8 lcd_contrast = 0;
     quint8 led_type = 0;
@@ -54,25 +38,10 @@ struct LCD_LED_CHUNK {
     quint8 led_logo = 0;
 };
 
-// One of the 64 master-effect slots.
-struct M_NEW_MASTER_EFFECT {
-    quint16 param1 = 0;
-    quint16 param2 = 0;
-    quint16 param3 = 0;
-    quint8 no = 0;
-};
-
-// Trigger attributes of one input.
-struct M_PAD_FS_TRIG_ATTR {
-    quint8 type = 0;
-    quint8 sensivity = 0;
-    quint8 curve = 0;
-    quint8 mask_time = 0;
-    quint8 retrig_level = 0;
-    quint8 anti_cross = 0;
-    quint8 rim_gain = 0;
-    quint8 dynamic_range = 0;
-};
+// One of the 64 master-effect slots, and the trigger attributes of one
+// input: the global chunk's own records.
+using M_NEW_MASTER_EFFECT = NEW_MASTER_EFFECT;
+using M_PAD_FS_TRIG_ATTR = NEW_PAD_FS_TRIG_ATTR;
 
 constexpr int MASTER_EFFECT_COUNT = 64;
 constexpr int KIT_CHAIN_COUNT = 9;

@@ -94,127 +94,23 @@ quint8 binEffectNo(quint8 no)
     return no == 4 ? quint8(10) : no;
 }
 
+// The model's records carry the file records' values; the reserved bytes
+// of a saved record are 0.
 void fillBase(const soundKit& kit, P_KIT_BASE_PARA& b)
 {
-    b.kit_volume = kit.kit_volume;
-    b.kit_tempo = kit.kit_tempo;
-    b.click_beat = kit.click_beat;
-    b.click_volune = kit.click_volune;
-    b.pad_link1 = kit.pad_link1;
-    b.pad_link2 = kit.pad_link2;
-    b.kit_effect1_state = kit.kit_effect1_state;
-    b.kit_effect2_state = kit.kit_effect2_state;
-    b.kit_effect3_state = kit.kit_effect3_state;
-    b.kit_effect1 = kit.kit_effect1;
-    b.effect1_no = kit.effect1_no;
-    b.effect1_ctrl1 = kit.effect1_ctrl1;
-    b.effect1_ctrl2 = kit.effect1_ctrl2;
-    b.effect1_ctrl3 = kit.effect1_ctrl3;
-    b.kit_effect2 = kit.kit_effect2;
-    b.effect2_no = kit.effect2_no;
-    b.effect2_ctrl1 = kit.effect2_ctrl1;
-    b.effect2_ctrl2 = kit.effect2_ctrl2;
-    b.effect2_ctrl3 = kit.effect2_ctrl3;
-    b.kit_effect3 = kit.kit_effect3;
-    b.effect3_no = kit.effect3_no;
-    b.effect3_ctrl1 = kit.effect3_ctrl1;
-    b.effect3_ctrl2 = kit.effect3_ctrl2;
-    b.effect3_ctrl3 = kit.effect3_ctrl3;
-    b.bottom_color = kit.bottom_color;
-    b.work_color = kit.work_color;
-    b.pad_volume = kit.pad_volume;
+    static_cast<P_KIT_BASE_VALUES&>(b) = kit;
     std::memset(b.reserved, 0, sizeof b.reserved);
 }
 
 void fillPedal(const PEDAL_SETTING& m, P_PEDAL_SETTING& p)
 {
-    p.hh_wave1_no = m.hh_wave1_no;
-    p.hh_wave2_no = m.hh_wave2_no;
-    p.hh_wave3_no = m.hh_wave3_no;
-    p.hh_wave4_no = m.hh_wave4_no;
-    p.hh_wave5_no = m.hh_wave5_no;
-    p.pedal_contrl = m.pedal_contrl;
-    p.hh_layer1 = m.hh_layer1;
-    p.hh_layer2 = m.hh_layer2;
-    p.hh_layer3 = m.hh_layer3;
-    p.hh_layer4 = m.hh_layer4;
-    p.hh_layer5 = m.hh_layer5;
-    p.hh_wave1_startCluster = m.hh_wave1_startCluster;
-    p.hh_wave1_length = m.hh_wave1_length;
-    p.hh_wave1_start = m.hh_wave1_start;
-    p.hh_wave1_end = m.hh_wave1_end;
-    p.hh_wave2_startCluster = m.hh_wave2_startCluster;
-    p.hh_wave2_length = m.hh_wave2_length;
-    p.hh_wave2_start = m.hh_wave2_start;
-    p.hh_wave2_end = m.hh_wave2_end;
-    p.hh_wave3_startCluster = m.hh_wave3_startCluster;
-    p.hh_wave3_length = m.hh_wave3_length;
-    p.hh_wave3_start = m.hh_wave3_start;
-    p.hh_wave3_end = m.hh_wave3_end;
-    p.hh_wave4_startCluster = m.hh_wave4_startCluster;
-    p.hh_wave4_length = m.hh_wave4_length;
-    p.hh_wave4_start = m.hh_wave4_start;
-    p.hh_wave4_end = m.hh_wave4_end;
-    p.hh_wave5_startCluster = m.hh_wave5_startCluster;
-    p.hh_wave5_length = m.hh_wave5_length;
-    p.hh_wave5_start = m.hh_wave5_start;
-    p.hh_wave5_end = m.hh_wave5_end;
-    p.hh_midi_code = m.hh_midi_code;
-    p.pad_link2_1 = m.pad_link2_1;
-    p.pad_link2_2 = m.pad_link2_2;
-    p.pad_link3_1 = m.pad_link3_1;
-    p.pad_link3_2 = m.pad_link3_2;
-    p.pad_link4_1 = m.pad_link4_1;
-    p.pad_link4_2 = m.pad_link4_2;
-    p.pad_link5_1 = m.pad_link5_1;
-    p.pad_link5_2 = m.pad_link5_2;
-    p.active_fx = m.active_fx;
-    p.active_off = m.active_off;
-    p.active_no = m.active_no;
-    p.active_effectCtrl1 = m.active_effectCtrl1;
-    p.active_effectCtrl2 = m.active_effectCtrl2;
-    p.active_effectCtrl3 = m.active_effectCtrl3;
+    p = m;
     std::memset(p.reserved, 0, sizeof p.reserved);
 }
 
 void fillPad(const KIT_PAD_SETTING& m, P_KIT_PAD_SETTING& s)
 {
-    s.aWaveNo = m.aWaveNo;
-    s.bWaveNo = m.bWaveNo;
-    s.aWaveStartCluster = m.aWaveStartCluster;
-    s.aWaveLength = m.aWaveLength;
-    s.aWaveStart = m.aWaveStart;
-    s.aWaveEnd = m.aWaveEnd;
-    s.aWaveVolume = m.aWaveVolume;
-    s.aWavePan = m.aWavePan;
-    s.aWavePitch = m.aWavePitch;
-    s.aWavePitch_cent = m.aWavePitch_cent;
-    s.aWaveDecay = m.aWaveDecay;
-    s.bWaveStartCluster = m.bWaveStartCluster;
-    s.bWaveLength = m.bWaveLength;
-    s.bWaveStart = m.bWaveStart;
-    s.bWaveEnd = m.bWaveEnd;
-    s.bWaveVolume = m.bWaveVolume;
-    s.bWavePan = m.bWavePan;
-    s.bWavePitch = m.bWavePitch;
-    s.bWavePitch_cent = m.bWavePitch_cent;
-    s.bWaveDecay = m.bWaveDecay;
-    s.padNo = m.padNo;
-    s.midi_code = m.midi_code;
-    s.midi_channel = m.midi_channel;
-    s.midi_gate = m.midi_gate;
-    s.ext_ctrl = m.ext_ctrl;
-    s.pad_output = m.pad_output;
-    s.mute_group = m.mute_group;
-    s.tempo_sync = m.tempo_sync;
-    s.mode = m.mode;
-    s.loop = m.loop;
-    s.trig_mode = m.trig_mode;
-    s.velocity = m.velocity;
-    s.dynamic = m.dynamic;
-    s.poly_mono = m.poly_mono;
-    s.pad_volume = m.pad_volume;
-    s.pad_fs_ctrl = m.pad_fs_ctrl;
+    s = m;
     std::memset(s.reserved, 0, sizeof s.reserved);
 }
 
@@ -262,6 +158,13 @@ QVector<UnresolvedLayer> SoundResolver::resolve(soundKit& kit, int kitPosition, 
         *l.end = s.wave_end;
     });
     return unresolved;
+}
+
+void takeResolvedSounds(soundKit& kit, const soundKit& resolved)
+{
+    static_cast<P_PEDAL_SETTING&>(kit.pedalChunk) = resolved.pedalChunk;
+    for (int j = 0; j < PAD_NUM_MAX; ++j)
+        static_cast<P_KIT_PAD_SETTING&>(kit.kpadChunk[j]) = resolved.kpadChunk[j];
 }
 
 void fillKitRecords(const soundKit& kit, KitFileKind kind, quint8 kitNo, quint8 reservedByte0,

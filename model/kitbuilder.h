@@ -68,6 +68,11 @@ private:
     QHash<QString, int> m_last;  // file text -> index of its last sound
 };
 
+// Gives kit the wave numbers and positions of its layers in resolved (the
+// same kit after SoundResolver::resolve): the values of its pedal and input
+// records; names, file texts and the base values stay.
+void takeResolvedSounds(soundKit& kit, const soundKit& resolved);
+
 // Fills one kit's file records from the model:
 // - Bin: kit number as the model holds it, effect numbers 4 stored as 10,
 //   reserved byte 0 of the base record = reservedByte0;

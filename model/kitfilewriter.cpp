@@ -1,5 +1,6 @@
 #include "kitfilewriter.h"
 
+#include "filekindscope.h"
 #include "kitconstants.h"
 
 #include <QIODevice>
@@ -50,7 +51,7 @@ Status writeThroughSaveFile(const QString& path, Write write)
 
 Status writeBin(percussionpadfile& cf, QIODevice* out)
 {
-    curFlag = 0;
+    const FileKindScope kind(FileKind::Bin);
     if (!out || !kitArraysAttached(cf) || !tableUsable(cf) || !hasMetronomeEntries(cf)
         || cf.kitChunk.kit_count > KitModel::KIT_MAX_COUNT)
         return Status::Refused;
@@ -70,7 +71,7 @@ Status writeBinFile(percussionpadfile& cf, const QString& path)
 
 Status writeKitIni(percussionpadfile& cf, int kitIndex, QIODevice* out)
 {
-    curFlag = 2;
+    const FileKindScope kind(FileKind::KitIni);
     if (!out || kitIndex < 0 || kitIndex >= KitModel::KIT_MAX_COUNT || !kitArraysAttached(cf) || !tableUsable(cf))
         return Status::Refused;
     if (!cf.calculateChunkSize())
@@ -87,7 +88,7 @@ Status writeKitIniFile(percussionpadfile& cf, int kitIndex, const QString& path)
 
 Status writeGlobalIni(percussionpadfile& cf, QIODevice* out)
 {
-    curFlag = 1;
+    const FileKindScope kind(FileKind::GlobalIni);
     if (!out)
         return Status::Refused;
     cf.calculateGlobalChunkSize1();

@@ -8,7 +8,8 @@
 // write into an open device (a QBuffer, for instance) from its current
 // position.
 //
-// Each sets curFlag to its file kind.
+// Each works under its own file kind (FileKindScope) and leaves the kind as
+// it found it.
 
 #include "percussionpadfile1.h"
 

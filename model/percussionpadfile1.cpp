@@ -14,8 +14,6 @@
 
 using namespace KitFileIo;
 
-int curFlag = 0;
-
 namespace {
 
 constexpr quint32 ID_INDE = 0x45444E49;  // "INDE"

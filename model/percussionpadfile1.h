@@ -18,8 +18,9 @@ class QIODevice;
 
 // The file kind the codec works on, shared by every codec object:
 // 0 BIN, 1 global INI, 2 kit INI, 3 index and sounds only, 4 module kit file.
-// Set it before initFileChunk and before every read or write.
-extern int curFlag;
+// Read-only here: a FileKindScope (filekindscope.h) sets it for the length of
+// a load or save, before initFileChunk and the reads or writes.
+extern const int& curFlag;
 
 // ---------------------------------------------------------------------------
 // Container: identity record and index
@@ -49,6 +50,8 @@ struct FILE_INDEX_CHUNK {
 // Global chunk, current layout (843 bytes)
 // ---------------------------------------------------------------------------
 
+// The global records below serve the model as well (KitModel::AUDIO_SETTING,
+// MIDI_SETTING, M_NEW_MASTER_EFFECT, M_PAD_FS_TRIG_ATTR).
 struct NEW_MASTER_EFFECT {
     quint16 param1 = 0;
     quint16 param2 = 0;
@@ -202,8 +205,9 @@ struct FILE_GLOBAL_CHUNK {
 // Kit chunk: one kit record is base (54) + pedal (128) + 19 x pad (95) bytes
 // ---------------------------------------------------------------------------
 
-struct P_KIT_BASE_PARA {
-    char kit_name[13] = {};
+// The values of a kit's base record after its name; the model's kit record
+// (KitModel::soundKit) carries the same values.
+struct P_KIT_BASE_VALUES {
     quint8 kit_no = 0;
     quint8 kit_volume = 0;
     quint8 kit_tempo = 0;
@@ -235,6 +239,13 @@ struct P_KIT_BASE_PARA {
     quint8 reserved[4] = {};
 };
 
+// The base record: the name (first on disk), then the values.
+struct P_KIT_BASE_PARA : P_KIT_BASE_VALUES {
+    char kit_name[13] = {};
+};
+
+// The pedal record; the model's pedal record (KitModel::PEDAL_SETTING) adds
+// the sounds' file and name texts.
 struct P_PEDAL_SETTING {
     quint16 hh_wave1_no = 0;
     quint16 hh_wave2_no = 0;
@@ -285,6 +296,8 @@ struct P_PEDAL_SETTING {
     quint8 reserved[14] = {};
 };
 
+// One input's record; the model's input record (KitModel::KIT_PAD_SETTING)
+// adds the sounds' name, file and index texts.
 struct P_KIT_PAD_SETTING {
     quint16 aWaveNo = 0;
     quint16 bWaveNo = 0;

@@ -4,6 +4,7 @@
 #include "percussionpadfile1.h"
 
 #include "kitfileio_p.h"
+#include "kitrecords_p.h"
 
 #include <QIODevice>
 
@@ -93,62 +94,8 @@ bool percussionpadfile::writeGlobalChunk(QIODevice* file)
     LeWriter w(out);
     w.u32(g.glob);
     w.u32(g.size);
-    w.u8(g.editing_effect);
-    w.u8(g.effect_off);
-    for (const auto& e : g.effect) {
-        w.u16(e.param1);
-        w.u16(e.param2);
-        w.u16(e.param3);
-        w.u8(e.no);
-    }
-    w.u32(g.click.click_startCluster);
-    w.u32(g.click.click_waveLength);
-    w.u8(g.click.click_no);
-    w.u8(g.click.beat);
-    w.u8(g.click.pan);
-    w.u8(g.click.volume);
-    w.u8(g.click.click_output);
-    w.bytes(g.click.reserved, sizeof g.click.reserved);
-    w.u8(g.audio.volume);
-    w.u8(g.audio.bt_volume);
-    w.u8(g.audio.systan_gain);
-    w.u8(g.audio.output);
-    w.bytes(g.audio.reserved, sizeof g.audio.reserved);
-    w.u8(g.midi.global_ch);
-    w.u8(g.midi.ext_ctrl);
-    w.u8(g.midi.midi_sync);
-    w.u8(g.midi.soft_thru);
-    w.u8(g.midi.pc_sw);
-    w.u8(g.midi.cc_sw);
-    w.u8(g.midi.fx_ctrl1_cc);
-    w.u8(g.midi.fx_ctrl2_cc);
-    w.bytes(g.midi.reserved, sizeof g.midi.reserved);
-    w.u8(g.lced.lcd_contrast);
-    w.u8(g.lced.led_type);
-    w.u8(g.lced.led_logo);
-    w.u8(g.lced.tempo_indicate);
-    w.u8(g.kc.kit_chain);
-    w.u8(g.kc.kit_chain_No);
-    w.bytes(g.kc.kitChain, sizeof g.kc.kitChain);
-    w.bytes(g.kc.reserved, sizeof g.kc.reserved);
-    for (const auto& t : g.pfta) {
-        w.u8(t.type);
-        w.u8(t.sensivity);
-        w.u8(t.curve);
-        w.u8(t.mask_time);
-        w.u8(t.retrig_level);
-        w.u8(t.anti_cross);
-        w.u8(t.rim_gain);
-        w.u8(t.dynamic_range);
-    }
-    w.u8(g.rec_level);
-    w.u8(g.auto_state);
-    w.u8(g.loop_click);
-    w.u8(g.loop_qtz);
-    w.u8(g.loop_meas);
-    w.u8(g.loop_meas_index);
-    w.u8(g.rec_pad);
-    w.bytes(g.reserved, sizeof g.reserved);
+    FieldWriter f(w);
+    globalFields(g, f);
     Q_ASSERT(out.size() == GLOBAL_CHUNK_SIZE);
     return writeAll(file, out);
 }
@@ -157,62 +104,8 @@ namespace {
 
 void readCurrentLayout(LeReader& in, NEW_FILE_GLOBAL_CHUNK& g)
 {
-    g.editing_effect = in.u8();
-    g.effect_off = in.u8();
-    for (auto& e : g.effect) {
-        e.param1 = in.u16();
-        e.param2 = in.u16();
-        e.param3 = in.u16();
-        e.no = in.u8();
-    }
-    g.click.click_startCluster = in.u32();
-    g.click.click_waveLength = in.u32();
-    g.click.click_no = in.u8();
-    g.click.beat = in.u8();
-    g.click.pan = in.u8();
-    g.click.volume = in.u8();
-    g.click.click_output = in.u8();
-    in.skip(3);
-    g.audio.volume = in.u8();
-    g.audio.bt_volume = in.u8();
-    g.audio.systan_gain = in.u8();
-    g.audio.output = in.u8();
-    in.skip(4);
-    g.midi.global_ch = in.u8();
-    g.midi.ext_ctrl = in.u8();
-    g.midi.midi_sync = in.u8();
-    g.midi.soft_thru = in.u8();
-    g.midi.pc_sw = in.u8();
-    g.midi.cc_sw = in.u8();
-    g.midi.fx_ctrl1_cc = in.u8();
-    g.midi.fx_ctrl2_cc = in.u8();
-    in.skip(4);
-    g.lced.lcd_contrast = in.u8();
-    g.lced.led_type = in.u8();
-    g.lced.led_logo = in.u8();
-    g.lced.tempo_indicate = in.u8();
-    g.kc.kit_chain = in.u8();
-    g.kc.kit_chain_No = in.u8();
-    in.bytes(g.kc.kitChain, sizeof g.kc.kitChain);
-    in.skip(2);
-    for (auto& t : g.pfta) {
-        t.type = in.u8();
-        t.sensivity = in.u8();
-        t.curve = in.u8();
-        t.mask_time = in.u8();
-        t.retrig_level = in.u8();
-        t.anti_cross = in.u8();
-        t.rim_gain = in.u8();
-        t.dynamic_range = in.u8();
-    }
-    g.rec_level = in.u8();
-    g.auto_state = in.u8();
-    g.loop_click = in.u8();
-    g.loop_qtz = in.u8();
-    g.loop_meas = in.u8();
-    g.loop_meas_index = in.u8();
-    g.rec_pad = in.u8();
-    in.skip(2);
+    FieldReader f(in, FieldReader::Rules());
+    globalFields(g, f);
 }
 
 // The old layout, from offset 8 of the chunk to 484.

@@ -4,6 +4,7 @@
 #include "percussionpadfile1.h"
 
 #include "kitfileio_p.h"
+#include "kitrecords_p.h"
 #include "soundaddress.h"
 
 #include <QDebug>
@@ -18,14 +19,8 @@ namespace {
 
 void writeEntry(LeWriter& w, const P_SOUND_INDEX& e)
 {
-    w.bytes(e.wave_name, sizeof e.wave_name);
-    w.u16(e.wave_No);
-    w.u8(e.wave_lock);
-    w.u8(e.reserved);
-    w.u32(e.start_cluster);
-    w.u32(e.wave_length);
-    w.u32(e.wave_start);
-    w.u32(e.wave_end);
+    FieldWriter f(w);
+    soundEntryFields(e, f);
 }
 
 QByteArray soundTableBytes(const FILE_SOUND_CHUNK& sc)
@@ -249,17 +244,13 @@ bool percussionpadfile::readSoundTable(QIODevice* file, bool kitIni)
     }
 
     LeReader in(table);
+    FieldReader f(in, FieldReader::Rules());
     for (int i = 0; i < count; ++i) {
         P_SOUND_INDEX& e = sound[i];
-        in.bytes(e.wave_name, sizeof e.wave_name);
-        const quint16 number = in.u16();
-        e.wave_No = kitIni ? quint16(number - 1) : number;
-        e.wave_lock = in.u8();
-        e.reserved = in.u8();
-        e.start_cluster = in.u32();
-        e.wave_length = in.u32();
-        e.wave_start = in.u32();
-        e.wave_end = in.u32();
+        soundEntryFields(e, f);
+        // A kit INI numbers its sounds from 1.
+        if (kitIni)
+            e.wave_No = quint16(e.wave_No - 1);
     }
     Q_ASSERT(in.ok());
     soundChunk.soun = id;

@@ -148,9 +148,9 @@ QVector<KitIniTarget> planKitIniFiles(const QVector<int>& chosenKits, const QVec
         const QString base = fileNameOfKit(kitNames.at(k - 1), NameRules::kitFallbackName(k));
         QString name = base;
         const QString suffix = QStringLiteral("_%1").arg(k, 3, 10, QLatin1Char('0'));
-        for (int round = 1; taken.contains((name + ext).toCaseFolded()); ++round)
+        for (int round = 1; taken.contains(QString(name + ext).toCaseFolded()); ++round)
             name = base + suffix + (round > 1 ? QStringLiteral("_%1").arg(round) : QString());
-        taken.insert((name + ext).toCaseFolded());
+        taken.insert(QString(name + ext).toCaseFolded());
         KitIniTarget t;
         t.kit = k;
         t.fileName = name + ext;

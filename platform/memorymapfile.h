@@ -3,9 +3,11 @@
 // place. The file is never created, extended or truncated: a write through
 // the mapping may reach bytes 0 to size() - 1 only.
 //
-// POSIX systems use open/fstat/mmap/msync/munmap (memorymapfile.cpp);
-// Windows uses its file-mapping calls (win/memorymapfile_win.cpp). Failures
-// are reported on the debug stream and by the results.
+// The checks and the state are the same on every system
+// (memorymapfile.cpp); the system calls differ: open/fstat/mmap/msync/munmap
+// on POSIX systems (memorymapfile_posix.cpp), the file-mapping calls on
+// Windows (win/memorymapfile_win.cpp). Failures are reported on the debug
+// stream and by the results.
 
 #include <QObject>
 #include <QString>
@@ -41,6 +43,13 @@ public:
     bool isMapped() const { return address != nullptr; }
 
 private:
+    // The system's side. openAndMap opens the file and maps all of it,
+    // setting length and address (nothing held on failure); unmapView and
+    // flushView work on the mapping that exists; closeFile closes the file.
+    bool isOpen() const;
+    bool openAndMap(bool readOnly);
+    bool unmapView();
+    bool flushView();
     void closeFile();
 
 #ifdef Q_OS_WIN

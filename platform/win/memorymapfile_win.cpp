@@ -6,19 +6,11 @@
 #include <QDebug>
 #include <QDir>
 
-#include <cstring>
-
 #include <windows.h>
 
-MemoryMapFile::MemoryMapFile(const QString& path) : path(path)
+bool MemoryMapFile::isOpen() const
 {
-}
-
-MemoryMapFile::~MemoryMapFile()
-{
-    if (address)
-        unmapFile();
-    closeFile();
+    return fileHandle != nullptr;
 }
 
 void MemoryMapFile::closeFile()
@@ -33,11 +25,8 @@ void MemoryMapFile::closeFile()
     }
 }
 
-bool MemoryMapFile::mapFile(bool readOnly)
+bool MemoryMapFile::openAndMap(bool readOnly)
 {
-    if (address || fileHandle)
-        return false;  // one mapping per object
-
     const QString native = QDir::toNativeSeparators(path);
     // No sharing while the file is mapped for writing: nobody else may open
     // it until the kit is written.
@@ -78,39 +67,17 @@ bool MemoryMapFile::mapFile(bool readOnly)
         return false;
     }
     address = static_cast<char*>(view);
-    writable = !readOnly;
     return true;
 }
 
-bool MemoryMapFile::unmapFile()
+bool MemoryMapFile::unmapView()
 {
-    if (!address)
-        return true;
-    if (!UnmapViewOfFile(address)) {
-        qDebug() << "Failed to unmap file from memory.";
-        return false;
-    }
-    address = nullptr;
-    return true;
+    return UnmapViewOfFile(address) != 0;
 }
 
-bool MemoryMapFile::flush()
+bool MemoryMapFile::flushView()
 {
-    if (!address)
-        return false;
-    if (!FlushViewOfFile(address, 0) || (writable && !FlushFileBuffers(static_cast<HANDLE>(fileHandle)))) {
-        qDebug() << "Failed to write the mapped file back.";
-        return false;
-    }
-    return true;
-}
-
-bool MemoryMapFile::modifyData(unsigned long offset, const char* data, unsigned long size)
-{
-    if (!address || !writable || !data || offset > length || length - offset < size)
-        return false;
-    std::memcpy(address + offset, data, size);
-    return true;
+    return FlushViewOfFile(address, 0) && (!writable || FlushFileBuffers(static_cast<HANDLE>(fileHandle)));
 }
 
 #endif // Q_OS_WIN

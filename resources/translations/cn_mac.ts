@@ -48,6 +48,13 @@
     </message>
 </context>
 <context>
+    <name>ImportTip</name>
+    <message>
+        <source>Warning</source>
+        <translation>警告</translation>
+    </message>
+</context>
+<context>
     <name>LineEdit</name>
     <message>
         <source>Kit Copy</source>
@@ -1181,6 +1188,26 @@ and save the current pad settings</source>
         <translation>警告</translation>
     </message>
     <message>
+        <source>The kit number can not be blank.</source>
+        <translation>鼓组序号不能为空。</translation>
+    </message>
+    <message>
+        <source>Except for the option &apos;OFF&apos;, the link1 parameter must not be the same as the link2 parameter.</source>
+        <translation>除“OFF”选项外，link1参数不能与link2参数相同。</translation>
+    </message>
+    <message>
+        <source>Except for the option &apos;OFF&apos;, the link2 parameter must not be the same as the link1 parameter.</source>
+        <translation>除“OFF”选项外，link2参数不能与link1参数相同。</translation>
+    </message>
+    <message>
+        <source>Invalid Value</source>
+        <translation>无效值</translation>
+    </message>
+    <message>
+        <source>Value must be between 0 and 511.</source>
+        <translation>数值必须在0到511之间。</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>错误</translation>
     </message>
@@ -1227,6 +1254,106 @@ and save the current pad settings</source>
     <message>
         <source>item are automatically renamed, as they exceed 16 characters or end with special symbol.</source>
         <translation>项已被自动重命名，因为名称超过16个字符或以特殊符号结尾。</translation>
+    </message>
+    <message>
+        <source>Version</source>
+        <translation>版本</translation>
+    </message>
+    <message>
+        <source>Metronome Setting:</source>
+        <translation>节拍器设置：</translation>
+    </message>
+    <message>
+        <source>Metronome Sound List:</source>
+        <translation>节拍器音色列表：</translation>
+    </message>
+    <message>
+        <source>Import click sound</source>
+        <translation>导入节拍器音色</translation>
+    </message>
+    <message>
+        <source>Delete click sound</source>
+        <translation>删除节拍器音色</translation>
+    </message>
+    <message>
+        <source>Export Global</source>
+        <translation>导出全局设置</translation>
+    </message>
+    <message>
+        <source>Sound Kit Setting</source>
+        <translation>音色组设置</translation>
+    </message>
+    <message>
+        <source>HH Setting</source>
+        <translation>踩镲设置</translation>
+    </message>
+    <message>
+        <source>Pad Setting</source>
+        <translation>打击垫设置</translation>
+    </message>
+    <message>
+        <source>DEFAULT</source>
+        <translation>默认</translation>
+    </message>
+    <message>
+        <source>KIT</source>
+        <translation>音色组</translation>
+    </message>
+    <message>
+        <source>ASC</source>
+        <translation>升序</translation>
+    </message>
+    <message>
+        <source>DESC</source>
+        <translation>降序</translation>
+    </message>
+    <message>
+        <source>Ascending Order</source>
+        <translation>升序排列</translation>
+    </message>
+    <message>
+        <source>Descending Order</source>
+        <translation>降序排列</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Failed to create temporary directory!</source>
+        <translation>创建临时目录失败！</translation>
+    </message>
+    <message>
+        <source>The default browser failed to open it.</source>
+        <translation>默认浏览器无法打开该文件。</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>确认</translation>
+    </message>
+    <message>
+        <source>Quit?</source>
+        <translation>退出？</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Question</source>
+        <translation>询问</translation>
+    </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
     </message>
 </context>
 <context>

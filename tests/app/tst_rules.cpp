@@ -3,10 +3,11 @@
 #include "apptests.h"
 
 #include "app/appearance.h"
-#include "app/kitnamerule.h"
-#include "app/kitnumber.h"
+#include "app/kitnumbervalidator.h"
 #include "app/language.h"
 #include "app/windowplacement.h"
+#include "model/kitnamerule.h"
+#include "model/kitnumber.h"
 #include "platform/themequery.h"
 
 #include <QRegExpValidator>

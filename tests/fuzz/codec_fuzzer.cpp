@@ -4,6 +4,7 @@
 // every reader and quick check then runs as the import runs them. An
 // accepted file is laid out and written again (without sample data).
 
+#include "filekindscope.h"
 #include "fixtures.h"
 #include "kitmodel.h"
 #include "percussionpadfile1.h"
@@ -22,7 +23,7 @@ void writeBack(percussionpadfile& codec, Fixtures::Kind kind)
     QByteArray out;
     QBuffer buf(&out);
     buf.open(QIODevice::WriteOnly);
-    curFlag = int(kind);
+    FileKindScope fileKind{FileKind(int(kind))};
     codec.calculateChunkSize();
     codec.writeIdentityChunk(&buf);
     codec.writeIndexChunk(&buf);
@@ -33,7 +34,7 @@ void writeBack(percussionpadfile& codec, Fixtures::Kind kind)
     codec.writeWaveNodeChunk(&buf, 0);
     codec.writeWaveNodeChunk(&buf, 1);
     // The table of a read file names no sources: the table alone goes out.
-    curFlag = 1;
+    fileKind.set(FileKind::GlobalIni);
     codec.writeSoundChunk(&buf);
 }
 

@@ -1,9 +1,11 @@
 #include "fixtures.h"
 
+#include "filekindscope.h"
 #include "kitmodel.h"
 #include "percussionpadfile1.h"
 
 #include <QBuffer>
+#include <QFile>
 #include <QMap>
 
 #include <algorithm>
@@ -476,6 +478,36 @@ QByteArray stateSnapshot(const percussionpadfile& codec, const KitModel::KitImag
     return s;
 }
 
+QByteArray written(const std::function<bool(QIODevice*)>& write, bool* ok)
+{
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    const bool r = write(&buf);
+    if (ok)
+        *ok = r;
+    return out;
+}
+
+std::unique_ptr<QBuffer> reader(QByteArray* bytes)
+{
+    auto buf = std::make_unique<QBuffer>(bytes);
+    buf->open(QIODevice::ReadOnly);
+    return buf;
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+}
+
 ReadResult readAs(Kind kind, const QByteArray& bytes, percussionpadfile& codec,
                   KitModel::KitImage& image, int moduleSlot, bool checkUntouched)
 {
@@ -483,6 +515,9 @@ ReadResult readAs(Kind kind, const QByteArray& bytes, percussionpadfile& codec,
     QBuffer file(&data);
     file.open(QIODevice::ReadOnly);
     ReadResult r;
+    // Each kind is set where the import sets it; the caller's kind is back
+    // on return.
+    FileKindScope fileKind(FileKindScope::current());
 
     auto step = [&](const char* name, const std::function<bool()>& run) {
         QByteArray before;
@@ -499,7 +534,7 @@ ReadResult readAs(Kind kind, const QByteArray& bytes, percussionpadfile& codec,
 
     switch (kind) {
     case Kind::Bin: {
-        curFlag = 0;
+        fileKind.set(FileKind::Bin);
         codec.initFileChunk();
         image.attach(codec, false);
         if (!step("judgeFileType", [&] {
@@ -530,7 +565,7 @@ ReadResult readAs(Kind kind, const QByteArray& bytes, percussionpadfile& codec,
         r.kitSlot = KitModel::kitSlotFromNumber(number);
         if (!step("kitSlotFromNumber", [&] { return r.kitSlot >= 0; }))
             return r;
-        curFlag = 2;
+        fileKind.set(FileKind::KitIni);
         codec.initFileChunk();
         image.attach(codec, false);
         if (!step("getChunkIndex", [&] { return codec.getChunkIndex(&file); })
@@ -546,20 +581,20 @@ ReadResult readAs(Kind kind, const QByteArray& bytes, percussionpadfile& codec,
     case Kind::GlobalIni:
         if (!step("judgeFileType", [&] { return codec.judgeFileType(&file) == 0x424F4C47; }))
             return r;
-        curFlag = 1;
+        fileKind.set(FileKind::GlobalIni);
         codec.initFileChunk();
         if (!step("readGlobalChunk", [&] { return codec.readGlobalChunk(&file); }))
             return r;
         break;
     case Kind::IndexAndSounds:
-        curFlag = 3;
+        fileKind.set(FileKind::IndexAndSounds);
         codec.initFileChunk();
         if (!step("getChunkIndex", [&] { return codec.getChunkIndex(&file); })
             || !step("readSounChunk", [&] { return codec.readSounChunk(&file); }))
             return r;
         break;
     case Kind::ModuleKit:
-        curFlag = 4;
+        fileKind.set(FileKind::ModuleKit);
         codec.initFileChunk();
         image.attach(codec, false);
         r.kitSlot = moduleSlot;

@@ -3,6 +3,7 @@
 // "read it as the editor would" helper shared by the unit tests and the
 // fuzzer (which writes its seed corpus from these builders).
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
@@ -10,6 +11,7 @@
 #include <QtGlobal>
 
 #include <functional>
+#include <memory>
 
 class percussionpadfile;
 namespace KitModel {
@@ -136,6 +138,24 @@ QByteArray moduleKitFile(int kitNumber);
 QByteArray indexAndSoundFile(const QVector<quint32>& lengths);
 
 // --- devices -------------------------------------------------------------------
+
+// What `write` puts into an empty write-only buffer; *ok receives its result.
+QByteArray written(const std::function<bool(QIODevice*)>& write, bool* ok = nullptr);
+
+// A read-only buffer over its own copy of some bytes.
+struct Reader {
+    explicit Reader(const QByteArray& b) : bytes(b), buf(&bytes) { buf.open(QIODevice::ReadOnly); }
+    QByteArray bytes;
+    QBuffer buf;
+};
+
+// A read-only buffer over the caller's bytes.
+std::unique_ptr<QBuffer> reader(QByteArray* bytes);
+
+// A whole file's bytes (empty when it cannot be read), and a file written
+// with exactly `bytes` (false when that failed).
+QByteArray fileBytes(const QString& path);
+bool writeFile(const QString& path, const QByteArray& bytes);
 
 // A write-only device that accepts `capacity` bytes and then fails every
 // write, like a full disk.

@@ -6,6 +6,7 @@
 // (started with --child-write): one with a file-size limit (RLIMIT_FSIZE,
 // the kernel's own "disk full" for that process), one killed with SIGKILL.
 
+#include "filekindscope.h"
 #include "kitfilewriter.h"
 #include "kitmodel.h"
 #include "percussionpadfile1.h"
@@ -311,7 +312,7 @@ void TestSafeFileReplace::globalIniThroughTheCodec()
     const QString target = dir.filePath("Global.ini");
     QVERIFY(writeFile(target, "an older global file"));
     auto cf = std::make_unique<percussionpadfile>();
-    curFlag = 1;
+    const FileKindScope fileKind(FileKind::GlobalIni);
     cf->initFileChunk();
     const auto r = SafeFileReplace::write(target, [&cf](QIODevice* d) {
         return KitFileWriter::writeGlobalIni(*cf, d) == KitFileWriter::Status::Ok;

@@ -1,6 +1,7 @@
 // The pure rules of saving: numbered names, kit INI file names, the size
 // limit and the sounds each file carries.
 
+#include "filekindscope.h"
 #include "kitbuilder.h"
 #include "kitmodel.h"
 #include "percussionpadfile1.h"
@@ -33,7 +34,7 @@ quint64 codecFileEnd(int kind, const QVector<quint32>& lengths)
 {
     auto c = std::make_unique<percussionpadfile>();
     auto image = std::make_unique<KitModel::KitImage>();
-    curFlag = kind;
+    const FileKindScope fileKind{FileKind(kind)};
     c->initFileChunk();
     image->attach(*c);
     c->kitChunk.kit_count = kind == 0 ? 100 : 1;

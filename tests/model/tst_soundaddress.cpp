@@ -1,6 +1,7 @@
 // Sound addresses, the per-file map from address number to table position,
 // and the registry of opened kit files.
 
+#include "filekindscope.h"
 #include "fixtures.h"
 #include "kitfileregistry.h"
 #include "kitmodel.h"
@@ -28,7 +29,7 @@ std::unique_ptr<READ_RVKD_FILE> openRecord(const QByteArray& bytes, const QStrin
     auto record = std::make_unique<READ_RVKD_FILE>();
     record->file = path;
     record->flag = kitIni ? 2 : 0;
-    curFlag = record->flag;
+    const FileKindScope fileKind{FileKind(record->flag)};
     record->info.initFileChunk();
     QByteArray copy = bytes;
     QBuffer dev(&copy);

@@ -1,5 +1,6 @@
 #include "modulefixture.h"
 
+#include "filekindscope.h"
 #include "kitbuilder.h"
 #include "kitmodel.h"
 #include "percussionpadfile1.h"
@@ -155,14 +156,12 @@ QByteArray kitFileBytes(int kitNumber)
 
 QByteArray globalIniBytes()
 {
-    const int saved = curFlag;
-    curFlag = 1;
+    const FileKindScope kind(FileKind::GlobalIni);
     percussionpadfile codec;
     codec.initFileChunk();
     QBuffer buffer;
     buffer.open(QIODevice::WriteOnly);
     codec.writeGlobalChunk(&buffer);
-    curFlag = saved;
     return buffer.data();
 }
 

@@ -1,0 +1,138 @@
+// The window's kit-file methods: the chunk builders, the sound order and the
+// in-place write of a module kit. Each forwards to the pure builds of
+// model/kitsave and model/kitbuilder with the document and the values the
+// pages keep as texts, then applies openly what a save changes in the
+// document on purpose.
+#include "app/mainwindow1.h"
+
+#include "model/kitsave.h"
+#include "platform/memorymapfile.h"
+#include "ui_mainwindow1.h"
+
+#include <QDebug>
+
+#include <cstring>
+
+namespace {
+
+// The global page's value texts, as the global chunk builder reads them.
+KitModel::GlobalPageTexts globalPageTexts(const Ui_MainWindow1& ui)
+{
+    KitModel::GlobalPageTexts page;
+    page.clickInterval = ui.clickInterval->text();
+    page.clickPan = ui.clickPan->text();
+    page.clickVolume = ui.clickVolume->text();
+    page.clickOutput = ui.clickOutput->text();
+    page.audioVolume = ui.audioVolume->text();
+    page.btAudioVolume = ui.btAudioVolume->text();
+    page.systanGain = ui.systanGain->text();
+    page.audioOutput = ui.audioOutput->text();
+    page.globalCH = ui.globalCH->text();
+    page.midiExtCtrl = ui.midiExtCtrl->text();
+    page.midiSync = ui.midiSync->text();
+    page.softThru = ui.softThru->text();
+    page.pcSw = ui.pcSwLabel->text();
+    page.ccSw = ui.ccSwLabel->text();
+    page.fxCtrl1CC = ui.fxCtrl1CCLabel->text();
+    page.fxCtrl2CC = ui.fxCtrl2CCLabel->text();
+    page.lcdContrast = ui.lcdContrast->text();
+    page.tempoIndicate = ui.tempoIndicateLabel->text();
+    page.ledType = ui.ledTypeComboBox->currentText();
+    page.ledLogoIndex = ui.ledLogoComboBox->currentIndex();
+    return page;
+}
+
+} // namespace
+
+void MainWindow1::setGlobalFileChunk()
+{
+    KitSave::DocumentChanges changes;
+    changes.global = KitSave::fillGlobalChunk(*doc, globalPageTexts(*ui), ui->clickSoundNoSpinBox->value(),
+                                              cf.new_globalChunk);
+    // The save keeps the page's values in the global records and gives the
+    // metronome sound spin box the range of the five metronome sounds.
+    ui->clickSoundNoSpinBox->setRange(1, KitModel::CLICK_WAVE_COUNT);
+    KitSave::applyChanges(*doc, changes);
+}
+
+KitModel::KitChunkReport MainWindow1::setAllFileChunk()
+{
+    const quint16 versionWord = KitModel::GlobalText::versionWord(ui->version->text());
+    const KitSave::KitsFill fill = KitSave::fillBinKits(*doc, versionWord, backFlag, kitOrderList, cf, *fileImage);
+    // The layers keep the wave numbers of the saved table, the document the
+    // version, the sound sources the file names they were read from.
+    KitSave::applyChanges(*doc, fill.changes);
+    return fill.report;
+}
+
+KitModel::KitChunkReport MainWindow1::setKitIniFileChunk(int kitIndex)
+{
+    const KitSave::KitsFill fill = KitSave::fillKitIniKit(*doc, kitIndex, cf, *fileImage);
+    KitSave::applyChanges(*doc, fill.changes);
+    return fill.report;
+}
+
+void MainWindow1::waveKitOrder()
+{
+    KitSave::DocumentChanges changes;
+    changes.order = KitModel::computeKitOrder(kitAttrList, waveLoadKitAttrList);
+    KitSave::applyChanges(*doc, changes);
+}
+
+bool MainWindow1::getClickAndWave(int clicknum, int waveNum)
+{
+    Q_UNUSED(clicknum)  // a BIN always carries all five metronome sounds
+    const KitSave::TableFill table = KitSave::fillBinSoundTable(*doc, waveNum, kitOrderList, cf);
+    KitSave::DocumentChanges changes;
+    changes.cutSoundSources = table.cutSoundSources;
+    KitSave::applyChanges(*doc, changes);
+    return table.built;
+}
+
+bool MainWindow1::getWaveFromFile(int num)
+{
+    return KitSave::fillKitIniSoundTable(*doc, num, cf);
+}
+
+// The in-place write of one kit into its file on the module: the file holds
+// one packed kit record at offset 0 and is rewritten through a memory
+// mapping, leaving every byte after the record as it was.
+bool MainWindow1::memoryMapExample(const QString& path, int kitNum)
+{
+    if (kitNum < 1 || kitNum > KIT_MAX_COUNT || kitNum > kitAttrList.size()) {
+        qDebug() << "No kit" << kitNum << "to write";
+        return false;
+    }
+    MemoryMapFile map(path);
+    if (!map.mapFile(false)) {
+        qDebug() << "Mapping failed";
+        return false;
+    }
+    // The record must fit into the file as it is: the file is never extended.
+    if (map.size() < quint64(percussionpadfile::KIT_RECORD_SIZE)) {
+        qDebug() << "Module kit file shorter than one kit record:" << path;
+        return false;
+    }
+    const bool written = updateKit(map.data(), kitNum);
+    const bool flushed = written && map.flush();
+    const bool unmapped = map.unmapFile();
+    return written && flushed && unmapped;
+}
+
+bool MainWindow1::memoryMapExample(const char* path, int kitNum)
+{
+    if (!path)
+        return false;
+    return memoryMapExample(QString::fromUtf8(path), kitNum);
+}
+
+bool MainWindow1::updateKit(char* pBuf, int kitNum)
+{
+    if (!pBuf || kitNum < 1 || kitNum > KIT_MAX_COUNT || kitNum > kitAttrList.size())
+        return false;
+    const QByteArray record = KitModel::moduleKitRecord(kitAttrList.at(kitNum - 1), kitNum);
+    if (record.size() != percussionpadfile::KIT_RECORD_SIZE)
+        return false;
+    std::memcpy(pBuf, record.constData(), size_t(record.size()));
+    return true;
+}
