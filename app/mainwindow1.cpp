@@ -151,6 +151,12 @@ MainWindow1::MainWindow1(QWidget* parent)
     setPadEventFilter();
     cf.initFileChunk();
 
+    // The kit editor: the global page, then the kit page with the 100 new
+    // kits, showing kit 1.
+    initKitEditor();
+    initGlobalSet();
+    initKitSet();
+
     makeTempFolders();
     if (!tempFoldersReady)
         return;

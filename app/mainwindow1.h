@@ -29,6 +29,8 @@
 #include <memory>
 
 class CustomDialog;
+class GlobalPageController;
+class KitPageController;
 class ImportTip;
 class MyStyle;
 class QCloseEvent;
@@ -356,6 +358,43 @@ public:
     QStandardItem* hhGroup = nullptr;                // its one top item
     // ==== end of sound library ====
 
+    // ==== kit editor: kit page, pad settings, effects, link groups, pad map,
+    // global page (editor/mainwindow1_editor.cpp). The page logic lives in
+    // the controllers of editor/; the methods and slots below forward to them.
+    KitPageController* kitPage = nullptr;      // owns the one current kit
+    GlobalPageController* globalPage = nullptr;
+    bool isUpdateKitNum = false;  // a typed kit number was already sent to the module
+
+    // Start state of the global page and of the kit page (the 100 new kits).
+    void initGlobalSet();
+    void initKitSet();
+    // Default MIDI note of input pad (0 to 18).
+    quint8 searchDefaultMidiCode(unsigned char pad);
+
+    // Commits the kit settings view into kit number kitNumber, which must be
+    // the kit it shows; nothing when the view is not on screen.
+    void on_btnSaveOneKitSet_clicked(quint8 kitNumber);
+    // Commits the pad settings panel into the pad it shows.
+    void on_savePadSetBtn_clicked(int padNum);
+    void on_savePadSetBtn_clicked();
+    // Shows kit number kitNumber (1 to 100) again from the document.
+    void updateKitNo(int kitNumber);
+    // Shows kit index of kits on the pad map; currentKitNum becomes 255 when
+    // there is no such kit.
+    void dispPadList(QVector<soundKit> kits, quint8 index);
+    void disPad(soundKit* kit, quint8 pad);
+
+    // Value tables of the pad page.
+    quint8 searchPanIndex(QString pan);
+    quint8 searchWavePitch(qint8 key);
+    qint8 searchWavePitchKey(quint8 value);
+    QString searchLoop(quint8 value);
+    QString searchMidiGate(quint8 value);
+    QString searchKitPadMode(quint8 value);
+    quint8 searchColorIndex(int position);
+    int searchColor(QString colour);
+    // ==== end of kit editor ====
+
 signals:
     void sendTipMes(QString tipMes);
     // Hands the kit chains and kit names of the Kit Chain view to the kit editor.
@@ -384,6 +423,36 @@ private slots:
     void on_actionKit_Setiing_triggered();
     void on_actionAbout_Tonvale_Editor_triggered();
 
+    // Kit editor (editor/mainwindow1_editor.cpp).
+    void on_kitNoSpinBox_valueChanged(int value);
+    void on_upPageBtn_clicked();
+    void on_downPageBtn_clicked();
+    void on_kitNumber_textEdited(const QString& text);
+    void on_padNoComboBox_currentIndexChanged(int index);
+    void on_mode_currentIndexChanged(int index);
+    void on_kitEffect1_currentIndexChanged(int index);
+    void on_kitEffect2_currentIndexChanged(int index);
+    void on_kitEffect3_currentIndexChanged(int index);
+    void on_activeFx_currentIndexChanged(int index);
+    void on_effect1_ctrl1_valueChanged(int value);
+    void on_effect1_ctrl2_valueChanged(int value);
+    void on_effect1_ctrl3_valueChanged(int value);
+    void on_effect2_ctrl1_valueChanged(int value);
+    void on_effect2_ctrl2_valueChanged(int value);
+    void on_effect2_ctrl3_valueChanged(int value);
+    void on_effect3_ctrl1_valueChanged(int value);
+    void on_effect3_ctrl2_valueChanged(int value);
+    void on_effect3_ctrl3_valueChanged(int value);
+    void on_effect4_ctrl1_valueChanged(int value);
+    void on_effect4_ctrl2_valueChanged(int value);
+    void on_effect4_ctrl3_valueChanged(int value);
+    void on_valueChanged(int value);
+    void on_linkGroupComboBox_currentIndexChanged(int index);
+    void on_padLink1ComboBox_currentIndexChanged(int index);
+    void on_padLink2ComboBox_currentIndexChanged(int index);
+    void on_globalPadComboBox_currentIndexChanged(int index);
+    void on_masterEffectComboBox_currentIndexChanged(int index);
+
 #if !ZQE_FLAVOUR_MAC
     void checkTheme(bool mode);
     void recvYesOrNo(int flag);
@@ -391,6 +460,8 @@ private slots:
     void recvOK();
 
 private:
+    void initKitEditor();
+    void recvKitLeft(int kitNumber, bool typed);
     void makeTempFolders();
     void disableTempFolderActions();
     void storeKitNameOfField(int kitNumber);

@@ -4,6 +4,7 @@
 
 #include "app/dialogservice.h"
 #include "app/language.h"
+#include "editor/kitpagecontroller.h"
 #include "model/kitnamerule.h"
 #include "model/kitnumber.h"
 #include "ui_mainwindow1.h"
@@ -70,20 +71,11 @@ void MainWindow1::on_btnKitMove_clicked()
 {
     ui->right_stackedWidgetPage1->setEnabled(true);
 
-    if (dot == 2) {
-        // Leaving Pad Settings: the kit of the kit settings page becomes the
-        // kit of the main page.
-#if ZQE_FLAVOUR_MAC
-        const int v = KitNumber::parse(ui->kitNumber->text());
-        if (v >= 1)
-            currentKitNum = quint8(v - 1);
-#else
-        const int v = ui->kitNoSpinBox->value();
-        if (v >= 1 && v <= KIT_MAX_COUNT) {
-            currentKitNum = quint8(v - 1);
-            ui->kitNumber->setText(QString::number(v));
-        }
-#endif
+    if (dot == 2 && kitPage) {
+        // Leaving Pad Settings: the view is committed into the kit it shows,
+        // which the main page shows as well.
+        kitPage->commitShown();
+        dispPadList(kitAttrList, quint8(kitPage->shownKit() - 1));
     }
 
     kitChainUiFlag = false;
@@ -133,8 +125,10 @@ void MainWindow1::on_btnSoundKit_clicked()
 
     // An empty or out-of-range kit number names no kit: nothing is written.
     const int n = KitNumber::parse(ui->kitNumber->text());
-    if (n >= 1)
+    if (n >= 1) {
         storeKitNameOfField(n);
+        updateKitNo(n);
+    }
 
     ui->rightTopStackedWidget->setCurrentIndex(0);
     ui->left_stackedWidget->setCurrentIndex(2);
@@ -170,10 +164,9 @@ void MainWindow1::on_actionGlobal_Setting_triggered()
 
 void MainWindow1::on_actionBack_to_main_interface_triggered()
 {
-    const int v = ui->kitNoSpinBox->value();
-    if (v >= 1 && v <= KIT_MAX_COUNT) {
-        currentKitNum = quint8(v - 1);
-        ui->kitNumber->setText(QString::number(v));
+    if (kitPage) {
+        kitPage->commitShown();
+        dispPadList(kitAttrList, quint8(kitPage->shownKit() - 1));
     }
     ui->stackedWidget->setCurrentIndex(0);
 }

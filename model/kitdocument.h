@@ -14,6 +14,7 @@
 // with its start value; swap, copy and the staging document take it along.
 
 #include "globalsettings.h"
+#include "kiteditorrecords.h"
 #include "kitconstants.h"
 #include "kitmodel.h"
 
@@ -37,8 +38,9 @@ struct KIT_CHAIN {
 
 } // namespace KitModel
 
-// Everything the document holds, one section per area.
-struct KitDocumentData {
+// Everything the document holds, one section per area. The kit editor's
+// per-kit records (kiteditorrecords.h) are one of them.
+struct KitDocumentData : KitEditorRecords {
     using soundKit = KitModel::soundKit;
     using SOUND_INDEX = KitModel::SOUND_INDEX;
     using SOUND_LIST_INFO = KitModel::SOUND_LIST_INFO;

@@ -2,6 +2,8 @@
 
 #include "namerules.h"
 
+#include <QCoreApplication>
+
 namespace KitNameRule {
 
 bool matchesPattern(const QString& name)
@@ -18,6 +20,32 @@ Verdict check(const QString& name)
     if (name.size() > MaxLength)
         return Verdict::TooLong;
     return Verdict::Ok;
+}
+
+QString message(Verdict verdict)
+{
+    switch (verdict) {
+    case Verdict::Ok:
+        break;
+    case Verdict::Blank:
+        return QCoreApplication::translate("MainWindow1", "Kit name can't be blank!");
+    case Verdict::BadCharacters:
+        // The list of symbols is the same in every language.
+        return QCoreApplication::translate("MainWindow1",
+                                           "The kit name must begin and end with an alphanumeric character and can be "
+                                           "interspersed with an alphanumeric character, a space, and the following "
+                                           "symbols:")
+            + QStringLiteral("\r\n- _ . ~");
+    case Verdict::TooLong:
+        return QCoreApplication::translate("MainWindow1",
+                                           "The maximum number of kit name's character can't exceed 10!");
+    }
+    return QString();
+}
+
+QString messageTitle()
+{
+    return QCoreApplication::translate("MainWindow1", "Error");
 }
 
 } // namespace KitNameRule

@@ -21,4 +21,11 @@ bool matchesPattern(const QString& name);
 // The whole rule, checked in the order blank, characters, length.
 Verdict check(const QString& name);
 
+// The message that refuses a name, translated (context MainWindow1); empty
+// for Ok. The name field shows the blank message in a warning box and the
+// others in an information box; the kit chain page shows all three in an
+// information box. The title of every box is messageTitle().
+QString message(Verdict verdict);
+QString messageTitle();
+
 } // namespace KitNameRule

@@ -2,6 +2,36 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN">
 <context>
+    <name>CopyKitFunc</name>
+    <message>
+        <source>Kit Copy</source>
+        <translation>复制音色组</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
+    <name>CopyPadFunc</name>
+    <message>
+        <source>Pad Copy</source>
+        <translation>复制打击垫</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+</context>
+<context>
     <name>CustomDialog</name>
     <message>
         <source>Dialog</source>
@@ -70,126 +100,6 @@
     <message>
         <source>OFF</source>
         <translation></translation>
-    </message>
-    <message>
-        <source>This sound is not in wave format!</source>
-        <translation>该音色不是wave格式!</translation>
-    </message>
-    <message>
-        <source>Please wait...</source>
-        <translation>请稍候...</translation>
-    </message>
-    <message>
-        <source>Loading...</source>
-        <translation>加载中...</translation>
-    </message>
-    <message>
-        <source>Sample</source>
-        <translation>采样</translation>
-    </message>
-    <message>
-        <source>Sound list can not be blank while performing an export operation.</source>
-        <translation>执行导出操作时音色列表不能为空.</translation>
-    </message>
-    <message>
-        <source>Open file error.</source>
-        <translation>打开文件错误.</translation>
-    </message>
-    <message>
-        <source>successfully exported.</source>
-        <translation>导出成功.</translation>
-    </message>
-    <message>
-        <source>File Location:</source>
-        <translation>文件位置:</translation>
-    </message>
-    <message>
-        <source>My sound list can not be blank while performing an import operation.</source>
-        <translation>执行导入操作时我的音色列表不能为空.</translation>
-    </message>
-    <message>
-        <source>Select the wave sort txt file.</source>
-        <translation>选择音色排序txt文件.</translation>
-    </message>
-    <message>
-        <source>The number of waves in the imported file is not equal to sound list. Import failed!</source>
-        <translation>导入文件中的音色数量与音色列表不一致,导入失败!</translation>
-    </message>
-    <message>
-        <source>Unable to find sound information in the sound list. Import failed!</source>
-        <translation>在音色列表中找不到音色信息,导入失败!</translation>
-    </message>
-    <message>
-        <source>The list is full. Please delete some metronome sounds before importing more.</source>
-        <translation>列表已满,请先删除部分节拍器音色再导入.</translation>
-    </message>
-    <message>
-        <source>Obtain click sound files</source>
-        <translation>获取节拍器音色文件</translation>
-    </message>
-    <message>
-        <source>Waring</source>
-        <translation>警告</translation>
-    </message>
-    <message>
-        <source>Only supports importing up to 5 metronome sounds.</source>
-        <translation>最多只支持导入5个节拍器音色.</translation>
-    </message>
-    <message>
-        <source>The list capacity is 5. Please import metronome sounds  up to the maximum capacity based on the list&apos;s limit.</source>
-        <translation>列表容量为5,请按列表上限导入节拍器音色至最大容量.</translation>
-    </message>
-    <message>
-        <source>The sound length is less than 4KB and does not support import.</source>
-        <translation>音色长度小于4KB,不支持导入.</translation>
-    </message>
-    <message>
-        <source>Metronome Sound Group</source>
-        <translation>节拍器音色组</translation>
-    </message>
-    <message>
-        <source>Deleting group name is not supported.</source>
-        <translation>不支持删除组名.</translation>
-    </message>
-    <message>
-        <source>Exporting locked sound is not supported!</source>
-        <translation>不支持导出已锁定的音色!</translation>
-    </message>
-    <message>
-        <source>Output</source>
-        <translation>输出</translation>
-    </message>
-    <message>
-        <source>The output file path is not set.</source>
-        <translation>未设置输出文件路径.</translation>
-    </message>
-    <message>
-        <source>The file is being exported...</source>
-        <translation>正在导出文件...</translation>
-    </message>
-    <message>
-        <source>The export of sound group name is not supported, </source>
-        <translation>不支持导出音色组名,</translation>
-    </message>
-    <message>
-        <source>but this will not affect the sound export.</source>
-        <translation>但这不会影响音色的导出.</translation>
-    </message>
-    <message>
-        <source>File error!</source>
-        <translation>文件错误!</translation>
-    </message>
-    <message>
-        <source>It is detected that the number of files with the same name has exceeded 100, and the exceeding part will not be exported.</source>
-        <translation>检测到同名文件数量已超过100个,超出部分将不会导出.</translation>
-    </message>
-    <message>
-        <source>Failed to write the file</source>
-        <translation>写入文件失败</translation>
-    </message>
-    <message>
-        <source>Failed to read the file.</source>
-        <translation>读取文件失败.</translation>
     </message>
     <message>
         <source>About Tonvale Editor</source>
@@ -1188,6 +1098,26 @@ and save the current pad settings</source>
         <translation>警告</translation>
     </message>
     <message>
+        <source>The kit number can not be blank.</source>
+        <translation>鼓组序号不能为空.</translation>
+    </message>
+    <message>
+        <source>Except for the option &apos;OFF&apos;, the link1 parameter must not be the same as the link2 parameter.</source>
+        <translation>除&apos;OFF&apos;选项外,link1参数不能与link2参数相同.</translation>
+    </message>
+    <message>
+        <source>Except for the option &apos;OFF&apos;, the link2 parameter must not be the same as the link1 parameter.</source>
+        <translation>除&apos;OFF&apos;选项外,link2参数不能与link1参数相同.</translation>
+    </message>
+    <message>
+        <source>Invalid Value</source>
+        <translation>无效值</translation>
+    </message>
+    <message>
+        <source>Value must be between 0 and 511.</source>
+        <translation>数值必须在0到511之间.</translation>
+    </message>
+    <message>
         <source>Error</source>
         <translation>错误</translation>
     </message>
@@ -1342,6 +1272,138 @@ and save the current pad settings</source>
     <message>
         <source>Ok</source>
         <translation>确定</translation>
+    </message>
+    <message>
+        <source>Kit name can&apos;t be blank!</source>
+        <translation>音色组名称不能为空!</translation>
+    </message>
+    <message>
+        <source>The kit name must begin and end with an alphanumeric character and can be interspersed with an alphanumeric character, a space, and the following symbols:</source>
+        <translation>音色组名称必须以字母或数字开头和结尾,中间可以包含字母,数字,空格及以下符号:</translation>
+    </message>
+    <message>
+        <source>The maximum number of kit name&apos;s character can&apos;t exceed 10!</source>
+        <translation>音色组名称不能超过10个字符!</translation>
+    </message>
+    <message>
+        <source>This sound is not in wave format!</source>
+        <translation>该音色不是wave格式!</translation>
+    </message>
+    <message>
+        <source>Please wait...</source>
+        <translation>请稍候...</translation>
+    </message>
+    <message>
+        <source>Loading...</source>
+        <translation>加载中...</translation>
+    </message>
+    <message>
+        <source>Sample</source>
+        <translation>采样</translation>
+    </message>
+    <message>
+        <source>Sound list can not be blank while performing an export operation.</source>
+        <translation>执行导出操作时音色列表不能为空.</translation>
+    </message>
+    <message>
+        <source>Open file error.</source>
+        <translation>打开文件错误.</translation>
+    </message>
+    <message>
+        <source>successfully exported.</source>
+        <translation>导出成功.</translation>
+    </message>
+    <message>
+        <source>File Location:</source>
+        <translation>文件位置:</translation>
+    </message>
+    <message>
+        <source>My sound list can not be blank while performing an import operation.</source>
+        <translation>执行导入操作时我的音色列表不能为空.</translation>
+    </message>
+    <message>
+        <source>Select the wave sort txt file.</source>
+        <translation>选择音色排序txt文件.</translation>
+    </message>
+    <message>
+        <source>The number of waves in the imported file is not equal to sound list. Import failed!</source>
+        <translation>导入文件中的音色数量与音色列表不一致,导入失败!</translation>
+    </message>
+    <message>
+        <source>Unable to find sound information in the sound list. Import failed!</source>
+        <translation>在音色列表中找不到音色信息,导入失败!</translation>
+    </message>
+    <message>
+        <source>The list is full. Please delete some metronome sounds before importing more.</source>
+        <translation>列表已满,请先删除部分节拍器音色再导入.</translation>
+    </message>
+    <message>
+        <source>Obtain click sound files</source>
+        <translation>获取节拍器音色文件</translation>
+    </message>
+    <message>
+        <source>Waring</source>
+        <translation>警告</translation>
+    </message>
+    <message>
+        <source>Only supports importing up to 5 metronome sounds.</source>
+        <translation>最多只支持导入5个节拍器音色.</translation>
+    </message>
+    <message>
+        <source>The list capacity is 5. Please import metronome sounds  up to the maximum capacity based on the list&apos;s limit.</source>
+        <translation>列表容量为5,请按列表上限导入节拍器音色至最大容量.</translation>
+    </message>
+    <message>
+        <source>The sound length is less than 4KB and does not support import.</source>
+        <translation>音色长度小于4KB,不支持导入.</translation>
+    </message>
+    <message>
+        <source>Metronome Sound Group</source>
+        <translation>节拍器音色组</translation>
+    </message>
+    <message>
+        <source>Deleting group name is not supported.</source>
+        <translation>不支持删除组名.</translation>
+    </message>
+    <message>
+        <source>Exporting locked sound is not supported!</source>
+        <translation>不支持导出已锁定的音色!</translation>
+    </message>
+    <message>
+        <source>Output</source>
+        <translation>输出</translation>
+    </message>
+    <message>
+        <source>The output file path is not set.</source>
+        <translation>未设置输出文件路径.</translation>
+    </message>
+    <message>
+        <source>The file is being exported...</source>
+        <translation>正在导出文件...</translation>
+    </message>
+    <message>
+        <source>The export of sound group name is not supported, </source>
+        <translation>不支持导出音色组名,</translation>
+    </message>
+    <message>
+        <source>but this will not affect the sound export.</source>
+        <translation>但这不会影响音色的导出.</translation>
+    </message>
+    <message>
+        <source>File error!</source>
+        <translation>文件错误!</translation>
+    </message>
+    <message>
+        <source>It is detected that the number of files with the same name has exceeded 100, and the exceeding part will not be exported.</source>
+        <translation>检测到同名文件数量已超过100个,超出部分将不会导出.</translation>
+    </message>
+    <message>
+        <source>Failed to write the file</source>
+        <translation>写入文件失败</translation>
+    </message>
+    <message>
+        <source>Failed to read the file.</source>
+        <translation>读取文件失败.</translation>
     </message>
 </context>
 <context>

@@ -47,6 +47,14 @@ const char* const keptEnglish[] = {
     "ON", "OFF", "Poly", "Mono", "Center", "Phone", "Master&Phone", "Type1", "Type2",
     "linear", "Wave A Only", "Wave B Only", "Simultaneously", "Switch", "Round Robin", "HHPedal", "Mix", "Fade",
     "Infinite", "Shot", "Alt",
+    // kit editor: the name of a new kit (stored in the kit files), the trigger
+    // values of the global page, and the effects' control captions, which the
+    // module's display shows in English
+    "New Kit", "Linear", "Log", "Exp", "Max", "Custom", "KX2207", "KX318", "Single", "Dual",
+    "LEVEL:", "DELAY TIME:", "Damping:", "Reverb Time:", "HF Filter:", "LF Filter:", "Decay:", "Pre-delay:",
+    "Depth:", "Width:", "Rate:", "Level:", "Delay Time:", "Pitch Shift:", "Echo Delay:", "Echo Mix:", "Delay:",
+    "Feedback:", "Diffusion:", "Filter:", "Reverb Mix:", "Tremelo Rate:", "Tremelo Mix:", "Flanger Rate:",
+    "Flanger Mix:", "Chorus Rate:", "Chorus Mix:",
     // abbreviations whose Chinese text is the same
     "MIDI:", "MIDI\xef\xbc\x9a", "LCD/LED:", "LCD/LED\xef\xbc\x9a",
 };

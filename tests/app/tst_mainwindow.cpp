@@ -191,7 +191,8 @@ private slots:
 
         QCOMPARE(w->chunkID, quint32(0x46464952));
         QCOMPARE(curFlag, 0);
-        QVERIFY(w->kitAttrList.isEmpty());
+        // The kit page set-up made the 100 new kits.
+        QCOMPARE(w->kitAttrList.size(), KIT_MAX_COUNT);
         QVERIFY(!w->isYesOrNo);
     }
 
@@ -528,7 +529,7 @@ private slots:
 
     void padSettingsWithoutKitsWritesNothing()
     {
-        QVERIFY(w->kitAttrList.isEmpty());
+        w->kitAttrList.clear();
         w->ui->kitNumber->setText(QStringLiteral("5"));
         w->ui->btnSoundKit->click();
         QVERIFY(w->kitAttrList.isEmpty());
@@ -557,26 +558,21 @@ private slots:
         QCOMPARE(int(w->dot), 2);
     }
 
+    // One current kit: the kit number field and the settings view's spin box
+    // show it on every view, whichever of them changed it.
     void presetSoundsTakesTheKitOfThePadSettings()
     {
-        fillKits();
         w->ui->kitNumber->setText(QStringLiteral("4"));
         w->ui->btnSoundKit->click();
         w->ui->kitNoSpinBox->setValue(9);
-        if (Mac)
-            w->ui->kitNumber->setText(QStringLiteral("8"));
+        QCOMPARE(w->ui->kitNumber->text(), QStringLiteral("9"));
         w->ui->btnKitMove->click();
-        if (Mac) {
-            QCOMPARE(int(w->currentKitNum), 7);
-            QCOMPARE(w->ui->kitNumber->text(), QStringLiteral("8"));
-        } else {
-            QCOMPARE(int(w->currentKitNum), 8);
-            QCOMPARE(w->ui->kitNumber->text(), QStringLiteral("9"));
-        }
-        // From another view the kit stays.
+        QCOMPARE(int(w->currentKitNum), 8);
+        QCOMPARE(w->ui->kitNumber->text(), QStringLiteral("9"));
         w->ui->kitNoSpinBox->setValue(20);
         w->ui->btnKitMove->click();
-        QCOMPARE(w->ui->kitNumber->text(), Mac ? QStringLiteral("8") : QStringLiteral("9"));
+        QCOMPARE(w->ui->kitNumber->text(), QStringLiteral("20"));
+        QCOMPARE(int(w->currentKitNum), 19);
     }
 
     void menuActions()

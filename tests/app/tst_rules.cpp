@@ -1,12 +1,11 @@
-// Rules of the shell that need no window: placement, kit number, kit name,
-// language, dark mode.
+// Rules of the shell that need no window: placement, kit number, language,
+// dark mode.
 #include "apptests.h"
 
 #include "app/appearance.h"
 #include "app/kitnumbervalidator.h"
 #include "app/language.h"
 #include "app/windowplacement.h"
-#include "model/kitnamerule.h"
 #include "model/kitnumber.h"
 #include "platform/themequery.h"
 
@@ -161,33 +160,6 @@ private slots:
         QString t = text;
         QCOMPARE(int(v->validate(t, pos)), state);
         QCOMPARE(KitNumber::parse(text), number);
-    }
-
-    void kitName_data()
-    {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<int>("verdict");
-        using V = KitNameRule::Verdict;
-        QTest::newRow("letter") << "A" << int(V::Ok);
-        QTest::newRow("digit") << "7" << int(V::Ok);
-        QTest::newRow("My Kit 1") << "My Kit 1" << int(V::Ok);
-        QTest::newRow("symbols") << "Kick_2.b'x" << int(V::Ok);
-        QTest::newRow("tilde and hyphen") << "a~b-c" << int(V::Ok);
-        QTest::newRow("ten characters") << "ABCDEFGHIJ" << int(V::Ok);
-        QTest::newRow("eleven characters") << "ABCDEFGHIJK" << int(V::TooLong);
-        QTest::newRow("empty") << "" << int(V::Blank);
-        QTest::newRow("lone hyphen") << "-" << int(V::BadCharacters);
-        QTest::newRow("ends with hyphen") << "Kit-" << int(V::BadCharacters);
-        QTest::newRow("starts with blank") << " Kit" << int(V::BadCharacters);
-        QTest::newRow("exclamation") << "Kit!1" << int(V::BadCharacters);
-        QTest::newRow("long with bad character") << "ABCDEFGHIJ!K" << int(V::BadCharacters);
-        QTest::newRow("non-ASCII letter") << QString::fromUtf8("Kit\xC3\xA9") << int(V::BadCharacters);
-    }
-    void kitName()
-    {
-        QFETCH(QString, name);
-        QFETCH(int, verdict);
-        QCOMPARE(int(KitNameRule::check(name)), verdict);
     }
 
     void language_data()

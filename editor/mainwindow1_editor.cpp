@@ -1,0 +1,417 @@
+// The window's kit editor: the controllers of the kit page (with the pad
+// settings panel, the effects, the link groups and the pad map) and of the
+// global page, built on the form's widgets, and the slots that forward to
+// them.
+#include "app/mainwindow1.h"
+
+#include "editor/globalpagecontroller.h"
+#include "editor/kitpagecontroller.h"
+#include "editor/kitselection.h"
+#include "model/kitdefaults.h"
+#include "model/padvalues.h"
+#include "ui_mainwindow1.h"
+
+#include <QCoreApplication>
+
+void MainWindow1::initKitEditor()
+{
+    KitEditorWidgets w;
+    KitPageWidgets& p = w.page;
+    p.dialogParent = this;
+    p.views = ui->left_stackedWidget;
+    p.kitNumber = ui->kitNumber;
+    p.kitNo = ui->kitNoSpinBox;
+    p.kitNameLabel = ui->kitNameLabel;
+    p.kitName = ui->kitNameLineEdit;
+    p.volume = ui->kitVolumeSpinBox;
+    p.tempo = ui->kitTempoSpinBox;
+    p.bottomColour = ui->bottomColorComboBox;
+    p.workColour = ui->workColorComboBox;
+    p.pedalType = ui->pedalType;
+    for (int i = 0; i < HH_NUM_MAX; ++i)
+        p.hhName[i] = hhWidgetGroup[i].lableA;
+    p.hhLayer[0] = ui->hhLayer1SpinBox;
+    p.hhLayer[1] = ui->hhLayer2SpinBox;
+    p.hhLayer[2] = ui->hhLayer3SpinBox;
+    p.hhLayer[3] = ui->hhLayer4SpinBox;
+    p.hhLayer[4] = ui->hhLayer5SpinBox;
+    p.layerLabel[0] = ui->labLayer1;
+    p.layerLabel[1] = ui->labLayer2;
+    p.layerLabel[2] = ui->labLayer3;
+    p.layerLabel[3] = ui->labLayer4;
+
+    PadPanelWidgets& d = w.pad;
+    d.padNo = ui->padNoComboBox;
+    d.midiCode = ui->midiCodeSpinBox;
+    d.midiChannel = ui->midiChannelComboBox;
+    d.midiGate = ui->midiGate;
+    d.extCtrl = ui->extCtrl;
+    d.padOutput = ui->padOutput;
+    d.tempoSync = ui->tempoSync;
+    d.waveAName = ui->waveAName;
+    d.waveBName = ui->waveBName;
+    d.waveAVolume = ui->waveAVolumeSpinBox;
+    d.waveBVolume = ui->waveBVolumeSpinBox;
+    d.waveAPan = ui->waveACenter;
+    d.waveBPan = ui->waveBPan;
+    d.waveAPitch = ui->waveAPitch;
+    d.waveBPitch = ui->waveBPitch;
+    d.waveADecay = ui->waveADecay;
+    d.waveBDecay = ui->waveBDecay;
+    d.muteGroup = ui->muteGroup;
+    d.mode = ui->mode;
+    d.loop = ui->loop;
+    d.trigType = ui->trigType;
+    d.velocity = ui->velocity;
+    d.dynamic = ui->dynamic;
+    d.polyMono = ui->polyMono;
+
+    EffectWidgets& e = w.effects;
+    e.dialogParent = this;
+    e.type[0] = ui->kitEffect1;
+    e.type[1] = ui->kitEffect2;
+    e.type[2] = ui->kitEffect3;
+    e.type[3] = ui->activeFx;
+    e.number[0] = ui->effect1_no;
+    e.number[1] = ui->effect2_no;
+    e.number[2] = ui->effect3_no;
+    e.number[3] = ui->effect4_no;
+    QSpinBox* const controls[4][3] = {{ui->effect1_ctrl1, ui->effect1_ctrl2, ui->effect1_ctrl3},
+        {ui->effect2_ctrl1, ui->effect2_ctrl2, ui->effect2_ctrl3},
+        {ui->effect3_ctrl1, ui->effect3_ctrl2, ui->effect3_ctrl3},
+        {ui->effect4_ctrl1, ui->effect4_ctrl2, ui->effect4_ctrl3}};
+    QLabel* const labels[4][3] = {{ui->lab_effect1_ctrl1, ui->lab_effect1_ctrl2, ui->lab_effect1_ctrl3},
+        {ui->lab_effect2_ctrl1, ui->lab_effect2_ctrl2, ui->lab_effect2_ctrl3},
+        {ui->lab_effect3_ctrl1, ui->lab_effect3_ctrl2, ui->lab_effect3_ctrl3},
+        {ui->lab_effect4_ctrl1, ui->lab_effect4_ctrl2, ui->lab_effect4_ctrl3}};
+    for (int i = 0; i < 4; ++i) {
+        for (int c = 0; c < 3; ++c) {
+            e.control[i][c] = controls[i][c];
+            e.label[i][c] = labels[i][c];
+        }
+    }
+
+    w.links.dialogParent = this;
+    w.links.group = ui->linkGroupComboBox;
+    w.links.first = ui->padLink1ComboBox;
+    w.links.second = ui->padLink2ComboBox;
+
+    for (int i = 0; i < PAD_NUM_MAX; ++i) {
+        w.padMap.labelA[i] = padWidgetGroup[i].lableA;
+        w.padMap.labelB[i] = padWidgetGroup[i].lableB;
+    }
+    w.padMap.kitName = ui->kitNameLineEdit;
+    w.padMap.kitNameLabel = ui->kitNameLabel;
+
+    kitPage = new KitPageController(*doc, w, this);
+#if ZQE_FLAVOUR_MAC
+    if (isDarkMode) {
+        kitPage->padPanel().setStateSheets(QStringLiteral("background-color: rgb(200, 200, 200); color:black;"),
+            QStringLiteral("background-color: rgb(58, 58, 58);color:white;"));
+    }
+#endif
+    connect(kitPage, &KitPageController::kitLeft, this, &MainWindow1::recvKitLeft);
+    connect(kitPage, &KitPageController::currentKitChanged, this,
+        [this](int index) { currentKitNum = quint8(index); });
+
+    GlobalPageWidgets g;
+    g.version = ui->version;
+    g.editEffect = ui->labEditEffect;
+    g.effectOff = ui->labEffectOFF;
+    g.masterEffect = ui->masterEffectComboBox;
+    g.effectNo = ui->effectType;
+    g.effectCtrl[0] = ui->effectCtrl1;
+    g.effectCtrl[1] = ui->effectCtrl2;
+    g.effectCtrl[2] = ui->effectCtrl3;
+    g.input = ui->globalPadComboBox;
+    g.type = ui->labType;
+    g.sensivity = ui->labSensivity;
+    g.curve = ui->curveLabel;
+    g.maskTime = ui->maskTimeLabel;
+    g.retrigLevel = ui->labRetrigLevel;
+    g.antiCross = ui->antiCrossLabel;
+    g.threshold = ui->thresholdLabel;
+    g.dynamicRange = ui->labDynamicRange;
+    g.recLevel = ui->labRecLevel;
+    g.autoState = ui->labAutoState;
+    g.loopClick = ui->labLoopClick;
+    g.loopQtz = ui->labLoopQtz;
+    g.loopMeas = ui->labLoopMeas;
+    g.loopMeasIndex = ui->labLoopMeasIndex;
+    g.recPad = ui->labRecPad;
+    g.clickSoundNo = ui->clickSoundNoSpinBox;
+    g.clickName = ui->clickNameLab;
+    g.clickInterval = ui->clickInterval;
+    g.clickPan = ui->clickPan;
+    g.clickVolume = ui->clickVolume;
+    g.clickOutput = ui->clickOutput;
+    g.audioVolume = ui->audioVolume;
+    g.btAudioVolume = ui->btAudioVolume;
+    g.systanGain = ui->systanGain;
+    g.audioOutput = ui->audioOutput;
+    g.globalCH = ui->globalCH;
+    g.midiExtCtrl = ui->midiExtCtrl;
+    g.midiSync = ui->midiSync;
+    g.softThru = ui->softThru;
+    g.pcSw = ui->pcSwLabel;
+    g.ccSw = ui->ccSwLabel;
+    g.fxCtrl1CC = ui->fxCtrl1CCLabel;
+    g.fxCtrl2CC = ui->fxCtrl2CCLabel;
+    g.lcdContrast = ui->lcdContrast;
+    g.ledType = ui->ledTypeComboBox;
+    g.ledLogo = ui->ledLogoComboBox;
+    g.tempoIndicate = ui->tempoIndicateLabel;
+    globalPage = new GlobalPageController(*doc, g, this);
+
+    // The range warning runs after each control row's own slot, which the
+    // form connected by name.
+    for (const auto& row : controls) {
+        for (QSpinBox* box : row)
+            connect(box, qOverload<int>(&QSpinBox::valueChanged), this, &MainWindow1::on_valueChanged);
+    }
+}
+
+void MainWindow1::initGlobalSet()
+{
+    globalPage->initialise();
+}
+
+void MainWindow1::initKitSet()
+{
+    kitPage->initialise();
+    for (int k = 0; k < KIT_MAX_COUNT && k < kitAttrList.size(); ++k)
+        curKitAttr[k] = kitAttrList.at(k);
+}
+
+quint8 MainWindow1::searchDefaultMidiCode(unsigned char pad)
+{
+    return KitDefaults::midiNote(pad);
+}
+
+void MainWindow1::recvKitLeft(int kitNumber, bool typed)
+{
+    if (isUDiskFlag)
+        return;
+    // The module gets the kit just left; a typed number only from the
+    // second one on.
+    if (!typed || isUpdateKitNum)
+        emit sendUpdate(3, kitNumber);
+    if (typed)
+        isUpdateKitNum = true;
+}
+
+// ---- kit switching and the kit commit
+
+void MainWindow1::on_btnSaveOneKitSet_clicked(quint8 kitNumber)
+{
+    if (kitPage)
+        kitPage->commitKit(kitNumber);
+}
+
+void MainWindow1::on_kitNoSpinBox_valueChanged(int value)
+{
+    if (kitPage)
+        kitPage->switchTo(value);
+}
+
+void MainWindow1::updateKitNo(int kitNumber)
+{
+    if (kitPage)
+        kitPage->showKit(kitNumber);
+}
+
+void MainWindow1::on_upPageBtn_clicked()
+{
+    if (kitPage)
+        kitPage->previousKit();
+}
+
+void MainWindow1::on_downPageBtn_clicked()
+{
+    if (kitPage)
+        kitPage->nextKit();
+}
+
+void MainWindow1::on_kitNumber_textEdited(const QString& text)
+{
+    if (kitPage)
+        kitPage->kitNumberEdited(text);
+}
+
+// ---- pad map
+
+void MainWindow1::dispPadList(QVector<soundKit> kits, quint8 index)
+{
+    if (kitPage && !kitPage->padMap().showKit(kits, index))
+        currentKitNum = EMPTY_KIT_NUM;
+}
+
+void MainWindow1::disPad(soundKit* kit, quint8 pad)
+{
+    if (kitPage && kit)
+        kitPage->padMap().showPad(*kit, pad);
+}
+
+// ---- pad settings
+
+void MainWindow1::on_padNoComboBox_currentIndexChanged(int index)
+{
+    if (kitPage)
+        kitPage->padPanel().padChosen(index);
+}
+
+void MainWindow1::on_savePadSetBtn_clicked(int padNum)
+{
+    // The panel holds the values of the pad it shows, and only those.
+    if (kitPage && padNum == kitPage->padPanel().currentPad())
+        kitPage->padPanel().commit();
+}
+
+void MainWindow1::on_savePadSetBtn_clicked()
+{
+    if (kitPage)
+        kitPage->padPanel().commit();
+}
+
+void MainWindow1::on_mode_currentIndexChanged(int index)
+{
+    if (kitPage)
+        kitPage->padPanel().modeChosen(index);
+}
+
+// ---- effects
+
+void MainWindow1::on_kitEffect1_currentIndexChanged(int index)
+{
+    if (kitPage)
+        kitPage->effects().typeChosen(0, index);
+}
+
+void MainWindow1::on_kitEffect2_currentIndexChanged(int index)
+{
+    if (kitPage)
+        kitPage->effects().typeChosen(1, index);
+}
+
+void MainWindow1::on_kitEffect3_currentIndexChanged(int index)
+{
+    if (kitPage)
+        kitPage->effects().typeChosen(2, index);
+}
+
+void MainWindow1::on_activeFx_currentIndexChanged(int index)
+{
+    if (kitPage)
+        kitPage->effects().typeChosen(EffectsController::ActiveFx, index);
+}
+
+#define ZQE_EFFECT_CONTROL_SLOT(effect, control)                                  \
+    void MainWindow1::on_effect##effect##_ctrl##control##_valueChanged(int value) \
+    {                                                                             \
+        if (kitPage)                                                              \
+            kitPage->effects().controlChanged(effect - 1, control - 1, value);    \
+    }
+ZQE_EFFECT_CONTROL_SLOT(1, 1)
+ZQE_EFFECT_CONTROL_SLOT(1, 2)
+ZQE_EFFECT_CONTROL_SLOT(1, 3)
+ZQE_EFFECT_CONTROL_SLOT(2, 1)
+ZQE_EFFECT_CONTROL_SLOT(2, 2)
+ZQE_EFFECT_CONTROL_SLOT(2, 3)
+ZQE_EFFECT_CONTROL_SLOT(3, 1)
+ZQE_EFFECT_CONTROL_SLOT(3, 2)
+ZQE_EFFECT_CONTROL_SLOT(3, 3)
+ZQE_EFFECT_CONTROL_SLOT(4, 1)
+ZQE_EFFECT_CONTROL_SLOT(4, 2)
+ZQE_EFFECT_CONTROL_SLOT(4, 3)
+#undef ZQE_EFFECT_CONTROL_SLOT
+
+void MainWindow1::on_valueChanged(int value)
+{
+    if (kitPage)
+        kitPage->effects().warnIfOutOfRange(value);
+}
+
+// ---- link groups
+
+void MainWindow1::on_linkGroupComboBox_currentIndexChanged(int index)
+{
+    if (kitPage)
+        kitPage->links().groupChosen(index);
+}
+
+void MainWindow1::on_padLink1ComboBox_currentIndexChanged(int index)
+{
+    if (kitPage)
+        kitPage->links().firstChosen(index);
+}
+
+void MainWindow1::on_padLink2ComboBox_currentIndexChanged(int index)
+{
+    if (kitPage)
+        kitPage->links().secondChosen(index);
+}
+
+// ---- global page
+
+void MainWindow1::on_globalPadComboBox_currentIndexChanged(int index)
+{
+    if (globalPage)
+        globalPage->showInput(index);
+}
+
+void MainWindow1::on_masterEffectComboBox_currentIndexChanged(int index)
+{
+    if (globalPage)
+        globalPage->showMasterEffect(index);
+}
+
+// ---- value tables
+
+quint8 MainWindow1::searchPanIndex(QString pan)
+{
+    return PadValues::panValue(pan);
+}
+
+quint8 MainWindow1::searchWavePitch(qint8 key)
+{
+    return PadValues::pitchValue(key);
+}
+
+qint8 MainWindow1::searchWavePitchKey(quint8 value)
+{
+    return qint8(PadValues::pitchKey(value));
+}
+
+QString MainWindow1::searchLoop(quint8 value)
+{
+    return PadValues::loop().text(value);
+}
+
+QString MainWindow1::searchMidiGate(quint8 value)
+{
+    return PadValues::midiGate().text(value);
+}
+
+QString MainWindow1::searchKitPadMode(quint8 value)
+{
+    return PadValues::padMode().text(value);
+}
+
+quint8 MainWindow1::searchColorIndex(int position)
+{
+    return PadValues::colourCode(position);
+}
+
+int MainWindow1::searchColor(QString colour)
+{
+    // "OFF" and "MayGreen" as they stand, the other names translated.
+    const PadValues::ValueTable& t = PadValues::ledColour();
+    for (int i = 0; i < t.size(); ++i) {
+        const QString& name = t.at(i).text;
+        const bool plain = name == QLatin1String("OFF") || name == QLatin1String("MayGreen");
+        const QByteArray source = name.toLatin1();
+        if (colour == (plain ? name : tr(source.constData())))
+            return t.at(i).value;
+    }
+    return 0;
+}
