@@ -141,6 +141,8 @@ MainWindow1::MainWindow1(QWidget* parent)
     groups->expandAll();
     groups->setFocusPolicy(Qt::StrongFocus);
     groups->setStyle(myStyle);
+    // The groups of the sound group file (written back when the window goes).
+    initSoundGroupFile();
 
     // Drops onto the local sound page are routed by the window's event filter.
     ui->left_stackedSoundWidget->setAcceptDrops(true);
@@ -204,6 +206,7 @@ void MainWindow1::disableTempFolderActions()
 
 MainWindow1::~MainWindow1()
 {
+    saveSoundList(soundListFileName, soundListItemModel);
     delete dialog;
     dialog = nullptr;
     delete usbDialog;
