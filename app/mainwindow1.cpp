@@ -5,6 +5,7 @@
 #include "app/kitnumbervalidator.h"
 #include "app/language.h"
 #include "app/mystyle.h"
+#include "kitfiles/kitimport.h"
 #include "ui_mainwindow1.h"
 
 #include <QApplication>
@@ -156,6 +157,8 @@ MainWindow1::MainWindow1(QWidget* parent)
     initKitEditor();
     initGlobalSet();
     initKitSet();
+    // Opening kit files: IMPORT and the menu's "Import sound library".
+    initKitImport();
 
     makeTempFolders();
     if (!tempFoldersReady)

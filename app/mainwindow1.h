@@ -32,6 +32,8 @@ class CustomDialog;
 class GlobalPageController;
 class KitPageController;
 class ImportTip;
+class KitImportController;
+class KitImportPages;
 class MyStyle;
 class QCloseEvent;
 class QGroupBox;
@@ -152,8 +154,9 @@ public:
     int qMessageBoxOK(QString title, QString text);
 #endif
 
-    // Writes str into a fixed-width text field: Latin-1 bytes (0 for other
-    // characters), zero-filled, no terminator when the text fills the field.
+    // Writes str into a fixed-width text field by the shared name rule
+    // (model/namecodec.h): Latin-1 bytes, zero-filled, no terminator when the
+    // text fills the field; a name that cannot be stored leaves it empty.
     void str2CharArray(QString str, char* charArray, unsigned char length);
 
     // The actions that need the temporary folders (saving, kit copy) are
@@ -218,6 +221,14 @@ public:
     QStringList& totalFileList = doc->totalFileList;
     QStringList& remainingList = doc->remainingList;
     QVector<quint16>& kitOrderList = doc->kitOrderList;
+    // opened kit files
+    QVector<READ_RVKD_FILE>& rvkdFile = doc->rvkdFile;
+    QString& binFilePath = doc->binFilePath;
+    QVector<QString>& recordKitFileList = doc->recordKitFileList;
+    QVector<int>& recordKitIndexList = doc->recordKitIndexList;
+    bool& loadClickFlag = doc->loadClickFlag;
+    bool& clickDeviceFlag = doc->clickDeviceFlag;
+    int& currentBinSoundCount = doc->currentBinSoundCount;
 
     // ---- kit editing state
     quint8 currentKitNum = 0;
@@ -318,6 +329,16 @@ public:
 
     // ==== end of chunk builders ====
 
+    // ==== opening kit files (kitfiles/mainwindow1_kitfiles.cpp) ====
+    // The IMPORT button and the menu's "Import sound library" forward to
+    // kitImport, which loads into a copy of the document, swaps it in once
+    // every chosen file was read and then has the pages below show it
+    // (kitImportPages: the window's side of KitImportPages).
+    KitImportController* kitImport = nullptr;
+    std::unique_ptr<KitImportPages> kitImportPages;
+    void initKitImport();
+    // ==== end of opening kit files ====
+
     // ==== sound library: names, the sound group file, sound use in kits ====
     //   sounds/mainwindow1_sounds.cpp
     // The rules themselves are widget-free: model/soundnames, model/sounduse;
@@ -407,6 +428,8 @@ signals:
     // 100 then writes that kit.
     void sendUpdate(int flag, int kitNumber);
     void themeChanged();
+    // Runs the import after a wait (recvLoadSave); nothing emits it yet.
+    void sendLoadSave(bool flag);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -458,6 +481,11 @@ private slots:
     void recvYesOrNo(int flag);
 #endif
     void recvOK();
+
+    // Opening kit files (kitfiles/mainwindow1_kitfiles.cpp).
+    void on_btnLoadFile_clicked();
+    void on_actionImport_All_triggered();
+    void recvLoadSave(bool flag);
 
 private:
     void initKitEditor();
