@@ -2,7 +2,7 @@
 // removable drive, the checks of one dialog pass, the messages, and the
 // staging document that a failed import never swaps in.
 #include "fixtures.h"
-#include "support/scripteddialogs.h"
+#include "tests/support/scripteddialogs.h"
 
 #include "device/driveprovider.h"
 #include "kitfiles/kitimport.h"
@@ -171,7 +171,7 @@ private slots:
         QCOMPARE(lastRequests[0].caption,
                  QString("Select one or more files to open, please note only one binary file can be selected."));
         QCOMPARE(lastRequests[0].filter, QString("Text files(*.INI);; Bin file(*.BIN)"));
-        QVERIFY(rig.pages.calls.isEmpty() || rig.pages.calls == QStringList{});
+        QVERIFY(rig.pages.calls.isEmpty());
 
         Rig bare;
         importPass(bare, {});
@@ -391,7 +391,7 @@ private slots:
             QSKIP("no sparse 4 GiB file here");
         importPass(rig, {path});
         QVERIFY(!lastShown.contains("Error|The file size exceeds 4GB, import failed."));
-        QVERIFY(!file.resize((qint64(1) << 32) + 1) ? false : true);
+        QVERIFY(file.resize((qint64(1) << 32) + 1));
         Rig second;
         importPass(second, {path});
         QCOMPARE(lastShown.last(), QString("Error|The file size exceeds 4GB, import failed."));
