@@ -220,6 +220,7 @@ bool KitChainPageController::moveKit(KitEdits::Direction direction)
     showSteps();
     doc.notifyKitChanged(from);
     doc.notifyKitChanged(to);
+    doc.notifyKitsReset();
     doc.notifyKitChainsChanged();
     emit kitMoved(from, to);
     return true;

@@ -270,7 +270,7 @@ void KitPageController::kitChanged(int index)
         w.kitNameLabel->setText(kit.kit_name);
     // A name the document did not change leaves the field as it is: it may
     // hold an edit the next commit takes.
-    if (kit.kit_name != shown.name && !w.kitName->hasFocus()) {
+    if (w.kitName && kit.kit_name != shown.name && !w.kitName->hasFocus()) {
         if (w.kitName->text() != kit.kit_name)
             w.kitName->setText(kit.kit_name);
         shown.name = kit.kit_name;

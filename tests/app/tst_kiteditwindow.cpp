@@ -303,6 +303,14 @@ private slots:
         // Cancel copies nothing.
         w->kitCopy->findChild<QPushButton*>(QStringLiteral("btnKitNo"))->click();
         QCOMPARE(dialogs->messages.size(), 1);
+
+        // The kit-name field's dialog answers through the field.
+        w->kitAttrList[8].kit_tempo = 90;
+        w->ui->kitNameLineEdit->copy_kit->findChild<QSpinBox*>(QStringLiteral("dstKitBox"))->setValue(10);
+        w->ui->kitNameLineEdit->copy_kit->findChild<QPushButton*>(QStringLiteral("btnKitOk"))->click();
+        QCOMPARE(dialogs->messages.size(), 2);
+        QCOMPARE(w->kitAttrList[9].kit_tempo, quint8(90));
+        QCOMPARE(viewsDisagree(), QString());
     }
 
     void kitChainPage()
