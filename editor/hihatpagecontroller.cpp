@@ -160,6 +160,11 @@ void HiHatPageController::setModel(QStandardItemModel* fresh)
         if (w.viewStyle)
             v->setStyle(w.viewStyle);
     }
-    delete old;
+    // Later: the old list may be the one whose signal led here (a rename in
+    // the list that changed the sound list).
+    if (old) {
+        disconnect(old, nullptr, this, nullptr);
+        old->deleteLater();
+    }
     emit pickListReplaced(model);
 }

@@ -8,6 +8,7 @@
 #include "model/namecodec.h"
 
 #include <QHeaderView>
+#include <QPointer>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStandardItemModel>
@@ -212,6 +213,27 @@ private slots:
         hh.newPickList();
         QCOMPARE(hh.pickGroup()->rowCount(), 0);
         QCOMPARE(replaced.count(), 2);
+    }
+
+    // A rename in the pick list that changes the sound list rebuilds the
+    // list from inside the old list's own signal.
+    void renameRebuildsTheListItCameFrom()
+    {
+        EditorFixture f;
+        HiHatPageController& hh = f.page->hiHat();
+        f.doc.waveLoadKitAttrList = {sound("Kick", QStringLiteral("/s/kick.wav"))};
+        f.doc.notifySoundsChanged();
+        QPointer<QStandardItemModel> old = hh.pickList();
+        connect(&hh, &HiHatPageController::pickListItemChanged, this, [&f](QStandardItem* item) {
+            NameCodec::toField(item->text(), f.doc.waveLoadKitAttrList[0].wave_name,
+                KitModel::SOUND_NAME_LENGTH_MAX, QString());
+            f.doc.notifySoundsChanged();
+        });
+        hh.pickGroup()->child(0, 0)->setText(QStringLiteral("Kick 2"));
+        QVERIFY(hh.pickList() != old);
+        QCOMPARE(hh.pickGroup()->child(0, 0)->text(), QStringLiteral("Kick 2"));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(old.isNull());
     }
 };
 
