@@ -143,6 +143,8 @@ MainWindow1::MainWindow1(QWidget* parent)
     groups->expandAll();
     groups->setFocusPolicy(Qt::StrongFocus);
     groups->setStyle(myStyle);
+    // The groups of the sound group file (written back when the window goes).
+    initSoundGroupFile();
 
     // Drops onto the local sound page are routed by the window's event filter.
     ui->left_stackedSoundWidget->setAcceptDrops(true);
@@ -214,6 +216,7 @@ MainWindow1::~MainWindow1()
     // The kit-name field finishes its edit when it loses the focus, which
     // its deletion below may cause: the window no longer listens.
     disconnect(ui->kitNameLineEdit, nullptr, this, nullptr);
+    saveSoundList(soundListFileName, soundListItemModel);
     delete copy_pad;
     copy_pad = nullptr;
     delete kitCopy;

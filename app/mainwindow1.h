@@ -16,6 +16,7 @@
 #include "model/kitdocument.h"
 #include "model/kitmodel.h"
 #include "model/percussionpadfile1.h"
+#include "sounds/soundfilexml.h"
 
 #include <QFutureWatcher>
 #include <QMainWindow>
@@ -45,6 +46,7 @@ class QMenu;
 class QModelIndex;
 class QPaintEvent;
 class QProgressDialog;
+class QStandardItem;
 class QStandardItemModel;
 class Ui_MainWindow1;
 class WaveTreeView1;
@@ -330,6 +332,46 @@ public:
 
     // ==== end of chunk builders ====
 
+    // ==== sound library: names, the sound group file, sound use in kits ====
+    //   sounds/mainwindow1_sounds.cpp
+    // The rules themselves are widget-free: model/soundnames, model/sounduse;
+    // the file and the panel models: sounds/soundfilexml, sounds/soundgroupmodel.
+
+    // Sound names and look-ups in the two-level sound models.
+    bool checkDisplayName(QString name);
+    // The first fallback name free in column 0 (getDisplayName) or column 1
+    // (getDisplayName2) of the model's sound rows.
+    QString getDisplayName(QString name, QStandardItemModel* ItemModel, QString defaultPrefix, quint8 len);
+    QString getDisplayName2(QString name, QStandardItemModel* ItemModel, QString defaultPrefix, quint8 len);
+    bool findItemFromModel(QString value, QStandardItemModel* ItemModel, quint8 col);
+    QString getNameFromFile(QString fileName);
+    int getGroupIndexFromModel(QString group, QStandardItemModel* ItemModel);
+    bool isSoundFile(const QString& path);
+
+    // The sound group file and the group tree.
+    void importSoundList(QVector<soundfilexml::strSoundGroup>& groupList, QStandardItemModel* ItemModel,
+                         QString file);
+    void soundListToItemModel(QVector<soundfilexml::strSoundGroup> soundGroupList, QStandardItemModel* ItemModel);
+    void saveSoundList(QString outFile, QStandardItemModel* ItemModel);
+    void updateSoundGroupList(QStandardItemModel* ItemModel, QVector<soundfilexml::strSoundGroup>& GroupList);
+    // Start-up: the file's place for this program and its groups in the tree.
+    void initSoundGroupFile();
+
+    // Sound use in kits. type 0: rename from the groups panel, 1: from the
+    // sound list. True when the current kit, a hi-hat layer or a list row
+    // changed (the caller then redraws the pads).
+    bool replaceNameToPadSetting(quint8 type, QString file0, QString name0);
+    // The files of waveLoadKitAttrList that the kits use.
+    QVector<QString> getSoundFileList();
+
+    QVector<soundfilexml::strSoundGroup> soundGroupList;
+    QString soundListFileName;
+    QVector<QString> leftGroupList;            // group names, bottom row of the tree first
+    QVector<QVector<QString>> leftSoundList;   // entry i: sound names of group leftGroupList[i]
+    QStandardItemModel* hhSoundItemModel = nullptr;  // the pick list of pads and hi-hat layers
+    QStandardItem* hhGroup = nullptr;                // its one top item
+    // ==== end of sound library ====
+
     // ==== kit editor: kit page, pad settings, effects, link groups, pad map,
     // global page (editor/mainwindow1_editor.cpp). The page logic lives in
     // the controllers of editor/; the methods and slots below forward to them.
@@ -514,4 +556,7 @@ private:
     void storeKitNameOfField(int kitNumber);
 
     bool tempFoldersReady = false;
+    // The sound group file existed at start-up but could not be read; it is
+    // kept aside before the file is written again.
+    bool soundListUnreadable = false;
 };

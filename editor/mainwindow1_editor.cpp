@@ -132,6 +132,11 @@ void MainWindow1::initKitEditor()
     }
 #endif
     connect(kitPage, &KitPageController::kitLeft, this, &MainWindow1::recvKitLeft);
+    // The sound library reaches the pick list through the window's members.
+    connect(&kitPage->hiHat(), &HiHatPageController::pickListReplaced, this, [this](QStandardItemModel* model) {
+        hhSoundItemModel = model;
+        hhGroup = kitPage->hiHat().pickGroup();
+    });
     connect(kitPage, &KitPageController::currentKitChanged, this,
         [this](int index) { currentKitNum = quint8(index); });
 

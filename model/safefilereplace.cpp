@@ -139,7 +139,7 @@ bool SafeFileReplace::commit()
         return false;
     }
     QString error;
-    if (!syncHandle(m_file.handle(), &error)) {
+    if (m_sync && !syncHandle(m_file.handle(), &error)) {
         fail(Step::Sync, error);
         return false;
     }
@@ -157,7 +157,8 @@ bool SafeFileReplace::commit()
         return false;
     }
     m_committed = true;
-    syncFolder(QFileInfo(m_target).absolutePath());
+    if (m_sync)
+        syncFolder(QFileInfo(m_target).absolutePath());
     return true;
 }
 

@@ -53,6 +53,11 @@ public:
     // Closes and removes the aside file; the target is left as it was.
     void cancel();
 
+    // Whether commit() waits for the disk (on by default). A file that can be
+    // made again at any time (a converted sound) may skip the wait, which
+    // costs more than making such a file; it is still replaced in one step.
+    void setSyncToDisk(bool sync) { m_sync = sync; }
+
     // Marks a failure of the caller's own writing (a writer that returned
     // false) and cancels.
     void fail(Step step = Step::Write, const QString& reason = QString());
@@ -86,4 +91,5 @@ private:
     QString m_error;
     bool m_opened = false;
     bool m_committed = false;
+    bool m_sync = true;
 };

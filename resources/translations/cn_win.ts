@@ -1122,6 +1122,14 @@ and save the current pad settings</source>
         <translation>错误</translation>
     </message>
     <message>
+        <source>Missing some files for the program!</source>
+        <translation>程序缺少部分文件!</translation>
+    </message>
+    <message>
+        <source>File Location: </source>
+        <translation>文件位置: </translation>
+    </message>
+    <message>
         <source>The target file was not found.</source>
         <translation>未找到目标文件.</translation>
     </message>

@@ -24,6 +24,8 @@
 #include <QStandardItemModel>
 #include <QtTest>
 
+#include <algorithm>
+
 class TestKitEditWindow : public QObject {
     Q_OBJECT
 
@@ -127,6 +129,8 @@ private slots:
         QVERIFY(pick);
         QCOMPARE(pick->item(0, 0)->text(), QStringLiteral("waveList"));
         QCOMPARE(pick->item(0, 0)->rowCount(), 0);
+        QCOMPARE(w->hhSoundItemModel, pick);
+        QCOMPARE(w->hhGroup, pick->item(0, 0));
         QVERIFY(w->ui->pedalWidget->acceptDrops());
         QCOMPARE(listRow(99, 0)->text(), QStringLiteral("100"));
         QCOMPARE(w->ui->kitChainNoSpinBox->value(), 1);
@@ -397,6 +401,26 @@ private slots:
         QCOMPARE(w->ui->step2Lab->text(), QStringLiteral("New Kit"));
         QCOMPARE(w->kitChainList[6].isChainOpen, quint8(1));
         QCOMPARE(viewsDisagree(), QString());
+    }
+
+    // The pick list follows the document's sound list, and the window's
+    // members follow the pick list, through which a sound rename reaches it.
+    void pickListFollowsTheSoundList()
+    {
+        MainWindow1::SOUND_INDEX s;
+        std::copy_n("Clap", 4, s.wave_name);
+        s.file = QStringLiteral("/s/clap.wav");
+        w->waveLoadKitAttrList = {s, s};
+        w->waveLoadKitAttrList[1].file = QStringLiteral("/s/clap2.wav");
+        w->doc->notifySoundsChanged();
+        QCOMPARE(w->ui->soundListTreeView->model(), w->hhSoundItemModel);
+        QCOMPARE(w->hhGroup->rowCount(), 2);
+        QCOMPARE(w->hhGroup->child(1, 1)->text(), QStringLiteral("/s/clap2.wav"));
+        QVERIFY(w->replaceNameToPadSetting(1, QStringLiteral("/s/clap2.wav"), QStringLiteral("Clap 2")));
+        QCOMPARE(w->hhGroup->child(1, 0)->text(), QStringLiteral("Clap 2"));
+        QCOMPARE(w->hhGroup->child(0, 0)->text(), QStringLiteral("Clap"));
+        w->updateHHsoundList(0);
+        QCOMPARE(w->hhGroup->rowCount(), 1);
     }
 
     // A kit's name from a loaded file reaches the record and both lists.

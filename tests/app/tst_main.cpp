@@ -2,6 +2,7 @@
 #include "apptests.h"
 
 #include "app/startup.h"
+#include "tests/support/sandbox.h"
 
 #include <QApplication>
 #include <QScopedPointer>
@@ -17,6 +18,8 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     Startup::registerSignalTypes();
+    // The windows of the tests read and write their sound group file here.
+    WindowFileSandbox sandbox;
     int failed = 0;
     for (const auto& t : appTests()) {
         QScopedPointer<QObject> test(t.second());

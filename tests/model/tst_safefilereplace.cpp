@@ -135,6 +135,7 @@ class TestSafeFileReplace : public QObject
 
 private slots:
     void writesANewFile();
+    void withoutSyncStillReplacesInOneStep();
     void replacesAndKeepsAnEarlierNumberedFile();
     void failingWriterLeavesTheTarget();
     void missingFolder();
@@ -173,6 +174,22 @@ void TestSafeFileReplace::writesANewFile()
     QVERIFY2(r.ok(), qPrintable(r.error));
     QCOMPARE(readFile(target), content(1, 1000));
     QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
+}
+
+void TestSafeFileReplace::withoutSyncStillReplacesInOneStep()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("sound.wav");
+    QVERIFY(writeFile(target, content(1, 500)));
+    SafeFileReplace out(target);
+    out.setSyncToDisk(false);
+    QVERIFY(out.open());
+    QCOMPARE(out.device()->write(content(2, 800)), qint64(800));
+    QCOMPARE(readFile(target), content(1, 500));
+    QVERIFY2(out.commit(), qPrintable(out.errorString()));
+    QCOMPARE(readFile(target), content(2, 800));
+    QCOMPARE(entries(dir.path()), QStringList{"sound.wav"});
 }
 
 void TestSafeFileReplace::replacesAndKeepsAnEarlierNumberedFile()

@@ -1,0 +1,72 @@
+#pragma once
+// How a run of the audio converter is judged, and what each caller reports.
+// Every caller applies the same rule to the external program's error output,
+// the run's exit and the output file.
+
+#include <QString>
+#include <QtGlobal>
+
+namespace Conversion {
+
+enum class Outcome {
+    Success,
+    ProgramMissing,     // the program did not run (no error output)
+    InvalidData,        // "Invalid data found when processing input"
+    ArgumentListError,  // "Error splitting the argument list"
+    OptionNotFound,     // "Option not found"
+    InvalidArgument,    // "Invalid argument"
+    GeneralFailure,
+};
+
+// What the converter knows of one run besides the error output.
+struct RunStatus {
+    bool prepared = true;       // the run could be set up (its temporary file)
+    bool timedOut = false;      // the program was stopped at the time limit
+    bool crashed = false;       // the program ended abnormally
+    int exitCode = 0;
+    bool outputWritten = true;  // the converter's own writing of the output succeeded
+};
+
+struct Judgement {
+    Outcome outcome = Outcome::GeneralFailure;
+    quint32 size = 0;  // size of the output file on success
+
+    bool ok() const { return outcome == Outcome::Success; }
+};
+
+// The rule, in this order (texts searched case-sensitively anywhere in
+// errorOutput):
+//   run could not be set up or hit its time limit   general failure
+//   errorOutput empty                               program missing
+//   "Invalid data found when processing input"      failure 1
+//   "Error splitting the argument list"             failure 2
+//   "Option not found"                              failure 3
+//   "Invalid argument"                              failure 4
+//   "Conversion failed"                             general failure
+//   abnormal end or non-zero exit code              general failure
+//   converter could not write the output            general failure
+//   outFile exists, not empty, below 4 GiB          success, its size
+//   otherwise                                       general failure
+Judgement judge(const QString& errorOutput, const RunStatus& run, const QString& outFile);
+
+// The callers and where their reports go.
+enum class Caller {
+    RawFile,    // kit files being saved and preview copies
+    Export,     // sound export
+    ModuleAdd,  // sounds added to the module on the GUI thread
+    Worker,     // the module's sync workers (no message box)
+};
+
+struct Report {
+    bool box = false;    // an information box titled title
+    bool debug = false;  // a line text to the debug stream only
+    QString title;
+    QString text;
+};
+
+// The report of a judged run for a caller; nothing (neither box nor debug)
+// on success. Texts are translated in the context "MainWindow1", except the
+// four failure sentences that end in a period.
+Report report(Caller caller, const Judgement& judgement, const QString& inFile, const QString& errorOutput);
+
+} // namespace Conversion

@@ -1,0 +1,97 @@
+#include "soundnames.h"
+
+#include "namerules.h"
+
+#include <QAbstractItemModel>
+#include <QDir>
+#include <QFileInfo>
+
+namespace SoundNames {
+
+namespace {
+
+QString cellText(const QAbstractItemModel* model, const QModelIndex& index)
+{
+    return model->data(index, Qt::DisplayRole).toString();
+}
+
+} // namespace
+
+bool checkDisplayName(const QString& name)
+{
+    // Sound names and kit names follow the same rule.
+    return NameRules::checkDisplayKitName(name);
+}
+
+QString fallbackName(const QString& name, const QString& defaultPrefix, int len,
+                     const std::function<bool(const QString&)>& isTaken)
+{
+    // QString::left() of a negative count would keep the whole name.
+    QString prefix = name.left(qMax(0, len - 6));
+    if (!checkDisplayName(prefix))
+        prefix = defaultPrefix;
+    // The models are finite, so some number is free.
+    for (qint64 n = 1;; ++n) {
+        const QString candidate = prefix + QLatin1Char('~') + QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+        if (!isTaken || !isTaken(candidate))
+            return candidate;
+    }
+}
+
+QString nameFromFile(const QString& fileName)
+{
+    // QFileInfo splits with the platform's separators without touching the
+    // disk; completeBaseName() cuts before the last ".".
+    return QFileInfo(QDir::fromNativeSeparators(fileName)).completeBaseName();
+}
+
+const QStringList& soundFileSuffixes()
+{
+    static const QStringList suffixes{
+        QStringLiteral("wav"), QStringLiteral("ape"), QStringLiteral("flac"),
+        QStringLiteral("mp3"), QStringLiteral("wma"), QStringLiteral("aac"),
+        QStringLiteral("aa3"), QStringLiteral("ac3"), QStringLiteral("ogg"),
+    };
+    return suffixes;
+}
+
+bool isSoundFile(const QString& path)
+{
+    const QString name = QFileInfo(QDir::fromNativeSeparators(path)).fileName();
+    const int dot = name.lastIndexOf(QLatin1Char('.'));
+    if (dot < 0)
+        return false;
+    return soundFileSuffixes().contains(name.mid(dot + 1).toLower());
+}
+
+bool modelHasSound(const QAbstractItemModel* model, const QString& value, int col)
+{
+    if (!model || col < 0)
+        return false;
+    const int groups = model->rowCount();
+    for (int g = 0; g < groups; ++g) {
+        const QModelIndex parent = model->index(g, 0);
+        if (col >= model->columnCount(parent))
+            continue;
+        const int rows = model->rowCount(parent);
+        for (int r = 0; r < rows; ++r) {
+            if (cellText(model, model->index(r, col, parent)).trimmed() == value)
+                return true;
+        }
+    }
+    return false;
+}
+
+int groupRow(const QAbstractItemModel* model, const QString& group)
+{
+    if (!model)
+        return 0;
+    const int groups = model->rowCount();
+    for (int g = 0; g < groups; ++g) {
+        if (cellText(model, model->index(g, 0)).trimmed() == group)
+            return g;
+    }
+    return groups;
+}
+
+} // namespace SoundNames

@@ -1,0 +1,50 @@
+#pragma once
+// The rules every sound name follows: the name check, the numbered fallback
+// name that replaces a refused name, the name taken from a file, the audio
+// file check, and the look-ups of names and files in the two-level sound
+// models (groups or a list's one top item, with the sounds as their child
+// rows).
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+
+class QAbstractItemModel;
+
+namespace SoundNames {
+
+// True when the name begins and ends with an ASCII letter or digit and holds
+// only ASCII letters, digits, blanks and - ~ _ . ' in between (a single
+// letter or digit is a name; the empty text is not). Length is the caller's
+// business. Kit names follow the same rule (NameRules::checkDisplayKitName).
+bool checkDisplayName(const QString& name);
+
+// The first fallback name "<prefix>~<n>" (n with 5 digits, from 00001) for
+// which isTaken is false. The prefix is the first len - 6 characters of
+// name, or defaultPrefix when those are not a valid name.
+QString fallbackName(const QString& name, const QString& defaultPrefix, int len,
+                     const std::function<bool(const QString&)>& isTaken);
+
+// The file name after the last directory separator, cut before its last
+// "."; the whole text when there is no separator, the empty text for a
+// name that is only an extension (".wav").
+QString nameFromFile(const QString& fileName);
+
+// The audio file extensions that can be added as sounds, in lower case.
+const QStringList& soundFileSuffixes();
+
+// True when the file's suffix (after the last "."), in lower case, is one of
+// soundFileSuffixes().
+bool isSoundFile(const QString& path);
+
+// True when some child row of some top-level row of model holds, in column
+// col, a text that equals value once its own leading and trailing blanks are
+// removed. Exact and case-sensitive; false for a null model.
+bool modelHasSound(const QAbstractItemModel* model, const QString& value, int col);
+
+// Row of the first top-level item whose text, trimmed, equals group; the
+// number of top-level rows when there is none (0 for a null model).
+int groupRow(const QAbstractItemModel* model, const QString& group);
+
+} // namespace SoundNames

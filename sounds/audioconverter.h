@@ -1,0 +1,89 @@
+#pragma once
+// Brings an audio file of any format the external ffmpeg program reads into
+// the stored sound format (see model/storedsound.h), or has ffmpeg write a
+// WAV file of its own for previews. It decodes nothing itself: it starts
+// ffmpeg with a fixed argument list, waits for it within a time limit, and
+// hands ffmpeg's error output back. The caller judges the run with
+// judgeLastRun() (the rule of model/conversionresult.h).
+//
+//   audioconverter conv;
+//   QString mesg;
+//   conv.audioConverterRun(in, out, mesg);
+//   const Conversion::Judgement j = conv.judgeLastRun(mesg, out);
+//
+// ffmpeg is looked for beside the program first (or in the folder given to
+// setProgramFolder), then on the search path. A run blocks the calling
+// thread until ffmpeg ends or its time limit is reached; ffmpeg is then
+// killed and the run fails.
+
+#include "model/conversionresult.h"
+#include "model/storedsound.h"
+
+#include <QString>
+#include <QStringList>
+
+class QProcess;
+
+class audioconverter {
+public:
+    using WAVE_PARA = StoredSound::WaveParams;
+
+    static constexpr int DefaultTimeLimitMs = 120000;
+
+    audioconverter();
+    ~audioconverter();
+    audioconverter(const audioconverter&) = delete;
+    audioconverter& operator=(const audioconverter&) = delete;
+
+    // The stored format: ffmpeg writes raw samples into a temporary file in
+    // the system's temporary folder, which is then written behind the 44-byte
+    // header into outFile. The result is written beside outFile and put in
+    // its place only when complete; outFile is left as it was when ffmpeg
+    // fails to run, is stopped or ends with a non-zero exit code, or the
+    // result cannot be written. mesg receives ffmpeg's whole error output.
+    void audioConverterRun(const QString& inFile, const QString& outFile, QString& mesg);
+    // ffmpeg writes outFile itself as a WAV file at 48,000 Hz, two channels.
+    void audioConverterWaveRun(const QString& inFile, const QString& outFile, QString& mesg);
+
+    // The argument lists, each item one argument.
+    static QStringList rawArguments(const QString& inFile, const QString& rawFile);
+    static QStringList waveArguments(const QString& inFile, const QString& outFile);
+
+    // The header of the stored format and its little-endian stores.
+    static void getWaveHead(char* head, WAVE_PARA para, quint32 len);
+    static void write16bit(char* arr, quint16 data);
+    static void write32bit(char* arr, quint32 data);
+    static void writeFlag(char* arr, const QString& flag);
+
+    // length characters drawn uniformly from A-Z, a-z and 0-9.
+    static QString randomQString(int length);
+
+    // Where ffmpeg is looked for: the folder first (the program's own
+    // folder unless set), then, unless switched off, the search path.
+    void setProgramFolder(const QString& folder);
+    QString programFolder() const;
+    void setSearchPathUsed(bool used);
+    // The program a run would start; empty when there is none.
+    QString programPath() const;
+
+    // Longest time a run may take before ffmpeg is killed (milliseconds).
+    void setTimeLimit(int milliseconds);
+    int timeLimit() const;
+
+    // The latest run as the judging rule needs it.
+    const Conversion::RunStatus& lastRun() const { return m_status; }
+    Conversion::Judgement judgeLastRun(const QString& mesg, const QString& outFile) const;
+
+    // The child process of the latest run (each run makes its own).
+    QProcess* po = nullptr;
+
+private:
+    // Starts the program and waits for it; false when it did not start or
+    // was stopped at the time limit.
+    bool runProgram(const QStringList& arguments, QString& mesg);
+
+    QString m_folder;
+    bool m_searchPath = true;
+    int m_timeLimit = DefaultTimeLimitMs;
+    Conversion::RunStatus m_status;
+};

@@ -1,0 +1,75 @@
+#include "sounds/conversionreport.h"
+
+#include "app/dialogservice.h"
+#include "sounds/audioconverter.h"
+
+#include <QDebug>
+
+namespace ConversionReport {
+
+bool show(QWidget* parent, Conversion::Caller caller, const Conversion::Judgement& judgement, const QString& inFile,
+          const QString& errorOutput)
+{
+    if (judgement.ok())
+        return true;
+    const Conversion::Report r = Conversion::report(caller, judgement, inFile, errorOutput);
+    if (r.box)
+        DialogService::information(parent, r.title, r.text);
+    else if (r.debug)
+        qDebug().noquote() << r.text;
+    return false;
+}
+
+quint32 convertToStored(QWidget* parent, Conversion::Caller caller, audioconverter& conv, const QString& inFile,
+                        const QString& outFile)
+{
+    QString mesg;
+    conv.audioConverterRun(inFile, outFile, mesg);
+    const Conversion::Judgement j = conv.judgeLastRun(mesg, outFile);
+    return show(parent, caller, j, inFile, mesg) ? j.size : 0;
+}
+
+namespace {
+
+void apply(audioconverter& conv, const Setup& setup)
+{
+    conv.setProgramFolder(setup.programFolder);
+    conv.setSearchPathUsed(setup.searchPath);
+    conv.setTimeLimit(setup.timeLimitMs);
+}
+
+} // namespace
+
+std::function<qint64(const QString&, const QString&)> previewConverter(QWidget* parent, const Setup& setup)
+{
+    return [parent, setup](const QString& inFile, const QString& outFile) -> qint64 {
+        audioconverter conv;
+        apply(conv, setup);
+        QString mesg;
+        conv.audioConverterWaveRun(inFile, outFile, mesg);
+        const Conversion::Judgement j = conv.judgeLastRun(mesg, outFile);
+        return show(parent, Conversion::Caller::RawFile, j, inFile, mesg) ? qint64(j.size) : 0;
+    };
+}
+
+SoundExporter::Converter exportConverter(const Setup& setup)
+{
+    return [setup](const QString& inFile, const QString& outFile) {
+        audioconverter conv;
+        apply(conv, setup);
+        QString mesg;
+        conv.audioConverterRun(inFile, outFile, mesg);
+        const Conversion::Judgement j = conv.judgeLastRun(mesg, outFile);
+        SoundExporter::Conversion c;
+        if (j.ok())
+            c.status = SoundExporter::Conversion::Ok;
+        else if (j.outcome == Conversion::Outcome::ProgramMissing)
+            c.status = SoundExporter::Conversion::ProgramMissing;
+        else
+            c.status = SoundExporter::Conversion::Failed;
+        c.errorOutput = mesg;
+        return c;
+    };
+}
+
+} // namespace ConversionReport

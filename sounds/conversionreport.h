@@ -1,0 +1,52 @@
+#pragma once
+// Shows what a caller of the audio converter reports about a judged run:
+// an information box (through DialogService) or a line on the debug stream,
+// as model/conversionresult.h decides for that caller.
+//
+//   audioconverter conv;
+//   QString mesg;
+//   conv.audioConverterRun(in, out, mesg);
+//   const auto j = conv.judgeLastRun(mesg, out);
+//   if (!ConversionReport::show(this, Conversion::Caller::Export, j, in, mesg))
+//       return;
+
+#include "model/conversionresult.h"
+#include "sounds/audioconverter.h"
+#include "sounds/soundexport.h"
+
+#include <QString>
+
+#include <functional>
+
+class QWidget;
+
+namespace ConversionReport {
+
+// Shows the caller's report of the judged run; true on success (nothing
+// shown).
+bool show(QWidget* parent, Conversion::Caller caller, const Conversion::Judgement& judgement, const QString& inFile,
+          const QString& errorOutput);
+
+// Converts inFile into the stored format in outFile with conv, judges the
+// run and shows the caller's report. The size of outFile, 0 on failure.
+quint32 convertToStored(QWidget* parent, Conversion::Caller caller, audioconverter& conv, const QString& inFile,
+                        const QString& outFile);
+
+// How the converters below set up their audioconverter.
+struct Setup {
+    QString programFolder;  // empty: the program's own folder
+    bool searchPath = true;
+    int timeLimitMs = audioconverter::DefaultTimeLimitMs;
+};
+
+// The converter of the preview (SoundPreviewSource::setConverter): a WAV
+// written by ffmpeg itself, judged and reported as for kit files and
+// previews; its size, 0 on failure.
+std::function<qint64(const QString& inFile, const QString& outFile)> previewConverter(QWidget* parent,
+                                                                                     const Setup& setup = Setup());
+
+// The converter of the sound export (SoundExporter::setConverter): the
+// stored format, judged; the exporter shows the export's messages itself.
+SoundExporter::Converter exportConverter(const Setup& setup = Setup());
+
+} // namespace ConversionReport

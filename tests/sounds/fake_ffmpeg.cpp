@@ -1,0 +1,123 @@
+// A stand-in for ffmpeg in the tests and the benchmark of the audio
+// converter. It is built as a program named ffmpeg in a folder of its own,
+// which the tests hand to the converter as the folder to look in. What it
+// does is chosen through its environment:
+//
+//   FAKE_FFMPEG_STDERR    text written to the error output; unset: one banner
+//                         line; empty: nothing at all
+//   FAKE_FFMPEG_EXIT      exit code (default 0)
+//   FAKE_FFMPEG_BYTES     number of bytes written to the output file (the
+//                         last argument; default 0); "none": the file is not
+//                         touched. Byte i is (i * 31 + 7) mod 256.
+//   FAKE_FFMPEG_SIZE      the output file is made this long without writing
+//                         data (a sparse file), instead of FAKE_FFMPEG_BYTES
+//   FAKE_FFMPEG_SLEEP_MS  waits this long before it ends
+//   FAKE_FFMPEG_STDIN     "1": reads its standard input to the end first
+//   FAKE_FFMPEG_ARGS      file that receives the arguments, each followed by
+//                         a zero byte
+//   FAKE_FFMPEG_CRASH     "1": ends by abort()
+//
+// Plain C++ and POSIX calls only, so that it starts as fast as a program can.
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const char* env(const char* name)
+{
+    return std::getenv(name);
+}
+
+long long envNumber(const char* name, long long fallback)
+{
+    const char* v = env(name);
+    return (v && *v) ? std::strtoll(v, nullptr, 10) : fallback;
+}
+
+bool writeAll(int fd, const char* data, size_t size)
+{
+    while (size > 0) {
+        const ssize_t n = ::write(fd, data, size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        data += n;
+        size -= size_t(n);
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    if (const char* argsFile = env("FAKE_FFMPEG_ARGS")) {
+        const int fd = ::open(argsFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            for (int i = 1; i < argc; ++i)
+                writeAll(fd, argv[i], std::strlen(argv[i]) + 1);
+            ::close(fd);
+        }
+    }
+
+    if (const char* in = env("FAKE_FFMPEG_STDIN"); in && std::strcmp(in, "1") == 0) {
+        char buffer[4096];
+        while (true) {
+            const ssize_t n = ::read(0, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+        }
+    }
+
+    const char* text = env("FAKE_FFMPEG_STDERR");
+    if (!text)
+        text = "ffmpeg version fake Copyright (c) the tests\n";
+    writeAll(2, text, std::strlen(text));
+
+    const char* output = argc > 1 ? argv[argc - 1] : nullptr;
+    const char* bytes = env("FAKE_FFMPEG_BYTES");
+    const long long sparse = envNumber("FAKE_FFMPEG_SIZE", -1);
+    if (output && sparse >= 0) {
+        const int fd = ::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0 || ::ftruncate(fd, off_t(sparse)) != 0)
+            return 99;
+        ::close(fd);
+    } else if (output && !(bytes && std::strcmp(bytes, "none") == 0)) {
+        const long long count = envNumber("FAKE_FFMPEG_BYTES", 0);
+        const int fd = ::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd < 0)
+            return 99;
+        char block[65536];
+        long long written = 0;
+        while (written < count) {
+            const long long room = static_cast<long long>(sizeof block);
+            const long long n = count - written < room ? count - written : room;
+            for (long long i = 0; i < n; ++i)
+                block[i] = char(((written + i) * 31 + 7) & 0xFF);
+            if (!writeAll(fd, block, size_t(n)))
+                return 99;
+            written += n;
+        }
+        ::close(fd);
+    }
+
+    if (const long long ms = envNumber("FAKE_FFMPEG_SLEEP_MS", 0); ms > 0) {
+        timespec t{time_t(ms / 1000), long(ms % 1000) * 1000000L};
+        while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+        }
+    }
+
+    if (const char* crash = env("FAKE_FFMPEG_CRASH"); crash && std::strcmp(crash, "1") == 0)
+        std::abort();
+    return int(envNumber("FAKE_FFMPEG_EXIT", 0));
+}

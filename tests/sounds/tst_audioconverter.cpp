@@ -1,0 +1,572 @@
+// The audio converter against a fake ffmpeg that prints chosen error texts,
+// writes chosen bytes and ends with a chosen status, so that every branch of
+// the judging rule is reached; one test uses the real ffmpeg on a tone.
+
+#include "sounds/audioconverter.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <cmath>
+
+using Conversion::Outcome;
+
+Q_DECLARE_METATYPE(Conversion::Outcome)
+
+namespace {
+
+const QString fakeFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
+
+const char* const fakeVariables[] = {"FAKE_FFMPEG_STDERR", "FAKE_FFMPEG_EXIT", "FAKE_FFMPEG_BYTES",
+                                     "FAKE_FFMPEG_SIZE", "FAKE_FFMPEG_SLEEP_MS", "FAKE_FFMPEG_STDIN",
+                                     "FAKE_FFMPEG_ARGS", "FAKE_FFMPEG_CRASH"};
+
+// Byte i of what the fake writes.
+char fakeByte(qint64 i)
+{
+    return char((i * 31 + 7) & 0xFF);
+}
+
+QByteArray fakeBytes(qint64 count)
+{
+    QByteArray b(int(count), Qt::Uninitialized);
+    for (qint64 i = 0; i < count; ++i)
+        b[int(i)] = fakeByte(i);
+    return b;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+quint32 u32At(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(b.constData()) + at);
+}
+
+quint16 u16At(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(b.constData()) + at);
+}
+
+// A mono 16-bit PCM WAV file at 44,100 Hz holding a 440 Hz tone.
+bool writeTone(const QString& path, int frames)
+{
+    QByteArray data;
+    for (int i = 0; i < frames; ++i) {
+        const qint16 v = qint16(std::lround(12000.0 * std::sin(2.0 * M_PI * 440.0 * i / 44100.0)));
+        char s[2];
+        qToLittleEndian<qint16>(v, s);
+        data.append(s, 2);
+    }
+    QByteArray head(44, '\0');
+    auto put32 = [&](int at, quint32 v) { qToLittleEndian<quint32>(v, head.data() + at); };
+    auto put16 = [&](int at, quint16 v) { qToLittleEndian<quint16>(v, head.data() + at); };
+    head.replace(0, 4, "RIFF");
+    put32(4, quint32(36 + data.size()));
+    head.replace(8, 8, "WAVEfmt ");
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, 1);
+    put32(24, 44100);
+    put32(28, 88200);
+    put16(32, 2);
+    put16(34, 16);
+    head.replace(36, 4, "data");
+    put32(40, quint32(data.size()));
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(head + data) == 44 + data.size();
+}
+
+} // namespace
+
+class TestAudioConverter : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir work;      // inputs and outputs
+    QTemporaryDir rawFolder; // the system temporary folder while the tests run
+    QByteArray savedTmp;
+    QString input;
+
+    QString path(const QString& name) const { return work.filePath(name); }
+
+    // A converter that finds only the fake.
+    static void useFake(audioconverter& conv)
+    {
+        conv.setProgramFolder(fakeFolder);
+        conv.setSearchPathUsed(false);
+    }
+
+    static QStringList recordedArguments(const QString& file)
+    {
+        QStringList args;
+        const QByteArray bytes = readAll(file);
+        for (const QByteArray& a : bytes.split('\0'))
+            args << QString::fromUtf8(a);
+        if (!args.isEmpty())
+            args.removeLast();  // after the last terminator
+        return args;
+    }
+
+    QStringList leftInRawFolder() const
+    {
+        return QDir(rawFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(work.isValid());
+        QVERIFY(rawFolder.isValid());
+        QVERIFY2(QFileInfo(fakeFolder + QStringLiteral("/ffmpeg")).isExecutable(), qPrintable(fakeFolder));
+        savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(rawFolder.path()));
+        QCOMPARE(QDir::tempPath(), rawFolder.path());
+        input = path(QStringLiteral("in.mp3"));
+        QFile f(input);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not really mp3");
+    }
+
+    void cleanupTestCase()
+    {
+        if (savedTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmp);
+    }
+
+    void init()
+    {
+        for (const char* v : fakeVariables)
+            qunsetenv(v);
+    }
+
+    void argumentLists()
+    {
+        QCOMPARE(audioconverter::rawArguments(QStringLiteral("/a/in.flac"), QStringLiteral("/t/Ab3De9z")),
+                 (QStringList{"-i", "/a/in.flac", "-ar", "48000", "-ac", "2", "-f", "s16le", "-y", "/t/Ab3De9z"}));
+        QCOMPARE(audioconverter::waveArguments(QStringLiteral("/a/in.flac"), QStringLiteral("/p/out.wav")),
+                 (QStringList{"-i", "/a/in.flac", "-ar", "48000", "-ac", "2", "-f", "wav", "-y", "/p/out.wav"}));
+    }
+
+    // What ffmpeg is given, one argument each, also for names with blanks
+    // and letters outside Latin-1; the raw file lies in a folder of its own
+    // in the temporary folder and has a name of 7 letters and digits.
+    void argumentsReachTheProgram()
+    {
+        const QString odd = path(QStringLiteral("Klänge 01 鼓 'x'.wav"));
+        QVERIFY(QFile::copy(input, odd));
+        const QString args = path(QStringLiteral("args"));
+        qputenv("FAKE_FFMPEG_ARGS", QFile::encodeName(args));
+        audioconverter conv;
+        useFake(conv);
+        QString mesg;
+        conv.audioConverterRun(odd, path(QStringLiteral("out.raw.wav")), mesg);
+        const QStringList raw = recordedArguments(args);
+        QCOMPARE(raw.size(), 10);
+        QCOMPARE(raw.mid(0, 9), (QStringList{"-i", odd, "-ar", "48000", "-ac", "2", "-f", "s16le", "-y"}));
+        const QFileInfo rawFile(raw.at(9));
+        QCOMPARE(QFileInfo(rawFile.absolutePath()).absolutePath(), rawFolder.path());
+        QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{7}$")).match(rawFile.fileName()).hasMatch(),
+                 qPrintable(rawFile.fileName()));
+
+        const QString wav = path(QStringLiteral("prev iew.wav"));
+        conv.audioConverterWaveRun(odd, wav, mesg);
+        QCOMPARE(recordedArguments(args), (QStringList{"-i", odd, "-ar", "48000", "-ac", "2", "-f", "wav", "-y", wav}));
+    }
+
+    void twoRunsUseTwoTemporaryFiles()
+    {
+        const QString args = path(QStringLiteral("args2"));
+        qputenv("FAKE_FFMPEG_ARGS", QFile::encodeName(args));
+        qputenv("FAKE_FFMPEG_BYTES", "8");
+        audioconverter first;
+        audioconverter second;
+        useFake(first);
+        useFake(second);
+        QString mesg;
+        first.audioConverterRun(input, path(QStringLiteral("a.wav")), mesg);
+        const QString firstRaw = recordedArguments(args).value(9);
+        second.audioConverterRun(input, path(QStringLiteral("b.wav")), mesg);
+        const QString secondRaw = recordedArguments(args).value(9);
+        QVERIFY(!firstRaw.isEmpty());
+        QVERIFY(firstRaw != secondRaw);
+        QVERIFY2(leftInRawFolder().isEmpty(), qPrintable(leftInRawFolder().join(QLatin1Char(' '))));
+    }
+
+    void judging_data()
+    {
+        QTest::addColumn<QByteArray>("errorText");  // "<unset>" for the fake's banner
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("crash");
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<qint64>("outputSize");  // -1: no output file
+
+        const QByteArray banner("<unset>");
+        QTest::newRow("no error output: program missing") << QByteArray("") << 0 << QByteArray("100") << false
+                                                          << Outcome::ProgramMissing << qint64(144);
+        QTest::newRow("invalid data") << QByteArray("in.mp3: Invalid data found when processing input\n") << 1
+                                      << QByteArray("0") << false << Outcome::InvalidData << qint64(-1);
+        QTest::newRow("argument list, before option") << QByteArray("Error splitting the argument list: Option not found\n")
+                                                      << 1 << QByteArray("0") << false
+                                                      << Outcome::ArgumentListError << qint64(-1);
+        QTest::newRow("option before invalid argument") << QByteArray("Option not found\nInvalid argument\n") << 1
+                                                        << QByteArray("0") << false << Outcome::OptionNotFound
+                                                        << qint64(-1);
+        QTest::newRow("invalid argument") << QByteArray("x.wav: Invalid argument\n") << 1 << QByteArray("0") << false
+                                          << Outcome::InvalidArgument << qint64(-1);
+        QTest::newRow("conversion failed") << QByteArray("Conversion failed!\n") << 1 << QByteArray("0") << false
+                                           << Outcome::GeneralFailure << qint64(-1);
+        QTest::newRow("listed text with exit 0 still fails") << QByteArray("Invalid argument\n") << 0
+                                                             << QByteArray("400") << false
+                                                             << Outcome::InvalidArgument << qint64(444);
+        QTest::newRow("other case is not a listed text") << QByteArray("invalid data found when processing input\n")
+                                                         << 0 << QByteArray("400") << false << Outcome::Success
+                                                         << qint64(444);
+        QTest::newRow("no such file, exit 1: not a silent success")
+            << QByteArray("/x/in.mp3: No such file or directory\n") << 1 << QByteArray("none") << false
+            << Outcome::GeneralFailure << qint64(-1);
+        QTest::newRow("permission denied, exit 1") << QByteArray("/x/in.mp3: Permission denied\n") << 1
+                                                   << QByteArray("none") << false << Outcome::GeneralFailure
+                                                   << qint64(-1);
+        QTest::newRow("samples with exit 1") << banner << 1 << QByteArray("4000") << false << Outcome::GeneralFailure
+                                             << qint64(-1);
+        QTest::newRow("crash") << banner << 0 << QByteArray("4000") << true << Outcome::GeneralFailure
+                               << qint64(-1);
+        QTest::newRow("no samples: 44-byte success") << banner << 0 << QByteArray("0") << false
+                                                     << Outcome::Success << qint64(44);
+        QTest::newRow("raw file untouched: 44-byte success") << banner << 0 << QByteArray("none") << false
+                                                             << Outcome::Success << qint64(44);
+        QTest::newRow("samples") << banner << 0 << QByteArray("4000") << false << Outcome::Success << qint64(4044);
+    }
+
+    void judging()
+    {
+        QFETCH(QByteArray, errorText);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, crash);
+        QFETCH(Outcome, outcome);
+        QFETCH(qint64, outputSize);
+
+        if (errorText != "<unset>")
+            qputenv("FAKE_FFMPEG_STDERR", errorText);
+        qputenv("FAKE_FFMPEG_EXIT", QByteArray::number(exitCode));
+        qputenv("FAKE_FFMPEG_BYTES", bytes);
+        if (crash)
+            qputenv("FAKE_FFMPEG_CRASH", "1");
+
+        const QString out = path(QStringLiteral("judged.wav"));
+        QFile::remove(out);
+        audioconverter conv;
+        useFake(conv);
+        QString mesg;
+        conv.audioConverterRun(input, out, mesg);
+        QCOMPARE(mesg, errorText == "<unset>" ? QStringLiteral("ffmpeg version fake Copyright (c) the tests\n")
+                                              : QString::fromUtf8(errorText));
+        const Conversion::Judgement j = conv.judgeLastRun(mesg, out);
+        QCOMPARE(j.outcome, outcome);
+        QCOMPARE(QFileInfo(out).exists() ? QFileInfo(out).size() : qint64(-1), outputSize);
+        QCOMPARE(j.size, outcome == Outcome::Success ? quint32(outputSize) : 0u);
+        QVERIFY(leftInRawFolder().isEmpty());
+    }
+
+    // One second of audio: 192,000 bytes of samples behind the header.
+    void oneSecondHeaderBytes()
+    {
+        qputenv("FAKE_FFMPEG_BYTES", "192000");
+        const QString out = path(QStringLiteral("second.wav"));
+        audioconverter conv;
+        useFake(conv);
+        QString mesg;
+        conv.audioConverterRun(input, out, mesg);
+        const Conversion::Judgement j = conv.judgeLastRun(mesg, out);
+        QCOMPARE(j.outcome, Outcome::Success);
+        QCOMPARE(j.size, 192044u);
+        const QByteArray b = readAll(out);
+        QCOMPARE(b.size(), 192044);
+        const QByteArray expected = QByteArray::fromHex("52494646"   // RIFF
+                                                        "24ee0200"   // 192036
+                                                        "57415645666d7420"  // WAVEfmt
+                                                        "10000000"   // 16
+                                                        "0100"       // PCM
+                                                        "0200"       // 2 channels
+                                                        "80bb0000"   // 48000
+                                                        "00ee0200"   // 192000 bytes a second
+                                                        "0400"       // block alignment
+                                                        "1000"       // 16 bits
+                                                        "64617461"   // data
+                                                        "00ee0200"); // 192000
+        QCOMPARE(b.left(44).toHex(), expected.toHex());
+        QVERIFY(b.mid(44) == fakeBytes(192000));
+    }
+
+    void lengthFields_data()
+    {
+        QTest::addColumn<qint64>("samples");
+        for (qint64 n : {qint64(1), qint64(4), qint64(409599), qint64(409600), qint64(409601), qint64(1000003)})
+            QTest::addRow("%lld bytes", n) << n;
+    }
+
+    void lengthFields()
+    {
+        QFETCH(qint64, samples);
+        qputenv("FAKE_FFMPEG_BYTES", QByteArray::number(samples));
+        const QString out = path(QStringLiteral("len.wav"));
+        audioconverter conv;
+        useFake(conv);
+        QString mesg;
+        conv.audioConverterRun(input, out, mesg);
+        const QByteArray b = readAll(out);
+        QCOMPARE(qint64(b.size()), samples + 44);
+        QCOMPARE(qint64(u32At(b, 4)), qint64(b.size()) - 8);
+        QCOMPARE(qint64(u32At(b, 40)), qint64(b.size()) - 44);
+        QVERIFY(b.mid(44) == fakeBytes(samples));
+    }
+
+    // A failed run leaves an existing output as it was.
+    void failedRunKeepsTheOldOutput()
+    {
+        const QString out = path(QStringLiteral("kept.wav"));
+        {
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("old sound");
+        }
+        qputenv("FAKE_FFMPEG_STDERR", "in.mp3: Permission denied\n");
+        qputenv("FAKE_FFMPEG_EXIT", "1");
+        audioconverter conv;
+        useFake(conv);
+        QString mesg;
+        conv.audioConverterRun(input, out, mesg);
+        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::GeneralFailure);
+        QCOMPARE(readAll(out), QByteArray("old sound"));
+    }
+
+    // ffmpeg that does not end is stopped at the time limit; the run fails.
+    void timeLimitStopsTheProgram()
+    {
+        qputenv("FAKE_FFMPEG_SLEEP_MS", "60000");
+        qputenv("FAKE_FFMPEG_BYTES", "4000");
+        const QString out = path(QStringLiteral("late.wav"));
+        audioconverter conv;
+        useFake(conv);
+        conv.setTimeLimit(300);
+        QString mesg;
+        conv.audioConverterRun(input, out, mesg);
+        QVERIFY(conv.lastRun().timedOut);
+        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::GeneralFailure);
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(leftInRawFolder().isEmpty());
+
+        conv.audioConverterWaveRun(input, out, mesg);
+        QVERIFY(conv.lastRun().timedOut);
+        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::GeneralFailure);
+    }
+
+    // The program reads its input to the end before it works: the run ends
+    // only because the converter closes the input channel.
+    void inputChannelIsClosed()
+    {
+        qputenv("FAKE_FFMPEG_STDIN", "1");
+        qputenv("FAKE_FFMPEG_BYTES", "16");
+        const QString out = path(QStringLiteral("stdin.wav"));
+        audioconverter conv;
+        useFake(conv);
+        QString mesg;
+        conv.audioConverterRun(input, out, mesg);
+        QVERIFY(!conv.lastRun().timedOut);
+        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::Success);
+    }
+
+    void programMissing()
+    {
+        QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
+        const QString out = path(QStringLiteral("missing.wav"));
+        audioconverter conv;
+        conv.setProgramFolder(empty.path());
+        conv.setSearchPathUsed(false);
+        QVERIFY(conv.programPath().isEmpty());
+        QString mesg = QStringLiteral("left over");
+        conv.audioConverterRun(input, out, mesg);
+        QVERIFY(mesg.isEmpty());
+        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::ProgramMissing);
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY2(leftInRawFolder().isEmpty(), qPrintable(leftInRawFolder().join(QLatin1Char(' '))));
+    }
+
+    void programLookup()
+    {
+        audioconverter conv;
+        QCOMPARE(conv.programFolder(), QCoreApplication::applicationDirPath());
+
+        // Beside the program first, even when the search path has one.
+        const QByteArray savedPath = qgetenv("PATH");
+        QTemporaryDir other(work.filePath(QStringLiteral("other-XXXXXX")));
+        QVERIFY(QFile::copy(fakeFolder + QStringLiteral("/ffmpeg"), other.filePath(QStringLiteral("ffmpeg"))));
+        qputenv("PATH", QFile::encodeName(other.path()));
+        conv.setProgramFolder(fakeFolder);
+        QCOMPARE(QFileInfo(conv.programPath()).absolutePath(), QFileInfo(fakeFolder).absoluteFilePath());
+
+        // Then on the search path.
+        QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
+        conv.setProgramFolder(empty.path());
+        QCOMPARE(QFileInfo(conv.programPath()).absolutePath(), QFileInfo(other.path()).absoluteFilePath());
+        conv.setSearchPathUsed(false);
+        QVERIFY(conv.programPath().isEmpty());
+        qputenv("PATH", savedPath);
+    }
+
+    // Raw data that the header's 32-bit lengths cannot describe is refused,
+    // not written with wrapped lengths (the fake makes a sparse file).
+    void rawDataOf4GiBIsRefused()
+    {
+        qputenv("FAKE_FFMPEG_SIZE", QByteArray::number(qulonglong(StoredSound::MaxDataLength + 1)));
+        const QString out = path(QStringLiteral("huge.wav"));
+        audioconverter conv;
+        useFake(conv);
+        QString mesg;
+        conv.audioConverterRun(input, out, mesg);
+        QVERIFY(!conv.lastRun().outputWritten);
+        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::GeneralFailure);
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(leftInRawFolder().isEmpty());
+        QCOMPARE(QDir(work.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+    }
+
+    // The output is put in place whole, with the permissions an ordinary
+    // new file gets (or the replaced file's), and nothing else is left.
+    void outputFileIsPutInPlace()
+    {
+        qputenv("FAKE_FFMPEG_BYTES", "64");
+        const QString fresh = path(QStringLiteral("fresh.wav"));
+        const QString plain = path(QStringLiteral("plain.bin"));
+        {
+            QFile f(plain);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        audioconverter conv;
+        useFake(conv);
+        QString mesg;
+        conv.audioConverterRun(input, fresh, mesg);
+        QVERIFY(conv.judgeLastRun(mesg, fresh).ok());
+        QCOMPARE(QFileInfo(fresh).permissions(), QFileInfo(plain).permissions());
+
+        QVERIFY(QFile::setPermissions(fresh, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        conv.audioConverterRun(input, fresh, mesg);
+        QCOMPARE(QFileInfo(fresh).size(), qint64(108));
+        QCOMPARE(QFileInfo(fresh).permissions() & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
+        QCOMPARE(QDir(work.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+
+        // An output folder that does not exist.
+        const QString nowhere = path(QStringLiteral("no folder/x.wav"));
+        conv.audioConverterRun(input, nowhere, mesg);
+        QVERIFY(!conv.lastRun().outputWritten);
+        QCOMPARE(conv.judgeLastRun(mesg, nowhere).outcome, Outcome::GeneralFailure);
+    }
+
+    // The WAV mode leaves the output to ffmpeg.
+    void waveRunIsJudgedLikeTheOthers()
+    {
+        qputenv("FAKE_FFMPEG_BYTES", "300");
+        const QString out = path(QStringLiteral("preview.wav"));
+        audioconverter conv;
+        useFake(conv);
+        QString mesg;
+        conv.audioConverterWaveRun(input, out, mesg);
+        const Conversion::Judgement j = conv.judgeLastRun(mesg, out);
+        QCOMPARE(j.outcome, Outcome::Success);
+        QCOMPARE(j.size, 300u);
+        QVERIFY(readAll(out) == fakeBytes(300));
+
+        qputenv("FAKE_FFMPEG_EXIT", "1");
+        conv.audioConverterWaveRun(input, out, mesg);
+        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::GeneralFailure);
+    }
+
+    void randomNames()
+    {
+        const QRegularExpression alphabet(QStringLiteral("^[A-Za-z0-9]*$"));
+        for (int length : {0, 1, 7, 64}) {
+            const QString s = audioconverter::randomQString(length);
+            QCOMPARE(s.size(), length);
+            QVERIFY(alphabet.match(s).hasMatch());
+        }
+        QVERIFY(audioconverter::randomQString(7) != audioconverter::randomQString(7));
+    }
+
+    // The real ffmpeg turns half a second of a mono 44.1 kHz tone into the
+    // stored format.
+    void realFfmpegConvertsATone()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            QSKIP("ffmpeg is not installed");
+        const QString tone = path(QStringLiteral("tone 440.wav"));
+        QVERIFY(writeTone(tone, 22050));
+        QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
+        audioconverter conv;
+        conv.setProgramFolder(empty.path());
+        const QString out = path(QStringLiteral("tone.stored.wav"));
+        QString mesg;
+        conv.audioConverterRun(tone, out, mesg);
+        const Conversion::Judgement j = conv.judgeLastRun(mesg, out);
+        QVERIFY2(j.ok(), qPrintable(mesg));
+        const QByteArray b = readAll(out);
+        QCOMPARE(qint64(j.size), qint64(b.size()));
+        QCOMPARE(b.left(4), QByteArray("RIFF"));
+        QCOMPARE(u32At(b, 4), quint32(b.size() - 8));
+        QCOMPARE(u16At(b, 22), quint16(2));
+        QCOMPARE(u32At(b, 24), 48000u);
+        QCOMPARE(u32At(b, 40), quint32(b.size() - 44));
+        const int frames = (b.size() - 44) / 4;
+        QVERIFY2(qAbs(frames - 24000) <= 64, qPrintable(QString::number(frames)));
+        // Both channels carry the tone.
+        int loud = 0;
+        for (int f = 0; f < frames; ++f) {
+            const qint16 l = qint16(u16At(b, 44 + 4 * f));
+            const qint16 r = qint16(u16At(b, 46 + 4 * f));
+            QCOMPARE(l, r);
+            if (qAbs(int(l)) > 6000)
+                ++loud;
+        }
+        QVERIFY(loud > frames / 4);
+        QVERIFY(leftInRawFolder().isEmpty());
+
+        const QString preview = path(QStringLiteral("tone.preview.wav"));
+        conv.audioConverterWaveRun(tone, preview, mesg);
+        QVERIFY2(conv.judgeLastRun(mesg, preview).ok(), qPrintable(mesg));
+        const QByteArray w = readAll(preview);
+        QCOMPARE(w.left(4), QByteArray("RIFF"));
+        QCOMPARE(u16At(w, 22), quint16(2));
+        QCOMPARE(u32At(w, 24), 48000u);
+
+        // A file that is no audio.
+        const QString text = path(QStringLiteral("notes.txt"));
+        {
+            QFile f(text);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("this is plain text and no audio at all\n");
+        }
+        conv.audioConverterRun(text, out, mesg);
+        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::InvalidData);
+
+        // A file that is not there: ffmpeg says so and ends with an error;
+        // the old output stays and the run is no success.
+        conv.audioConverterRun(path(QStringLiteral("gone.wav")), out, mesg);
+        QVERIFY(mesg.contains(QLatin1String("No such file or directory")));
+        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::GeneralFailure);
+        QCOMPARE(readAll(out).size(), b.size());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAudioConverter)
+#include "tst_audioconverter.moc"

@@ -1,0 +1,355 @@
+// The main window's sound-library methods in each program: the sound group
+// file read at start-up and written when the window goes, the name and
+// look-up forwarders, sound use in kits with the lists, and the reports of
+// the converter's callers.
+
+#include "app/mainwindow1.h"
+#include "model/conversionresult.h"
+#include "sounds/audioconverter.h"
+#include "sounds/conversionreport.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/scripteddialogs.h"
+#include "ui_mainwindow1.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
+#include <QStandardItemModel>
+#include <QTranslator>
+#include <QtTest>
+
+namespace {
+
+constexpr bool mac = ZQE_FLAVOUR_MAC;
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QStringList groupNames(QStandardItemModel* model)
+{
+    QStringList out;
+    for (int r = 0; r < model->rowCount(); ++r)
+        out << model->item(r)->text();
+    return out;
+}
+
+} // namespace
+
+class TestSoundsWindow : public QObject {
+    Q_OBJECT
+
+    WindowFileSandbox sandbox;
+    ScriptedDialogs* dialogs = nullptr;
+
+    // Where this program keeps its sound group file.
+    QString groupFile() const
+    {
+        return soundfilexml::listFilePath(mac ? soundfilexml::Location::AppData
+                                              : soundfilexml::Location::WorkingFolder);
+    }
+
+private slots:
+    void initTestCase() { QVERIFY(sandbox.isValid()); }
+
+    void init()
+    {
+        dialogs = new ScriptedDialogs;
+        QFile::remove(groupFile());
+        QFile::remove(groupFile() + QStringLiteral(".bak"));
+    }
+
+    void cleanup()
+    {
+        delete dialogs;
+        dialogs = nullptr;
+    }
+
+    void groupFileLocation()
+    {
+        QScopedPointer<MainWindow1> w(new MainWindow1);
+        QCOMPARE(w->soundListFileName, groupFile());
+        if (mac)
+            QVERIFY(w->soundListFileName.startsWith(sandbox.dataHome() + QLatin1Char('/')));
+        else
+            QCOMPARE(w->soundListFileName, sandbox.path() + QStringLiteral("/soundlist.xml"));
+    }
+
+    // Read when the window is built, written back when it goes.
+    void groupFileRoundTrip()
+    {
+        QVERIFY(writeFile(groupFile(),
+                          "<groups>\n"
+                          "    <group name=\"A\">\n"
+                          "        <sound>\n"
+                          "            <name>Kick</name>\n"
+                          "            <file>/s/Kick.wav</file>\n"
+                          "        </sound>\n"
+                          "    </group>\n"
+                          "    <group name=\"B\"/>\n"
+                          "    <group name=\"C\">\n"
+                          "        <sound>\n"
+                          "            <name></name>\n"
+                          "            <file>/s/Snare 2.wav</file>\n"
+                          "        </sound>\n"
+                          "    </group>\n"
+                          "</groups>\n"));
+        auto* w = new MainWindow1;
+        QStandardItemModel* model = w->soundListItemModel;
+        QCOMPARE(groupNames(model), (QStringList{"A", "B", "C"}));
+        QCOMPARE(w->soundGroupList.size(), 3);
+        QCOMPARE(model->item(2)->child(0, 0)->text(), QStringLiteral("Snare 2"));
+        QCOMPARE(model->item(0)->child(0, 1)->text(), QStringLiteral("/s/Kick.wav"));
+        QVERIFY(!model->item(0)->child(0, 0)->icon().isNull());
+        QCOMPARE(w->leftGroupList, (QVector<QString>{"C", "B", "A"}));
+        QCOMPARE(w->leftSoundList.value(0), QVector<QString>{"Snare 2"});
+
+        model->item(1)->setText(QStringLiteral("  New   Group "));
+        model->item(0)->child(0, 0)->setText(QStringLiteral("Kick 1"));
+        w->updateSoundGroupList(model, w->soundGroupList);
+        QCOMPARE(w->soundGroupList.value(1).name, QStringLiteral("New Group"));
+        delete w;
+
+        QCOMPARE(readAll(groupFile()),
+                 QByteArray("<groups>\n"
+                            "    <group name=\"A\">\n"
+                            "        <sound>\n"
+                            "            <name>Kick 1</name>\n"
+                            "            <file>/s/Kick.wav</file>\n"
+                            "        </sound>\n"
+                            "    </group>\n"
+                            "    <group name=\"New Group\"/>\n"
+                            "    <group name=\"C\">\n"
+                            "        <sound>\n"
+                            "            <name>Snare 2</name>\n"
+                            "            <file>/s/Snare 2.wav</file>\n"
+                            "        </sound>\n"
+                            "    </group>\n"
+                            "</groups>\n"));
+    }
+
+    void noGroupFile()
+    {
+        QVERIFY(!QFile::exists(groupFile()));
+        auto* w = new MainWindow1;
+        QCOMPARE(w->soundListItemModel->rowCount(), 0);
+        delete w;
+        QCOMPARE(readAll(groupFile()), QByteArray("<groups/>\n"));
+    }
+
+    // A file that cannot be read is not overwritten: it is kept aside.
+    void unreadableGroupFileIsKeptAside()
+    {
+        const QByteArray damaged("<groups><group name=\"Mine\"><sound><name>x</name>");
+        QVERIFY(writeFile(groupFile(), damaged));
+        auto* w = new MainWindow1;
+        QCOMPARE(w->soundListItemModel->rowCount(), 0);
+        w->soundListItemModel->appendRow(new QStandardItem(QStringLiteral("Fresh")));
+        delete w;
+        QCOMPARE(readAll(groupFile() + QStringLiteral(".bak")), damaged);
+        QCOMPARE(readAll(groupFile()), QByteArray("<groups>\n    <group name=\"Fresh\"/>\n</groups>\n"));
+    }
+
+    void nameForwarders()
+    {
+        QScopedPointer<MainWindow1> w(new MainWindow1);
+        QStandardItemModel model;
+        auto* group = new QStandardItem(QStringLiteral("Drums"));
+        model.appendRow(group);
+        group->setChild(0, 0, new QStandardItem(QStringLiteral("SOUND~00001")));
+        group->setChild(0, 1, new QStandardItem(QStringLiteral("SOUND~00002")));
+        QVERIFY(w->checkDisplayName(QStringLiteral("Kick-01")));
+        QVERIFY(!w->checkDisplayName(QStringLiteral("Kick-")));
+        QCOMPARE(w->getDisplayName(QStringLiteral("Snare (Room)"), &model, QStringLiteral("SOUND"), 16),
+                 QStringLiteral("SOUND~00002"));
+        QCOMPARE(w->getDisplayName2(QStringLiteral("Snare (Room)"), &model, QStringLiteral("SOUND"), 16),
+                 QStringLiteral("SOUND~00001"));
+        QVERIFY(w->findItemFromModel(QStringLiteral("SOUND~00002"), &model, 1));
+        QCOMPARE(w->getGroupIndexFromModel(QStringLiteral("Drums"), &model), 0);
+        QCOMPARE(w->getGroupIndexFromModel(QStringLiteral("Keys"), &model), 1);
+        QCOMPARE(w->getNameFromFile(QStringLiteral("/s/Kick 01.wav")), QStringLiteral("Kick 01"));
+        QVERIFY(w->isSoundFile(QStringLiteral("/s/Kick.WAV")));
+    }
+
+    void replaceNameToPadSetting_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("soundListName");
+        QTest::addColumn<QString>("pickListName");
+        QTest::addColumn<QString>("hiHatName");
+        QTest::newRow("from the groups panel") << 0 << "Tom Low" << "Tom Low" << "Tom Low";
+        QTest::newRow("from the sound list") << 1 << "Tom" << "Tom Low" << "Tom Low";
+        QTest::newRow("other kind: pads only") << 2 << "Tom" << "Tom" << "Tom";
+    }
+
+    void replaceNameToPadSetting()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, soundListName);
+        QFETCH(QString, pickListName);
+        QFETCH(QString, hiHatName);
+        const QString file = QStringLiteral("/snd/Tom.wav");
+        QScopedPointer<MainWindow1> w(new MainWindow1);
+        w->kitAttrList.resize(KIT_MAX_COUNT);
+        w->kitAttrList[6].kpadChunk[2].soundFile1 = file;
+        w->kitAttrList[1].pedalChunk.hh_wave1_file = file;
+        w->kitAttrList[1].pedalChunk.hh_wave1_name = QStringLiteral("Tom");
+        w->currentKitNum = 6;
+
+        w->totalListItemModel = new QStandardItemModel(w.data());
+        w->hhSoundItemModel = new QStandardItemModel(w.data());
+        auto* total = new QStandardItem(QStringLiteral("total"));
+        w->hhGroup = new QStandardItem(QStringLiteral("waveList"));
+        w->totalListItemModel->appendRow(total);
+        w->hhSoundItemModel->appendRow(w->hhGroup);
+        const QStringList files{QStringLiteral("/snd/Kick.wav"), file};
+        for (int r = 0; r < files.size(); ++r) {
+            const QString name = QFileInfo(files[r]).completeBaseName();
+            total->setChild(r, 0, new QStandardItem(QString::number(r + 1)));
+            total->setChild(r, 1, new QStandardItem(name));
+            total->setChild(r, 2, new QStandardItem(files[r]));
+            w->hhGroup->setChild(r, 0, new QStandardItem(name));
+            w->hhGroup->setChild(r, 1, new QStandardItem(files[r]));
+        }
+
+        QSignalSpy kitChanged(w->doc, &KitDocument::kitChanged);
+        QVERIFY(w->replaceNameToPadSetting(quint8(type), QStringLiteral(" /snd/Tom.wav "), QStringLiteral(" Tom Low ")));
+        QList<int> changedKits;
+        for (const QList<QVariant>& args : kitChanged)
+            changedKits << args.at(0).toInt();
+        QCOMPARE(changedKits, type == 2 ? QList<int>{6} : (QList<int>{1, 6}));
+        QCOMPARE(w->kitAttrList[6].kpadChunk[2].soundName1, QStringLiteral("Tom Low"));
+        QCOMPARE(w->kitAttrList[1].pedalChunk.hh_wave1_name, hiHatName);
+        QCOMPARE(total->child(1, 1)->text(), soundListName);
+        QCOMPARE(w->hhGroup->child(1, 0)->text(), pickListName);
+        QCOMPARE(total->child(0, 1)->text(), QStringLiteral("Kick"));
+
+        // A sound that nothing uses changes nothing.
+        QVERIFY(!w->replaceNameToPadSetting(quint8(type), QStringLiteral("/snd/None.wav"), QStringLiteral("X")));
+        // A pad of another kit alone does not ask for a redraw.
+        w->currentKitNum = EMPTY_KIT_NUM;
+        QCOMPARE(w->replaceNameToPadSetting(2, file, QStringLiteral("Y")), false);
+        QCOMPARE(w->kitAttrList[6].kpadChunk[2].soundName1, QStringLiteral("Y"));
+    }
+
+    void getSoundFileList()
+    {
+        QScopedPointer<MainWindow1> w(new MainWindow1);
+        w->kitAttrList.resize(KIT_MAX_COUNT);
+        w->kitAttrList[9].kpadChunk[0].soundFile0 = QStringLiteral("/s/b.wav");
+        w->kitAttrList[0].pedalChunk.hh_wave2_file = QStringLiteral("/s/a.wav");
+        for (const char* f : {"/s/a.wav", "/s/b.wav", "/s/c.wav"}) {
+            MainWindow1::SOUND_INDEX s;
+            s.file = QString::fromLatin1(f);
+            w->waveLoadKitAttrList << s;
+        }
+        QCOMPARE(w->getSoundFileList(), (QVector<QString>{"/s/b.wav", "/s/a.wav"}));
+    }
+
+    void conversionReports()
+    {
+        Conversion::Judgement j;
+        j.outcome = Conversion::Outcome::OptionNotFound;
+        QVERIFY(!ConversionReport::show(nullptr, Conversion::Caller::RawFile, j, QStringLiteral("/in/a.mp3"),
+                                        QStringLiteral("Option not found")));
+        QCOMPARE(dialogs->shown(),
+                 QStringList{QStringLiteral("Error|Wrong data in file\uFF1A\r\nFile Location: /in/a.mp3\r\nOption not found.")});
+        QCOMPARE(dialogs->messages[0].icon, DialogService::Icon::Information);
+
+        // The sync workers only write to the debug stream.
+        QVERIFY(!ConversionReport::show(nullptr, Conversion::Caller::Worker, j, QString(), QStringLiteral("e")));
+        QCOMPARE(dialogs->messages.size(), 1);
+
+        j.outcome = Conversion::Outcome::Success;
+        QVERIFY(ConversionReport::show(nullptr, Conversion::Caller::Export, j, QString(), QString()));
+        QCOMPARE(dialogs->messages.size(), 1);
+    }
+
+    void convertToStored()
+    {
+        const QString in = sandbox.path() + QStringLiteral("/in.wav");
+        const QString out = sandbox.path() + QStringLiteral("/out.wav");
+        QVERIFY(writeFile(in, "x"));
+        audioconverter conv;
+        conv.setProgramFolder(QStringLiteral(ZQE_FAKE_FFMPEG_DIR));
+        conv.setSearchPathUsed(false);
+        qputenv("FAKE_FFMPEG_BYTES", "400");
+        QCOMPARE(ConversionReport::convertToStored(nullptr, Conversion::Caller::Export, conv, in, out), 444u);
+        QVERIFY(dialogs->messages.isEmpty());
+
+        qputenv("FAKE_FFMPEG_STDERR", "in.wav: Permission denied\n");
+        qputenv("FAKE_FFMPEG_EXIT", "1");
+        QCOMPARE(ConversionReport::convertToStored(nullptr, Conversion::Caller::Export, conv, in, out), 0u);
+        QCOMPARE(dialogs->shown(),
+                 QStringList{QStringLiteral("Error|Wrong data in file\uFF1A\r\nin.wav: Permission denied\n")});
+        qunsetenv("FAKE_FFMPEG_BYTES");
+        qunsetenv("FAKE_FFMPEG_STDERR");
+        qunsetenv("FAKE_FFMPEG_EXIT");
+    }
+
+    // The converters handed to the preview source and the sound export.
+    void convertersOfPreviewAndExport()
+    {
+        const QString in = sandbox.path() + QStringLiteral("/in2.wav");
+        const QString out = sandbox.path() + QStringLiteral("/out2.wav");
+        QVERIFY(writeFile(in, "x"));
+        ConversionReport::Setup setup;
+        setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
+        setup.searchPath = false;
+        const auto preview = ConversionReport::previewConverter(nullptr, setup);
+        const SoundExporter::Converter exporter = ConversionReport::exportConverter(setup);
+
+        qputenv("FAKE_FFMPEG_BYTES", "300");
+        QCOMPARE(preview(in, out), qint64(300));  // ffmpeg's own WAV
+        SoundExporter::Conversion c = exporter(in, out);
+        QCOMPARE(c.status, SoundExporter::Conversion::Ok);
+        QCOMPARE(QFileInfo(out).size(), qint64(344));  // header and samples
+        QVERIFY(dialogs->messages.isEmpty());
+
+        qputenv("FAKE_FFMPEG_STDERR", "in2.wav: Invalid data found when processing input\n");
+        qputenv("FAKE_FFMPEG_EXIT", "1");
+        QCOMPARE(preview(in, out), qint64(0));
+        QCOMPARE(dialogs->shown(),
+                 QStringList{QStringLiteral("Error|Wrong data in file\uFF1A\r\nFile Location: ") + in
+                             + QStringLiteral("\r\nInvalid data found when processing input.")});
+        c = exporter(in, out);
+        QCOMPARE(c.status, SoundExporter::Conversion::Failed);
+        QCOMPARE(c.errorOutput, QStringLiteral("in2.wav: Invalid data found when processing input\n"));
+
+        qputenv("FAKE_FFMPEG_STDERR", "");
+        QCOMPARE(exporter(in, out).status, SoundExporter::Conversion::ProgramMissing);
+        qunsetenv("FAKE_FFMPEG_BYTES");
+        qunsetenv("FAKE_FFMPEG_STDERR");
+        qunsetenv("FAKE_FFMPEG_EXIT");
+    }
+
+    void chineseMessages()
+    {
+        QTranslator chinese;
+        QVERIFY(chinese.load(QStringLiteral(":/cn.qm")));
+        QCoreApplication::installTranslator(&chinese);
+        Conversion::Judgement j;
+        j.outcome = Conversion::Outcome::InvalidData;
+        const Conversion::Report r =
+            Conversion::report(Conversion::Caller::RawFile, j, QStringLiteral("/a.mp3"), QString());
+        j.outcome = Conversion::Outcome::ProgramMissing;
+        const Conversion::Report missing = Conversion::report(Conversion::Caller::Export, j, QString(), QString());
+        QCoreApplication::removeTranslator(&chinese);
+        QCOMPARE(r.title, QStringLiteral("错误"));
+        QCOMPARE(r.text, mac ? QStringLiteral("文件数据错误:\r\n文件位置：/a.mp3\r\nInvalid data found when processing input.")
+                             : QStringLiteral("文件数据错误:\r\n文件位置: /a.mp3\r\nInvalid data found when processing input."));
+        QCOMPARE(missing.text, mac ? QStringLiteral("程序缺少部分文件！") : QStringLiteral("程序缺少部分文件!"));
+    }
+};
+
+QTEST_MAIN(TestSoundsWindow)
+#include "tst_soundswindow.moc"
