@@ -101,19 +101,39 @@ void HiHatPageController::newPickList()
     setModel(m);
 }
 
+void HiHatPageController::setSoundList(QStandardItemModel* list)
+{
+    soundList = list;
+    rebuildPickList();
+}
+
 void HiHatPageController::rebuildPickList()
 {
     // The rows are made while the group item belongs to no model, so that
     // thousands of sounds raise no signal each.
     QStandardItem* fresh = nullptr;
     QStandardItemModel* m = emptyPickList(w.pickView, &fresh);
-    const QVector<KitModel::SOUND_INDEX>& sounds = doc.waveLoadKitAttrList;
-    fresh->setRowCount(sounds.size());
     fresh->setColumnCount(2);
-    for (int i = 0; i < sounds.size(); ++i) {
-        const KitModel::SOUND_INDEX& s = sounds.at(i);
-        fresh->setChild(i, 0, new QStandardItem(NameCodec::fromField(s.wave_name, KitModel::SOUND_NAME_LENGTH_MAX)));
-        fresh->setChild(i, 1, new QStandardItem(s.file));
+    if (soundList) {
+        // The right-hand list: name in column 1, file in column 2.
+        const QStandardItem* top = soundList->item(0, 0);
+        const int rows = top ? top->rowCount() : 0;
+        fresh->setRowCount(rows);
+        for (int i = 0; i < rows; ++i) {
+            const QStandardItem* name = top->child(i, 1);
+            const QStandardItem* file = top->child(i, 2);
+            fresh->setChild(i, 0, new QStandardItem(name ? name->text() : QString()));
+            fresh->setChild(i, 1, new QStandardItem(file ? file->text() : QString()));
+        }
+    } else {
+        const QVector<KitModel::SOUND_INDEX>& sounds = doc.waveLoadKitAttrList;
+        fresh->setRowCount(sounds.size());
+        for (int i = 0; i < sounds.size(); ++i) {
+            const KitModel::SOUND_INDEX& s = sounds.at(i);
+            fresh->setChild(
+                i, 0, new QStandardItem(NameCodec::fromField(s.wave_name, KitModel::SOUND_NAME_LENGTH_MAX)));
+            fresh->setChild(i, 1, new QStandardItem(s.file));
+        }
     }
     m->appendRow(fresh);
     group = fresh;

@@ -8,16 +8,19 @@
 // (showKit, called on every show), so that a refused entry puts back the
 // shown kit's own value or the last value accepted since.
 //
-// The pick list mirrors the right-hand sound list row for row: name and file
-// of each sound of the document's waveLoadKitAttrList. It is rebuilt as a
-// whole (a fresh model set on the view) whenever the document's sound list
-// changes (KitDocument::soundsChanged) and on rebuildPickList().
+// The pick list mirrors the right-hand sound list row for row: row i holds
+// the name and file of row i of that list's model (setSoundList), or, while
+// no such model is given, of sound i of the document's waveLoadKitAttrList.
+// It is rebuilt as a whole (a fresh model set on the view) whenever the
+// document's sound list changes (KitDocument::soundsChanged), when another
+// list model is given, and on rebuildPickList().
 
 #include "model/hihatthresholds.h"
 #include "model/kitconstants.h"
 #include "model/kitmodel.h"
 
 #include <QObject>
+#include <QPointer>
 #include <QString>
 
 class KitDocument;
@@ -65,7 +68,11 @@ public:
     // ---- the pick list
     // A new, empty pick list on the view (the group item without rows).
     void newPickList();
-    // The pick list rebuilt from the document's sound list.
+    // The right-hand sound list's model (its one top item's child rows:
+    // number, name, file), which the pick list mirrors from now on; the
+    // pick list is rebuilt from it. nullptr: the document's records again.
+    void setSoundList(QStandardItemModel* soundList);
+    // The pick list rebuilt from the sound list.
     void rebuildPickList();
     // Removes row of the pick list; nothing for a row that does not exist.
     void removePickListRow(int row);
@@ -90,4 +97,5 @@ private:
     HiHatThresholds::Check check;
     QStandardItemModel* model = nullptr;
     QStandardItem* group = nullptr;
+    QPointer<QStandardItemModel> soundList;
 };

@@ -565,8 +565,10 @@ void MainWindow1::initHHListItemModel()
 
 void MainWindow1::updateHHsoundList1()
 {
+    // The pick list mirrors the right-hand list's model from now on (the
+    // document's sound records while there is none).
     if (kitPage)
-        kitPage->hiHat().rebuildPickList();
+        kitPage->hiHat().setSoundList(totalListItemModel);
 }
 
 void MainWindow1::updateHHsoundList(int row)

@@ -215,6 +215,43 @@ private slots:
         QCOMPARE(replaced.count(), 2);
     }
 
+    // Given the right-hand list's model, the pick list mirrors its rows in
+    // their order (not the records'), also after the list changes; without
+    // the model the records count again.
+    void pickListMirrorsTheListModel()
+    {
+        EditorFixture f;
+        HiHatPageController& hh = f.page->hiHat();
+        f.doc.waveLoadKitAttrList = {sound("Kick", QStringLiteral("/s/kick.wav")),
+            sound("Snare", QStringLiteral("/s/snare.wav"))};
+        auto* list = new QStandardItemModel;
+        auto* top = new QStandardItem(QStringLiteral("waveList"));
+        list->appendRow(top);
+        auto row = [](const char* number, const char* name, const char* file) {
+            return QList<QStandardItem*>{new QStandardItem(QString::fromLatin1(number)),
+                new QStandardItem(QString::fromLatin1(name)), new QStandardItem(QString::fromLatin1(file))};
+        };
+        top->appendRow(row("2", "Snare", "/s/snare.wav"));
+        top->appendRow(row("1", "Kick", "/s/kick.wav"));
+        hh.setSoundList(list);
+        QStandardItem* group = hh.pickGroup();
+        QCOMPARE(group->rowCount(), 2);
+        QCOMPARE(group->child(0, 0)->text(), QStringLiteral("Snare"));
+        QCOMPARE(group->child(0, 1)->text(), QStringLiteral("/s/snare.wav"));
+        QCOMPARE(group->child(1, 0)->text(), QStringLiteral("Kick"));
+
+        top->appendRow(row("3", "Hat", "/s/hat.wav"));
+        f.doc.notifySoundsChanged();
+        QCOMPARE(hh.pickGroup()->rowCount(), 3);
+        QCOMPARE(hh.pickGroup()->child(2, 0)->text(), QStringLiteral("Hat"));
+
+        // A list model that is gone leaves the records to mirror.
+        delete list;
+        hh.rebuildPickList();
+        QCOMPARE(hh.pickGroup()->rowCount(), 2);
+        QCOMPARE(hh.pickGroup()->child(0, 0)->text(), QStringLiteral("Kick"));
+    }
+
     // A rename in the pick list that changes the sound list rebuilds the
     // list from inside the old list's own signal.
     void renameRebuildsTheListItCameFrom()
