@@ -426,6 +426,10 @@ public:
     bool checkDisplayKitName(QString name);
     void recvKitNameList(QString name, int num);
     void updateKitNameAndNo(QString name, quint8 num);
+    // Whether a child row of a top row of model holds value (trimmed) in
+    // column col; a name not yet in column 1 of model, made from name.
+    bool findKitItemFromModel(QString value, QStandardItemModel* model, quint8 col);
+    QString getDisplayKitName(QString name, QStandardItemModel* model, QString defaultPrefix, quint8 len);
 
     // Kit chain page: set-up, its step widgets, the steps of the chain
     // shown, the kit list's rows from the page's names, the page's names
@@ -433,6 +437,8 @@ public:
     void initKitChainSet();
     void initKitChainStep();
     void disKitStep();
+    // Shows step (0 to 19) of the chain shown; chain is the record shown.
+    void disKit(KIT_CHAIN* chain, int step);
     void updateKitChainNameList();
     void updateKitNameToMainInterface();
     void recvKitChainMeg(QVector<KIT_CHAIN> chains);

@@ -7,10 +7,29 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QStandardItemModel>
 
 QString KitNameController::finishedStyle()
 {
     return QStringLiteral("border:0px;");
+}
+
+bool KitNameController::modelHolds(const QString& value, const QStandardItemModel* model, int column)
+{
+    if (!model || column < 0)
+        return false;
+    const QString wanted = value.trimmed();
+    for (int r = 0; r < model->rowCount(); ++r) {
+        const QStandardItem* top = model->item(r, 0);
+        if (!top || column >= top->columnCount())
+            continue;
+        for (int c = 0; c < top->rowCount(); ++c) {
+            const QStandardItem* cell = top->child(c, column);
+            if (cell && cell->text().trimmed() == wanted)
+                return true;
+        }
+    }
+    return false;
 }
 
 KitNameController::KitNameController(

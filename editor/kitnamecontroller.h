@@ -13,6 +13,7 @@ class KitDocument;
 class KitSelection;
 class QLabel;
 class QLineEdit;
+class QStandardItemModel;
 class QWidget;
 
 struct KitNameWidgets {
@@ -30,6 +31,10 @@ public:
 
     // The field's style sheet once an edit finished, accepted or refused.
     static QString finishedStyle();
+
+    // Whether some child row of some top row of model holds value in column
+    // column, both compared trimmed.
+    static bool modelHolds(const QString& value, const QStandardItemModel* model, int column);
 
     // The field's edit finished: the name is taken or refused.
     void editingFinished();

@@ -623,6 +623,17 @@ void MainWindow1::updateKitNameAndNo(QString name, quint8 num)
         kitNames->store(num, name);
 }
 
+bool MainWindow1::findKitItemFromModel(QString value, QStandardItemModel* model, quint8 col)
+{
+    return KitNameController::modelHolds(value, model, col);
+}
+
+QString MainWindow1::getDisplayKitName(QString name, QStandardItemModel* model, QString defaultPrefix, quint8 len)
+{
+    return KitNameRule::uniqueName(name, defaultPrefix, len,
+        [model](const QString& candidate) { return KitNameController::modelHolds(candidate, model, 1); });
+}
+
 void MainWindow1::on_kitNameLineEdit_editingFinished()
 {
     if (kitNames)
@@ -704,6 +715,12 @@ void MainWindow1::disKitStep()
 {
     if (chainPage)
         chainPage->showSteps();
+}
+
+void MainWindow1::disKit(KIT_CHAIN*, int step)
+{
+    if (chainPage)
+        chainPage->showStep(step);
 }
 
 void MainWindow1::updateKitChainNameList()

@@ -432,6 +432,26 @@ private slots:
         QCOMPARE(listRow(0, 1)->text(), QStringLiteral("Loaded"));
         QCOMPARE(viewsDisagree(), QString());
     }
+
+    // Unique names against the names of a list model (column 1 of the rows
+    // under its top items, compared trimmed).
+    void uniqueKitName()
+    {
+        QStandardItemModel model;
+        auto* top = new QStandardItem(QStringLiteral("Kit List"));
+        model.appendRow(top);
+        top->appendRow({new QStandardItem(QStringLiteral("1")), new QStandardItem(QStringLiteral("Drums~00001"))});
+        top->appendRow({new QStandardItem(QStringLiteral("2")), new QStandardItem(QStringLiteral(" Drums~00002 "))});
+        QVERIFY(w->findKitItemFromModel(QStringLiteral("Drums~00002"), &model, 1));
+        QVERIFY(w->findKitItemFromModel(QStringLiteral("2"), &model, 0));
+        QVERIFY(!w->findKitItemFromModel(QStringLiteral("Drums~00001"), &model, 0));
+        QVERIFY(!w->findKitItemFromModel(QStringLiteral("Drums~00001"), &model, 2));
+        QVERIFY(!w->findKitItemFromModel(QStringLiteral("Drums"), nullptr, 1));
+        QCOMPARE(w->getDisplayKitName(QStringLiteral("Drums"), &model, QStringLiteral("Kit"), 9),
+            QStringLiteral("Drums~00003"));
+        QCOMPARE(w->getDisplayKitName(QStringLiteral("-Drums"), &model, QStringLiteral("Kit"), 9),
+            QStringLiteral("Kit~00001"));
+    }
 };
 
 ZQE_APP_TEST(TestKitEditWindow);
