@@ -95,7 +95,11 @@ public:
     {
         for (int k = 0; k < KIT_MAX_COUNT && k < w.kitAttrList.size(); ++k)
             w.curKitAttr[k] = w.kitAttrList.at(k);
-        // Hook: the hi-hat slots of the 100 kits (disHHList).
+        // The hi-hat slots of the 100 kits.
+        for (int k = 0; k < KIT_MAX_COUNT && k < w.kitAttrList.size(); ++k) {
+            for (quint8 h = 0; h < 5; ++h)
+                w.disHHList(&w.kitAttrList[k], quint8(k), h);
+        }
         if (!w.kitPage)
             return;
         // The page shows the loaded kit; what it showed before was committed
@@ -115,7 +119,7 @@ public:
     }
     void showKitChains() override
     {
-        // Hook: sendKitChainMeg(kitChainList) to the kit chain page.
+        emit w.sendKitChainMeg(w.kitChainList);
     }
     void refreshSoundNames() override
     {
