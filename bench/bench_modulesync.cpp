@@ -1,5 +1,6 @@
 // Benchmark of the module's sound jobs: adding N sounds to a module that
-// holds N sounds and then deleting N / 5 of them, through ModuleSyncService
+// holds N sounds (N - 1 when 2N would pass 9,999) and then deleting N / 5 of
+// them, through ModuleSyncService
 // and its two workers, with an in-process converter that writes a short
 // stored sound at once (so the time is the editor's own work and the file
 // system's). Two sizes are run, N and 2N, and the ratio of their times is
@@ -10,10 +11,17 @@
 // place) and removed by a plain loop on one thread, without workers, signals
 // or bookkeeping.
 //
+// Wall time includes the file system's work, which dominates and varies
+// with the machine's load; the user CPU time of all threads shows the
+// program's own work.
+//
 // Then 20 add/delete cycles of 200 sounds on one service, with the process's
 // thread count and resident memory before and after.
 //
-// Usage: zqe_bench_modulesync [--sounds N] (default 2500: sizes 2500 and 5000)
+// Each size runs --rounds times (default 4), the two sides in alternating
+// order; the best time is shown.
+//
+// Usage: zqe_bench_modulesync [--sounds N] [--rounds R] (default 2500: sizes 2500 and 5000)
 
 #include "device/driveprovider.h"
 #include "device/modulesyncservice.h"
@@ -29,7 +37,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <algorithm>
 #include <cstdio>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -69,6 +80,12 @@ Module makeModule(int sounds)
     return m;
 }
 
+// How many sounds are added to an n-sound module.
+int addCount(int n)
+{
+    return std::min(n, ModuleLayout::WAVE_MAX_COUNT - n);
+}
+
 QVector<ModuleSyncService::AddItem> addItems(int first, int count)
 {
     QVector<ModuleSyncService::AddItem> items;
@@ -92,7 +109,17 @@ QVector<QString> deletePaths(const Module& m, int count, int stride, QVector<qui
 struct Times {
     double addMs = 0;
     double deleteMs = 0;
+    double addUserMs = 0;     // user CPU time of all threads: the program's own work
+    double deleteUserMs = 0;
 };
+
+// User CPU time of the process so far (all threads), in milliseconds.
+double userMs()
+{
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec) * 1e3 + double(u.ru_utime.tv_usec) / 1e3;
+}
 
 Times runService(int n)
 {
@@ -105,17 +132,21 @@ Times runService(int n)
 
     Times t;
     QElapsedTimer timer;
+    double cpu = userMs();
     timer.start();
-    sync.startAdd(addItems(n + 1, n));
+    sync.startAdd(addItems(n + 1, addCount(n)));
     sync.waitForWorkers();
     t.addMs = double(timer.nsecsElapsed()) / 1e6;
+    t.addUserMs = userMs() - cpu;
 
     QVector<quint16> numbers;
     const QVector<QString> paths = deletePaths(m, n / 5, 5, &numbers);
+    cpu = userMs();
     timer.restart();
     sync.startDelete(paths, numbers);
     sync.waitForWorkers();
     t.deleteMs = double(timer.nsecsElapsed()) / 1e6;
+    t.deleteUserMs = userMs() - cpu;
     return t;
 }
 
@@ -124,8 +155,9 @@ Times runBaseline(int n)
     Module m = makeModule(n);
     Times t;
     QElapsedTimer timer;
+    double cpu = userMs();
     timer.start();
-    for (const ModuleSyncService::AddItem& item : addItems(n + 1, n)) {
+    for (const ModuleSyncService::AddItem& item : addItems(n + 1, addCount(n))) {
         ModuleLayout::SoundLocation loc;
         ModuleLayout::soundLocation(item.number, &loc);
         const QString dataFolder = QDir(m.paths.dataPath).filePath(loc.folder);
@@ -143,9 +175,11 @@ Times runBaseline(int n)
         QFile::rename(tmpPrm, QDir(prmFolder).filePath(loc.file + QStringLiteral(".prm")));
     }
     t.addMs = double(timer.nsecsElapsed()) / 1e6;
+    t.addUserMs = userMs() - cpu;
 
     QVector<quint16> numbers;
     const QVector<QString> paths = deletePaths(m, n / 5, 5, &numbers);
+    cpu = userMs();
     timer.restart();
     for (const QString& p : paths) {
         QFile::remove(p);
@@ -155,6 +189,7 @@ Times runBaseline(int n)
         QFile::remove(prm + QStringLiteral(".prm"));
     }
     t.deleteMs = double(timer.nsecsElapsed()) / 1e6;
+    t.deleteUserMs = userMs() - cpu;
     return t;
 }
 
@@ -175,11 +210,13 @@ long statusField(const char* field)
 int main(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
-    int n = 2500;
     const QStringList args = app.arguments();
-    const int at = args.indexOf(QStringLiteral("--sounds"));
-    if (at >= 0 && at + 1 < args.size())
-        n = args.at(at + 1).toInt();
+    auto option = [&args](const char* name, int fallback) {
+        const int at = args.indexOf(QLatin1String(name));
+        return at >= 0 && at + 1 < args.size() ? args.at(at + 1).toInt() : fallback;
+    };
+    const int n = option("--sounds", 2500);
+    const int rounds = std::max(1, option("--rounds", 4));
 
     std::printf("module sound jobs: add N to an N-sound module, delete N/5 (in-process converter)\n");
     std::printf("%8s %12s %12s %14s %14s\n", "N", "add ms", "delete ms", "base add ms", "base del ms");
@@ -187,12 +224,43 @@ int main(int argc, char* argv[])
     Times b[2];
     for (int k = 0; k < 2; ++k) {
         const int size = n * (k + 1);
-        b[k] = runBaseline(size);
-        s[k] = runService(size);
+        for (int r = 0; r < rounds; ++r) {
+            // Alternating order, so that neither side always meets the
+            // write-back of the other's files.
+            Times base, service;
+            if (r % 2 == 0) {
+                base = runBaseline(size);
+                service = runService(size);
+            } else {
+                service = runService(size);
+                base = runBaseline(size);
+            }
+            if (r == 0 || base.addMs < b[k].addMs)
+                b[k].addMs = base.addMs;
+            if (r == 0 || base.deleteMs < b[k].deleteMs)
+                b[k].deleteMs = base.deleteMs;
+            if (r == 0 || service.addMs < s[k].addMs)
+                s[k].addMs = service.addMs;
+            if (r == 0 || service.deleteMs < s[k].deleteMs)
+                s[k].deleteMs = service.deleteMs;
+            if (r == 0 || service.addUserMs < s[k].addUserMs)
+                s[k].addUserMs = service.addUserMs;
+            if (r == 0 || service.deleteUserMs < s[k].deleteUserMs)
+                s[k].deleteUserMs = service.deleteUserMs;
+            if (r == 0 || base.addUserMs < b[k].addUserMs)
+                b[k].addUserMs = base.addUserMs;
+            if (r == 0 || base.deleteUserMs < b[k].deleteUserMs)
+                b[k].deleteUserMs = base.deleteUserMs;
+        }
         std::printf("%8d %12.1f %12.1f %14.1f %14.1f\n", size, s[k].addMs, s[k].deleteMs, b[k].addMs, b[k].deleteMs);
     }
     std::printf("ratio 2N/N: add %.2f, delete %.2f (baseline add %.2f, delete %.2f)\n", s[1].addMs / s[0].addMs,
                 s[1].deleteMs / s[0].deleteMs, b[1].addMs / b[0].addMs, b[1].deleteMs / b[0].deleteMs);
+    std::printf("user CPU ms (the program's own work), N and 2N: add %.1f / %.1f (ratio %.2f), delete %.1f / %.1f "
+                "(ratio %.2f); baseline add %.1f / %.1f, delete %.1f / %.1f\n",
+                s[0].addUserMs, s[1].addUserMs, s[1].addUserMs / std::max(0.1, s[0].addUserMs), s[0].deleteUserMs,
+                s[1].deleteUserMs, s[1].deleteUserMs / std::max(0.1, s[0].deleteUserMs), b[0].addUserMs,
+                b[1].addUserMs, b[0].deleteUserMs, b[1].deleteUserMs);
 
     // Cycles on one service: no thread and no memory may be left behind.
     Module m = makeModule(10);

@@ -184,6 +184,20 @@ FileWrite writeKitChainBlock(const QString& globalIni, const QByteArray& block)
     return replaceWith(globalIni, bytes);
 }
 
+QString globalIniPath(const ModuleLayout::ModulePaths& paths)
+{
+    if (!paths.globalIniFile.isEmpty() && QFileInfo(paths.globalIniFile).isFile())
+        return paths.globalIniFile;
+    if (paths.sysPath.isEmpty())
+        return QString();
+    return ModuleLayout::findEntry(paths.sysPath, QLatin1String(ModuleLayout::GLOBAL_INI_NAME), QDir::Files);
+}
+
+FileWrite writeKitChains(const ModuleLayout::ModulePaths& paths, const QVector<KitModel::KIT_CHAIN>& chains)
+{
+    return writeKitChainBlock(globalIniPath(paths), kitChainBlock(chains));
+}
+
 OrderFileInput orderInput(const KitDocumentData& doc, const QVector<quint16>& added, const QVector<quint16>& deleted)
 {
     OrderFileInput input;

@@ -10,6 +10,7 @@
 
 #include "kitdocument.h"
 #include "kitmodel.h"
+#include "modulelayout.h"
 
 #include <QByteArray>
 #include <QSet>
@@ -82,6 +83,12 @@ enum class FileWrite {
 // Writes the block at byte 498 of `globalIni`, every other byte kept. The
 // file is refused when it is missing or shorter than 682 bytes.
 FileWrite writeKitChainBlock(const QString& globalIni, const QByteArray& block);
+
+// The module's global.ini: the one the module scan found in SYS, else the
+// file of that name in SYS (any case); empty when SYS holds none.
+QString globalIniPath(const ModuleLayout::ModulePaths& paths);
+// writeGlobalToDevice: the chains' block into the module's global.ini.
+FileWrite writeKitChains(const ModuleLayout::ModulePaths& paths, const QVector<KitModel::KIT_CHAIN>& chains);
 
 // --- the change and order lists -----------------------------------------------------
 

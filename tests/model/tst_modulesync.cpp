@@ -73,6 +73,7 @@ private slots:
     void kitChainBlock_noneOpen();
     void writeKitChainBlock_onlyBlockBytes();
     void writeKitChainBlock_refusals();
+    void writeKitChains_moduleGlobalIni();
     void orderFiles_addedThenDeleted();
     void orderFiles_deletedNumberAddedAgain();
     void orderFiles_listExamples();
@@ -279,6 +280,33 @@ void TestModuleSync::writeKitChainBlock_refusals()
     QCOMPARE(writeKitChainBlock(missing, block), FileWrite::Missing);
     QVERIFY(!QFileInfo::exists(missing));
     QCOMPARE(writeKitChainBlock(QString(), block), FileWrite::Missing);
+}
+
+void TestModuleSync::writeKitChains_moduleGlobalIni()
+{
+    // A module whose SYS folder spells global.ini in capitals.
+    QTemporaryDir disk;
+    const QString sys = disk.filePath(QStringLiteral("RM415/SYS"));
+    QVERIFY(QDir().mkpath(sys));
+    const QString ini = QDir(sys).filePath(QStringLiteral("GLOBAL.INI"));
+    const QByteArray before = pattern(843);
+    QVERIFY(writeFile(ini, before));
+    ModuleLayout::ModulePaths paths;
+    paths.sysPath = sys;
+    QCOMPARE(globalIniPath(paths), ini);
+
+    QVector<KitModel::KIT_CHAIN> chains = KitChains::makeChains();
+    chains[0].curKitChain[0][0] = 9;
+    QCOMPARE(writeKitChains(paths, chains), FileWrite::Ok);
+    const QByteArray after = readAll(ini);
+    QCOMPARE(int(after.at(500)), 9);
+    QCOMPARE(after.left(498), before.left(498));
+    QCOMPARE(after.mid(682), before.mid(682));
+
+    // Never a path outside the module: without a SYS folder nothing is written.
+    ModuleLayout::ModulePaths none;
+    QVERIFY(globalIniPath(none).isEmpty());
+    QCOMPARE(writeKitChains(none, chains), FileWrite::Missing);
 }
 
 void TestModuleSync::orderFiles_addedThenDeleted()
