@@ -2,6 +2,7 @@
 
 #include "filekindscope.h"
 #include "kitconstants.h"
+#include "regularfile.h"
 
 #include <QIODevice>
 #include <QSaveFile>
@@ -36,6 +37,9 @@ bool hasMetronomeEntries(const percussionpadfile& cf)
 template<class Write>
 Status writeThroughSaveFile(const QString& path, Write write)
 {
+    // A FIFO, device or folder at the target is never written to or replaced.
+    if (!RegularFile::mayReplace(path))
+        return Status::OpenFailed;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Status::OpenFailed;
