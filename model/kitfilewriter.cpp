@@ -78,6 +78,7 @@ Status writeKitIni(percussionpadfile& cf, int kitIndex, QIODevice* out)
     const FileKindScope kind(FileKind::KitIni);
     if (!out || kitIndex < 0 || kitIndex >= KitModel::KIT_MAX_COUNT || !kitArraysAttached(cf) || !tableUsable(cf))
         return Status::Refused;
+    cf.kitChunk.kit_count = 1;  // a kit INI holds exactly one kit
     if (!cf.calculateChunkSize())
         return Status::Refused;
     if (!cf.writeIndexChunk(out) || !cf.writeSkitChunk(out) || !cf.writeSkitChunkPad(out, kitIndex))
