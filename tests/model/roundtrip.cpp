@@ -175,6 +175,8 @@ QString hex(int v)
 
 QString firstDifference(const QByteArray& expected, const QByteArray& got)
 {
+    if (expected == got)
+        return QString();
     const int n = std::min(expected.size(), got.size());
     for (int i = 0; i < n; ++i) {
         if (expected.at(i) != got.at(i))
