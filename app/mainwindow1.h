@@ -157,6 +157,13 @@ public:
     // File name of the manual of a language (cnOrEn: 1 Chinese, 0 English).
     static QString manualFileName(int language);
 
+#if ZQE_FLAVOUR_MAC
+    // Restyles the window for the light or dark look of the application
+    // style's standard palette; run at construction and on every palette
+    // change. Item icons change without any rename or message.
+    void updateUI();
+#endif
+
 #if !ZQE_FLAVOUR_MAC
     bool isSystemDarkMode();
 
@@ -474,6 +481,10 @@ signals:
     void sendSrcKit(int kitNumber);
     // The kit number and pad number (1 to 9) of a Pad Copy.
     void sendInitPad(int kitNumber, int padNumber);
+#if ZQE_FLAVOUR_MAC
+    // Announces a drag of the sound lists; nothing emits it yet.
+    void sendDragItem(bool moving);
+#endif
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -549,6 +560,13 @@ private slots:
 #if !ZQE_FLAVOUR_MAC
     void checkTheme(bool mode);
     void recvYesOrNo(int flag);
+#endif
+#if ZQE_FLAVOUR_MAC
+    // Drag and selection hooks of the sound-group list (macOS program).
+    void dragMoveItem(bool moving);
+    void handleSelectiongChanged();
+    // Shows the texts of the sound-group list's selected cells on the status bar.
+    void processSelection();
 #endif
     void recvOK();
 
