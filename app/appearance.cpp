@@ -140,9 +140,13 @@ void MainWindow1::updateUI()
     isDarkMode = PaletteLook::isDark(QApplication::style()->standardPalette());
     const bool dark = isDarkMode;
 
+    // A widget that already has its sheet is left alone: a new sheet, even
+    // the same one, re-polishes the widget's whole subtree.
     for (const PaletteLook::Row& row : PaletteLook::styleSheets()) {
-        if (QWidget* w = findChild<QWidget*>(row.object))
-            w->setStyleSheet(row.value(dark));
+        QWidget* w = findChild<QWidget*>(row.object);
+        const QString sheet = row.value(dark);
+        if (w && w->styleSheet() != sheet)
+            w->setStyleSheet(sheet);
     }
     for (const QString& name : PaletteLook::logoLabels()) {
         if (QLabel* logo = findChild<QLabel*>(name)) {
@@ -150,9 +154,14 @@ void MainWindow1::updateUI()
             logo->setScaledContents(true);
         }
     }
-    for (const PaletteLook::Row& row : PaletteLook::buttonIcons()) {
-        if (QAbstractButton* b = findChild<QAbstractButton*>(row.object))
-            b->setIcon(QIcon(row.value(dark)));
+    // The form gives the buttons the light icons; pictures are decoded only
+    // when the look of the icons changes.
+    if (buttonIconsDark != dark) {
+        for (const PaletteLook::Row& row : PaletteLook::buttonIcons()) {
+            if (QAbstractButton* b = findChild<QAbstractButton*>(row.object))
+                b->setIcon(QIcon(row.value(dark)));
+        }
+        buttonIconsDark = dark;
     }
 
     // The item icons; the models do not exist yet during construction. A

@@ -580,6 +580,10 @@ private:
     void storeKitNameOfField(int kitNumber);
 
     bool tempFoldersReady = false;
+#if ZQE_FLAVOUR_MAC
+    // The look of the tool buttons' icons (the form's are the light ones).
+    bool buttonIconsDark = false;
+#endif
     // The sound group file existed at start-up but could not be read; it is
     // kept aside before the file is written again.
     bool soundListUnreadable = false;
