@@ -43,6 +43,9 @@ MainWindow1::MainWindow1(QWidget* parent)
     setWindowTitle(QStringLiteral("Zeltor QMX Editor-V1.06(User)"));
     setAttribute(Qt::WA_DeleteOnClose);
 #if ZQE_FLAVOUR_MAC
+    // The window follows the light or dark look of the system.
+    connect(qApp, &QGuiApplication::paletteChanged, this, &MainWindow1::updateUI);
+    updateUI();
     ui->btnKitChain->setStyleSheet(QStringLiteral("background-color: black; color:white; border:1px solid white;"));
     ui->btnSoundKit->setStyleSheet(QStringLiteral("background-color: black; color:white; border:1px solid white;"));
     ui->btnKitMove->setStyleSheet(
@@ -176,6 +179,9 @@ MainWindow1::MainWindow1(QWidget* parent)
     auto* selectAll = new QShortcut(QKeySequence(QStringLiteral("Ctrl+A")), ui->waveGroupTreeView);
     selectAll->setContext(Qt::WindowShortcut);
     connect(selectAll, &QShortcut::activated, this, [this]() { ui->waveGroupTreeView->selectAll(); });
+#if ZQE_FLAVOUR_MAC
+    connect(this, SIGNAL(sendDragItem(bool)), this, SLOT(dragMoveItem(bool)));
+#endif
 }
 
 void MainWindow1::makeTempFolders()

@@ -159,6 +159,13 @@ public:
     // File name of the manual of a language (cnOrEn: 1 Chinese, 0 English).
     static QString manualFileName(int language);
 
+#if ZQE_FLAVOUR_MAC
+    // Restyles the window for the light or dark look of the application
+    // style's standard palette; run at construction and on every palette
+    // change. Item icons change without any rename or message.
+    void updateUI();
+#endif
+
 #if !ZQE_FLAVOUR_MAC
     bool isSystemDarkMode();
 
@@ -497,6 +504,10 @@ signals:
     void sendInitPad(int kitNumber, int padNumber);
     // Runs the import after a wait (recvLoadSave); nothing emits it yet.
     void sendLoadSave(bool flag);
+#if ZQE_FLAVOUR_MAC
+    // Announces a drag of the sound lists; nothing emits it yet.
+    void sendDragItem(bool moving);
+#endif
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -573,6 +584,13 @@ private slots:
     void checkTheme(bool mode);
     void recvYesOrNo(int flag);
 #endif
+#if ZQE_FLAVOUR_MAC
+    // Drag and selection hooks of the sound-group list (macOS program).
+    void dragMoveItem(bool moving);
+    void handleSelectiongChanged();
+    // Shows the texts of the sound-group list's selected cells on the status bar.
+    void processSelection();
+#endif
     void recvOK();
 
     // Opening kit files (kitfiles/mainwindow1_kitfiles.cpp).
@@ -590,6 +608,10 @@ private:
     void storeKitNameOfField(int kitNumber);
 
     bool tempFoldersReady = false;
+#if ZQE_FLAVOUR_MAC
+    // The look of the tool buttons' icons (the form's are the light ones).
+    bool buttonIconsDark = false;
+#endif
     // The sound group file existed at start-up but could not be read; it is
     // kept aside before the file is written again.
     bool soundListUnreadable = false;
