@@ -3,6 +3,7 @@
 // kit lands in the slot of its file's number, every sound keeps its number,
 // and the faults of a disk stop the load with what went wrong.
 
+#include "kitbuilder.h"
 #include "kitdefaults.h"
 #include "kitdocument.h"
 #include "modulefixture.h"
