@@ -6,6 +6,7 @@
 #include "modulerecords.h"
 #include "namerules.h"
 #include "percussionpadfile1.h"
+#include "regularfile.h"
 
 #include <QDir>
 #include <QFile>
@@ -80,7 +81,7 @@ SoundLoad loadSounds(const ModuleLayout::ModulePaths& paths, KitDocumentData& do
 
         for (auto it = prms.cbegin(); it != prms.cend(); ++it) {
             QFile prm(it.value());
-            if (!prm.open(QIODevice::ReadOnly)) {
+            if (!RegularFile::openForReading(prm)) {
                 out.status = SoundStatus::CannotRead;
                 out.path = it.value();
                 return out;
@@ -173,7 +174,7 @@ KitLoad loadKits(const ModuleLayout::ModulePaths& paths, KitDocumentData& doc)
         if (kit.number < 1 || kit.number > KitModel::KIT_MAX_COUNT || loaded.at(kit.number - 1))
             continue;
         QFile file(kit.path);
-        if (!file.open(QIODevice::ReadOnly)) {
+        if (!RegularFile::openForReading(file)) {
             out.status = KitStatus::CannotOpen;
             out.path = kit.path;
             return out;
