@@ -7,6 +7,7 @@
 #include "app/mystyle.h"
 #include "editor/copykitfunc.h"
 #include "editor/copypadfunc.h"
+#include "device/moduleentry.h"
 #include "kitfiles/kitimport.h"
 #include "ui_mainwindow1.h"
 
@@ -166,6 +167,7 @@ MainWindow1::MainWindow1(QWidget* parent)
     initKitChainSet();
     // Opening kit files: IMPORT and the menu's "Import sound library".
     initKitImport();
+    initModuleEntry();
 
     makeTempFolders();
     if (!tempFoldersReady)

@@ -31,6 +31,9 @@
 class CopyKitFunc;
 class CopyPadFunc;
 class CustomDialog;
+class DeviceDetector;
+class ModuleEntryController;
+class ModuleEntryPages;
 class GlobalPageController;
 class KitChainPageController;
 class KitCopyController;
@@ -283,6 +286,28 @@ public:
 
     // ---- module connection
     bool isUDiskFlag = true;  // true while not in USB device mode
+
+    // ==== entering USB device mode (device/mainwindow1_device.cpp) ====
+    // The File menu's "Select Disk..." refreshes the Select Disk window and
+    // shows it; its choice reaches recvFilePath, which forwards to
+    // moduleEntry: the module is checked and loaded into a copy of the
+    // document, which is swapped in (and the window switched to USB device
+    // mode) only when everything was read.
+    DeviceDetector* myDetector = nullptr;
+    ModuleEntryController* moduleEntry = nullptr;
+    std::unique_ptr<ModuleEntryPages> moduleEntryPages;
+    QAction* actionSelectDisk = nullptr;
+    QString currentDirPath;  // the disk root of the module entered
+    void initModuleEntry();
+    // The module's sounds (WAV_DATA with the WAV_PRM records) into the
+    // sound lists and the rows; 1 when all were read, 0 after a failure that
+    // was shown (the lists unchanged). Only in USB device mode.
+    int showSoundToInterface();
+    // Kit slot kitIndex (0 to 99) of file's kit arrays, read from a module
+    // kit file, becomes that kit, its layers resolved against the module's
+    // sounds.
+    void showKitToInterface(percussionpadfile* file, int kitIndex);
+    // ==== end of entering USB device mode ====
 
     // ---- display and view state
     const QString MIME_FORMAT;
@@ -592,6 +617,13 @@ private slots:
     void processSelection();
 #endif
     void recvOK();
+
+public slots:
+    // The Select Disk window's choice (device/mainwindow1_device.cpp).
+    void recvFilePath(QString filePath);
+
+private slots:
+    void showSelectDisk();
 
     // Opening kit files (kitfiles/mainwindow1_kitfiles.cpp).
     void on_btnLoadFile_clicked();
