@@ -160,6 +160,7 @@ MainWindow1::MainWindow1(QWidget* parent)
     makeTempFolders();
     if (!tempFoldersReady)
         return;
+    initKitSave();
 
     connect(this, SIGNAL(sendLabelSize(int, int)), this, SLOT(initDisplay(int, int)));
 

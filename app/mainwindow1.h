@@ -29,6 +29,8 @@
 #include <memory>
 
 class CustomDialog;
+class KitSaveController;
+class SelectKitNo;
 class GlobalPageController;
 class KitPageController;
 class ImportTip;
@@ -318,6 +320,31 @@ public:
 
     // ==== end of chunk builders ====
 
+    // ==== saving kit files (kitfiles/mainwindow1_kitfiles.cpp) ====
+    // SAVE, the kit chain page's SAVE, "Export sound library" and the global
+    // INI forward to the KitSaveController; the kit selection dialog skn
+    // answers through recvIsClose and recvKitIndexState.
+    SelectKitNo* skn = nullptr;
+    KitSaveController* kitSave = nullptr;
+    bool projectFlag = false;  // set while "Export sound library" runs
+    bool isSaveClose = false;  // the kit selection dialog's last answer
+
+    // Creates the kit selection dialog and the save controller (once the
+    // temporary folders exist).
+    void initKitSave();
+    // The re-load after a save that replaced a loaded file. The kit-file
+    // import fills these: a BIN is read again as the import reads it
+    // (autoLoadFile), kit INI files are recorded and read into their kit
+    // slots (autoLoadKit, then autoLoadKitFile). Until then they only note
+    // the replaced files.
+    void reloadSavedBin(const QString& path);
+    void reloadSavedKitInis(const QStringList& paths);
+    // The loaded BIN and kit INI files ('/' separators), as the import
+    // records them; empty until the import exists.
+    QString loadedBinPath() const;
+    QStringList loadedKitIniPaths() const;
+    // ==== end of saving kit files ====
+
     // ==== sound library: names, the sound group file, sound use in kits ====
     //   sounds/mainwindow1_sounds.cpp
     // The rules themselves are widget-free: model/soundnames, model/sounduse;
@@ -407,6 +434,9 @@ signals:
     // 100 then writes that kit.
     void sendUpdate(int flag, int kitNumber);
     void themeChanged();
+    // The kit selection dialog's names and flags (0 = chosen).
+    void sendKitNameList(QVector<QString> names);
+    void sendKitIndexList(QVector<int> flags);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -422,6 +452,16 @@ private slots:
     void on_actionBack_to_main_interface_triggered();
     void on_actionKit_Setiing_triggered();
     void on_actionAbout_Tonvale_Editor_triggered();
+
+    // Saving kit files (kitfiles/mainwindow1_kitfiles.cpp).
+    void on_btnSave_clicked();
+    void on_btnKitChainSave_clicked();
+    void on_actionExport_All_triggered();
+    void on_btnExportAllFile_clicked();
+    void on_btnGlobal_clicked();
+    void on_rbtBack_clicked();
+    void recvIsClose(bool confirmed);
+    void recvKitIndexState(QVector<int> flags);
 
     // Kit editor (editor/mainwindow1_editor.cpp).
     void on_kitNoSpinBox_valueChanged(int value);
