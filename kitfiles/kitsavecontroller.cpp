@@ -17,14 +17,10 @@ namespace {
 constexpr int KIT_COUNT = KitModel::KIT_MAX_COUNT;
 constexpr int CHOSEN = 0;  // kitIndexList value of a kit chosen for saving
 
-QString mw(const char* text)
-{
-    return QCoreApplication::translate("MainWindow1", text);
-}
 
 QString savedText(const QString& location)
 {
-    return mw("The file has been generated:") + QStringLiteral("\r\n") + mw("File location:") + QStringLiteral("\r\n")
+    return QCoreApplication::translate("MainWindow1", "The file has been generated:") + QStringLiteral("\r\n") + QCoreApplication::translate("MainWindow1", "File location:") + QStringLiteral("\r\n")
            + location;
 }
 
@@ -69,7 +65,7 @@ void KitSaveController::save(bool allKits)
                               : m_startFolder;
     const QString binStart = start + QDir::separator() + QStringLiteral("KIT_ALL");
     auto askBinTarget = [&] {
-        return DialogService::getSaveFileName(m_window, mw("Output"), binStart, mw("bin files(*.bin)"));
+        return DialogService::getSaveFileName(m_window, QCoreApplication::translate("MainWindow1", "Output"), binStart, QCoreApplication::translate("MainWindow1", "bin files(*.bin)"));
     };
 
     if (allKits) {
@@ -81,7 +77,7 @@ void KitSaveController::save(bool allKits)
     m_isSaveClose = m_hooks.chooseKits && m_hooks.chooseKits(flags);
     if (!m_isSaveClose) {
         enableControls(true);
-        DialogService::information(m_window, mw("Tip"), mw("Failed to generate file."));
+        DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "Tip"), QCoreApplication::translate("MainWindow1", "Failed to generate file."));
         return;
     }
     recvKitIndexState(flags);
@@ -94,7 +90,7 @@ void KitSaveController::save(bool allKits)
         saveBin(askBinTarget());
         return;
     }
-    const QString folder = DialogService::getExistingDirectory(m_window, mw("Output to specified directory"),
+    const QString folder = DialogService::getExistingDirectory(m_window, QCoreApplication::translate("MainWindow1", "Output to specified directory"),
                                                                QStringLiteral("/"),
                                                                QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     saveKitInis(kits, folder);
@@ -106,13 +102,13 @@ void KitSaveController::saveBin(const QString& target)
         return;
     const int metronome = m_hooks.metronomeRows ? m_hooks.metronomeRows() : m_doc->clickList.size();
     if (metronome != KitModel::CLICK_WAVE_COUNT) {
-        DialogService::warning(m_window, mw("Error"),
-                               mw("Please switch to the global configuration interface and import 5 metronome sounds."));
+        DialogService::warning(m_window, QCoreApplication::translate("MainWindow1", "Error"),
+                               QCoreApplication::translate("MainWindow1", "Please switch to the global configuration interface and import 5 metronome sounds."));
         enableControls(true);
         return;
     }
     if (target.isEmpty()) {
-        DialogService::information(m_window, mw("Error"), mw("The output file is not set."));
+        DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "Error"), QCoreApplication::translate("MainWindow1", "The output file is not set."));
         enableControls(true);
         return;
     }
@@ -125,14 +121,14 @@ void KitSaveController::saveBin(const QString& target)
         aside = KitSave::numberedName(target, QStringLiteral("bin"), &counter);
     }
 
-    openProgress(mw("The file is being generated..."), 1);
+    openProgress(QCoreApplication::translate("MainWindow1", "The file is being generated..."), 1);
     setProgress(5);
     KitFileSave::Sources src = sources();
     src.progress = [this](int value) { setProgress(value); };
     KitFileSave::Failure f = KitFileSave::gatherBin(*m_doc, src);
     if (!f.ok()) {
         hideProgress();
-        showGatherFailure(f, "Error in obtaining sound, the saving is failed.");
+        showGatherFailure(f, QCoreApplication::translate("MainWindow1", "Error in obtaining sound, the saving is failed."));
         enableControls(true);
         return;
     }
@@ -152,7 +148,7 @@ void KitSaveController::saveBin(const QString& target)
     const QString saved = QDir::fromNativeSeparators(target);
     if (!aside.isEmpty() && m_hooks.loadedBin && m_hooks.reloadBin && saved == m_hooks.loadedBin())
         m_hooks.reloadBin(saved);
-    DialogService::information(m_window, mw("successfully saved."), savedText(aside.isEmpty() ? target : saved));
+    DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "successfully saved."), savedText(aside.isEmpty() ? target : saved));
     enableControls(true);
 }
 
@@ -163,7 +159,7 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
     if (m_hooks.showOriginalOrder)
         m_hooks.showOriginalOrder();
     if (folder.isEmpty()) {
-        DialogService::information(m_window, mw("Error"), mw("The output file is not set."));
+        DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "Error"), QCoreApplication::translate("MainWindow1", "The output file is not set."));
         enableControls(true);
         return;
     }
@@ -184,9 +180,9 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
         Planned p{t, QString()};
         if (QFileInfo::exists(t.path)) {
             const int answer = DialogService::warning(
-                m_window, mw("Warning"),
-                mw("The file already exists. Do you confirm to overwrite it?") + QStringLiteral("\r\n")
-                    + mw("File location: ") + QStringLiteral("\r\n") + QDir::toNativeSeparators(t.path),
+                m_window, QCoreApplication::translate("MainWindow1", "Warning"),
+                QCoreApplication::translate("MainWindow1", "The file already exists. Do you confirm to overwrite it?") + QStringLiteral("\r\n")
+                    + QCoreApplication::translate("MainWindow1", "File location: ") + QStringLiteral("\r\n") + QDir::toNativeSeparators(t.path),
                 QMessageBox::Yes | QMessageBox::No);
             if (answer != QMessageBox::Yes)
                 continue;
@@ -196,7 +192,7 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
         files.append(p);
     }
 
-    openProgress(mw("File is being generated..."), -1);
+    openProgress(QCoreApplication::translate("MainWindow1", "File is being generated..."), -1);
     const double step = 100.0 / qMax(1, kits.size());
     int progress = 0;
     QStringList replaced;
@@ -205,7 +201,7 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
         KitFileSave::Failure f = KitFileSave::gatherKitIni(*m_doc, kitIndex, sources());
         if (!f.ok()) {
             hideProgress();
-            showGatherFailure(f, "Obtain sound file error.");
+            showGatherFailure(f, QCoreApplication::translate("MainWindow1", "Obtain sound file error."));
             enableControls(true);
             return;
         }
@@ -227,7 +223,7 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
         setProgress(100);
     hideProgress();
     enableControls(true);
-    DialogService::information(m_window, mw("successfully saved."), savedText(folder));
+    DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "successfully saved."), savedText(folder));
 
     // Replaced kit INI files that are loaded are read again.
     const QStringList loaded = m_hooks.loadedKitInis ? m_hooks.loadedKitInis() : QStringList();
@@ -249,8 +245,8 @@ void KitSaveController::saveGlobal()
     const QString start = m_startFolder.isEmpty()
                               ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
                               : m_startFolder;
-    m_globalPath = DialogService::getSaveFileName(m_window, mw("Output"), start + QDir::separator() + QStringLiteral("Global"),
-                                                  mw("ini files(*.ini)"));
+    m_globalPath = DialogService::getSaveFileName(m_window, QCoreApplication::translate("MainWindow1", "Output"), start + QDir::separator() + QStringLiteral("Global"),
+                                                  QCoreApplication::translate("MainWindow1", "ini files(*.ini)"));
     if (m_globalPath.isEmpty())
         return;
     KitSave::DocumentChanges changes;
@@ -263,7 +259,7 @@ void KitSaveController::saveGlobal()
     KitSave::applyChanges(*m_doc, changes);
     if (m_hooks.globalSaved)
         m_hooks.globalSaved(m_globalPath);
-    DialogService::information(m_window, mw("successfully saved."), savedText(m_globalPath));
+    DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "successfully saved."), savedText(m_globalPath));
 }
 
 // ---- helpers ----------------------------------------------------------------------------------
@@ -297,7 +293,7 @@ bool KitSaveController::refusePlaying()
 {
     if (!m_hooks.stopPreview || !m_hooks.stopPreview())
         return false;
-    DialogService::warning(m_window, mw("Warning"), mw("Please stop playing the music before importing or saving the file."));
+    DialogService::warning(m_window, QCoreApplication::translate("MainWindow1", "Warning"), QCoreApplication::translate("MainWindow1", "Please stop playing the music before importing or saving the file."));
     enableControls(true);
     return true;
 }
@@ -307,7 +303,7 @@ void KitSaveController::openProgress(const QString& label, int value)
     delete m_progress.data();
     m_progress = new QProgressDialog(m_window);
     m_progress->setWindowModality(Qt::WindowModal);
-    m_progress->setWindowTitle(mw("Please wait..."));
+    m_progress->setWindowTitle(QCoreApplication::translate("MainWindow1", "Please wait..."));
     m_progress->setLabelText(label);
     m_progress->setCancelButton(nullptr);
     m_progress->setMinimumDuration(5);
@@ -355,11 +351,11 @@ bool KitSaveController::showFailure(const KitFileSave::Failure& failure)
     return false;
 }
 
-void KitSaveController::showGatherFailure(const KitFileSave::Failure& failure, const char* roadMessage)
+void KitSaveController::showGatherFailure(const KitFileSave::Failure& failure, const QString& roadMessage)
 {
     // The gathering's own report, then the save's; the size limit has one
     // message of its own.
     showFailure(failure);
     if (failure.kind != KitFileSave::Failure::SizeLimit)
-        DialogService::warning(m_window, mw("Error"), mw(roadMessage));
+        DialogService::warning(m_window, QCoreApplication::translate("MainWindow1", "Error"), roadMessage);
 }

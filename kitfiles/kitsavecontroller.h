@@ -22,13 +22,13 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QProgressDialog>
 #include <QString>
 #include <QStringList>
 #include <QVector>
 
 #include <functional>
 
-class QProgressDialog;
 class QWidget;
 
 class KitSaveController final : public QObject
@@ -110,7 +110,7 @@ private:
     void setProgress(int value);
     void hideProgress();
     bool showFailure(const KitFileSave::Failure& failure);
-    void showGatherFailure(const KitFileSave::Failure& failure, const char* roadMessage);
+    void showGatherFailure(const KitFileSave::Failure& failure, const QString& roadMessage);
     KitFileSave::Sources sources() const;
 
     KitDocument* m_doc;

@@ -9,6 +9,9 @@
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QHash>
+
+#include <memory>
 
 namespace KitFileSave {
 
@@ -19,10 +22,6 @@ using KitModel::SOUND_INDEX;
 
 constexpr int METRONOME_COUNT = KitModel::CLICK_WAVE_COUNT;
 
-QString mw(const char* text)
-{
-    return QCoreApplication::translate("MainWindow1", text);
-}
 
 QString convertedName(const QString& folder, int number)
 {
@@ -45,13 +44,84 @@ Failure fail(Failure::Kind kind, const QString& path = QString(), const QString&
     return f;
 }
 
-// Where the data of a sound inside an opened kit file lies, checked against
-// the file on disk. `name` is the display name for the messages.
-Failure locateKitSound(const Sources& s, const QString& address, const QString& name, bool metronome,
-                       KitFileRegistry::SoundSource* out)
+// The check that an opened kit file on disk is still the file that was
+// read, made once per kit file for its size and sound count and once per
+// sound for the name of its table entry (a save of 9,999 sounds from one
+// BIN opens that BIN once, not 9,999 times).
+class KitFileChecks
+{
+public:
+    explicit KitFileChecks(const QVector<READ_RVKD_FILE>& files) : m_files(files) {}
+
+    SourceCheck check(int record, int position)
+    {
+        Opened& o = m_opened[record];
+        if (!o.checked) {
+            o.checked = true;
+            o.result = openChecked(m_files.at(record), o);
+        }
+        if (o.result != SourceCheck::Ok)
+            return o.result;
+        const READ_RVKD_FILE& r = m_files.at(record);
+        const int count = qMin<int>(r.info.soundChunk.soundCount, KitModel::WAVE_MAX_COUNT1);
+        if (position < 0 || position >= count || !r.info.soundChunk.soundIndex)
+            return SourceCheck::NoSuchSound;
+        const P_SOUND_INDEX& e = r.info.soundChunk.soundIndex[position];
+        const QString stored = percussionpadfile::charArray2String(reinterpret_cast<const quint8*>(e.wave_name),
+                                                                   sizeof e.wave_name);
+        if (reader().judgeWaveName(o.file.get(), position, layout(r)) != stored)
+            return SourceCheck::NameDiffers;
+        return SourceCheck::Ok;
+    }
+
+private:
+    struct Opened {
+        bool checked = false;
+        SourceCheck result = SourceCheck::Ok;
+        std::shared_ptr<QFile> file;
+    };
+
+    static int layout(const READ_RVKD_FILE& r) { return r.flag == 0 ? 0 : 2; }
+
+    percussionpadfile& reader()
+    {
+        if (!m_reader)
+            m_reader = std::make_unique<percussionpadfile>();
+        return *m_reader;
+    }
+
+    SourceCheck openChecked(const READ_RVKD_FILE& r, Opened& o)
+    {
+        const QFileInfo info(r.file);
+        if (!info.exists() || !info.isFile())
+            return SourceCheck::Missing;
+        if (quint64(info.size()) != r.fileTotalLength)
+            return SourceCheck::Modified;
+        o.file = std::make_shared<QFile>(r.file);
+        if (!o.file->open(QIODevice::ReadOnly))
+            return SourceCheck::CannotOpen;
+        if (reader().judgeWaveTotalNumber(o.file.get(), layout(r)) != r.waveCount)
+            return SourceCheck::CountDiffers;
+        return SourceCheck::Ok;
+    }
+
+    const QVector<READ_RVKD_FILE>& m_files;
+    QHash<int, Opened> m_opened;
+    std::unique_ptr<percussionpadfile> m_reader;
+};
+
+const QVector<READ_RVKD_FILE>& openedFiles(const Sources& s)
 {
     static const QVector<READ_RVKD_FILE> none;
-    const QVector<READ_RVKD_FILE>& files = s.openedFiles ? *s.openedFiles : none;
+    return s.openedFiles ? *s.openedFiles : none;
+}
+
+// Where the data of a sound inside an opened kit file lies, checked against
+// the file on disk. `name` is the display name for the messages.
+Failure locateKitSound(const Sources& s, KitFileChecks& checks, const QString& address, const QString& name,
+                       bool metronome, KitFileRegistry::SoundSource* out)
+{
+    const QVector<READ_RVKD_FILE>& files = openedFiles(s);
     const QString kitFile = SoundAddress::kitFileOf(address);
     switch (KitFileRegistry::soundSource(files, address, out)) {
     case SourceCheck::Ok:
@@ -62,7 +132,7 @@ Failure locateKitSound(const Sources& s, const QString& address, const QString& 
     default:
         return fail(Failure::NotInTable, kitFile, name);
     }
-    switch (KitFileRegistry::verifyOnDisk(files.at(out->record), out->position)) {
+    switch (checks.check(out->record, out->position)) {
     case SourceCheck::Ok:
         return Failure();
     case SourceCheck::Missing:
@@ -76,6 +146,24 @@ Failure locateKitSound(const Sources& s, const QString& address, const QString& 
         return fail(Failure::SoundMissing, out->kitFile, name);
     }
 }
+
+// The lock byte of each listed sound: that of the first loaded sound with
+// the same file text, else 1.
+class LockFlags
+{
+public:
+    explicit LockFlags(const QVector<SOUND_INDEX>& loaded)
+    {
+        for (const SOUND_INDEX& s : loaded) {
+            if (!m_locks.contains(s.file))
+                m_locks.insert(s.file, s.wave_lock);
+        }
+    }
+    quint8 of(const QString& file) const { return m_locks.value(file, quint8(1)); }
+
+private:
+    QHash<QString, quint8> m_locks;
+};
 
 Failure convert(const Sources& s, const QString& source, const QString& target, quint32* size)
 {
@@ -95,9 +183,10 @@ Failure fromWriteStep(SafeFileReplace& out, KitFileWriter::Status status)
         f.kind = Failure::OpenFailed;
     else
         f.kind = Failure::WriteFailed;
-    f.detail = QStringLiteral("%1: %2 (%3)")
-                   .arg(QLatin1String(SafeFileReplace::stepName(out.failedStep())), out.errorString(),
-                        QLatin1String(KitFileWriter::statusText(status)));
+    const QString writer = QLatin1String(KitFileWriter::statusText(status));
+    f.detail = QLatin1String(SafeFileReplace::stepName(out.failedStep())) + QLatin1String(": ") + out.errorString();
+    if (out.errorString() != writer)
+        f.detail += QLatin1String(" (") + writer + QLatin1Char(')');
     return f;
 }
 
@@ -162,12 +251,13 @@ Failure gatherBin(KitDocumentData& doc, const Sources& s)
         return fail(Failure::SoundNotListed, QString(), u.file, u.kit + 1);
     }
 
+    KitFileChecks checks(openedFiles(s));
     for (int q = 0; q < clicks.size(); ++q) {
         SOUND_LIST_INFO& c = clicks[q];
         const int waveNo = SoundAddress::METRONOME_BASE + q;
         if (SoundAddress::isAddress(c.file)) {
             KitFileRegistry::SoundSource src;
-            const Failure f = locateKitSound(s, c.file, c.name, true, &src);
+            const Failure f = locateKitSound(s, checks, c.file, c.name, true, &src);
             if (!f.ok())
                 return f;
             c.file = src.kitFile;
@@ -191,14 +281,18 @@ Failure gatherBin(KitDocumentData& doc, const Sources& s)
     report(s, 10);
     report(s, 60);
     const int n = rows.size();
+    const LockFlags locks(doc.waveLoadKitAttrList);
+    int shown = 60;
+    doc.waveList.reserve(n);
+    doc.waveAttrList.reserve(n);
     for (int i = 0; i < n; ++i) {
         const SOUND_LIST_INFO& row = rows.at(i);
-        const quint8 lock = KitSave::lockFlag(doc.waveLoadKitAttrList, row.file);
+        const quint8 lock = locks.of(row.file);
         SOUND_LIST_INFO entry;
         entry.name = row.name;
         if (SoundAddress::isAddress(row.file)) {
             KitFileRegistry::SoundSource src;
-            const Failure f = locateKitSound(s, row.file, row.name, false, &src);
+            const Failure f = locateKitSound(s, checks, row.file, row.name, false, &src);
             if (!f.ok())
                 return f;
             entry.file = row.file;  // the writer reads it from the kit file itself
@@ -217,7 +311,9 @@ Failure gatherBin(KitDocumentData& doc, const Sources& s)
             doc.waveAttrList.append(KitSave::gatheredRecord(row.name, row.file, i, lock, 0, 0, size));
         }
         doc.waveList.append(entry);
-        report(s, 60 + int(40.0 * (i + 1) / n));
+        const int value = 60 + int(40.0 * (i + 1) / n);
+        if (value != shown)
+            report(s, shown = value);
     }
     report(s, 100);
     return Failure();
@@ -234,6 +330,7 @@ Failure gatherKitIni(KitDocumentData& doc, int kitIndex, const Sources& s)
     // The size of what is written: the fixed part, the table and the data
     // of each sound as it goes into the file.
     quint64 total = KitSave::kitIniFixedSize(sounds.size());
+    KitFileChecks checks(openedFiles(s));
     for (int i = 0; i < sounds.size(); ++i) {
         const SOUND_LIST_INFO& sound = sounds.at(i);
         const quint8 lock = KitSave::lockFlag(doc.waveLoadKitAttrList, sound.file);
@@ -245,7 +342,7 @@ Failure gatherKitIni(KitDocumentData& doc, int kitIndex, const Sources& s)
             if (!QFileInfo(kitFile).isFile())
                 return fail(Failure::KitFileMissing, kitFile, sound.name);
             KitFileRegistry::SoundSource src;
-            Failure f = locateKitSound(s, sound.file, sound.name, false, &src);
+            Failure f = locateKitSound(s, checks, sound.file, sound.name, false, &src);
             if (f.kind == Failure::KitFileNotOpen)
                 f.number = kitIndex + 1;
             if (!f.ok()) {
@@ -347,9 +444,9 @@ Failure writeGlobalIni(const KitDocumentData& doc, const KitSave::SavePage& page
 Message message(const Failure& f)
 {
     Message m;
-    m.title = mw("Error");
+    m.title = QCoreApplication::translate("MainWindow1", "Error");
     m.box = Message::Warning;
-    const QString checkPath = QStringLiteral("\r\n") + mw("Please check path:") + f.path;
+    const QString checkPath = QStringLiteral("\r\n") + QCoreApplication::translate("MainWindow1", "Please check path:") + f.path;
     switch (f.kind) {
     case Failure::None:
     case Failure::ConversionFailed:
@@ -357,51 +454,51 @@ Message message(const Failure& f)
         m.box = Message::NoBox;
         break;
     case Failure::MetronomeCount:
-        m.title = mw("Warning");
-        m.text = mw("The number of Click sound must be 5.");
+        m.title = QCoreApplication::translate("MainWindow1", "Warning");
+        m.text = QCoreApplication::translate("MainWindow1", "The number of Click sound must be 5.");
         break;
     case Failure::MetronomeNotOpen:
         m.box = Message::Information;
-        m.text = mw("File error!") + QStringLiteral("\r\nError:0011");
+        m.text = QCoreApplication::translate("MainWindow1", "File error!") + QStringLiteral("\r\nError:0011");
         break;
     case Failure::NotInTable:
         m.box = Message::Information;
-        m.text = mw("File error!") + QStringLiteral("\r\nError:0012");
+        m.text = QCoreApplication::translate("MainWindow1", "File error!") + QStringLiteral("\r\nError:0012");
         break;
     case Failure::KitFileNotOpen:
-        m.text = (f.kitIni ? mw("There is an error with the sound file path for Kit ")
-                           : mw("There is an error with the sound file path for Kit. "))
+        m.text = (f.kitIni ? QCoreApplication::translate("MainWindow1", "There is an error with the sound file path for Kit ")
+                           : QCoreApplication::translate("MainWindow1", "There is an error with the sound file path for Kit. "))
                  + QString::number(f.number);
         break;
     case Failure::KitFileMissing:
-        m.text = mw("File error:") + f.path;
+        m.text = QCoreApplication::translate("MainWindow1", "File error:") + f.path;
         break;
     case Failure::KitFileModified:
-        m.text = mw("The file has been modified. Export failed.") + checkPath;
+        m.text = QCoreApplication::translate("MainWindow1", "The file has been modified. Export failed.") + checkPath;
         break;
     case Failure::KitFileUnreadable:
-        m.text = mw("Open file error.");
+        m.text = QCoreApplication::translate("MainWindow1", "Open file error.");
         break;
     case Failure::SoundMissing:
-        m.text = f.name + mw(" does not exist.") + checkPath;
+        m.text = f.name + QCoreApplication::translate("MainWindow1", " does not exist.") + checkPath;
         break;
     case Failure::SizeLimit:
-        m.text = mw("The file size exceeds 4GB, save failed.");
+        m.text = QCoreApplication::translate("MainWindow1", "The file size exceeds 4GB, save failed.");
         break;
     case Failure::OpenFailed:
         if (f.kitIni)
-            m.text = QDir::toNativeSeparators(f.path) + mw(" open error.");
+            m.text = QDir::toNativeSeparators(f.path) + QCoreApplication::translate("MainWindow1", " open error.");
         else
-            m.text = QDir::toNativeSeparators(f.path) + QLatin1Char(':') + mw("Fail to open file!");
+            m.text = QDir::toNativeSeparators(f.path) + QLatin1Char(':') + QCoreApplication::translate("MainWindow1", "Fail to open file!");
         m.yesButton = !f.kitIni;
         break;
     case Failure::SoundDataFailed:
         m.box = Message::Information;
-        m.text = mw("Failed to write sound data!");
+        m.text = QCoreApplication::translate("MainWindow1", "Failed to write sound data!");
         break;
     case Failure::WriteFailed:
         m.yesButton = true;
-        m.text = QDir::toNativeSeparators(f.path) + QLatin1Char(':') + mw("Failed to write the file");
+        m.text = QDir::toNativeSeparators(f.path) + QLatin1Char(':') + QCoreApplication::translate("MainWindow1", "Failed to write the file");
         break;
     }
     return m;
