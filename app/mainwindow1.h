@@ -343,6 +343,9 @@ public:
     // records them; empty until the import exists.
     QString loadedBinPath() const;
     QStringList loadedKitIniPaths() const;
+    // The same as SAVE. No widget bears the name btnExportAllFile, so it is
+    // a method, not a slot connected by name.
+    void on_btnExportAllFile_clicked();
     // ==== end of saving kit files ====
 
     // ==== sound library: names, the sound group file, sound use in kits ====
@@ -457,7 +460,6 @@ private slots:
     void on_btnSave_clicked();
     void on_btnKitChainSave_clicked();
     void on_actionExport_All_triggered();
-    void on_btnExportAllFile_clicked();
     void on_btnGlobal_clicked();
     void on_rbtBack_clicked();
     void recvIsClose(bool confirmed);

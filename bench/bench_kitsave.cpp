@@ -218,7 +218,7 @@ int main(int argc, char** argv)
     QFile::copy(source, saveTarget);
     QFile::copy(source, copyTarget);
 
-    std::vector<double> saveTimes, copyTimes;
+    std::vector<double> saveTimes, copyTimes, gatherTimes;
     for (int round = 0; round < rounds; ++round) {
         for (int step = 0; step < 2; ++step) {
             const bool saveStep = (round + step) % 2 == 0;
@@ -228,6 +228,7 @@ int main(int argc, char** argv)
             if (saveStep) {
                 KitDocumentData work = doc;
                 KitFileSave::Failure f = KitFileSave::gatherBin(work, src);
+                gatherTimes.push_back(t.nsecsElapsed() / 1e9);
                 if (f.ok()) {
                     int counter = 0;
                     const QString aside = KitSave::numberedName(saveTarget, QStringLiteral("bin"), &counter);
@@ -251,6 +252,7 @@ int main(int argc, char** argv)
     std::printf("  saved BIN                    %llu bytes\n",
                 static_cast<unsigned long long>(QFileInfo(saveTarget).size()));
     std::printf("  save (gather, build, write)  best %.3f s  median %.3f s\n", best(saveTimes), median(saveTimes));
+    std::printf("    of which gathering         best %.3f s  median %.3f s\n", best(gatherTimes), median(gatherTimes));
     std::printf("  plain copy + fsync + rename  best %.3f s  median %.3f s\n", best(copyTimes), median(copyTimes));
     std::printf("  ratio save / copy            best %.2f  median %.2f\n", best(saveTimes) / best(copyTimes),
                 median(saveTimes) / median(copyTimes));

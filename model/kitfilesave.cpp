@@ -11,6 +11,7 @@
 #include <QFileInfo>
 #include <QHash>
 
+#include <cstring>
 #include <memory>
 
 namespace KitFileSave {
@@ -66,10 +67,12 @@ public:
         const int count = qMin<int>(r.info.soundChunk.soundCount, KitModel::WAVE_MAX_COUNT1);
         if (position < 0 || position >= count || !r.info.soundChunk.soundIndex)
             return SourceCheck::NoSuchSound;
+        // The name field of the entry on disk against the one read when the
+        // file was opened, byte for byte.
         const P_SOUND_INDEX& e = r.info.soundChunk.soundIndex[position];
-        const QString stored = percussionpadfile::charArray2String(reinterpret_cast<const quint8*>(e.wave_name),
-                                                                   sizeof e.wave_name);
-        if (reader().judgeWaveName(o.file.get(), position, layout(r)) != stored)
+        const qint64 at = qint64(position) * percussionpadfile::SOUND_ENTRY_SIZE;
+        if (o.table.size() - at < qint64(sizeof e.wave_name)
+            || std::memcmp(o.table.constData() + at, e.wave_name, sizeof e.wave_name) != 0)
             return SourceCheck::NameDiffers;
         return SourceCheck::Ok;
     }
@@ -78,7 +81,7 @@ private:
     struct Opened {
         bool checked = false;
         SourceCheck result = SourceCheck::Ok;
-        std::shared_ptr<QFile> file;
+        QByteArray table;  // the sound table on disk
     };
 
     static int layout(const READ_RVKD_FILE& r) { return r.flag == 0 ? 0 : 2; }
@@ -97,11 +100,27 @@ private:
             return SourceCheck::Missing;
         if (quint64(info.size()) != r.fileTotalLength)
             return SourceCheck::Modified;
-        o.file = std::make_shared<QFile>(r.file);
-        if (!o.file->open(QIODevice::ReadOnly))
+        QFile file(r.file);
+        if (!file.open(QIODevice::ReadOnly))
             return SourceCheck::CannotOpen;
-        if (reader().judgeWaveTotalNumber(o.file.get(), layout(r)) != r.waveCount)
+        if (reader().judgeWaveTotalNumber(&file, layout(r)) != r.waveCount)
             return SourceCheck::CountDiffers;
+        // The table where it lay when the file was read: the SOUN chunk with
+        // the same count, its entries read in one go.
+        const quint64 soun = r.info.indexChunk.chunkIndex[percussionpadfile::SOUN_INDEX_NUM].address;
+        const quint64 size = quint64(file.size());
+        const quint64 tableBytes = quint64(r.waveCount) * percussionpadfile::SOUND_ENTRY_SIZE;
+        if (soun == 0 || size < quint64(percussionpadfile::SOUN_HEADER_SIZE)
+            || size - quint64(percussionpadfile::SOUN_HEADER_SIZE) < soun
+            || size - quint64(percussionpadfile::SOUN_HEADER_SIZE) - soun < tableBytes || !file.seek(qint64(soun)))
+            return SourceCheck::CountDiffers;
+        const QByteArray head = file.read(percussionpadfile::SOUN_HEADER_SIZE);
+        if (head.size() != percussionpadfile::SOUN_HEADER_SIZE || head.left(4) != QByteArray("SOUN")
+            || quint16(quint8(head.at(8)) | (quint8(head.at(9)) << 8)) != r.waveCount)
+            return SourceCheck::CountDiffers;
+        o.table = file.read(qint64(tableBytes));
+        if (quint64(o.table.size()) != tableBytes)
+            return SourceCheck::CannotOpen;
         return SourceCheck::Ok;
     }
 

@@ -5,17 +5,21 @@
 #include "apptests.h"
 
 #include "app/mainwindow1.h"
+#include "kitfiles/selectkitno.h"
 #include "model/filekindscope.h"
 #include "model/kitfilewriter.h"
 #include "tests/model/documentfixture.h"
 #include "tests/model/fixtures.h"
+#include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #ifndef Q_OS_WIN
@@ -65,6 +69,8 @@ private slots:
     void richGlobalIni();
     void globalBuilderSetsTheSpinBoxRange();
 
+    void saveSlotsReachTheSave();
+
     void moduleKitWrittenInPlace();
     void moduleKitRefused_data();
     void moduleKitRefused();
@@ -80,6 +86,53 @@ void TestKitFilesWindow::cleanupTestCase()
 {
     delete w;
     w = nullptr;
+}
+
+// SAVE, "Export sound library", the global INI and BACKUP on the window:
+// the kit selection dialog answers, the messages and the controls.
+void TestKitFilesWindow::saveSlotsReachTheSave()
+{
+    ScriptedDialogs dialogs;
+    Ui_MainWindow1* ui = w->ui;
+    QVERIFY(w->skn);
+
+    // SAVE: the kit selection dialog, closed without Ok, answers false.
+    QTimer::singleShot(0, w->skn, [this] { w->skn->reject(); });
+    QVERIFY(QMetaObject::invokeMethod(w, "on_btnSave_clicked"));
+    QCOMPARE(dialogs.shown(), QStringList({"Tip|Failed to generate file."}));
+    QCOMPARE(w->skn->listModel()->item(0, 0)->rowCount(), 100);
+    QVERIFY(ui->topWidget->isEnabled());
+    QVERIFY(!w->isSaveClose);
+
+    // "Export sound library": no selection dialog; without its five
+    // metronome sounds the BIN is refused.
+    w->clickList.clear();
+    dialogs.messages.clear();
+    dialogs.fileAnswers << QStringList{path("all.bin")};
+    QVERIFY(QMetaObject::invokeMethod(w, "on_actionExport_All_triggered"));
+    QCOMPARE(dialogs.shown(),
+             QStringList({"Error|Please switch to the global configuration interface and import 5 metronome sounds."}));
+    QVERIFY(!w->projectFlag);
+    QVERIFY(ui->topWidget->isEnabled());
+    QVERIFY(ui->actionExport_All->isEnabled());
+    QVERIFY(!QFile::exists(path("all.bin")));
+
+    // BACKUP.
+    ui->rbtBack->setChecked(true);
+    QVERIFY(QMetaObject::invokeMethod(w, "on_rbtBack_clicked"));
+    QVERIFY(w->backFlag);
+    ui->rbtBack->setChecked(false);
+    QVERIFY(QMetaObject::invokeMethod(w, "on_rbtBack_clicked"));
+    QVERIFY(!w->backFlag);
+
+    // The global INI.
+    dialogs.messages.clear();
+    dialogs.fileAnswers << QStringList{path("Global.ini")};
+    QVERIFY(QMetaObject::invokeMethod(w, "on_btnGlobal_clicked"));
+    QCOMPARE(fileBytes(path("Global.ini")).size(), 843);
+    QCOMPARE(ui->globalLineEdit->text(), path("Global.ini"));
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].title, QString("successfully saved."));
 }
 
 // The page values as the window shows them.

@@ -418,6 +418,15 @@ void TestKitFileSave::changedKitFileRefuses()
     QCOMPARE(KitFileSave::message(f).text,
              "The file has been modified. Export failed.\r\nPlease check path:" + sc.loadedBin);
 
+    // Same size, but the name of the sound's table entry changed on disk.
+    QByteArray renamed = sc.loadedBytes;
+    const Fixtures::BinLayout layout = Fixtures::binLayout(Fixtures::binSounds(3, 100));
+    renamed[int(layout.soun) + 12 + 40 * 6] = 'X';
+    QVERIFY(writeFile(sc.loadedBin, renamed));
+    f = KitFileSave::gatherBin(doc, sc.sources());
+    QCOMPARE(f.kind, Failure::SoundMissing);
+    QCOMPARE(KitFileSave::message(f).text, "Hat does not exist.\r\nPlease check path:" + sc.loadedBin);
+
     // The kit file is no longer open.
     QVERIFY(writeFile(sc.loadedBin, sc.loadedBytes));
     sc.opened.clear();
