@@ -5,6 +5,8 @@
 #include "app/kitnumbervalidator.h"
 #include "app/language.h"
 #include "app/mystyle.h"
+#include "editor/copykitfunc.h"
+#include "editor/copypadfunc.h"
 #include "ui_mainwindow1.h"
 
 #include <QApplication>
@@ -156,11 +158,16 @@ MainWindow1::MainWindow1(QWidget* parent)
     initKitEditor();
     initGlobalSet();
     initKitSet();
+    initHHListItemModel();
+    initKitChainSet();
 
     makeTempFolders();
     if (!tempFoldersReady)
         return;
     initKitSave();
+
+    initPadMenu();
+    makeCopyDialogs();
 
     connect(this, SIGNAL(sendLabelSize(int, int)), this, SLOT(initDisplay(int, int)));
 
@@ -207,7 +214,14 @@ void MainWindow1::disableTempFolderActions()
 
 MainWindow1::~MainWindow1()
 {
+    // The kit-name field finishes its edit when it loses the focus, which
+    // its deletion below may cause: the window no longer listens.
+    disconnect(ui->kitNameLineEdit, nullptr, this, nullptr);
     saveSoundList(soundListFileName, soundListItemModel);
+    delete copy_pad;
+    copy_pad = nullptr;
+    delete kitCopy;
+    kitCopy = nullptr;
     delete dialog;
     dialog = nullptr;
     delete usbDialog;
