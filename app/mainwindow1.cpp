@@ -7,6 +7,7 @@
 #include "app/mystyle.h"
 #include "editor/copykitfunc.h"
 #include "editor/copypadfunc.h"
+#include "kitfiles/kitimport.h"
 #include "ui_mainwindow1.h"
 
 #include <QApplication>
@@ -160,6 +161,8 @@ MainWindow1::MainWindow1(QWidget* parent)
     initKitSet();
     initHHListItemModel();
     initKitChainSet();
+    // Opening kit files: IMPORT and the menu's "Import sound library".
+    initKitImport();
 
     makeTempFolders();
     if (!tempFoldersReady)

@@ -39,6 +39,8 @@ class KitCopyController;
 class KitNameController;
 class KitPageController;
 class ImportTip;
+class KitImportController;
+class KitImportPages;
 class MyStyle;
 class QCloseEvent;
 class QGroupBox;
@@ -167,8 +169,9 @@ public:
     int qMessageBoxOK(QString title, QString text);
 #endif
 
-    // Writes str into a fixed-width text field: Latin-1 bytes (0 for other
-    // characters), zero-filled, no terminator when the text fills the field.
+    // Writes str into a fixed-width text field by the shared name rule
+    // (model/namecodec.h): Latin-1 bytes, zero-filled, no terminator when the
+    // text fills the field; a name that cannot be stored leaves it empty.
     void str2CharArray(QString str, char* charArray, unsigned char length);
 
     // The actions that need the temporary folders (saving, kit copy) are
@@ -233,6 +236,14 @@ public:
     QStringList& totalFileList = doc->totalFileList;
     QStringList& remainingList = doc->remainingList;
     QVector<quint16>& kitOrderList = doc->kitOrderList;
+    // opened kit files
+    QVector<READ_RVKD_FILE>& rvkdFile = doc->rvkdFile;
+    QString& binFilePath = doc->binFilePath;
+    QVector<QString>& recordKitFileList = doc->recordKitFileList;
+    QVector<int>& recordKitIndexList = doc->recordKitIndexList;
+    bool& loadClickFlag = doc->loadClickFlag;
+    bool& clickDeviceFlag = doc->clickDeviceFlag;
+    int& currentBinSoundCount = doc->currentBinSoundCount;
 
     // ---- kit editing state
     quint8 currentKitNum = 0;
@@ -346,21 +357,28 @@ public:
     // Creates the kit selection dialog and the save controller (once the
     // temporary folders exist).
     void initKitSave();
-    // The re-load after a save that replaced a loaded file. The kit-file
-    // import fills these: a BIN is read again as the import reads it
-    // (autoLoadFile), kit INI files are recorded and read into their kit
-    // slots (autoLoadKit, then autoLoadKitFile). Until then they only note
-    // the replaced files.
+    // The re-load after a save that replaced a loaded file, through the
+    // import (autoLoadFile; autoLoadKit and autoLoadKitFile).
     void reloadSavedBin(const QString& path);
     void reloadSavedKitInis(const QStringList& paths);
     // The loaded BIN and kit INI files ('/' separators), as the import
-    // records them; empty until the import exists.
+    // records them.
     QString loadedBinPath() const;
     QStringList loadedKitIniPaths() const;
     // The same as SAVE. No widget bears the name btnExportAllFile, so it is
     // a method, not a slot connected by name.
     void on_btnExportAllFile_clicked();
     // ==== end of saving kit files ====
+
+    // ==== opening kit files (kitfiles/mainwindow1_kitfiles.cpp) ====
+    // The IMPORT button and the menu's "Import sound library" forward to
+    // kitImport, which loads into a copy of the document, swaps it in once
+    // every chosen file was read and then has the pages below show it
+    // (kitImportPages: the window's side of KitImportPages).
+    KitImportController* kitImport = nullptr;
+    std::unique_ptr<KitImportPages> kitImportPages;
+    void initKitImport();
+    // ==== end of opening kit files ====
 
     // ==== sound library: names, the sound group file, sound use in kits ====
     //   sounds/mainwindow1_sounds.cpp
@@ -507,6 +525,8 @@ signals:
     void sendSrcKit(int kitNumber);
     // The kit number and pad number (1 to 9) of a Pad Copy.
     void sendInitPad(int kitNumber, int padNumber);
+    // Runs the import after a wait (recvLoadSave); nothing emits it yet.
+    void sendLoadSave(bool flag);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -593,6 +613,11 @@ private slots:
     void recvYesOrNo(int flag);
 #endif
     void recvOK();
+
+    // Opening kit files (kitfiles/mainwindow1_kitfiles.cpp).
+    void on_btnLoadFile_clicked();
+    void on_actionImport_All_triggered();
+    void recvLoadSave(bool flag);
 
 private:
     void initKitEditor();

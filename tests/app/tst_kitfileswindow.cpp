@@ -74,6 +74,8 @@ private slots:
     void moduleKitWrittenInPlace();
     void moduleKitRefused_data();
     void moduleKitRefused();
+    void importThroughTheButton();
+    void reloadAfterReplacingTheLoadedBin();
 };
 
 void TestKitFilesWindow::initTestCase()
@@ -365,3 +367,82 @@ void TestKitFilesWindow::moduleKitRefused()
 ZQE_APP_TEST(TestKitFilesWindow);
 
 #include "tst_kitfileswindow.moc"
+
+// IMPORT in the window: the loaded BIN reaches the kit page and the global
+// page; a damaged BIN afterwards leaves both as they were.
+void TestKitFilesWindow::importThroughTheButton()
+{
+    const QVector<Fixtures::FixtureSound> sounds = Fixtures::binSounds(3, 16);
+    QByteArray bin = Fixtures::binFile(sounds);
+    const Fixtures::BinLayout layout = Fixtures::binLayout(sounds);
+    for (int i = 0; i < sounds.size(); ++i)
+        bin.replace(int(Fixtures::getU32(bin, int(layout.soun) + 12 + 40 * i + 32)), 4, "RIFF");
+    const QString file = path("window_import.BIN");
+    QVERIFY(writeFile(file, bin));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answers << QMessageBox::Yes;
+        dialogs.fileAnswers << QStringList{file};
+        w->ui->btnLoadFile->click();
+        QCOMPARE(dialogs.messages.size(), 1);
+    }
+    QCOMPARE(w->rvkdFile.size(), 1);
+    QCOMPARE(w->kitAttrList.at(0).kit_name, QString("Kit1"));
+    QCOMPARE(w->ui->kitNameLineEdit->text(), QString("Kit1"));
+    QCOMPARE(w->ui->version->text(), QString("1.01"));
+    QCOMPARE(w->waveLoadKitAttrList.size(), 3);
+
+    w->ui->version->setText(QStringLiteral("kept"));
+    const QString damaged = path("window_damaged.BIN");
+    QVERIFY(writeFile(damaged, bin.left(30000)));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answers << QMessageBox::Yes;
+        dialogs.fileAnswers << QStringList{damaged};
+        w->ui->btnLoadFile->click();
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages.last().text, damaged + QStringLiteral(":File data error!"));
+    }
+    QCOMPARE(w->rvkdFile.size(), 1);
+    QCOMPARE(w->rvkdFile.at(0).file, file);
+    QCOMPARE(w->ui->kitNameLineEdit->text(), QString("Kit1"));
+    QCOMPARE(w->ui->version->text(), QString("kept"));
+}
+
+// Saving over the loaded BIN replaces it by a complete new file and reads it
+// again before the success message: the registry describes the new file.
+void TestKitFilesWindow::reloadAfterReplacingTheLoadedBin()
+{
+    const QVector<Fixtures::FixtureSound> sounds = Fixtures::binSounds(3, 16);
+    QByteArray bin = Fixtures::binFile(sounds);
+    const Fixtures::BinLayout layout = Fixtures::binLayout(sounds);
+    for (int i = 0; i < sounds.size(); ++i)
+        bin.replace(int(Fixtures::getU32(bin, int(layout.soun) + 12 + 40 * i + 32)), 4, "RIFF");
+    const QString file = path("window_reload.bin");
+    QVERIFY(writeFile(file, bin));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answers << QMessageBox::Yes;
+        dialogs.fileAnswers << QStringList{file};
+        w->ui->btnLoadFile->click();
+    }
+    QCOMPARE(w->rvkdFile.size(), 1);
+    QCOMPARE(w->rvkdFile.at(0).file, file);
+    QCOMPARE(w->clickList.size(), 5);
+    w->kitAttrList[0].kit_name = QStringLiteral("Saved");
+    const quint64 before = w->rvkdFile.at(0).fileTotalLength;
+
+    ScriptedDialogs dialogs;
+    dialogs.fileAnswers << QStringList{file};
+    QVERIFY(QMetaObject::invokeMethod(w, "on_actionExport_All_triggered"));
+    QVERIFY2(!dialogs.messages.isEmpty(), "no message");
+    QCOMPARE(dialogs.messages.last().title, QString("successfully saved."));
+    QCOMPARE(QDir(dir.path()).entryList({"window_reload*"}), QStringList({"window_reload.bin"}));
+    const QByteArray saved = fileBytes(file);
+    QCOMPARE(w->rvkdFile.size(), 1);
+    QCOMPARE(w->rvkdFile.at(0).fileTotalLength, quint64(saved.size()));
+    QVERIFY(before > 0);
+    QCOMPARE(w->kitAttrList.at(0).kit_name, QString("Saved"));
+    QCOMPARE(w->waveLoadKitAttrList.size(), 3);
+    QVERIFY(saved.contains("Saved"));
+}
