@@ -1146,6 +1146,10 @@ and save the current pad settings</source>
         <translation>当前磁盘不是打击垫设备.</translation>
     </message>
     <message>
+        <source>These sounds were not added to the 415 device:</source>
+        <translation>以下音色未能添加到415设备:</translation>
+    </message>
+    <message>
         <source> and </source>
         <translation> 和 </translation>
     </message>
