@@ -1516,6 +1516,12 @@ and save the current pad settings</source>
     <message>
         <source>Sound data format error, import failed.</source>
         <translation>音色数据格式错误，导入失败。</translation>
+    </message>
+    <message>
+        <source>File location: </source>
+        <translation>文件位置： </translation>
+    </message>
+    <message>
         <source>Failed to generate file.</source>
         <translation>生成文件失败。</translation>
     </message>
@@ -1566,10 +1572,6 @@ and save the current pad settings</source>
     <message>
         <source>File location:</source>
         <translation>文件位置：</translation>
-    </message>
-    <message>
-        <source>File location: </source>
-        <translation>文件位置： </translation>
     </message>
     <message>
         <source>The file already exists. Do you confirm to overwrite it?</source>
