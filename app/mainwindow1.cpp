@@ -172,6 +172,7 @@ MainWindow1::MainWindow1(QWidget* parent)
     makeTempFolders();
     if (!tempFoldersReady)
         return;
+    initKitSave();
 
     initPadMenu();
     makeCopyDialogs();

@@ -34,6 +34,8 @@ class CustomDialog;
 class DeviceDetector;
 class ModuleEntryController;
 class ModuleEntryPages;
+class KitSaveController;
+class SelectKitNo;
 class GlobalPageController;
 class KitChainPageController;
 class KitCopyController;
@@ -375,6 +377,31 @@ public:
 
     // ==== end of chunk builders ====
 
+    // ==== saving kit files (kitfiles/mainwindow1_kitfiles.cpp) ====
+    // SAVE, the kit chain page's SAVE, "Export sound library" and the global
+    // INI forward to the KitSaveController; the kit selection dialog skn
+    // answers through recvIsClose and recvKitIndexState.
+    SelectKitNo* skn = nullptr;
+    KitSaveController* kitSave = nullptr;
+    bool projectFlag = false;  // set while "Export sound library" runs
+    bool isSaveClose = false;  // the kit selection dialog's last answer
+
+    // Creates the kit selection dialog and the save controller (once the
+    // temporary folders exist).
+    void initKitSave();
+    // The re-load after a save that replaced a loaded file, through the
+    // import (autoLoadFile; autoLoadKit and autoLoadKitFile).
+    void reloadSavedBin(const QString& path);
+    void reloadSavedKitInis(const QStringList& paths);
+    // The loaded BIN and kit INI files ('/' separators), as the import
+    // records them.
+    QString loadedBinPath() const;
+    QStringList loadedKitIniPaths() const;
+    // The same as SAVE. No widget bears the name btnExportAllFile, so it is
+    // a method, not a slot connected by name.
+    void on_btnExportAllFile_clicked();
+    // ==== end of saving kit files ====
+
     // ==== opening kit files (kitfiles/mainwindow1_kitfiles.cpp) ====
     // The IMPORT button and the menu's "Import sound library" forward to
     // kitImport, which loads into a copy of the document, swaps it in once
@@ -519,6 +546,9 @@ signals:
     // 100 then writes that kit.
     void sendUpdate(int flag, int kitNumber);
     void themeChanged();
+    // The kit selection dialog's names and flags (0 = chosen).
+    void sendKitNameList(QVector<QString> names);
+    void sendKitIndexList(QVector<int> flags);
     // Kit index num is now called name (a loaded kit, a copy).
     void sendKitNameChanged(QString name, int num);
     // The kit chains of a loaded file (nine records).
@@ -548,6 +578,15 @@ private slots:
     void on_actionBack_to_main_interface_triggered();
     void on_actionKit_Setiing_triggered();
     void on_actionAbout_Tonvale_Editor_triggered();
+
+    // Saving kit files (kitfiles/mainwindow1_kitfiles.cpp).
+    void on_btnSave_clicked();
+    void on_btnKitChainSave_clicked();
+    void on_actionExport_All_triggered();
+    void on_btnGlobal_clicked();
+    void on_rbtBack_clicked();
+    void recvIsClose(bool confirmed);
+    void recvKitIndexState(QVector<int> flags);
 
     // Kit editor (editor/mainwindow1_editor.cpp).
     void on_kitNoSpinBox_valueChanged(int value);

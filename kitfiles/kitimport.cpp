@@ -236,6 +236,23 @@ void KitImportController::showRenameReports(const QVector<int>& sounds, const QV
         DialogService::warning(m_parent, mw("Warning"), NameRules::kitRenameReport(kits));
 }
 
+void KitImportController::reloadBin(const QString& path)
+{
+    importBin(path);
+}
+
+void KitImportController::reloadKitInis(const QStringList& paths)
+{
+    Choice choice;
+    for (const QString& path : paths) {
+        choice.kitInis.append(path);
+        choice.names.append(path);
+    }
+    choice.record.files = m_doc.recordKitFileList;
+    choice.record.kitNumbers = m_doc.recordKitIndexList;
+    importInis(choice);
+}
+
 void KitImportController::importBin(const QString& path)
 {
     // F1, F2: nothing has changed yet.

@@ -91,6 +91,13 @@ public:
     void importFiles();
     void importSoundLibrary();
 
+    // The re-load after a save that replaced a loaded file: the BIN is read
+    // again as the import reads it, without question or file choice; the
+    // kit INI files (recorded already, under the same paths) are read again
+    // into their kit slots.
+    void reloadBin(const QString& path);
+    void reloadKitInis(const QStringList& paths);
+
     // What one pass of the file dialog chose.
     struct Choice {
         QString bin;

@@ -6,6 +6,8 @@
 // texts, then apply openly what a save changes in the document on purpose.
 #include "app/mainwindow1.h"
 
+#include "kitfiles/kitsavecontroller.h"
+#include "kitfiles/selectkitno.h"
 #include "editor/globalpagecontroller.h"
 #include "editor/kitpagecontroller.h"
 #include "kitfiles/kitimport.h"
@@ -13,7 +15,11 @@
 #include "platform/memorymapfile.h"
 #include "ui_mainwindow1.h"
 
+#include <QAction>
 #include <QDebug>
+#include <QDir>
+#include <QStandardItem>
+#include <QStandardItemModel>
 #include <QTimer>
 
 #include <cstring>
@@ -252,4 +258,160 @@ bool MainWindow1::updateKit(char* pBuf, int kitNum)
         return false;
     std::memcpy(pBuf, record.constData(), size_t(record.size()));
     return true;
+}
+
+// ---- saving kit files ----------------------------------------------------------------------
+
+void MainWindow1::initKitSave()
+{
+    skn = new SelectKitNo(this);
+    connect(this, &MainWindow1::sendKitNameList, skn, &SelectKitNo::recvKitNameList);
+    connect(this, &MainWindow1::sendKitIndexList, skn, &SelectKitNo::recvKitIndexList);
+    connect(skn, &SelectKitNo::sendIsClose, this, &MainWindow1::recvIsClose);
+    connect(skn, &SelectKitNo::sendKitIndexState, this, &MainWindow1::recvKitIndexState);
+
+    kitSave = new KitSaveController(doc, this, this);
+    kitSave->setGatherFolder(TempDirName);
+    kitSave->setOpenedKitFiles(&doc->rvkdFile);
+    KitSaveController::Hooks& h = kitSave->hooks();
+    h.setControlsEnabled = [this](bool enabled) {
+        ui->topWidget->setEnabled(enabled);
+        for (QAction* a : {ui->actionGlobal_Setting, ui->actionKit_Setiing, ui->actionImport_All, ui->actionExport_All,
+                           ui->actionBack_to_main_interface})
+            a->setEnabled(enabled);
+    };
+    h.checkConnection = [this] {
+        if (isUDiskFlag)
+            return true;
+        emit sendUpdate(3, 0);
+        return !isUDiskFlag;
+    };
+    h.commitPages = [this] {
+        if (ui->left_stackedWidget->currentIndex() == 2) {
+            on_savePadSetBtn_clicked(ui->padNoComboBox->currentIndex());
+            on_btnSaveOneKitSet_clicked(quint8(ui->kitNumber->text().toInt()));
+        }
+    };
+    h.chooseKits = [this](QVector<int>& flags) {
+        QVector<QString> names;
+        for (const soundKit& kit : qAsConst(kitAttrList))
+            names.append(kit.kit_name);
+        emit sendKitNameList(names);
+        skn->initKitIndex();
+        emit sendKitIndexList(flags);
+        skn->exec();
+        flags = kitIndexList;
+        return isSaveClose;
+    };
+    // The right-hand list: its records (waveLoadKitAttrList) are its rows,
+    // in the same order.
+    h.soundRows = [this] {
+        QVector<SOUND_LIST_INFO> rows;
+        rows.reserve(waveLoadKitAttrList.size());
+        for (const SOUND_INDEX& s : qAsConst(waveLoadKitAttrList)) {
+            SOUND_LIST_INFO row;
+            row.name = KitModel::charArray2String(s.wave_name, sizeof s.wave_name);
+            row.file = s.file;
+            rows.append(row);
+        }
+        return rows;
+    };
+    h.page = [this] {
+        KitSave::SavePage page;
+        page.versionText = ui->version->text();
+        page.backup = backFlag;
+        page.global = globalPageTexts(*ui);
+        page.clickSoundNumber = ui->clickSoundNoSpinBox->value();
+        return page;
+    };
+    h.showOriginalOrder = [this] {
+        if (!ui->defaultRbtn->isChecked())
+            ui->defaultRbtn->click();
+    };
+    h.loadedBin = [this] { return loadedBinPath(); };
+    h.loadedKitInis = [this] { return loadedKitIniPaths(); };
+    h.reloadBin = [this](const QString& path) { reloadSavedBin(path); };
+    h.reloadKitInis = [this](const QStringList& paths) { reloadSavedKitInis(paths); };
+    h.globalSaved = [this](const QString& path) {
+        if (path.isEmpty()) {
+            ui->globalLineEdit->clear();
+        } else {
+            ui->globalLineEdit->setText(path);
+            ui->clickSoundNoSpinBox->setRange(1, KitModel::CLICK_WAVE_COUNT);
+        }
+    };
+}
+
+void MainWindow1::on_btnSave_clicked()
+{
+    if (kitSave)
+        kitSave->save(projectFlag);
+}
+
+void MainWindow1::on_btnKitChainSave_clicked()
+{
+    on_btnSave_clicked();
+}
+
+void MainWindow1::on_actionExport_All_triggered()
+{
+    projectFlag = true;
+    on_btnSave_clicked();
+    projectFlag = false;
+}
+
+void MainWindow1::on_btnExportAllFile_clicked()
+{
+    on_btnSave_clicked();
+}
+
+void MainWindow1::on_btnGlobal_clicked()
+{
+    if (kitSave)
+        kitSave->saveGlobal();
+}
+
+void MainWindow1::on_rbtBack_clicked()
+{
+    backFlag = ui->rbtBack->isChecked();
+}
+
+void MainWindow1::recvIsClose(bool confirmed)
+{
+    isSaveClose = confirmed;
+    if (kitSave)
+        kitSave->recvIsClose(confirmed);
+}
+
+void MainWindow1::recvKitIndexState(QVector<int> flags)
+{
+    if (kitSave)
+        kitSave->recvKitIndexState(flags);
+    else
+        kitIndexList = flags;
+}
+
+QString MainWindow1::loadedBinPath() const
+{
+    return QDir::fromNativeSeparators(doc->binFilePath);
+}
+
+QStringList MainWindow1::loadedKitIniPaths() const
+{
+    QStringList paths;
+    for (const QString& path : qAsConst(doc->recordKitFileList))
+        paths.append(QDir::fromNativeSeparators(path));
+    return paths;
+}
+
+void MainWindow1::reloadSavedBin(const QString& path)
+{
+    if (kitImport)
+        kitImport->reloadBin(path);
+}
+
+void MainWindow1::reloadSavedKitInis(const QStringList& paths)
+{
+    if (kitImport)
+        kitImport->reloadKitInis(paths);
 }

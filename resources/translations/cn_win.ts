@@ -1549,6 +1549,106 @@ and save the current pad settings</source>
         <source>File location: </source>
         <translation>文件位置: </translation>
     </message>
+    <message>
+        <source>Failed to generate file.</source>
+        <translation>生成文件失败.</translation>
+    </message>
+    <message>
+        <source>bin files(*.bin)</source>
+        <translation>bin文件(*.bin)</translation>
+    </message>
+    <message>
+        <source>ini files(*.ini)</source>
+        <translation>ini文件(*.ini)</translation>
+    </message>
+    <message>
+        <source>Output to specified directory</source>
+        <translation>输出到指定目录</translation>
+    </message>
+    <message>
+        <source>Please switch to the global configuration interface and import 5 metronome sounds.</source>
+        <translation>请切换到全局设置界面并导入5个节拍器音色.</translation>
+    </message>
+    <message>
+        <source>The output file is not set.</source>
+        <translation>未设置输出文件.</translation>
+    </message>
+    <message>
+        <source>The file is being generated...</source>
+        <translation>文件正在生成中...</translation>
+    </message>
+    <message>
+        <source>File is being generated...</source>
+        <translation>文件正在生成中...</translation>
+    </message>
+    <message>
+        <source>Error in obtaining sound, the saving is failed.</source>
+        <translation>获取音色出错,保存失败.</translation>
+    </message>
+    <message>
+        <source>Obtain sound file error.</source>
+        <translation>获取音色文件错误.</translation>
+    </message>
+    <message>
+        <source>successfully saved.</source>
+        <translation>保存成功.</translation>
+    </message>
+    <message>
+        <source>The file has been generated:</source>
+        <translation>文件已生成:</translation>
+    </message>
+    <message>
+        <source>File location:</source>
+        <translation>文件位置:</translation>
+    </message>
+    <message>
+        <source>The file already exists. Do you confirm to overwrite it?</source>
+        <translation>文件已存在.确定要覆盖吗?</translation>
+    </message>
+    <message>
+        <source>Please check path:</source>
+        <translation>请检查路径:</translation>
+    </message>
+    <message>
+        <source>The number of Click sound must be 5.</source>
+        <translation>节拍器音色数量必须为5.</translation>
+    </message>
+    <message>
+        <source>There is an error with the sound file path for Kit </source>
+        <translation>音色文件路径有误,鼓组 </translation>
+    </message>
+    <message>
+        <source>There is an error with the sound file path for Kit. </source>
+        <translation>音色文件路径有误. 鼓组 </translation>
+    </message>
+    <message>
+        <source>File error:</source>
+        <translation>文件错误:</translation>
+    </message>
+    <message>
+        <source>The file has been modified. Export failed.</source>
+        <translation>文件已被修改,导出失败.</translation>
+    </message>
+    <message>
+        <source> does not exist.</source>
+        <translation> 不存在.</translation>
+    </message>
+    <message>
+        <source>The file size exceeds 4GB, save failed.</source>
+        <translation>文件大小超过4GB,保存失败.</translation>
+    </message>
+    <message>
+        <source> open error.</source>
+        <translation> 打开错误.</translation>
+    </message>
+    <message>
+        <source>Fail to open file!</source>
+        <translation>打开文件失败!</translation>
+    </message>
+    <message>
+        <source>Failed to write sound data!</source>
+        <translation>写入音色数据失败!</translation>
+    </message>
 </context>
 <context>
     <name>SelectKitNo</name>

@@ -5,6 +5,7 @@
 #include "apptests.h"
 
 #include "app/mainwindow1.h"
+#include "kitfiles/selectkitno.h"
 #include "model/filekindscope.h"
 #include "model/kitfilewriter.h"
 #include "tests/model/documentfixture.h"
@@ -16,7 +17,9 @@
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
+#include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
 
 #ifndef Q_OS_WIN
@@ -66,10 +69,13 @@ private slots:
     void richGlobalIni();
     void globalBuilderSetsTheSpinBoxRange();
 
+    void saveSlotsReachTheSave();
+
     void moduleKitWrittenInPlace();
     void moduleKitRefused_data();
     void moduleKitRefused();
     void importThroughTheButton();
+    void reloadAfterReplacingTheLoadedBin();
 };
 
 void TestKitFilesWindow::initTestCase()
@@ -82,6 +88,53 @@ void TestKitFilesWindow::cleanupTestCase()
 {
     delete w;
     w = nullptr;
+}
+
+// SAVE, "Export sound library", the global INI and BACKUP on the window:
+// the kit selection dialog answers, the messages and the controls.
+void TestKitFilesWindow::saveSlotsReachTheSave()
+{
+    ScriptedDialogs dialogs;
+    Ui_MainWindow1* ui = w->ui;
+    QVERIFY(w->skn);
+
+    // SAVE: the kit selection dialog, closed without Ok, answers false.
+    QTimer::singleShot(0, w->skn, [this] { w->skn->reject(); });
+    QVERIFY(QMetaObject::invokeMethod(w, "on_btnSave_clicked"));
+    QCOMPARE(dialogs.shown(), QStringList({"Tip|Failed to generate file."}));
+    QCOMPARE(w->skn->listModel()->item(0, 0)->rowCount(), 100);
+    QVERIFY(ui->topWidget->isEnabled());
+    QVERIFY(!w->isSaveClose);
+
+    // "Export sound library": no selection dialog; without its five
+    // metronome sounds the BIN is refused.
+    w->clickList.clear();
+    dialogs.messages.clear();
+    dialogs.fileAnswers << QStringList{path("all.bin")};
+    QVERIFY(QMetaObject::invokeMethod(w, "on_actionExport_All_triggered"));
+    QCOMPARE(dialogs.shown(),
+             QStringList({"Error|Please switch to the global configuration interface and import 5 metronome sounds."}));
+    QVERIFY(!w->projectFlag);
+    QVERIFY(ui->topWidget->isEnabled());
+    QVERIFY(ui->actionExport_All->isEnabled());
+    QVERIFY(!QFile::exists(path("all.bin")));
+
+    // BACKUP.
+    ui->rbtBack->setChecked(true);
+    QVERIFY(QMetaObject::invokeMethod(w, "on_rbtBack_clicked"));
+    QVERIFY(w->backFlag);
+    ui->rbtBack->setChecked(false);
+    QVERIFY(QMetaObject::invokeMethod(w, "on_rbtBack_clicked"));
+    QVERIFY(!w->backFlag);
+
+    // The global INI.
+    dialogs.messages.clear();
+    dialogs.fileAnswers << QStringList{path("Global.ini")};
+    QVERIFY(QMetaObject::invokeMethod(w, "on_btnGlobal_clicked"));
+    QCOMPARE(fileBytes(path("Global.ini")).size(), 843);
+    QCOMPARE(ui->globalLineEdit->text(), path("Global.ini"));
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].title, QString("successfully saved."));
 }
 
 // The page values as the window shows them.
@@ -354,4 +407,42 @@ void TestKitFilesWindow::importThroughTheButton()
     QCOMPARE(w->rvkdFile.at(0).file, file);
     QCOMPARE(w->ui->kitNameLineEdit->text(), QString("Kit1"));
     QCOMPARE(w->ui->version->text(), QString("kept"));
+}
+
+// Saving over the loaded BIN replaces it by a complete new file and reads it
+// again before the success message: the registry describes the new file.
+void TestKitFilesWindow::reloadAfterReplacingTheLoadedBin()
+{
+    const QVector<Fixtures::FixtureSound> sounds = Fixtures::binSounds(3, 16);
+    QByteArray bin = Fixtures::binFile(sounds);
+    const Fixtures::BinLayout layout = Fixtures::binLayout(sounds);
+    for (int i = 0; i < sounds.size(); ++i)
+        bin.replace(int(Fixtures::getU32(bin, int(layout.soun) + 12 + 40 * i + 32)), 4, "RIFF");
+    const QString file = path("window_reload.bin");
+    QVERIFY(writeFile(file, bin));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answers << QMessageBox::Yes;
+        dialogs.fileAnswers << QStringList{file};
+        w->ui->btnLoadFile->click();
+    }
+    QCOMPARE(w->rvkdFile.size(), 1);
+    QCOMPARE(w->rvkdFile.at(0).file, file);
+    QCOMPARE(w->clickList.size(), 5);
+    w->kitAttrList[0].kit_name = QStringLiteral("Saved");
+    const quint64 before = w->rvkdFile.at(0).fileTotalLength;
+
+    ScriptedDialogs dialogs;
+    dialogs.fileAnswers << QStringList{file};
+    QVERIFY(QMetaObject::invokeMethod(w, "on_actionExport_All_triggered"));
+    QVERIFY2(!dialogs.messages.isEmpty(), "no message");
+    QCOMPARE(dialogs.messages.last().title, QString("successfully saved."));
+    QCOMPARE(QDir(dir.path()).entryList({"window_reload*"}), QStringList({"window_reload.bin"}));
+    const QByteArray saved = fileBytes(file);
+    QCOMPARE(w->rvkdFile.size(), 1);
+    QCOMPARE(w->rvkdFile.at(0).fileTotalLength, quint64(saved.size()));
+    QVERIFY(before > 0);
+    QCOMPARE(w->kitAttrList.at(0).kit_name, QString("Saved"));
+    QCOMPARE(w->waveLoadKitAttrList.size(), 3);
+    QVERIFY(saved.contains("Saved"));
 }

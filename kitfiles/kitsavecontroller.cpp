@@ -1,0 +1,361 @@
+#include "kitfiles/kitsavecontroller.h"
+
+#include "app/dialogservice.h"
+#include "model/saverules.h"
+#include "sounds/audioconverter.h"
+#include "sounds/conversionreport.h"
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QDir>
+#include <QFileInfo>
+#include <QProgressDialog>
+#include <QStandardPaths>
+
+namespace {
+
+constexpr int KIT_COUNT = KitModel::KIT_MAX_COUNT;
+constexpr int CHOSEN = 0;  // kitIndexList value of a kit chosen for saving
+
+
+QString savedText(const QString& location)
+{
+    return QCoreApplication::translate("MainWindow1", "The file has been generated:") + QStringLiteral("\r\n") + QCoreApplication::translate("MainWindow1", "File location:") + QStringLiteral("\r\n")
+           + location;
+}
+
+} // namespace
+
+KitSaveController::KitSaveController(KitDocument* doc, QWidget* window, QObject* parent)
+    : QObject(parent), m_doc(doc), m_window(window)
+{
+}
+
+KitSaveController::~KitSaveController()
+{
+    delete m_progress.data();
+}
+
+// ---- the answers of the kit selection dialog ------------------------------------------
+
+void KitSaveController::recvIsClose(bool confirmed)
+{
+    m_isSaveClose = confirmed;
+    if (!confirmed)
+        enableControls(true);
+}
+
+void KitSaveController::recvKitIndexState(const QVector<int>& flags)
+{
+    m_doc->kitIndexList = flags;
+}
+
+// ---- SAVE -------------------------------------------------------------------------------------
+
+void KitSaveController::save(bool allKits)
+{
+    if (m_hooks.checkConnection && !m_hooks.checkConnection())
+        return;  // the module has gone; the window has said so
+    enableControls(false);
+    if (m_hooks.commitPages)
+        m_hooks.commitPages();
+
+    const QString start = m_startFolder.isEmpty()
+                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                              : m_startFolder;
+    const QString binStart = start + QDir::separator() + QStringLiteral("KIT_ALL");
+    auto askBinTarget = [&] {
+        return DialogService::getSaveFileName(m_window, QCoreApplication::translate("MainWindow1", "Output"), binStart, QCoreApplication::translate("MainWindow1", "bin files(*.bin)"));
+    };
+
+    if (allKits) {
+        saveBin(askBinTarget());
+        return;
+    }
+
+    QVector<int> flags = m_doc->kitIndexList;
+    m_isSaveClose = m_hooks.chooseKits && m_hooks.chooseKits(flags);
+    if (!m_isSaveClose) {
+        enableControls(true);
+        DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "Tip"), QCoreApplication::translate("MainWindow1", "Failed to generate file."));
+        return;
+    }
+    recvKitIndexState(flags);
+    QVector<int> kits;
+    for (int k = 0; k < flags.size() && k < KIT_COUNT; ++k) {
+        if (flags.at(k) == CHOSEN)
+            kits.append(k + 1);
+    }
+    if (kits.size() == KIT_COUNT) {
+        saveBin(askBinTarget());
+        return;
+    }
+    const QString folder = DialogService::getExistingDirectory(m_window, QCoreApplication::translate("MainWindow1", "Output to specified directory"),
+                                                               QStringLiteral("/"),
+                                                               QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    saveKitInis(kits, folder);
+}
+
+void KitSaveController::saveBin(const QString& target)
+{
+    if (refusePlaying())
+        return;
+    const int metronome = m_hooks.metronomeRows ? m_hooks.metronomeRows() : m_doc->clickList.size();
+    if (metronome != KitModel::CLICK_WAVE_COUNT) {
+        DialogService::warning(m_window, QCoreApplication::translate("MainWindow1", "Error"),
+                               QCoreApplication::translate("MainWindow1", "Please switch to the global configuration interface and import 5 metronome sounds."));
+        enableControls(true);
+        return;
+    }
+    if (target.isEmpty()) {
+        DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "Error"), QCoreApplication::translate("MainWindow1", "The output file is not set."));
+        enableControls(true);
+        return;
+    }
+
+    // An existing file is written under a numbered name beside it first and
+    // replaced by it only once the new file is complete.
+    QString aside;
+    if (QFileInfo::exists(target)) {
+        int counter = 0;
+        aside = KitSave::numberedName(target, QStringLiteral("bin"), &counter);
+    }
+
+    openProgress(QCoreApplication::translate("MainWindow1", "The file is being generated..."), 1);
+    setProgress(5);
+    KitFileSave::Sources src = sources();
+    src.progress = [this](int value) { setProgress(value); };
+    KitFileSave::Failure f = KitFileSave::gatherBin(*m_doc, src);
+    if (!f.ok()) {
+        hideProgress();
+        showGatherFailure(f, QCoreApplication::translate("MainWindow1", "Error in obtaining sound, the saving is failed."));
+        enableControls(true);
+        return;
+    }
+
+    KitSave::DocumentChanges changes;
+    f = KitFileSave::writeBin(*m_doc, m_hooks.page ? m_hooks.page() : KitSave::SavePage(), target, aside, &changes);
+    if (!f.ok()) {
+        hideProgress();
+        showFailure(f);
+        enableControls(true);
+        return;
+    }
+    KitSave::applyChanges(*m_doc, changes);
+
+    setProgress(100);
+    hideProgress();
+    const QString saved = QDir::fromNativeSeparators(target);
+    if (!aside.isEmpty() && m_hooks.loadedBin && m_hooks.reloadBin && saved == m_hooks.loadedBin())
+        m_hooks.reloadBin(saved);
+    DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "successfully saved."), savedText(aside.isEmpty() ? target : saved));
+    enableControls(true);
+}
+
+void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& folder)
+{
+    if (refusePlaying())
+        return;
+    if (m_hooks.showOriginalOrder)
+        m_hooks.showOriginalOrder();
+    if (folder.isEmpty()) {
+        DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "Error"), QCoreApplication::translate("MainWindow1", "The output file is not set."));
+        enableControls(true);
+        return;
+    }
+
+    QVector<QString> names;
+    for (const KitModel::soundKit& kit : qAsConst(m_doc->kitAttrList))
+        names.append(kit.kit_name);
+    // Kit names need not be unique: two kits never share one file.
+    const QVector<KitSave::KitIniTarget> plan = KitSave::planKitIniFiles(kits, names, folder);
+
+    struct Planned {
+        KitSave::KitIniTarget target;
+        QString aside;  // numbered name when an existing file is replaced
+    };
+    QVector<Planned> files;
+    int counter = 0;
+    for (const KitSave::KitIniTarget& t : plan) {
+        Planned p{t, QString()};
+        if (QFileInfo::exists(t.path)) {
+            const int answer = DialogService::warning(
+                m_window, QCoreApplication::translate("MainWindow1", "Warning"),
+                QCoreApplication::translate("MainWindow1", "The file already exists. Do you confirm to overwrite it?") + QStringLiteral("\r\n")
+                    + QCoreApplication::translate("MainWindow1", "File location: ") + QStringLiteral("\r\n") + QDir::toNativeSeparators(t.path),
+                QMessageBox::Yes | QMessageBox::No);
+            if (answer != QMessageBox::Yes)
+                continue;
+            p.aside = KitSave::numberedName(t.path, QStringLiteral("ini"), &counter);
+            ++counter;  // the counter runs across the save
+        }
+        files.append(p);
+    }
+
+    openProgress(QCoreApplication::translate("MainWindow1", "File is being generated..."), -1);
+    const double step = 100.0 / qMax(1, kits.size());
+    int progress = 0;
+    QStringList replaced;
+    for (const Planned& p : qAsConst(files)) {
+        const int kitIndex = p.target.kit - 1;
+        KitFileSave::Failure f = KitFileSave::gatherKitIni(*m_doc, kitIndex, sources());
+        if (!f.ok()) {
+            hideProgress();
+            showGatherFailure(f, QCoreApplication::translate("MainWindow1", "Obtain sound file error."));
+            enableControls(true);
+            return;
+        }
+        KitSave::DocumentChanges changes;
+        f = KitFileSave::writeKitIni(*m_doc, kitIndex, p.target.path, p.aside, &changes);
+        if (!f.ok()) {
+            hideProgress();
+            showFailure(f);
+            enableControls(true);
+            return;
+        }
+        KitSave::applyChanges(*m_doc, changes);
+        if (!p.aside.isEmpty())
+            replaced.append(QDir::fromNativeSeparators(p.target.path));
+        progress += int(step);
+        setProgress(progress);
+    }
+    if (progress <= 99)
+        setProgress(100);
+    hideProgress();
+    enableControls(true);
+    DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "successfully saved."), savedText(folder));
+
+    // Replaced kit INI files that are loaded are read again.
+    const QStringList loaded = m_hooks.loadedKitInis ? m_hooks.loadedKitInis() : QStringList();
+    QStringList reload;
+    for (const QString& path : qAsConst(replaced)) {
+        if (loaded.contains(path))
+            reload.append(path);
+    }
+    if (!reload.isEmpty() && m_hooks.reloadKitInis)
+        m_hooks.reloadKitInis(reload);
+}
+
+// ---- global INI -------------------------------------------------------------------------------
+
+void KitSaveController::saveGlobal()
+{
+    if (m_hooks.globalSaved)
+        m_hooks.globalSaved(QString());
+    const QString start = m_startFolder.isEmpty()
+                              ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                              : m_startFolder;
+    m_globalPath = DialogService::getSaveFileName(m_window, QCoreApplication::translate("MainWindow1", "Output"), start + QDir::separator() + QStringLiteral("Global"),
+                                                  QCoreApplication::translate("MainWindow1", "ini files(*.ini)"));
+    if (m_globalPath.isEmpty())
+        return;
+    KitSave::DocumentChanges changes;
+    const KitFileSave::Failure f =
+        KitFileSave::writeGlobalIni(*m_doc, m_hooks.page ? m_hooks.page() : KitSave::SavePage(), m_globalPath, &changes);
+    if (!f.ok()) {
+        showFailure(f);
+        return;
+    }
+    KitSave::applyChanges(*m_doc, changes);
+    if (m_hooks.globalSaved)
+        m_hooks.globalSaved(m_globalPath);
+    DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "successfully saved."), savedText(m_globalPath));
+}
+
+// ---- helpers ----------------------------------------------------------------------------------
+
+KitFileSave::Sources KitSaveController::sources() const
+{
+    KitFileSave::Sources s;
+    s.rows = m_hooks.soundRows ? m_hooks.soundRows() : QVector<KitModel::SOUND_LIST_INFO>();
+    s.openedFiles = m_opened;
+    s.gatherFolder = m_gatherFolder;
+    if (m_hooks.convert) {
+        s.convert = m_hooks.convert;
+    } else {
+        QWidget* window = m_window;
+        s.convert = [window](const QString& source, const QString& target) -> quint32 {
+            audioconverter conv;
+            return ConversionReport::convertToStored(window, Conversion::Caller::RawFile, conv, source, target);
+        };
+    }
+    return s;
+}
+
+void KitSaveController::enableControls(bool enabled)
+{
+    m_enabled = enabled;
+    if (m_hooks.setControlsEnabled)
+        m_hooks.setControlsEnabled(enabled);
+}
+
+bool KitSaveController::refusePlaying()
+{
+    if (!m_hooks.stopPreview || !m_hooks.stopPreview())
+        return false;
+    DialogService::warning(m_window, QCoreApplication::translate("MainWindow1", "Warning"), QCoreApplication::translate("MainWindow1", "Please stop playing the music before importing or saving the file."));
+    enableControls(true);
+    return true;
+}
+
+void KitSaveController::openProgress(const QString& label, int value)
+{
+    delete m_progress.data();
+    m_progress = new QProgressDialog(m_window);
+    m_progress->setWindowModality(Qt::WindowModal);
+    m_progress->setWindowTitle(QCoreApplication::translate("MainWindow1", "Please wait..."));
+    m_progress->setLabelText(label);
+    m_progress->setCancelButton(nullptr);
+    m_progress->setMinimumDuration(5);
+    m_progress->setRange(0, 100);
+    m_progress->setMaximumHeight(150);
+    m_progress->setAutoClose(false);
+    m_progress->setAutoReset(false);
+    if (value >= 0)
+        m_progress->setValue(value);
+    m_progress->show();
+    QCoreApplication::processEvents();
+}
+
+void KitSaveController::setProgress(int value)
+{
+    if (!m_progress)
+        return;
+    m_progress->setValue(value);
+    QCoreApplication::processEvents();
+}
+
+void KitSaveController::hideProgress()
+{
+    if (m_progress)
+        m_progress->hide();
+    QCoreApplication::processEvents();
+}
+
+bool KitSaveController::showFailure(const KitFileSave::Failure& failure)
+{
+    if (!failure.detail.isEmpty())
+        qWarning() << "Saving" << failure.path << "failed:" << failure.detail;
+    const KitFileSave::Message m = KitFileSave::message(failure);
+    const QMessageBox::StandardButtons buttons = m.yesButton ? QMessageBox::Yes : QMessageBox::Ok;
+    switch (m.box) {
+    case KitFileSave::Message::NoBox:
+        return false;
+    case KitFileSave::Message::Information:
+        DialogService::information(m_window, m.title, m.text, buttons);
+        return true;
+    case KitFileSave::Message::Warning:
+        DialogService::warning(m_window, m.title, m.text, buttons);
+        return true;
+    }
+    return false;
+}
+
+void KitSaveController::showGatherFailure(const KitFileSave::Failure& failure, const QString& roadMessage)
+{
+    // The gathering's own report, then the save's; the size limit has one
+    // message of its own.
+    showFailure(failure);
+    if (failure.kind != KitFileSave::Failure::SizeLimit)
+        DialogService::warning(m_window, QCoreApplication::translate("MainWindow1", "Error"), roadMessage);
+}

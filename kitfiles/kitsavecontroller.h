@@ -1,0 +1,126 @@
+#pragma once
+// The save road of the window: SAVE, the kit chain page's SAVE, the menu's
+// "Export sound library" (all kits as one BIN) and the global page's global
+// INI. It asks for the kits and the target, stops a playing preview,
+// checks the metronome sounds, gathers the sounds (converting audio files),
+// checks the 4 GiB limit and writes the files through model/kitfilesave,
+// with a progress window while a file is written and every message through
+// DialogService. A file that exists is replaced only by a complete new one,
+// written under a numbered name beside it first.
+//
+// The controller reaches the rest of the window through hooks, so that it
+// runs on bare widgets in the tests:
+//
+//   KitSaveController save(doc, window);
+//   save.hooks().chooseKits = ...;   // the kit selection dialog
+//   save.hooks().soundRows = ...;    // the right-hand sound list
+//   save.save(false);
+
+#include "model/kitdocument.h"
+#include "model/kitfilesave.h"
+#include "model/kitsave.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+class QWidget;
+
+class KitSaveController final : public QObject
+{
+    Q_OBJECT
+
+public:
+    struct Hooks {
+        // The save controls (top widget and five menu actions) on or off.
+        std::function<void(bool enabled)> setControlsEnabled;
+        // In USB device mode: the connection check; false when the module
+        // has gone (the window has left USB device mode and said so).
+        std::function<bool()> checkConnection;
+        // Commits the page being edited (the pad settings page) first.
+        std::function<void()> commitPages;
+        // Shows the kit selection dialog with the kit names and the current
+        // flags (0 = chosen); true with the confirmed flags in `flags`.
+        std::function<bool(QVector<int>& flags)> chooseKits;
+        // Stops a playing (or looping) preview; true when one was stopped.
+        std::function<bool()> stopPreview;
+        // Rows of the metronome list (the document's list when unset).
+        std::function<int()> metronomeRows;
+        // The right-hand list in order: display name, sound name.
+        std::function<QVector<KitModel::SOUND_LIST_INFO>()> soundRows;
+        // The values the pages keep as texts (version, backup mark, global page).
+        std::function<KitSave::SavePage()> page;
+        // Switches the right-hand list to its original order.
+        std::function<void()> showOriginalOrder;
+        // The loaded BIN and kit INI files, '/' separators.
+        std::function<QString()> loadedBin;
+        std::function<QStringList()> loadedKitInis;
+        // The re-load of replaced files that are loaded.
+        std::function<void(const QString& path)> reloadBin;
+        std::function<void(const QStringList& paths)> reloadKitInis;
+        // The converter of audio files (the program's own when unset).
+        KitFileSave::Converter convert;
+        // The global INI was written to this path (the global page's line edit).
+        std::function<void(const QString& path)> globalSaved;
+    };
+
+    KitSaveController(KitDocument* doc, QWidget* window, QObject* parent = nullptr);
+    ~KitSaveController() override;
+
+    Hooks& hooks() { return m_hooks; }
+
+    // The opened kit files whose sounds the files may carry (the window's rvkdFile).
+    void setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files) { m_opened = files; }
+    // The folder into which audio files are converted while saving.
+    void setGatherFolder(const QString& folder) { m_gatherFolder = folder; }
+    // The folder the file dialogs start in (the documents folder when empty).
+    void setStartFolder(const QString& folder) { m_startFolder = folder; }
+
+    // SAVE: the kit selection dialog decides BIN (all 100 kits) or kit INI
+    // files; allKits (the menu's "Export sound library") skips it and
+    // writes the BIN.
+    void save(bool allKits = false);
+    // The global INI of the global page.
+    void saveGlobal();
+
+    // The answers of the kit selection dialog (the window's recvIsClose and
+    // recvKitIndexState forward here).
+    void recvIsClose(bool confirmed);
+    void recvKitIndexState(const QVector<int>& flags);
+
+    bool isSaveClose() const { return m_isSaveClose; }
+    QString globalPath() const { return m_globalPath; }
+    // The progress window of the save that runs (or ran last).
+    QProgressDialog* progressDialog() const { return m_progress; }
+    // Whether the save controls are enabled as far as the controller knows.
+    bool controlsEnabled() const { return m_enabled; }
+
+private:
+    void saveBin(const QString& target);
+    void saveKitInis(const QVector<int>& kits, const QString& folder);
+
+    void enableControls(bool enabled);
+    bool refusePlaying();
+    void openProgress(const QString& label, int value);
+    void setProgress(int value);
+    void hideProgress();
+    bool showFailure(const KitFileSave::Failure& failure);
+    void showGatherFailure(const KitFileSave::Failure& failure, const QString& roadMessage);
+    KitFileSave::Sources sources() const;
+
+    KitDocument* m_doc;
+    QWidget* m_window;
+    Hooks m_hooks;
+    const QVector<KitModel::READ_RVKD_FILE>* m_opened = nullptr;
+    QString m_gatherFolder;
+    QString m_startFolder;
+    QString m_globalPath;
+    QPointer<QProgressDialog> m_progress;
+    bool m_isSaveClose = false;
+    bool m_enabled = true;
+};
