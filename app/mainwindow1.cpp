@@ -5,6 +5,10 @@
 #include "app/kitnumbervalidator.h"
 #include "app/language.h"
 #include "app/mystyle.h"
+#include "sounds/previewcontroller.h"
+#include "sounds/previewsource.h"
+#include "sounds/soundgroupscontroller.h"
+#include "sounds/soundlistcontroller.h"
 #include "ui_mainwindow1.h"
 
 #include <QApplication>
@@ -141,8 +145,10 @@ MainWindow1::MainWindow1(QWidget* parent)
     groups->expandAll();
     groups->setFocusPolicy(Qt::StrongFocus);
     groups->setStyle(myStyle);
-    // The groups of the sound group file (written back when the window goes).
-    initSoundGroupFile();
+    // The sound list, the groups panel with the groups of the sound group
+    // file (written back when the window goes) and the preview player.
+    initSoundPanels();
+    initSoundPlay();
 
     // Drops onto the local sound page are routed by the window's event filter.
     ui->left_stackedSoundWidget->setAcceptDrops(true);
@@ -162,6 +168,10 @@ MainWindow1::MainWindow1(QWidget* parent)
         return;
 
     connect(this, SIGNAL(sendLabelSize(int, int)), this, SLOT(initDisplay(int, int)));
+    if (preview) {
+        preview->setPreviewFolder(TempPlayDirName2);
+        connect(preview, &PreviewController::sendLoopIndex2, preview, &PreviewController::waveLoop2);
+    }
 
     auto* selectAll = new QShortcut(QKeySequence(QStringLiteral("Ctrl+A")), ui->waveGroupTreeView);
     selectAll->setContext(Qt::WindowShortcut);
@@ -207,6 +217,14 @@ void MainWindow1::disableTempFolderActions()
 MainWindow1::~MainWindow1()
 {
     saveSoundList(soundListFileName, soundListItemModel);
+    // The panels and the preview go before the objects they point at.
+    delete soundGroups;
+    soundGroups = nullptr;
+    delete soundListPage;
+    soundListPage = nullptr;
+    delete preview;
+    preview = nullptr;
+    previewSource.reset();
     delete dialog;
     dialog = nullptr;
     delete usbDialog;
