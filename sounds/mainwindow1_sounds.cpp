@@ -178,7 +178,6 @@ void MainWindow1::initSoundPanels()
         if (replaceNameToPadSetting(0, file, name))
             redrawCurrentKit();
     });
-    connect(soundListItemModel, &QStandardItemModel::itemChanged, this, &MainWindow1::soundListItemModelChanged);
 
     // The context menus' actions are shared by every view of their class.
     if (QAction* del = TotalTreeView::right_del_sound())
@@ -215,6 +214,8 @@ void MainWindow1::initSoundPlay()
     initSoundGroupFile();
     if (soundGroups)
         soundGroups->addDefaultGroup();
+    // Renames in place are checked once the groups are in.
+    connect(soundListItemModel, &QStandardItemModel::itemChanged, this, &MainWindow1::soundListItemModelChanged);
 }
 
 void MainWindow1::soundListReplaced(QStandardItemModel* model)

@@ -80,6 +80,11 @@ SoundGroupsController::SoundGroupsController(SoundPanelState& panel, QStandardIt
 
 SoundGroupsController::~SoundGroupsController() = default;
 
+void SoundGroupsController::setPreview(PreviewController* preview)
+{
+    m_preview = preview;
+}
+
 // ---- kept names ---------------------------------------------------------------------
 
 int SoundGroupsController::entryOf(int groupRow) const

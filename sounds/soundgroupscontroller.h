@@ -57,7 +57,7 @@ public:
 
     // The preview whose running sound a press ends and which plays the
     // sound picked last (may be null).
-    void setPreview(PreviewController* preview) { m_preview = preview; }
+    void setPreview(PreviewController* preview);
     // Runs the drags (a QDrag with the move action by default).
     void setDragRunner(SoundDrag::Runner runner) { m_drag = std::move(runner); }
     // The icon of the sounds of the panel.

@@ -141,9 +141,12 @@ private slots:
     {
         QVERIFY(!QFile::exists(groupFile()));
         auto* w = new MainWindow1;
-        QCOMPARE(w->soundListItemModel->rowCount(), 0);
+        // Without groups the panel starts with the group "Default".
+        QCOMPARE(groupNames(w->soundListItemModel), QStringList{"Default"});
+        QVERIFY(!w->soundListItemModel->item(0)->isEditable());
+        QCOMPARE(w->leftGroupList, QVector<QString>{"Default"});
         delete w;
-        QCOMPARE(readAll(groupFile()), QByteArray("<groups/>\n"));
+        QCOMPARE(readAll(groupFile()), QByteArray("<groups>\n    <group name=\"Default\"/>\n</groups>\n"));
     }
 
     // A file that cannot be read is not overwritten: it is kept aside.
@@ -152,11 +155,12 @@ private slots:
         const QByteArray damaged("<groups><group name=\"Mine\"><sound><name>x</name>");
         QVERIFY(writeFile(groupFile(), damaged));
         auto* w = new MainWindow1;
-        QCOMPARE(w->soundListItemModel->rowCount(), 0);
+        QCOMPARE(groupNames(w->soundListItemModel), QStringList{"Default"});
         w->soundListItemModel->appendRow(new QStandardItem(QStringLiteral("Fresh")));
         delete w;
         QCOMPARE(readAll(groupFile() + QStringLiteral(".bak")), damaged);
-        QCOMPARE(readAll(groupFile()), QByteArray("<groups>\n    <group name=\"Fresh\"/>\n</groups>\n"));
+        QCOMPARE(readAll(groupFile()),
+                 QByteArray("<groups>\n    <group name=\"Default\"/>\n    <group name=\"Fresh\"/>\n</groups>\n"));
     }
 
     void nameForwarders()
