@@ -7,11 +7,14 @@
 #include "model/conversionresult.h"
 #include "sounds/audioconverter.h"
 #include "sounds/conversionreport.h"
+#include "sounds/soundmessages.h"
+#include "sounds/totaltreeview.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -336,6 +339,50 @@ private slots:
         qunsetenv("FAKE_FFMPEG_EXIT");
     }
 
+    // The window's buttons, cells and menu items reach the sound list and
+    // the groups panel: add, rename (carried to a pad), delete, a new group.
+    void soundPanelsThroughTheWindow()
+    {
+        QScopedPointer<MainWindow1> w(new MainWindow1);
+        const QString kick = QDir::toNativeSeparators(QStringLiteral("/s/Kick.wav"));
+        const QString snare = QDir::toNativeSeparators(QStringLiteral("/s/Snare.wav"));
+        dialogs->fileAnswers << QStringList{QStringLiteral("/s/Kick.wav"), QStringLiteral("/s/Snare.wav")};
+        w->ui->tbtAddWave->click();
+        QStandardItemModel* list = w->totalListItemModel;
+        QVERIFY(list);
+        QCOMPARE(w->ui->totalWaveTreeView->model(), list);
+        QStandardItem* top = list->item(0);
+        QCOMPARE(top->rowCount(), 2);
+        QCOMPARE(top->child(1, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(top->child(1, 2)->text(), snare);
+        QCOMPARE(w->waveLoadKitAttrList.size(), 2);
+        QCOMPARE(w->soundList, (QVector<QString>{"Kick", "Snare"}));
+
+        w->kitAttrList[0].kpadChunk[0].soundFile0 = kick;
+        w->kitAttrList[0].kpadChunk[0].soundName0 = QStringLiteral("Kick");
+        top->child(0, 1)->setText(QStringLiteral("Big Kick"));
+        QCOMPARE(w->kitAttrList[0].kpadChunk[0].soundName0, QStringLiteral("Big Kick"));
+
+        // In use on kit 1: the menu's Delete Sound refuses.
+        w->ui->totalWaveTreeView->selectionModel()->select(
+            top->child(0, 0)->index(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        TotalTreeView::right_del_sound()->trigger();
+        QCOMPARE(dialogs->messages.size(), 1);
+        QVERIFY(dialogs->messages.at(0).text.startsWith(QStringLiteral("Big Kick exists in Kit 1")));
+        QCOMPARE(top->rowCount(), 2);
+        w->ui->totalWaveTreeView->selectionModel()->clearSelection();
+        w->ui->totalWaveTreeView->selectionModel()->select(
+            top->child(1, 0)->index(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        w->ui->tbtDel->click();
+        QCOMPARE(top->rowCount(), 1);
+        QCOMPARE(w->waveLoadKitAttrList.size(), 1);
+
+        dialogs->textAnswers << QStringLiteral("Mine");
+        w->ui->addWaveGroup->click();
+        QCOMPARE(groupNames(w->soundListItemModel), (QStringList{"Mine", "Default"}));
+        QCOMPARE(w->leftGroupList, (QVector<QString>{"Default", "Mine"}));
+    }
+
     void chineseMessages()
     {
         QTranslator chinese;
@@ -347,7 +394,9 @@ private slots:
             Conversion::report(Conversion::Caller::RawFile, j, QStringLiteral("/a.mp3"), QString());
         j.outcome = Conversion::Outcome::ProgramMissing;
         const Conversion::Report missing = Conversion::report(Conversion::Caller::Export, j, QString(), QString());
+        const QString locked = SoundMessages::deleteLocked();
         QCoreApplication::removeTranslator(&chinese);
+        QCOMPARE(locked, mac ? QStringLiteral("不支持删除已锁定的音色！") : QStringLiteral("不支持删除已锁定的音色!"));
         QCOMPARE(r.title, QStringLiteral("错误"));
         QCOMPARE(r.text, mac ? QStringLiteral("文件数据错误:\r\n文件位置：/a.mp3\r\nInvalid data found when processing input.")
                              : QStringLiteral("文件数据错误:\r\n文件位置: /a.mp3\r\nInvalid data found when processing input."));
