@@ -168,10 +168,10 @@ MainWindow1::MainWindow1(QWidget* parent)
         return;
 
     connect(this, SIGNAL(sendLabelSize(int, int)), this, SLOT(initDisplay(int, int)));
-    if (preview) {
+    // The preview copies go to the second temporary folder (the loop button
+    // plays the picked sound itself once the folder is known).
+    if (preview)
         preview->setPreviewFolder(TempPlayDirName2);
-        connect(preview, &PreviewController::sendLoopIndex2, preview, &PreviewController::waveLoop2);
-    }
 
     auto* selectAll = new QShortcut(QKeySequence(QStringLiteral("Ctrl+A")), ui->waveGroupTreeView);
     selectAll->setContext(Qt::WindowShortcut);
