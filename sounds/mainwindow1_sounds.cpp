@@ -147,6 +147,9 @@ void MainWindow1::initSoundPanels()
     list.mac = ZQE_FLAVOUR_MAC;
     soundListPage = new SoundListController(*doc, moduleQueue, list, this);
     soundListPage->setCurrentKit(currentKit);
+    // The pick list is the kit editor's (hhSoundItemModel follows its
+    // rebuilds); a rename in the list reaches its rows.
+    soundListPage->setPickListSource([this]() { return hhSoundItemModel; });
     soundListPage->setLockIcon(QIcon(Appearance::lockIcon(isDarkMode)));
     connect(soundListPage, &SoundListController::modelReplaced, this, &MainWindow1::soundListReplaced);
     connect(soundListPage, &SoundListController::moduleUpdate, this, &MainWindow1::sendUpdate);

@@ -217,7 +217,8 @@ void SoundListController::applyName(QStandardItem* item, int row, const QString&
     if (file.isEmpty())
         return;
     const int current = m_currentKit ? m_currentKit() : -1;
-    if (SoundRename::carry(doc, current, SoundRename::FromSoundList, file, name, m_model, m_pickList))
+    QStandardItemModel* pickList = m_pickSource ? m_pickSource() : m_pickList.data();
+    if (SoundRename::carry(doc, current, SoundRename::FromSoundList, file, name, m_model, pickList))
         emit padsRenamed();
     bool renamed = false;
     for (KitModel::SOUND_INDEX& r : doc.waveLoadKitAttrList) {

@@ -54,8 +54,11 @@ public:
     QStandardItemModel* model() const { return m_model; }
     QStandardItem* topItem() const { return m_top; }
 
-    // The pick list of pads and hi-hat layers, whose rows a rename reaches.
+    // The pick list of pads and hi-hat layers, whose rows a rename reaches:
+    // one model, or the model of the moment (the kit editor replaces it
+    // when it rebuilds the list).
     void setPickList(QStandardItemModel* pickList) { m_pickList = pickList; }
+    void setPickListSource(std::function<QStandardItemModel*()> source) { m_pickSource = std::move(source); }
     // The kit index shown in the kit editor (-1 for none), read by renames.
     void setCurrentKit(std::function<int()> currentKit) { m_currentKit = std::move(currentKit); }
     // The icon of locked sounds (it differs in the dark macOS appearance).
@@ -127,6 +130,7 @@ private:
     QStandardItemModel* m_model = nullptr;
     QStandardItem* m_top = nullptr;
     QPointer<QStandardItemModel> m_pickList;
+    std::function<QStandardItemModel*()> m_pickSource;
     QPointer<QProgressDialog> m_delDialog;
     std::function<int()> m_currentKit;
     QIcon m_lockIcon;

@@ -360,8 +360,16 @@ private slots:
 
         w->kitAttrList[0].kpadChunk[0].soundFile0 = kick;
         w->kitAttrList[0].kpadChunk[0].soundName0 = QStringLiteral("Kick");
+        // The kit editor's pick list of the moment mirrors the rows.
+        w->hhSoundItemModel = new QStandardItemModel(w.data());
+        w->hhGroup = new QStandardItem(QStringLiteral("waveList"));
+        w->hhSoundItemModel->appendRow(w->hhGroup);
+        w->hhGroup->appendRow({new QStandardItem(QStringLiteral("Kick")), new QStandardItem(kick)});
+        w->hhGroup->appendRow({new QStandardItem(QStringLiteral("Snare")), new QStandardItem(snare)});
         top->child(0, 1)->setText(QStringLiteral("Big Kick"));
         QCOMPARE(w->kitAttrList[0].kpadChunk[0].soundName0, QStringLiteral("Big Kick"));
+        QCOMPARE(w->hhGroup->child(0, 0)->text(), QStringLiteral("Big Kick"));
+        QCOMPARE(w->hhGroup->child(1, 0)->text(), QStringLiteral("Snare"));
 
         // In use on kit 1: the menu's Delete Sound refuses.
         w->ui->totalWaveTreeView->selectionModel()->select(
