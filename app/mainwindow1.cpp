@@ -5,6 +5,8 @@
 #include "app/kitnumbervalidator.h"
 #include "app/language.h"
 #include "app/mystyle.h"
+#include "editor/copykitfunc.h"
+#include "editor/copypadfunc.h"
 #include "sounds/previewcontroller.h"
 #include "sounds/previewsource.h"
 #include "sounds/soundgroupscontroller.h"
@@ -162,10 +164,17 @@ MainWindow1::MainWindow1(QWidget* parent)
     initKitEditor();
     initGlobalSet();
     initKitSet();
+    // The kit editor's pick list: its name checks are the sound panels'.
+    connectPickList();
+    initHHListItemModel();
+    initKitChainSet();
 
     makeTempFolders();
     if (!tempFoldersReady)
         return;
+
+    initPadMenu();
+    makeCopyDialogs();
 
     connect(this, SIGNAL(sendLabelSize(int, int)), this, SLOT(initDisplay(int, int)));
     // The preview copies go to the second temporary folder (the loop button
@@ -216,6 +225,9 @@ void MainWindow1::disableTempFolderActions()
 
 MainWindow1::~MainWindow1()
 {
+    // The kit-name field finishes its edit when it loses the focus, which
+    // its deletion below may cause: the window no longer listens.
+    disconnect(ui->kitNameLineEdit, nullptr, this, nullptr);
     saveSoundList(soundListFileName, soundListItemModel);
     // The panels and the preview go before the objects they point at.
     delete soundGroups;
@@ -225,6 +237,10 @@ MainWindow1::~MainWindow1()
     delete preview;
     preview = nullptr;
     previewSource.reset();
+    delete copy_pad;
+    copy_pad = nullptr;
+    delete kitCopy;
+    kitCopy = nullptr;
     delete dialog;
     dialog = nullptr;
     delete usbDialog;

@@ -30,8 +30,13 @@
 
 #include <memory>
 
+class CopyKitFunc;
+class CopyPadFunc;
 class CustomDialog;
 class GlobalPageController;
+class KitChainPageController;
+class KitCopyController;
+class KitNameController;
 class KitPageController;
 class ImportTip;
 class MyStyle;
@@ -43,7 +48,10 @@ class SoundListController;
 class SoundPreviewSource;
 class QCloseEvent;
 class QGroupBox;
+class QAction;
 class QLabel;
+class QMenu;
+class QModelIndex;
 class QPaintEvent;
 class QProgressDialog;
 class QStandardItem;
@@ -117,6 +125,11 @@ public:
     struct strHHWidgetGroup {
         QGroupBox* group = nullptr;
         QLabel* lableA = nullptr;
+    };
+    // The form widgets of one kit-chain step.
+    struct strStepWidgetGroup {
+        QGroupBox* group = nullptr;
+        QLabel* labStep = nullptr;
     };
 
     struct strSoundItem {
@@ -285,6 +298,7 @@ public:
     quint8 dot = 0;  // current view: 0 Preset Sounds, 1 Kit Chain, 2 Pad Settings
     bool tempMainFlag = false;
     strHHWidgetGroup hhWidgetGroup[HH_NUM_MAX];
+    strStepWidgetGroup stepWidgetGroup[STEP_MAX_COUNT];
     bool isDarkMode = false;
     bool isYesOrNo = false;
 
@@ -407,6 +421,17 @@ public:
     // the controllers of editor/; the methods and slots below forward to them.
     KitPageController* kitPage = nullptr;      // owns the one current kit
     GlobalPageController* globalPage = nullptr;
+    KitChainPageController* chainPage = nullptr;
+    KitNameController* kitNames = nullptr;
+    KitCopyController* kitCopier = nullptr;
+    // The pad map's context menu and the two copy dialogs (windows of their
+    // own, deleted with the window); made only when the temporary folders
+    // exist.
+    QMenu* pad_menu = nullptr;
+    QAction* pad_copy = nullptr;
+    QAction* pad_clear = nullptr;
+    CopyPadFunc* copy_pad = nullptr;
+    CopyKitFunc* kitCopy = nullptr;
     bool isUpdateKitNum = false;  // a typed kit number was already sent to the module
 
     // Start state of the global page and of the kit page (the 100 new kits).
@@ -427,6 +452,40 @@ public:
     // there is no such kit.
     void dispPadList(QVector<soundKit> kits, quint8 index);
     void disPad(soundKit* kit, quint8 pad);
+    // With flag set, kit index becomes the pad map's kit and is shown.
+    void dispKitinList(bool flag, quint8 index);
+    // The pad map's context menu, built once.
+    void initPadMenu();
+
+    // Hi-hat page: slot hhNum (0 to 4) of kit, whose index kitnum is only
+    // checked against the kits; the pick list new and empty, rebuilt from
+    // the document's sound list, or without one row.
+    void disHHList(soundKit* kit, quint8 kitnum, quint8 hhNum);
+    void initHHListItemModel();
+    void updateHHsoundList1();
+    void updateHHsoundList(int row);
+
+    // Kit names: the kit-name rule, and a kit's new name reaching its record
+    // and the name lists (the receivers of sendKitNameChanged).
+    bool checkDisplayKitName(QString name);
+    void recvKitNameList(QString name, int num);
+    void updateKitNameAndNo(QString name, quint8 num);
+    // Whether a child row of a top row of model holds value (trimmed) in
+    // column col; a name not yet in column 1 of model, made from name.
+    bool findKitItemFromModel(QString value, QStandardItemModel* model, quint8 col);
+    QString getDisplayKitName(QString name, QStandardItemModel* model, QString defaultPrefix, quint8 len);
+
+    // Kit chain page: set-up, its step widgets, the steps of the chain
+    // shown, the kit list's rows from the page's names, the page's names
+    // handed to the kits, and the chains of a loaded file.
+    void initKitChainSet();
+    void initKitChainStep();
+    void disKitStep();
+    // Shows step (0 to 19) of the chain shown; chain is the record shown.
+    void disKit(KIT_CHAIN* chain, int step);
+    void updateKitChainNameList();
+    void updateKitNameToMainInterface();
+    void recvKitChainMeg(QVector<KIT_CHAIN> chains);
 
     // Value tables of the pad page.
     quint8 searchPanIndex(QString pan);
@@ -451,6 +510,14 @@ signals:
     // 100 then writes that kit.
     void sendUpdate(int flag, int kitNumber);
     void themeChanged();
+    // Kit index num is now called name (a loaded kit, a copy).
+    void sendKitNameChanged(QString name, int num);
+    // The kit chains of a loaded file (nine records).
+    void sendKitChainMeg(QVector<KIT_CHAIN> chains);
+    // The source kit number of the Kit Copy dialogs.
+    void sendSrcKit(int kitNumber);
+    // The kit number and pad number (1 to 9) of a Pad Copy.
+    void sendInitPad(int kitNumber, int padNumber);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -496,6 +563,32 @@ private slots:
     void on_padLink2ComboBox_currentIndexChanged(int index);
     void on_globalPadComboBox_currentIndexChanged(int index);
     void on_masterEffectComboBox_currentIndexChanged(int index);
+    void on_btnClear_clicked();
+    void on_btnClearHHWave_clicked();
+    void on_hhLayer1SpinBox_editingFinished();
+    void on_hhLayer2SpinBox_editingFinished();
+    void on_hhLayer3SpinBox_editingFinished();
+    void on_kitNameLineEdit_editingFinished();
+    void on_btnRenameKit_clicked();
+    void on_btnCopyKit_clicked();
+    void on_kitChainNoSpinBox_valueChanged(int chain);
+    void on_rBtnKitChainOn_clicked();
+    void on_rBtnKitChainOff_clicked();
+    void on_btnSureKitChain_clicked();
+    void on_btnClearStep_clicked();
+    void on_kitListtreeView_pressed(const QModelIndex& index);
+    void on_moveUpKit_clicked();
+    void on_moveDownKit_clicked();
+
+    // Pad menu, kit copy and kit chains (connected in the constructor).
+    void rightMenu(QString objectName);
+    void recvInteration(QString objectName);
+    void clearPad();
+    void copyPad();
+    void recvDstPad(int kit, int srcPad, int dstPad);
+    void recvDstKitClick(int flag);
+    void recvDstKit(int kitNumber);
+    void recvKitChainInfo(QVector<KIT_CHAIN> chains, QVector<QString> names);
 
 #if !ZQE_FLAVOUR_MAC
     void checkTheme(bool mode);
@@ -525,10 +618,13 @@ private slots:
 private:
     void initSoundPanels();
     void soundListReplaced(QStandardItemModel* model);
+    void connectPickList();
     void redrawCurrentKit();
 
     void initKitEditor();
+    void makeCopyDialogs();
     void recvKitLeft(int kitNumber, bool typed);
+    void recvKitMoved(int from, int to);
     void makeTempFolders();
     void disableTempFolderActions();
     void storeKitNameOfField(int kitNumber);

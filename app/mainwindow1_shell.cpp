@@ -5,6 +5,7 @@
 #include "app/dialogservice.h"
 #include "app/language.h"
 #include "editor/kitpagecontroller.h"
+#include "model/kitedits.h"
 #include "model/kitnamerule.h"
 #include "model/kitnumber.h"
 #include "ui_mainwindow1.h"
@@ -110,6 +111,7 @@ void MainWindow1::on_btnKitChain_clicked()
 
     ui->right_stackedWidgetPage1->setEnabled(false);
     ui->totalWaveTreeView->clearSelection();
+    updateKitChainNameList();
 
     dot = 1;
 }
@@ -151,8 +153,8 @@ void MainWindow1::storeKitNameOfField(int kitNumber)
     if (k < 0 || k >= kitAttrList.size())
         return;
     const QString name = ui->kitNameLineEdit->text();
-    if (KitNameRule::check(name) == KitNameRule::Verdict::Ok)
-        kitAttrList[k].kit_name = name;
+    if (KitEdits::renameKit(*doc, k, name) == KitNameRule::Verdict::Ok)
+        doc->notifyKitChanged(k);
     else
         ui->kitNameLineEdit->setText(kitAttrList[k].kit_name);
 }

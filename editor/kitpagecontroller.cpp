@@ -4,6 +4,7 @@
 #include "editor/kitselection.h"
 #include "model/kitdefaults.h"
 #include "model/kitdocument.h"
+#include "model/kitedits.h"
 #include "model/kitnamerule.h"
 #include "model/kitnumber.h"
 #include "model/linkgroups.h"
@@ -28,7 +29,7 @@ struct HiHatFields {
     quint32* position[KitModel::HH_NUM_MAX][4];
 };
 
-HiHatFields hiHat(KitModel::PEDAL_SETTING& p)
+HiHatFields hiHatFields(KitModel::PEDAL_SETTING& p)
 {
     return {{&p.hh_wave1_name, &p.hh_wave2_name, &p.hh_wave3_name, &p.hh_wave4_name, &p.hh_wave5_name},
         {&p.hh_layer1, &p.hh_layer2, &p.hh_layer3, &p.hh_layer4, &p.hh_layer5},
@@ -91,6 +92,26 @@ KitPageController::KitPageController(KitDocument& document, const KitEditorWidge
     , link(new LinkGroupController(document, widgets.links, this))
     , map(widgets.padMap)
 {
+    PadMenuWidgets m;
+    m.dialogParent = w.dialogParent;
+    for (int p = 0; p < KitModel::PAD_NUM_MAX; ++p) {
+        m.labelA[p] = widgets.padMap.labelA[p];
+        m.labelB[p] = widgets.padMap.labelB[p];
+    }
+    menu = new PadMenuController(document, *kits, map, m, this);
+    menu->setCommit([this]() { commitShown(); });
+
+    HiHatWidgets h = widgets.hiHat;
+    for (int i = 0; i < KitModel::HH_NUM_MAX; ++i)
+        h.name[i] = w.hhName[i];
+    for (int i = 0; i < HiHatThresholds::EDITABLE; ++i)
+        h.layer[i] = w.hhLayer[i];
+    for (int i = 0; i < HiHatThresholds::BANDS; ++i)
+        h.upperEnd[i] = w.layerLabel[i];
+    hh = new HiHatPageController(document, *kits, h, this);
+
+    connect(&doc, &KitDocument::kitChanged, this, &KitPageController::kitChanged);
+    connect(&doc, &KitDocument::kitsReset, this, [this]() { kitChanged(kits->index()); });
 }
 
 KitPageController::~KitPageController() = default;
@@ -164,7 +185,7 @@ void KitPageController::display(int number, int padIndex)
         w.workColour->setCurrentIndex(itemFor(w.workColour, kit.work_color));
         w.pedalType->setCurrentIndex(itemFor(w.pedalType, kit.pedalChunk.pedal_contrl));
         KitModel::PEDAL_SETTING pedal = kit.pedalChunk;
-        const HiHatFields hh = hiHat(pedal);
+        const HiHatFields hh = hiHatFields(pedal);
         for (int i = 0; i < KitModel::HH_NUM_MAX; ++i) {
             w.hhName[i]->setText(*hh.name[i]);
             w.hhLayer[i]->setValue(*hh.layer[i]);
@@ -173,6 +194,7 @@ void KitPageController::display(int number, int padIndex)
         for (int i = 1; i < 4; ++i)
             w.layerLabel[i]->setText(QString::number(int(*hh.layer[i - 1]) - 1));
     }
+    hh->showKit(k);
     link->showKit(k);
     fx->showKit(k);
     if (padIndex < 0)
@@ -192,11 +214,8 @@ void KitPageController::commitKit(int number)
     KitModel::soundKit& kit = doc.kitAttrList[k];
     const Shown now = current();
 
-    if (now.name != shown.name && KitNameRule::check(now.name) == KitNameRule::Verdict::Ok) {
-        kit.kit_name = now.name;
-        if (k < doc.kitNameList.size())
-            doc.kitNameList[k] = now.name;
-    }
+    if (now.name != shown.name)
+        KitEdits::renameKit(doc, k, now.name);
     if (now.volume != shown.volume)
         kit.kit_volume = quint8(now.volume);
     if (now.tempo != shown.tempo)
@@ -219,7 +238,7 @@ void KitPageController::commitKit(int number)
     KitModel::PEDAL_SETTING& pedal = kit.pedalChunk;
     if (now.pedal != shown.pedal && now.pedal >= 0)
         pedal.pedal_contrl = quint8(now.pedal);
-    const HiHatFields hh = hiHat(pedal);
+    const HiHatFields hh = hiHatFields(pedal);
     for (int i = 0; i < KitModel::HH_NUM_MAX; ++i) {
         if (now.hhName[i] != shown.hhName[i])
             *hh.name[i] = now.hhName[i];
@@ -238,6 +257,24 @@ void KitPageController::commitKit(int number)
 
     shown = now;
     doc.notifyKitChanged(k);
+}
+
+void KitPageController::kitChanged(int index)
+{
+    if (index != kits->index() || index < 0 || index >= doc.kitAttrList.size())
+        return;
+    const KitModel::soundKit& kit = doc.kitAttrList.at(index);
+    for (int p = 0; p < KitModel::PAD_NUM_MAX; ++p)
+        map.showPad(kit, p);
+    if (w.kitNameLabel && w.kitNameLabel->text() != kit.kit_name)
+        w.kitNameLabel->setText(kit.kit_name);
+    // A name the document did not change leaves the field as it is: it may
+    // hold an edit the next commit takes.
+    if (w.kitName && kit.kit_name != shown.name && !w.kitName->hasFocus()) {
+        if (w.kitName->text() != kit.kit_name)
+            w.kitName->setText(kit.kit_name);
+        shown.name = kit.kit_name;
+    }
 }
 
 void KitPageController::commitShown()

@@ -10,10 +10,16 @@
 // shows the next one. A commit writes only the widgets the user changed since
 // the kit was shown, plus the fields every commit normalises (reserved bytes
 // and hi-hat sound positions 0, the pads' settings from the panel's copy).
+//
+// When the document says the current kit changed (a pad cleared or copied, a
+// rename, a drop), the pad map and the kit's name show it again; the name
+// field is left alone while the user edits it.
 
 #include "editor/effectscontroller.h"
+#include "editor/hihatpagecontroller.h"
 #include "editor/linkgroupcontroller.h"
 #include "editor/padmapcontroller.h"
+#include "editor/padmenucontroller.h"
 #include "editor/padpanelcontroller.h"
 #include "model/kitconstants.h"
 
@@ -53,6 +59,9 @@ struct KitEditorWidgets {
     EffectWidgets effects;
     LinkWidgets links;
     PadMapWidgets padMap;
+    // The pick list of the hi-hat page; the slot names, threshold boxes and
+    // labels are the kit page's.
+    HiHatWidgets hiHat;
 };
 
 class KitPageController : public QObject {
@@ -67,6 +76,8 @@ public:
     EffectsController& effects() { return *fx; }
     LinkGroupController& links() { return *link; }
     PadMapController& padMap() { return map; }
+    PadMenuController& padMenu() { return *menu; }
+    HiHatPageController& hiHat() { return *hh; }
 
     // Creates the 100 new kits of the document with their records and puts
     // every widget of the kit page into its start state, showing kit 1.
@@ -118,6 +129,7 @@ private:
     Shown current() const;
     void display(int number, int pad);
     void stepKit(int delta, int limit);
+    void kitChanged(int index);
 
     KitDocument& doc;
     KitPageWidgets w;
@@ -126,6 +138,8 @@ private:
     EffectsController* fx;
     LinkGroupController* link;
     PadMapController map;
+    PadMenuController* menu;
+    HiHatPageController* hh;
     Shown shown;
     int shownNumber = 1;
     bool loadingKits = false;

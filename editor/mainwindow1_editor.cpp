@@ -4,14 +4,33 @@
 // them.
 #include "app/mainwindow1.h"
 
+#include "app/mystyle.h"
+#include "editor/copykitfunc.h"
+#include "editor/copypadfunc.h"
 #include "editor/globalpagecontroller.h"
+#include "editor/kitchainpagecontroller.h"
+#include "editor/kitcopycontroller.h"
+#include "editor/kitnamecontroller.h"
 #include "editor/kitpagecontroller.h"
 #include "editor/kitselection.h"
+#include "editor/lineedit.h"
+#include "editor/padlabel.h"
 #include "model/kitdefaults.h"
+#include "model/kitedits.h"
+#include "model/kitnamerule.h"
 #include "model/padvalues.h"
 #include "ui_mainwindow1.h"
+#if ZQE_FLAVOUR_MAC
+#include "platform/macos/kittreeview.h"
+#endif
 
+#include <QAction>
 #include <QCoreApplication>
+#include <QCursor>
+#include <QDrag>
+#include <QMenu>
+#include <QMimeData>
+#include <QStandardItemModel>
 
 void MainWindow1::initKitEditor()
 {
@@ -102,6 +121,8 @@ void MainWindow1::initKitEditor()
     }
     w.padMap.kitName = ui->kitNameLineEdit;
     w.padMap.kitNameLabel = ui->kitNameLabel;
+    w.hiHat.pickView = ui->soundListTreeView;
+    w.hiHat.viewStyle = myStyle;
 
     kitPage = new KitPageController(*doc, w, this);
 #if ZQE_FLAVOUR_MAC
@@ -111,8 +132,31 @@ void MainWindow1::initKitEditor()
     }
 #endif
     connect(kitPage, &KitPageController::kitLeft, this, &MainWindow1::recvKitLeft);
+    // The sound library reaches the pick list through the window's members.
+    connect(&kitPage->hiHat(), &HiHatPageController::pickListReplaced, this, [this](QStandardItemModel* model) {
+        hhSoundItemModel = model;
+        hhGroup = kitPage->hiHat().pickGroup();
+    });
     connect(kitPage, &KitPageController::currentKitChanged, this,
         [this](int index) { currentKitNum = quint8(index); });
+
+    KitNameWidgets names;
+    names.dialogParent = this;
+    names.field = ui->kitNameLineEdit;
+    names.settingsLabel = ui->kitNameLabel;
+    kitNames = new KitNameController(*doc, kitPage->selection(), names, this);
+    kitCopier = new KitCopyController(*doc, *kitPage, this, this);
+    connect(kitCopier, &KitCopyController::sourceChanged, this, &MainWindow1::sendSrcKit);
+
+    // The kit-name field's own Kit Copy dialog: its entry asks for the
+    // source kit, its answer comes back here.
+    LineEdit* field = ui->kitNameLineEdit;
+    connect(field, &LineEdit::sendClickRight, this, &MainWindow1::recvDstKitClick);
+    connect(this, &MainWindow1::sendSrcKit, field, &LineEdit::recvSrcKit);
+    connect(field, &LineEdit::sendMainDstKit, this, &MainWindow1::recvDstKit);
+    connect(this, &MainWindow1::sendKitNameChanged, this, &MainWindow1::recvKitNameList);
+    connect(this, &MainWindow1::sendKitNameChanged, this,
+        [this](const QString& name, int num) { updateKitNameAndNo(name, quint8(num)); });
 
     GlobalPageWidgets g;
     g.version = ui->version;
@@ -414,4 +458,376 @@ int MainWindow1::searchColor(QString colour)
             return t.at(i).value;
     }
     return 0;
+}
+
+// ---- pad map menu and CLEAR
+
+void MainWindow1::initPadMenu()
+{
+    pad_menu = new QMenu(this);
+    pad_copy = new QAction(tr("Pad Copy "), this);
+    pad_clear = new QAction(tr("Clear Assignments"), this);
+    pad_menu->addAction(pad_copy);
+    pad_menu->addSeparator();
+    pad_menu->addAction(pad_clear);
+    pad_menu->setFixedSize(150, 60);
+    for (const strPadWidgetGroup& pad : padWidgetGroup) {
+        for (QLabel* label : {pad.lableA, pad.lableB}) {
+            if (auto* l = qobject_cast<PadLabel*>(label)) {
+                connect(l, &PadLabel::clickRight, this, &MainWindow1::rightMenu);
+                connect(l, &PadLabel::clickLeft, this, &MainWindow1::recvInteration);
+            }
+        }
+    }
+    connect(pad_clear, &QAction::triggered, this, &MainWindow1::clearPad);
+    connect(pad_copy, &QAction::triggered, this, &MainWindow1::copyPad);
+    if (kitPage)
+        kitPage->padMenu().setMenu(pad_menu, pad_copy, pad_clear);
+}
+
+void MainWindow1::makeCopyDialogs()
+{
+    copy_pad = new CopyPadFunc(nullptr);
+    connect(this, &MainWindow1::sendInitPad, copy_pad, &CopyPadFunc::recvSrcPad);
+    connect(copy_pad, &CopyPadFunc::sendDstPad, this, &MainWindow1::recvDstPad);
+    kitCopy = new CopyKitFunc(nullptr);
+    connect(kitCopy, &CopyKitFunc::sendDstKit, this, &MainWindow1::recvDstKit);
+    connect(this, &MainWindow1::sendSrcKit, kitCopy, &CopyKitFunc::recvSrcKit1);
+    if (kitPage) {
+        PadMenuController& menu = kitPage->padMenu();
+        menu.setCopyDialog(copy_pad);
+        connect(&menu, &PadMenuController::padCopyRequested, this, &MainWindow1::sendInitPad);
+    }
+    if (kitCopier)
+        emit sendSrcKit(kitCopier->source());
+}
+
+void MainWindow1::dispKitinList(bool flag, quint8 index)
+{
+    if (!flag)
+        return;
+    currentKitNum = index;
+    dispPadList(kitAttrList, index);
+}
+
+void MainWindow1::rightMenu(QString objectName)
+{
+    if (kitPage)
+        kitPage->padMenu().rightPress(objectName, QCursor::pos());
+}
+
+void MainWindow1::recvInteration(QString)
+{
+    if (kitPage)
+        kitPage->padMenu().leftPress();
+}
+
+void MainWindow1::clearPad()
+{
+    if (kitPage)
+        kitPage->padMenu().clearLayer();
+}
+
+void MainWindow1::copyPad()
+{
+    if (kitPage)
+        kitPage->padMenu().openPadCopy();
+}
+
+void MainWindow1::recvDstPad(int kit, int srcPad, int dstPad)
+{
+    if (kitPage)
+        kitPage->padMenu().padCopyAnswered(kit, srcPad, dstPad);
+}
+
+void MainWindow1::on_btnClear_clicked()
+{
+    if (kitPage)
+        kitPage->padMenu().clearKit();
+}
+
+// ---- hi-hat page
+
+void MainWindow1::disHHList(soundKit* kit, quint8 kitnum, quint8 hhNum)
+{
+    if (kitPage && kit)
+        kitPage->hiHat().showSlot(*kit, kitnum, hhNum);
+}
+
+void MainWindow1::initHHListItemModel()
+{
+    if (kitPage)
+        kitPage->hiHat().newPickList();
+    // Sounds dropped onto the hi-hat slots pass the window's event filter.
+    ui->pedalWidget->setAcceptDrops(true);
+    ui->pedalWidget->installEventFilter(this);
+}
+
+void MainWindow1::updateHHsoundList1()
+{
+    // The pick list mirrors the right-hand list's model from now on (the
+    // document's sound records while there is none).
+    if (kitPage)
+        kitPage->hiHat().setSoundList(totalListItemModel);
+}
+
+void MainWindow1::updateHHsoundList(int row)
+{
+    if (kitPage)
+        kitPage->hiHat().removePickListRow(row);
+}
+
+void MainWindow1::on_btnClearHHWave_clicked()
+{
+    if (kitPage)
+        kitPage->hiHat().clear();
+}
+
+void MainWindow1::on_hhLayer1SpinBox_editingFinished()
+{
+    if (kitPage)
+        kitPage->hiHat().layerEdited(0);
+}
+
+void MainWindow1::on_hhLayer2SpinBox_editingFinished()
+{
+    if (kitPage)
+        kitPage->hiHat().layerEdited(1);
+}
+
+void MainWindow1::on_hhLayer3SpinBox_editingFinished()
+{
+    if (kitPage)
+        kitPage->hiHat().layerEdited(2);
+}
+
+// ---- kit names
+
+bool MainWindow1::checkDisplayKitName(QString name)
+{
+    return KitNameRule::matchesPattern(name);
+}
+
+void MainWindow1::recvKitNameList(QString name, int num)
+{
+    if (num < 0 || num >= doc->kitNameList.size())
+        return;
+    doc->kitNameList[num] = name;
+    if (num < kitChainNameList.size())
+        kitChainNameList[num] = name;
+}
+
+void MainWindow1::updateKitNameAndNo(QString name, quint8 num)
+{
+    if (kitNames)
+        kitNames->store(num, name);
+}
+
+bool MainWindow1::findKitItemFromModel(QString value, QStandardItemModel* model, quint8 col)
+{
+    return KitNameController::modelHolds(value, model, col);
+}
+
+QString MainWindow1::getDisplayKitName(QString name, QStandardItemModel* model, QString defaultPrefix, quint8 len)
+{
+    return KitNameRule::uniqueName(name, defaultPrefix, len,
+        [model](const QString& candidate) { return KitNameController::modelHolds(candidate, model, 1); });
+}
+
+void MainWindow1::on_kitNameLineEdit_editingFinished()
+{
+    if (kitNames)
+        kitNames->editingFinished();
+}
+
+void MainWindow1::on_btnRenameKit_clicked()
+{
+    if (kitNames)
+        kitNames->renameRequested();
+}
+
+// ---- kit copy
+
+void MainWindow1::on_btnCopyKit_clicked()
+{
+    if (!kitCopy || !kitCopier)
+        return;
+    emit sendSrcKit(kitCopier->source());
+    kitCopy->show();
+    kitCopy->raise();
+    kitCopy->activateWindow();
+}
+
+void MainWindow1::recvDstKitClick(int)
+{
+    if (kitCopier)
+        emit sendSrcKit(kitCopier->source());
+}
+
+void MainWindow1::recvDstKit(int kitNumber)
+{
+    if (kitCopier && kitCopier->answer(kitNumber) && !isUDiskFlag)
+        emit sendUpdate(3, kitNumber);
+}
+
+// ---- kit chain page
+
+void MainWindow1::initKitChainSet()
+{
+    initKitChainStep();
+    KitChainWidgets c;
+    c.dialogParent = this;
+    c.kitList = ui->kitListtreeView;
+    for (int i = 0; i < STEP_MAX_COUNT; ++i) {
+        c.stepBox[i] = stepWidgetGroup[i].group;
+        c.stepLabel[i] = stepWidgetGroup[i].labStep;
+    }
+    c.chainNo = ui->kitChainNoSpinBox;
+    c.on = ui->rBtnKitChainOn;
+    c.off = ui->rBtnKitChainOff;
+    c.viewStyle = myStyle;
+    chainPage = new KitChainPageController(*doc, c, this);
+    connect(chainPage, &KitChainPageController::kitMoved, this, &MainWindow1::recvKitMoved);
+    chainPage->initialise();
+    // Kits dropped onto the steps pass the window's event filter.
+    ui->stepWidget->setAcceptDrops(true);
+    ui->stepWidget->installEventFilter(this);
+
+    connect(this, &MainWindow1::sendKitChainInfo, this, &MainWindow1::recvKitChainInfo);
+    connect(this, &MainWindow1::sendKitChainMeg, this, &MainWindow1::recvKitChainMeg);
+}
+
+void MainWindow1::initKitChainStep()
+{
+    QGroupBox* const boxes[STEP_MAX_COUNT] = {ui->groupStep1, ui->groupStep2, ui->groupStep3, ui->groupStep4,
+        ui->groupStep5, ui->groupStep6, ui->groupStep7, ui->groupStep8, ui->groupStep9, ui->groupStep10,
+        ui->groupStep11, ui->groupStep12, ui->groupStep13, ui->groupStep14, ui->groupStep15, ui->groupStep16,
+        ui->groupStep17, ui->groupStep18, ui->groupStep19, ui->groupStep20};
+    QLabel* const labels[STEP_MAX_COUNT] = {ui->step1Lab, ui->step2Lab, ui->step3Lab, ui->step4Lab, ui->step5Lab,
+        ui->step6Lab, ui->step7Lab, ui->step8Lab, ui->step9Lab, ui->step10Lab, ui->step11Lab, ui->step12Lab,
+        ui->step13Lab, ui->step14Lab, ui->step15Lab, ui->step16Lab, ui->step17Lab, ui->step18Lab, ui->step19Lab,
+        ui->step20Lab};
+    for (int i = 0; i < STEP_MAX_COUNT; ++i)
+        stepWidgetGroup[i] = {boxes[i], labels[i]};
+}
+
+void MainWindow1::disKitStep()
+{
+    if (chainPage)
+        chainPage->showSteps();
+}
+
+void MainWindow1::disKit(KIT_CHAIN*, int step)
+{
+    if (chainPage)
+        chainPage->showStep(step);
+}
+
+void MainWindow1::updateKitChainNameList()
+{
+    if (chainPage)
+        chainPage->rebuildList();
+}
+
+void MainWindow1::updateKitNameToMainInterface()
+{
+    if (chainPage)
+        chainPage->takeBack(kitChainList, kitChainNameList);
+}
+
+void MainWindow1::recvKitChainMeg(QVector<KIT_CHAIN> chains)
+{
+    if (chainPage)
+        chainPage->takeLoadedChains(chains);
+}
+
+void MainWindow1::recvKitChainInfo(QVector<KIT_CHAIN> chains, QVector<QString> names)
+{
+    if (!chainPage || !kitPage)
+        return;
+    chainPage->takeBack(chains, names);
+    // The kit pages show the current kit with the names handed over.
+    const int n = kitPage->selection().number();
+    kitPage->showKit(n);
+    dispPadList(kitAttrList, quint8(n - 1));
+}
+
+void MainWindow1::on_kitChainNoSpinBox_valueChanged(int chain)
+{
+    if (chainPage)
+        chainPage->chainChosen(chain);
+}
+
+void MainWindow1::on_rBtnKitChainOn_clicked()
+{
+    if (chainPage)
+        chainPage->onClicked();
+}
+
+void MainWindow1::on_rBtnKitChainOff_clicked()
+{
+    if (chainPage)
+        chainPage->offClicked();
+}
+
+void MainWindow1::on_btnSureKitChain_clicked()
+{
+    if (!chainPage)
+        return;
+    chainPage->confirm();
+    emit sendKitChainInfo(kitChainList, kitChainNameList);
+    if (!isUDiskFlag)
+        emit sendUpdate(2, 0);
+}
+
+void MainWindow1::on_btnClearStep_clicked()
+{
+    if (chainPage)
+        chainPage->clearSteps();
+}
+
+void MainWindow1::on_kitListtreeView_pressed(const QModelIndex& index)
+{
+#if ZQE_FLAVOUR_MAC
+    // A double click edits the name cell instead of dragging the kit.
+    if (isKitDoubleClick) {
+        isKitDoubleClick = false;
+        return;
+    }
+#endif
+    if (!chainPage)
+        return;
+    QMimeData* data = chainPage->dragData(index);
+    if (!data)
+        return;
+    auto* drag = new QDrag(this);
+    drag->setMimeData(data);
+    drag->exec(Qt::MoveAction);
+}
+
+void MainWindow1::on_moveUpKit_clicked()
+{
+    if (kitPage)
+        kitPage->commitShown();
+    if (chainPage)
+        chainPage->moveKit(KitEdits::Direction::Up);
+}
+
+void MainWindow1::on_moveDownKit_clicked()
+{
+    if (kitPage)
+        kitPage->commitShown();
+    if (chainPage)
+        chainPage->moveKit(KitEdits::Direction::Down);
+}
+
+void MainWindow1::recvKitMoved(int from, int to)
+{
+    // The moved kit is the current kit at its new place.
+    if (kitPage)
+        kitPage->showKit(to + 1);
+    if (!isUDiskFlag) {
+        emit sendUpdate(3, from + 1);
+        emit sendUpdate(3, to + 1);
+    }
 }

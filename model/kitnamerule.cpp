@@ -48,4 +48,20 @@ QString messageTitle()
     return QCoreApplication::translate("MainWindow1", "Error");
 }
 
+QString uniqueName(const QString& name, const QString& defaultPrefix, int len,
+    const std::function<bool(const QString&)>& taken)
+{
+    QString prefix = name.left(qMax(0, len - 4));
+    if (!matchesPattern(prefix))
+        prefix = defaultPrefix;
+    constexpr int LastCounter = 99999;
+    QString candidate;
+    for (int counter = 1; counter <= LastCounter; ++counter) {
+        candidate = prefix + QStringLiteral("~%1").arg(counter, 5, 10, QLatin1Char('0'));
+        if (!taken || !taken(candidate))
+            break;
+    }
+    return candidate;
+}
+
 } // namespace KitNameRule

@@ -4,6 +4,8 @@
 
 #include <QString>
 
+#include <functional>
+
 namespace KitNameRule {
 
 constexpr int MaxLength = 10;
@@ -27,5 +29,12 @@ Verdict check(const QString& name);
 // information box. The title of every box is messageTitle().
 QString message(Verdict verdict);
 QString messageTitle();
+
+// A name that taken() does not know yet: the first len - 4 characters of
+// name (defaultPrefix instead when they break the character rule) followed
+// by "~" and a five-digit counter from 00001 up, the first candidate that is
+// not taken. After 99999 the last candidate is returned.
+QString uniqueName(const QString& name, const QString& defaultPrefix, int len,
+    const std::function<bool(const QString&)>& taken);
 
 } // namespace KitNameRule

@@ -9,6 +9,8 @@
 #include "app/appearance.h"
 #include "app/mainwindow1.h"
 #include "app/mystyle.h"
+#include "editor/hihatpagecontroller.h"
+#include "editor/kitpagecontroller.h"
 #include "model/soundnames.h"
 #include "model/sounduse.h"
 #include "sounds/conversionreport.h"
@@ -225,6 +227,21 @@ void MainWindow1::soundListReplaced(QStandardItemModel* model)
 {
     totalListItemModel = model;
     totalGroup = soundListPage ? soundListPage->topItem() : nullptr;
+    // The pick list mirrors the list row for row.
+    updateHHsoundList1();
+}
+
+void MainWindow1::connectPickList()
+{
+    // Names changed in the pick list are checked as sound names; the pick
+    // list a rename in the sound list reaches is hhSoundItemModel, which
+    // follows the kit editor's rebuilds.
+    if (!kitPage)
+        return;
+    connect(&kitPage->hiHat(), &HiHatPageController::pickListItemChanged, this,
+            &MainWindow1::hhListItemModelChanged);
+    // The list's model was made before the kit editor.
+    updateHHsoundList1();
 }
 
 void MainWindow1::redrawCurrentKit()

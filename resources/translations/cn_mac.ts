@@ -1286,6 +1286,26 @@ and save the current pad settings</source>
         <translation>音色组名称不能超过10个字符！</translation>
     </message>
     <message>
+        <source>Pad Copy </source>
+        <translation>复制打击垫</translation>
+    </message>
+    <message>
+        <source>Clear Assignments</source>
+        <translation>清除分配</translation>
+    </message>
+    <message>
+        <source>Complete</source>
+        <translation>完成</translation>
+    </message>
+    <message>
+        <source>Copy completed.</source>
+        <translation>复制完成。</translation>
+    </message>
+    <message>
+        <source>Kit No.</source>
+        <translation>音色组编号</translation>
+    </message>
+    <message>
         <source>This sound is not in wave format!</source>
         <translation>该音色不是wave格式！</translation>
     </message>

@@ -1,11 +1,15 @@
 #include "editorfixture.h"
 
+#include "editor/kitselection.h"
 #include "model/kitbuilder.h"
 #include "model/percussionpadfile1.h"
 
 #include <QBuffer>
 #include <QComboBox>
+#include <QGroupBox>
+#include <QRadioButton>
 #include <QSpinBox>
+#include <QStandardItemModel>
 
 #include <memory>
 
@@ -125,12 +129,26 @@ EditorFixture::EditorFixture()
     w.links.second = combo(linkInputs);
 
     for (int i = 0; i < KitModel::PAD_NUM_MAX; ++i) {
+        // Named as the form names them.
         w.padMap.labelA[i] = label(QString());
-        if (i < KitModel::EXTEND_INPUT_NUM)
+        w.padMap.labelA[i]->setObjectName(QStringLiteral("labPad%1a").arg(i + 1, 2, 10, QLatin1Char('0')));
+        if (i < KitModel::EXTEND_INPUT_NUM) {
             w.padMap.labelB[i] = label(QString());
+            w.padMap.labelB[i]->setObjectName(QStringLiteral("labPad%1b").arg(i + 1, 2, 10, QLatin1Char('0')));
+        }
     }
     w.padMap.kitName = p.kitName;
     w.padMap.kitNameLabel = p.kitNameLabel;
+    w.hiHat.pickView = new QTreeView(&root);
+
+    c.kitList = new QTreeView(&root);
+    for (int i = 0; i < KitChains::STEP_COUNT; ++i) {
+        c.stepBox[i] = new QGroupBox(&root);
+        c.stepLabel[i] = new QLabel(c.stepBox[i]);
+    }
+    c.chainNo = spin(1, 8, 1);
+    c.on = new QRadioButton(QStringLiteral("ON"), &root);
+    c.off = new QRadioButton(QStringLiteral("OFF"), &root);
 
     g.version = label("1.01");
     g.editEffect = label("0");
@@ -161,11 +179,85 @@ EditorFixture::EditorFixture()
     global.reset(new GlobalPageController(doc, g));
     global->connectWidgets();
 
+    chains.reset(new KitChainPageController(doc, c));
+    QObject::connect(c.chainNo, qOverload<int>(&QSpinBox::valueChanged), chains.data(),
+        &KitChainPageController::chainChosen);
+    QObject::connect(c.on, &QRadioButton::clicked, chains.data(), &KitChainPageController::onClicked);
+    QObject::connect(c.off, &QRadioButton::clicked, chains.data(), &KitChainPageController::offClicked);
+
+    KitNameWidgets n;
+    n.field = p.kitName;
+    n.settingsLabel = p.kitNameLabel;
+    names.reset(new KitNameController(doc, page->selection(), n));
+    QObject::connect(p.kitName, &QLineEdit::editingFinished, names.data(), &KitNameController::editingFinished);
+    copier.reset(new KitCopyController(doc, *page, nullptr));
+
     global->initialise();
     page->initialise();
+    page->hiHat().newPickList();
+    chains->initialise();
 }
 
-EditorFixture::~EditorFixture() = default;
+EditorFixture::~EditorFixture()
+{
+    // The name field must not finish an edit into a controller being
+    // destroyed.
+    QObject::disconnect(w.page.kitName, nullptr, nullptr, nullptr);
+}
+
+void EditorFixture::editKitName(const QString& name)
+{
+    w.page.kitName->setText(name);
+    emit w.page.kitName->editingFinished();
+}
+
+void EditorFixture::editListName(int kitIndex, const QString& name)
+{
+    chains->groupItem()->child(kitIndex, 1)->setText(name);
+}
+
+void EditorFixture::selectListKit(int kitIndex)
+{
+    c.kitList->setCurrentIndex(chains->groupItem()->child(kitIndex, 1)->index());
+}
+
+QString EditorFixture::viewsDisagree() const
+{
+    QStringList out;
+    const int n = const_cast<KitPageController&>(*page).selection().number();
+    const KitModel::soundKit& kit = doc.kitAttrList.at(n - 1);
+    auto expect = [&out](const QString& where, const QString& shown, const QString& wanted) {
+        if (shown != wanted)
+            out << QStringLiteral("%1 shows \"%2\", not \"%3\"").arg(where, shown, wanted);
+    };
+    expect(QStringLiteral("kit number field"), w.page.kitNumber->text(), QString::number(n));
+    expect(QStringLiteral("kit spin box"), QString::number(w.page.kitNo->value()), QString::number(n));
+    expect(QStringLiteral("record kit_no"), QString::number(kit.kit_no), QString::number(n - 1));
+    expect(QStringLiteral("kit-name field"), w.page.kitName->text(), kit.kit_name);
+    expect(QStringLiteral("kit-name label"), w.page.kitNameLabel->text(), kit.kit_name);
+    expect(QStringLiteral("main page's name list"), doc.kitNameList.value(n - 1), kit.kit_name);
+    expect(QStringLiteral("kit chain page's name list"), doc.kitChainNameList.value(n - 1), kit.kit_name);
+    for (int k = 0; k < doc.kitAttrList.size(); ++k) {
+        const QStandardItem* number = chains->groupItem()->child(k, 0);
+        const QStandardItem* name = chains->groupItem()->child(k, 1);
+        expect(QStringLiteral("kit list number of row %1").arg(k), number ? number->text() : QString(),
+            QString::number(k + 1));
+        expect(QStringLiteral("kit list name of row %1").arg(k), name ? name->text() : QString(),
+            doc.kitAttrList.at(k).kit_name);
+        expect(QStringLiteral("record kit_no of kit %1").arg(k + 1), QString::number(doc.kitAttrList.at(k).kit_no),
+            QString::number(k));
+    }
+    for (int p = 0; p < KitModel::PAD_NUM_MAX; ++p) {
+        expect(QStringLiteral("pad %1 A").arg(p + 1), w.padMap.labelA[p]->text(), kit.kpadChunk[p].soundName0);
+        if (w.padMap.labelB[p])
+            expect(QStringLiteral("pad %1 B").arg(p + 1), w.padMap.labelB[p]->text(), kit.kpadChunk[p].soundName1);
+    }
+    for (int s = 0; s < KitChains::STEP_COUNT; ++s) {
+        expect(QStringLiteral("step %1").arg(s + 1), c.stepLabel[s]->text(),
+            KitChains::stepName(doc.kitChainList, doc.kitChainNameList, c.chainNo->value(), s));
+    }
+    return out.join(QStringLiteral("; "));
+}
 
 void EditorFixture::choosePad(int pad)
 {

@@ -58,6 +58,38 @@ private slots:
     }
 
     void title() { QCOMPARE(KitNameRule::messageTitle(), QStringLiteral("Error")); }
+
+    void uniqueName_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("len");
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("first free") << "Drums" << 9 << QStringList{} << "Drums~00001";
+        QTest::newRow("two taken") << "Drums" << 9 << QStringList{"Drums~00001", "Drums~00002"} << "Drums~00003";
+        QTest::newRow("prefix cut") << "Drumset" << 8 << QStringList{} << "Drum~00001";
+        QTest::newRow("cut prefix breaks the rule") << "Ab-cd" << 7 << QStringList{} << "Kit~00001";
+        QTest::newRow("no prefix left") << "Drums" << 4 << QStringList{"Kit~00001"} << "Kit~00002";
+    }
+    void uniqueName()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, len);
+        QFETCH(QStringList, taken);
+        QFETCH(QString, expected);
+        const QString got = KitNameRule::uniqueName(
+            name, QStringLiteral("Kit"), len, [&taken](const QString& c) { return taken.contains(c); });
+        QCOMPARE(got, expected);
+    }
+
+    void uniqueNameEndsAtTheLastCounter()
+    {
+        int asked = 0;
+        const QString got = KitNameRule::uniqueName(QStringLiteral("Drums"), QStringLiteral("Kit"), 9,
+            [&asked](const QString&) { return ++asked > 0; });
+        QCOMPARE(got, QStringLiteral("Drums~99999"));
+        QCOMPARE(asked, 99999);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestKitNames)

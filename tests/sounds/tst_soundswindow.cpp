@@ -360,16 +360,22 @@ private slots:
 
         w->kitAttrList[0].kpadChunk[0].soundFile0 = kick;
         w->kitAttrList[0].kpadChunk[0].soundName0 = QStringLiteral("Kick");
-        // The kit editor's pick list of the moment mirrors the rows.
-        w->hhSoundItemModel = new QStandardItemModel(w.data());
-        w->hhGroup = new QStandardItem(QStringLiteral("waveList"));
-        w->hhSoundItemModel->appendRow(w->hhGroup);
-        w->hhGroup->appendRow({new QStandardItem(QStringLiteral("Kick")), new QStandardItem(kick)});
-        w->hhGroup->appendRow({new QStandardItem(QStringLiteral("Snare")), new QStandardItem(snare)});
+        w->kitAttrList[1].pedalChunk.hh_wave3_file = kick;
+        // The kit editor's pick list mirrors the rows.
+        QCOMPARE(w->ui->soundListTreeView->model(), w->hhSoundItemModel);
+        QCOMPARE(w->hhGroup->rowCount(), 2);
+        QCOMPARE(w->hhGroup->child(1, 0)->text(), QStringLiteral("Snare"));
+        QCOMPARE(w->hhGroup->child(1, 1)->text(), snare);
         top->child(0, 1)->setText(QStringLiteral("Big Kick"));
         QCOMPARE(w->kitAttrList[0].kpadChunk[0].soundName0, QStringLiteral("Big Kick"));
+        QCOMPARE(w->kitAttrList[1].pedalChunk.hh_wave3_name, QStringLiteral("Big Kick"));
         QCOMPARE(w->hhGroup->child(0, 0)->text(), QStringLiteral("Big Kick"));
         QCOMPARE(w->hhGroup->child(1, 0)->text(), QStringLiteral("Snare"));
+        // A pick-list name is checked as a sound name.
+        w->hhGroup->child(1, 0)->setText(QString());
+        QCOMPARE(dialogs->shown(), QStringList{"Error|Sound name can't be blank!"});
+        QCOMPARE(w->hhGroup->child(1, 0)->text(), QStringLiteral("SOUND~00001"));
+        dialogs->messages.clear();
 
         // In use on kit 1: the menu's Delete Sound refuses.
         w->ui->totalWaveTreeView->selectionModel()->select(
@@ -384,6 +390,7 @@ private slots:
         w->ui->tbtDel->click();
         QCOMPARE(top->rowCount(), 1);
         QCOMPARE(w->waveLoadKitAttrList.size(), 1);
+        QCOMPARE(w->hhGroup->rowCount(), 1);
 
         dialogs->textAnswers << QStringLiteral("Mine");
         w->ui->addWaveGroup->click();
