@@ -13,6 +13,7 @@
 #include "editor/kitselection.h"
 #include "editor/lineedit.h"
 #include "model/kitchains.h"
+#include "sounds/soundlistcontroller.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
@@ -464,4 +465,3 @@ private slots:
 
 ZQE_APP_TEST(TestKitEditWindow);
 #include "tst_kiteditwindow.moc"
-#include "sounds/soundlistcontroller.h"
