@@ -7,6 +7,7 @@
 #include "app/mystyle.h"
 #include "editor/copykitfunc.h"
 #include "editor/copypadfunc.h"
+#include "kitfiles/kitimport.h"
 #include "sounds/previewcontroller.h"
 #include "sounds/previewsource.h"
 #include "sounds/soundgroupscontroller.h"
@@ -168,6 +169,8 @@ MainWindow1::MainWindow1(QWidget* parent)
     connectPickList();
     initHHListItemModel();
     initKitChainSet();
+    // Opening kit files: IMPORT and the menu's "Import sound library".
+    initKitImport();
 
     makeTempFolders();
     if (!tempFoldersReady)

@@ -39,6 +39,8 @@ class KitCopyController;
 class KitNameController;
 class KitPageController;
 class ImportTip;
+class KitImportController;
+class KitImportPages;
 class MyStyle;
 class PreviewController;
 class PreviewPlayer;
@@ -173,8 +175,9 @@ public:
     int qMessageBoxOK(QString title, QString text);
 #endif
 
-    // Writes str into a fixed-width text field: Latin-1 bytes (0 for other
-    // characters), zero-filled, no terminator when the text fills the field.
+    // Writes str into a fixed-width text field by the shared name rule
+    // (model/namecodec.h): Latin-1 bytes, zero-filled, no terminator when the
+    // text fills the field; a name that cannot be stored leaves it empty.
     void str2CharArray(QString str, char* charArray, unsigned char length);
 
     // The actions that need the temporary folders (saving, kit copy) are
@@ -239,6 +242,14 @@ public:
     QStringList& totalFileList = doc->totalFileList;
     QStringList& remainingList = doc->remainingList;
     QVector<quint16>& kitOrderList = doc->kitOrderList;
+    // opened kit files
+    QVector<READ_RVKD_FILE>& rvkdFile = doc->rvkdFile;
+    QString& binFilePath = doc->binFilePath;
+    QVector<QString>& recordKitFileList = doc->recordKitFileList;
+    QVector<int>& recordKitIndexList = doc->recordKitIndexList;
+    bool& loadClickFlag = doc->loadClickFlag;
+    bool& clickDeviceFlag = doc->clickDeviceFlag;
+    int& currentBinSoundCount = doc->currentBinSoundCount;
 
     // ---- kit editing state
     quint8 currentKitNum = 0;
@@ -347,6 +358,16 @@ public:
     bool updateKit(char* pBuf, int kitNum);
 
     // ==== end of chunk builders ====
+
+    // ==== opening kit files (kitfiles/mainwindow1_kitfiles.cpp) ====
+    // The IMPORT button and the menu's "Import sound library" forward to
+    // kitImport, which loads into a copy of the document, swaps it in once
+    // every chosen file was read and then has the pages below show it
+    // (kitImportPages: the window's side of KitImportPages).
+    KitImportController* kitImport = nullptr;
+    std::unique_ptr<KitImportPages> kitImportPages;
+    void initKitImport();
+    // ==== end of opening kit files ====
 
     // ==== sound library: names, the sound group file, sound use in kits ====
     //   sounds/mainwindow1_sounds.cpp
@@ -518,6 +539,8 @@ signals:
     void sendSrcKit(int kitNumber);
     // The kit number and pad number (1 to 9) of a Pad Copy.
     void sendInitPad(int kitNumber, int padNumber);
+    // Runs the import after a wait (recvLoadSave); nothing emits it yet.
+    void sendLoadSave(bool flag);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -614,6 +637,10 @@ private slots:
     void on_loopBtn2_clicked();
     void on_waveHorizontalSlider2_sliderMoved(int position);
     void on_volumeHorizontalSlider2_valueChanged(int value);
+    // Opening kit files (kitfiles/mainwindow1_kitfiles.cpp).
+    void on_btnLoadFile_clicked();
+    void on_actionImport_All_triggered();
+    void recvLoadSave(bool flag);
 
 private:
     void initSoundPanels();

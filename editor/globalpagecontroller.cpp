@@ -132,6 +132,63 @@ void GlobalPageController::showMasterEffect(int index)
     w.effectNo->setText(t.no);
 }
 
+void GlobalPageController::showLoaded(const GlobalLoad::Texts& t)
+{
+    auto set = [](QLabel* label, const std::optional<QString>& text) {
+        if (label && text)
+            label->setText(*text);
+    };
+    set(w.version, t.version);
+    set(w.editEffect, t.editEffect);
+    set(w.effectOff, t.effectOff);
+    if (t.clickSoundNo) {
+        const QSignalBlocker block(w.clickSoundNo);
+        w.clickSoundNo->setValue(*t.clickSoundNo);
+    }
+    set(w.clickName, t.clickName);
+    set(w.clickInterval, t.clickInterval);
+    set(w.clickPan, t.clickPan);
+    set(w.clickVolume, t.clickVolume);
+    set(w.clickOutput, t.clickOutput);
+    set(w.audioVolume, t.audioVolume);
+    set(w.btAudioVolume, t.btAudioVolume);
+    set(w.systanGain, t.systanGain);
+    set(w.audioOutput, t.audioOutput);
+    set(w.globalCH, t.globalCH);
+    set(w.midiExtCtrl, t.midiExtCtrl);
+    set(w.midiSync, t.midiSync);
+    set(w.softThru, t.softThru);
+    set(w.pcSw, t.pcSw);
+    set(w.ccSw, t.ccSw);
+    set(w.fxCtrl1CC, t.fxCtrl1CC);
+    set(w.fxCtrl2CC, t.fxCtrl2CC);
+    set(w.lcdContrast, t.lcdContrast);
+    if (t.ledType && w.ledType->findText(*t.ledType) >= 0)
+        w.ledType->setCurrentText(*t.ledType);
+    // A logo the box has no item for leaves the box as it is.
+    if (t.ledLogoIndex && *t.ledLogoIndex >= 0 && *t.ledLogoIndex < w.ledLogo->count())
+        w.ledLogo->setCurrentIndex(*t.ledLogoIndex);
+    set(w.tempoIndicate, t.tempoIndicate);
+    set(w.recLevel, t.recLevel);
+    set(w.autoState, t.autoState);
+    set(w.loopClick, t.loopClick);
+    set(w.loopQtz, t.loopQtz);
+    set(w.loopMeas, t.loopMeas);
+    set(w.loopMeasIndex, t.loopMeasIndex);
+    set(w.recPad, t.recPad);
+
+    if (t.masterEffectName || t.clearEffectControls) {
+        // The old layout: the master effect's name and no control values.
+        set(w.effectNo, t.masterEffectName);
+        for (QLabel* label : w.effectCtrl)
+            label->clear();
+    } else {
+        showMasterEffect(0);
+    }
+    showInput(0);
+    doc.notifyGlobalChanged();
+}
+
 KitModel::GlobalPageTexts GlobalPageController::pageTexts() const
 {
     KitModel::GlobalPageTexts t;

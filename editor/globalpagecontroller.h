@@ -4,6 +4,7 @@
 // audio, MIDI and display values as label texts; pageTexts() reads them back
 // for the global chunk builder.
 
+#include "model/globalload.h"
 #include "model/globalsettings.h"
 
 #include <QObject>
@@ -76,6 +77,12 @@ public:
     void showInput(int index);
     // Shows master-effect slot index (0 to 63); nothing for another index.
     void showMasterEffect(int index);
+
+    // After a file's global settings reached the document: the texts of the
+    // load (an absent one leaves its widget as it is), then master-effect
+    // slot 1 and input PAD1 of the layout in use. The selectors keep their
+    // current entries.
+    void showLoaded(const GlobalLoad::Texts& texts);
 
     // The value texts as the page shows them, for the global chunk builder.
     KitModel::GlobalPageTexts pageTexts() const;

@@ -1,15 +1,20 @@
-// The window's kit-file methods: the chunk builders, the sound order and the
-// in-place write of a module kit. Each forwards to the pure builds of
-// model/kitsave and model/kitbuilder with the document and the values the
-// pages keep as texts, then applies openly what a save changes in the
-// document on purpose.
+// The window's kit-file methods: opening kit files (forwarded to the
+// import controller, with the window's pages as its KitImportPages), the
+// chunk builders, the sound order and the in-place write of a module kit.
+// The builders forward to the pure builds of model/kitsave and
+// model/kitbuilder with the document and the values the pages keep as
+// texts, then apply openly what a save changes in the document on purpose.
 #include "app/mainwindow1.h"
 
+#include "editor/globalpagecontroller.h"
+#include "editor/kitpagecontroller.h"
+#include "kitfiles/kitimport.h"
 #include "model/kitsave.h"
 #include "platform/memorymapfile.h"
 #include "ui_mainwindow1.h"
 
 #include <QDebug>
+#include <QTimer>
 
 #include <cstring>
 
@@ -42,7 +47,119 @@ KitModel::GlobalPageTexts globalPageTexts(const Ui_MainWindow1& ui)
     return page;
 }
 
+// The pages of the window as the import sees them. The parts whose pages are
+// not in the window yet are the marked hooks; each is the one place where
+// its page is told about a load.
+class WindowImportPages final : public KitImportPages {
+public:
+    explicit WindowImportPages(MainWindow1& window) : w(window) {}
+
+    bool offline() const override { return w.isUDiskFlag; }
+    void checkConnection() override { emit w.sendUpdate(3, 0); }
+    void uncheckLoadButton() override { w.ui->btnLoadFile->setChecked(false); }
+    bool kitOrderShown() const override { return w.ui->kitRbtn->isChecked(); }
+    void showDefaultOrder() override
+    {
+        w.ui->defaultRbtn->setChecked(true);
+        // Hook: the right-hand list's default order (on_defaultRbtn_clicked).
+    }
+    void commitShownKit() override
+    {
+        if (w.kitPage)
+            w.kitPage->commitShown();
+    }
+
+    void showSoundRows() override
+    {
+        // Hook: the rows of the right-hand list and of the pick list from
+        // waveLoadKitAttrList (the sound list model); until then the
+        // document's soundsChanged tells them.
+    }
+    void showMetronomeRows(int metronomeSounds) override
+    {
+        if (metronomeSounds > 0)
+            w.ui->clickSoundNoSpinBox->setRange(1, metronomeSounds);
+        // Hook: the metronome list's rows from clickList
+        // (MetronomeList::showRows on the metronome list model).
+    }
+    void keepNameOrder() override
+    {
+        // Hook: on_upRbtn_clicked / on_DownRbtn_clicked when checked.
+    }
+    void reapplyListOrder() override
+    {
+        // Hook: the checked order button's slot (default when none but
+        // customRbtn is checked).
+    }
+    void showKits(int kitNumber) override
+    {
+        for (int k = 0; k < KIT_MAX_COUNT && k < w.kitAttrList.size(); ++k)
+            w.curKitAttr[k] = w.kitAttrList.at(k);
+        // The hi-hat slots of the 100 kits.
+        for (int k = 0; k < KIT_MAX_COUNT && k < w.kitAttrList.size(); ++k) {
+            for (quint8 h = 0; h < 5; ++h)
+                w.disHHList(&w.kitAttrList[k], quint8(k), h);
+        }
+        if (!w.kitPage)
+            return;
+        // The page shows the loaded kit; what it showed before was committed
+        // before the load and is not written into the new kits.
+        w.kitPage->setLoading(true);
+        w.kitPage->switchTo(kitNumber);
+        w.kitPage->setLoading(false);
+    }
+    void keepKitOrder() override
+    {
+        // Hook: on_kitRbtn_clicked when kitRbtn is checked.
+    }
+    void showGlobal(const GlobalLoad::Texts& texts) override
+    {
+        if (w.globalPage)
+            w.globalPage->showLoaded(texts);
+    }
+    void showKitChains() override
+    {
+        emit w.sendKitChainMeg(w.kitChainList);
+    }
+    void refreshSoundNames() override
+    {
+        // Hook: getRightSoundList.
+    }
+
+private:
+    MainWindow1& w;
+};
+
 } // namespace
+
+// ---- opening kit files
+
+void MainWindow1::initKitImport()
+{
+    kitImportPages = std::make_unique<WindowImportPages>(*this);
+    kitImport = new KitImportController(*doc, *kitImportPages, this, this);
+    // The Windows program checks the module connection and refuses the
+    // import in USB device mode; the macOS program imports in either mode.
+    kitImport->setUsbModeRefused(!ZQE_FLAVOUR_MAC);
+    connect(this, &MainWindow1::sendLoadSave, this, &MainWindow1::recvLoadSave);
+}
+
+void MainWindow1::on_btnLoadFile_clicked()
+{
+    kitImport->importFiles();
+}
+
+void MainWindow1::on_actionImport_All_triggered()
+{
+    kitImport->importSoundLibrary();
+}
+
+void MainWindow1::recvLoadSave(bool flag)
+{
+    // The import after two seconds, without holding up the window meanwhile.
+    if (flag)
+        QTimer::singleShot(2000, this, &MainWindow1::on_btnLoadFile_clicked);
+}
 
 void MainWindow1::setGlobalFileChunk()
 {

@@ -1,5 +1,7 @@
 #include "kitbuilder.h"
 
+#include "namerules.h"
+
 #include <QBuffer>
 #include <QFileInfo>
 
@@ -170,7 +172,9 @@ void takeResolvedSounds(soundKit& kit, const soundKit& resolved)
 void fillKitRecords(const soundKit& kit, KitFileKind kind, quint8 kitNo, quint8 reservedByte0,
                     P_KIT_BASE_PARA& base, P_PEDAL_SETTING& pedal, P_KIT_PAD_SETTING (&pads)[PAD_NUM_MAX])
 {
-    str2CharArray(kit.kit_name, base.kit_name, sizeof base.kit_name);
+    // A name that cannot be stored is written as the kit's fallback name.
+    const int kitNumber = kind == KitFileKind::Bin ? int(kitNo) + 1 : int(kitNo);
+    str2CharArray(kit.kit_name, base.kit_name, sizeof base.kit_name, NameRules::kitFallbackName(kitNumber));
     fillBase(kit, base);
     base.kit_no = kitNo;
     if (kind == KitFileKind::Bin) {
@@ -219,7 +223,7 @@ QByteArray moduleKitRecord(const soundKit& kit, int kitNum, const std::function<
     P_KIT_PAD_SETTING pads[PAD_NUM_MAX];
 
     // The name field holds at most 10 characters, then zeros.
-    str2CharArray(kit.kit_name, base.kit_name, KIT_NAME_MAX);
+    str2CharArray(kit.kit_name, base.kit_name, KIT_NAME_MAX, NameRules::kitFallbackName(kitNum));
     std::memset(base.kit_name + KIT_NAME_MAX, 0, sizeof base.kit_name - KIT_NAME_MAX);
     fillBase(kit, base);
     base.kit_no = quint8(kitNum);

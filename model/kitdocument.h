@@ -84,6 +84,15 @@ struct KitDocumentData : KitEditorRecords {
     QVector<SOUND_INDEX> clickSetList;       // their gathered records
     bool clickFlag = false;                  // the five metronome sounds are loaded
 
+    // ---- opened kit files
+    QVector<KitModel::READ_RVKD_FILE> rvkdFile;  // the opened BIN and kit INI files whose sounds stay in them
+    QString binFilePath;                         // the BIN that is loaded; empty when none is
+    QVector<QString> recordKitFileList;          // the kit INI files loaded, one per kit number
+    QVector<int> recordKitIndexList;             // their kit numbers (1 to 100), in the same order
+    bool loadClickFlag = false;    // the loaded BIN holds exactly five metronome sounds
+    bool clickDeviceFlag = false;  // the metronome sounds come from the module
+    int currentBinSoundCount = 0;  // entries of the loaded BIN's sound table
+
     // ---- sound order
     QStringList totalList;          // labels of every sound, those the kits use first
     QStringList totalFileList;      // distinct file texts the kits use, in order of first use

@@ -1,6 +1,6 @@
 #include "kitmodel.h"
 
-#include <cstring>
+#include "namecodec.h"
 
 namespace KitModel {
 
@@ -11,25 +11,14 @@ void KitImage::attach(percussionpadfile& codec, bool withSoundTable)
         codec.setSoundTable(sound0);
 }
 
-void str2CharArray(QString str, char* charArray, quint8 length)
+void str2CharArray(const QString& str, char* charArray, quint8 length, const QString& fallback)
 {
-    if (!charArray)
-        return;
-    const int n = qMin(int(length), str.size());
-    for (int i = 0; i < n; ++i)
-        charArray[i] = str.at(i).toLatin1();  // 0 outside Latin-1
-    for (int i = n; i < int(length); ++i)
-        charArray[i] = '\0';
+    NameCodec::toField(str, charArray, length, fallback);
 }
 
 QString charArray2String(const char* data, quint32 len)
 {
-    char buffer[128];
-    const quint32 n = qMin(len, quint32(sizeof buffer - 1));
-    if (data && n > 0)
-        std::memcpy(buffer, data, n);
-    buffer[n] = '\0';
-    return QString::fromUtf8(buffer, int(std::strlen(buffer)));
+    return NameCodec::fromField(data, qMin(len, quint32(127)));
 }
 
 int kitSlotFromNumber(int kitNumber)

@@ -98,12 +98,15 @@ struct KitImage {
     void attach(percussionpadfile& codec, bool withSoundTable = true);
 };
 
-// Fixed-width text field: the first min(length, text length) characters as
-// Latin-1 bytes (0 for a character outside Latin-1), the rest zero; no
-// terminator when the text fills the field.
-void str2CharArray(QString str, char* charArray, quint8 length);
+// Fixed-width name fields, by the one rule of NameCodec (namecodec.h):
+// a name is written one Latin-1 byte per character, zero-filled, without a
+// terminator when it fills the field; a name that cannot be stored so that
+// it reads back unchanged (a character outside Latin-1, say) is written as
+// `fallback` instead of being cut (an empty field when there is none).
+void str2CharArray(const QString& str, char* charArray, quint8 length, const QString& fallback = QString());
 
-// The first len bytes (at most 127) up to the first zero byte, as UTF-8.
+// The first len bytes (at most 127) up to the first zero byte: UTF-8 when
+// they are valid UTF-8, else Latin-1.
 QString charArray2String(const char* data, quint32 len);
 
 // Kit slot (0 to 99) of a kit number read from a kit INI: a stored 0 is

@@ -1,6 +1,7 @@
 #include "kitsave.h"
 
 #include "filekindscope.h"
+#include "namerules.h"
 
 #include <QLatin1String>
 
@@ -15,11 +16,13 @@ namespace {
 constexpr quint8 NOT_CHOSEN = 1;  // kitIndexList value of a kit left out of the save
 
 // The name field of a table entry: the first 16 characters of the name,
-// the rest of the 20 bytes zero.
-void setEntryName(P_SOUND_INDEX& e, const QString& name)
+// the rest of the 20 bytes zero. A name that cannot be stored is written as
+// the fallback name of the entry's place in the table (counted from 1).
+void setEntryName(P_SOUND_INDEX& e, const QString& name, int position)
 {
     std::fill(std::begin(e.wave_name), std::end(e.wave_name), '\0');
-    KitModel::str2CharArray(name, e.wave_name, KitModel::SOUND_NAME_LENGTH_MAX);
+    KitModel::str2CharArray(name, e.wave_name, KitModel::SOUND_NAME_LENGTH_MAX,
+                            NameRules::soundFallbackName(position + 1));
 }
 
 QString recordName(const KitModel::SOUND_INDEX& s)
@@ -302,7 +305,7 @@ TableFill fillBinSoundTable(const KitDocumentData& doc, int waveNum, const QVect
             e.wave_length = record.size;
         }
         e.fileSize = e.wave_length;
-        setEntryName(e, recordName(record));
+        setEntryName(e, recordName(record), q);
         e.wave_No = quint16(10000 + q);
         e.wave_lock = record.wave_lock;
         e.reserved = 0;
@@ -323,7 +326,7 @@ TableFill fillBinSoundTable(const KitDocumentData& doc, int waveNum, const QVect
         e.fileOffset = source.offset;
         e.wave_length = source.size;
         e.fileSize = source.size;
-        setEntryName(e, recordName(record));
+        setEntryName(e, recordName(record), KitModel::CLICK_WAVE_COUNT + j);
         e.wave_No = record.wave_No;
         e.wave_lock = record.wave_lock;
         e.reserved = 0;
@@ -358,7 +361,7 @@ bool fillKitIniSoundTable(const KitDocumentData& doc, int num, percussionpadfile
         const KitModel::SOUND_LIST_INFO& source = doc.waveList.at(q);
         const KitModel::SOUND_INDEX& record = doc.waveAttrList.at(q);
         P_SOUND_INDEX& e = table[q];
-        setEntryName(e, source.name.left(KitModel::SOUND_NAME_LENGTH_MAX));
+        setEntryName(e, source.name.left(KitModel::SOUND_NAME_LENGTH_MAX), q);
         e.fileName = source.file;
         e.fileOffset = source.offset;
         e.wave_No = quint16(q + 1);

@@ -1,5 +1,7 @@
 #include "metronomesounds.h"
 
+#include "namerules.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -71,7 +73,8 @@ MetronomeImport importMetronomeSounds(QVector<SOUND_LIST_INFO>& clickList, QVect
 
         if (withRecords) {
             SOUND_INDEX rec;
-            str2CharArray(c.name, rec.wave_name, SOUND_NAME_LENGTH_MAX);
+            str2CharArray(c.name, rec.wave_name, SOUND_NAME_LENGTH_MAX,
+                          NameRules::soundFallbackName(clickSetList.size() + 1));
             rec.file = c.path;
             rec.wave_No = quint16(clickSetList.size());
             rec.wave_lock = 1;

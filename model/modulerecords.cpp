@@ -1,6 +1,8 @@
 #include "modulerecords.h"
 
 #include "kitconstants.h"
+#include "namecodec.h"
+#include "namerules.h"
 
 #include <QtEndian>
 
@@ -95,10 +97,10 @@ QByteArray buildPrmRecord(quint16 number, const QByteArray& nameBytes, qint64 wa
 
 QByteArray buildPrmRecordLatin1(quint16 number, const QString& name, qint64 wavSize, quint8 lock)
 {
+    // The shared name rule: a name that cannot be stored is written as the
+    // sound's fallback name instead of being cut.
     QByteArray bytes(PRM_NAME_SIZE, '\0');
-    const int n = qMin(name.size(), PRM_NAME_SIZE);
-    for (int i = 0; i < n; ++i)
-        bytes[i] = name.at(i).toLatin1();  // 0 outside Latin-1
+    NameCodec::toField(name, bytes.data(), PRM_NAME_SIZE, NameRules::soundFallbackName(number));
     return buildPrmRecord(number, bytes, wavSize, lock);
 }
 

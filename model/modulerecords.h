@@ -71,9 +71,9 @@ struct PrmRecord {
 // size that is no stored WAV (under 44 bytes, beyond 32 bits): such a sound
 // gets no record.
 QByteArray buildPrmRecord(quint16 number, const QByteArray& nameBytes, qint64 wavSize, quint8 lock = 1);
-// The same with the name written one byte per character, its Latin-1 code or
-// 0 outside Latin-1 (the module's own rule; pass the shared name codec's
-// bytes to the other overload once a name may hold other characters).
+// The same with the name written by the shared name rule (namecodec.h): one
+// Latin-1 byte per character; a name that cannot be stored so is written as
+// the sound's fallback name ("Sound " and the number).
 QByteArray buildPrmRecordLatin1(quint16 number, const QString& name, qint64 wavSize, quint8 lock = 1);
 
 enum class PrmCheck {

@@ -99,6 +99,11 @@ QByteArray encode(const QString& name)
     return name.toLatin1();
 }
 
+QByteArray encodeText(const QString& name)
+{
+    return isStorable(name) ? name.toLatin1() : name.toUtf8();
+}
+
 QString storedName(const QString& name, const QString& fallback)
 {
     if (isStorable(name))

@@ -58,6 +58,11 @@ bool isStorable(const QString& name);
 // an empty array for a name that is not storable.
 QByteArray encode(const QString& name);
 
+// The bytes of a name in a text of free length (a line of wave_sort.txt):
+// the Latin-1 bytes of a storable name; any other name as UTF-8, which the
+// reading rule reads back as the same name. Nothing is cut or replaced.
+QByteArray encodeText(const QString& name);
+
 // The name as it is stored: the name itself when storable, else the fallback
 // when that is storable, else an empty name.
 QString storedName(const QString& name, const QString& fallback);

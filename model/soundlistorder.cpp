@@ -212,7 +212,7 @@ QByteArray orderFileBytes(const QStringList& names)
 {
     QByteArray out;
     for (const QString& name : names) {
-        out += name.toLatin1(); // "?" for a character outside Latin-1
+        out += NameCodec::encodeText(name);
         out += '\n';
     }
     return out;

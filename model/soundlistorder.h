@@ -58,8 +58,10 @@ void renumberSounds(QVector<SOUND_INDEX>& sounds);
 
 // --- wave_sort.txt ---------------------------------------------------------
 
-// One line per name, top to bottom: the name as Latin-1 ("?" for a
-// character outside it) and a line feed, the last line included.
+// One line per name, top to bottom: the name by the shared name rule
+// (NameCodec::encodeText: Latin-1, or UTF-8 for a name Latin-1 cannot
+// carry, so that orderFileNames reads every name back unchanged) and a line
+// feed, the last line included.
 QByteArray orderFileBytes(const QStringList& names);
 
 // The names of an order file in file order: a line ends at LF, a CR cuts

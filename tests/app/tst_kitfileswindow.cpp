@@ -9,6 +9,7 @@
 #include "model/kitfilewriter.h"
 #include "tests/model/documentfixture.h"
 #include "tests/model/fixtures.h"
+#include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
 #include <QBuffer>
@@ -68,6 +69,7 @@ private slots:
     void moduleKitWrittenInPlace();
     void moduleKitRefused_data();
     void moduleKitRefused();
+    void importThroughTheButton();
 };
 
 void TestKitFilesWindow::initTestCase()
@@ -312,3 +314,44 @@ void TestKitFilesWindow::moduleKitRefused()
 ZQE_APP_TEST(TestKitFilesWindow);
 
 #include "tst_kitfileswindow.moc"
+
+// IMPORT in the window: the loaded BIN reaches the kit page and the global
+// page; a damaged BIN afterwards leaves both as they were.
+void TestKitFilesWindow::importThroughTheButton()
+{
+    const QVector<Fixtures::FixtureSound> sounds = Fixtures::binSounds(3, 16);
+    QByteArray bin = Fixtures::binFile(sounds);
+    const Fixtures::BinLayout layout = Fixtures::binLayout(sounds);
+    for (int i = 0; i < sounds.size(); ++i)
+        bin.replace(int(Fixtures::getU32(bin, int(layout.soun) + 12 + 40 * i + 32)), 4, "RIFF");
+    const QString file = path("window_import.BIN");
+    QVERIFY(writeFile(file, bin));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answers << QMessageBox::Yes;
+        dialogs.fileAnswers << QStringList{file};
+        w->ui->btnLoadFile->click();
+        QCOMPARE(dialogs.messages.size(), 1);
+    }
+    QCOMPARE(w->rvkdFile.size(), 1);
+    QCOMPARE(w->kitAttrList.at(0).kit_name, QString("Kit1"));
+    QCOMPARE(w->ui->kitNameLineEdit->text(), QString("Kit1"));
+    QCOMPARE(w->ui->version->text(), QString("1.01"));
+    QCOMPARE(w->waveLoadKitAttrList.size(), 3);
+
+    w->ui->version->setText(QStringLiteral("kept"));
+    const QString damaged = path("window_damaged.BIN");
+    QVERIFY(writeFile(damaged, bin.left(30000)));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answers << QMessageBox::Yes;
+        dialogs.fileAnswers << QStringList{damaged};
+        w->ui->btnLoadFile->click();
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages.last().text, damaged + QStringLiteral(":File data error!"));
+    }
+    QCOMPARE(w->rvkdFile.size(), 1);
+    QCOMPARE(w->rvkdFile.at(0).file, file);
+    QCOMPARE(w->ui->kitNameLineEdit->text(), QString("Kit1"));
+    QCOMPARE(w->ui->version->text(), QString("kept"));
+}

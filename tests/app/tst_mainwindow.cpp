@@ -875,8 +875,11 @@ private slots:
         w->str2CharArray(QStringLiteral("ABCDEFGHIJKLMNOPQRST"), field, 16);
         QCOMPARE(QByteArray(field, 16), QByteArray("ABCDEFGHIJKLMNOP"));
 
+        // A character outside Latin-1 does not cut the name at a zero byte:
+        // a name that cannot be stored leaves the field empty (the callers
+        // that know a fallback name store that one instead).
         w->str2CharArray(QString::fromUtf8("Kick\xE9\xBC\x93" "2"), field, 16);
-        QCOMPARE(QByteArray(field, 16), QByteArray("Kick\0" "2", 6) + QByteArray(10, '\0'));
+        QCOMPARE(QByteArray(field, 16), QByteArray(16, '\0'));
 
         w->str2CharArray(QString::fromUtf8("caf\xC3\xA9"), field, 16);
         QCOMPARE(QByteArray(field, 4), QByteArray("caf\xE9"));

@@ -400,15 +400,18 @@ void TestCodecContainer::textFields()
     QCOMPARE(QByteArray(field, 16), QByteArray("ABCDEFGHIJKLMNOP"));
     QCOMPARE(field[16], 'Z');  // full field: no terminator
 
-    // A character outside Latin-1 becomes a zero byte, which ends the name.
+    // A name with a character outside Latin-1 is not cut at that character:
+    // the fallback name takes its place (an empty field without one).
+    KitModel::str2CharArray(QString::fromUtf8("Ab\u4e2dCd"), field, 16, QStringLiteral("Sound 3"));
+    QCOMPARE(QByteArray(field, 16), QByteArray("Sound 3").append(QByteArray(9, '\0')));
     KitModel::str2CharArray(QString::fromUtf8("Ab\u4e2dCd"), field, 16);
-    QCOMPARE(QByteArray(field, 5), QByteArray("Ab\0Cd", 5));
-    QCOMPARE(KitModel::charArray2String(field, 16), QString("Ab"));
+    QCOMPARE(QByteArray(field, 16), QByteArray(16, '\0'));
 
-    // Latin-1 out, UTF-8 in: a Latin-1 letter above 127 does not come back.
+    // A Latin-1 letter above 127 is written as Latin-1 and read back as
+    // the same letter; UTF-8 from other writers reads as UTF-8.
     KitModel::str2CharArray(QString::fromUtf8("Caf\u00e9"), field, 16);
     QCOMPARE(quint8(field[3]), quint8(0xE9));
-    QCOMPARE(KitModel::charArray2String(field, 16), QString::fromUtf8("Caf\ufffd"));
+    QCOMPARE(KitModel::charArray2String(field, 16), QString::fromUtf8("Caf\u00e9"));
     QCOMPARE(KitModel::charArray2String("Caf\xc3\xa9", 5), QString::fromUtf8("Caf\u00e9"));
 
     // A 13-character kit name fills its 13-byte field and reads back whole.

@@ -144,8 +144,8 @@ private slots:
         QTest::newRow("20 characters, no terminator") << "ABCDEFGHIJKLMNOPQRST" << QByteArray("ABCDEFGHIJKLMNOPQRST");
         QTest::newRow("longer names are cut") << "ABCDEFGHIJKLMNOPQRSTUVWX" << QByteArray("ABCDEFGHIJKLMNOPQRST");
         QTest::newRow("Latin-1 keeps its code") << QString::fromUtf8("Caf\xc3\xa9") << QByteArray("Caf\xe9") + QByteArray(16, '\0');
-        QTest::newRow("outside Latin-1 is a zero byte")
-            << QString::fromUtf8("A\xe9\xbc\x93" "B") << QByteArray("A\0B", 3) + QByteArray(17, '\0');
+        QTest::newRow("outside Latin-1: the fallback name")
+            << QString::fromUtf8("A\xe9\xbc\x93" "B") << QByteArray("Sound 1") + QByteArray(13, '\0');
         QTest::newRow("empty") << "" << QByteArray(20, '\0');
     }
 

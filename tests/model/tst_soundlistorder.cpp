@@ -198,8 +198,12 @@ private slots:
 
     void orderFileBytes_()
     {
-        const QByteArray bytes = orderFileBytes({"Kick", "Snare 1 ", "Caf\u00e9", "\u9f13"});
-        QCOMPARE(bytes, QByteArray("Kick\nSnare 1 \nCaf\xe9\n?\n"));
+        const QStringList names{"Kick", "Snare 1 ", "Caf\u00e9", "\u9f13", "\u00c3\u00a9"};
+        const QByteArray bytes = orderFileBytes(names);
+        // Latin-1 where it reads back unchanged, else UTF-8: every name
+        // comes back as it was written.
+        QCOMPARE(bytes, QByteArray("Kick\nSnare 1 \nCaf\xe9\n\xe9\xbc\x93\n\xc3\x83\xc2\xa9\n"));
+        QCOMPARE(orderFileNames(bytes), names);
         QCOMPARE(orderFileBytes({}), QByteArray());
     }
 

@@ -1,0 +1,176 @@
+#pragma once
+// Runs the sound jobs of USB device mode for the window: adding sounds to
+// the module and deleting them, each job split between UsbUpdate workers
+// on threads of their own, with progress and one result per job.
+//
+//   ModuleSyncService sync(&drives);
+//   sync.setModule(paths);                       // from ModuleLayout::scanModule
+//   connect(&sync, &ModuleSyncService::addFinished, ...);
+//   connect(&sync, &ModuleSyncService::moduleDisconnected, ...);
+//   sync.startAdd(items);                        // numbers from ModuleSync::allocateNumbers
+//   ...
+//   sync.waitForWorkers();                       // before the window closes
+//
+// Jobs run one after another in the order they were started; every started
+// job ends with its finished signal, also when a worker stops early, the
+// module disappears or the job is empty. While a job runs the module's
+// presence is checked through the drive provider; when it is gone the
+// running job is stopped after the current sound, the waiting jobs end
+// unrun, and moduleDisconnected is sent once.
+
+#include "device/usbupdate.h"
+#include "model/modulelayout.h"
+
+#include <QMetaType>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <deque>
+#include <memory>
+
+class DriveProvider;
+class QThread;
+class QTimer;
+
+class ModuleSyncService final : public QObject
+{
+    Q_OBJECT
+
+public:
+    // One sound to add: its module number, source file and name.
+    struct AddItem {
+        quint16 number = 0;
+        QString source;
+        QString name;
+    };
+    struct AddedSound {
+        quint16 number = 0;
+        QString source;
+        QString name;
+        QString wavPath;  // on the module, "/" separators
+        QString prmPath;
+        quint32 byteLength = 0;
+    };
+    struct NotAdded {
+        quint16 number = 0;
+        QString source;
+        QString name;
+        UsbUpdate::Failure reason = UsbUpdate::NotAttempted;
+    };
+    struct AddResult {
+        QVector<AddedSound> added;   // in queue order
+        QVector<NotAdded> notAdded;  // in queue order
+        bool disconnected = false;   // the module disappeared before the job ended
+        bool ok() const { return notAdded.isEmpty() && !disconnected; }
+    };
+    struct DeleteResult {
+        QVector<QString> paths;      // the queued paths
+        QVector<quint16> numbers;    // their numbers
+        QStringList failed;          // files that could not be removed
+        int handled = 0;             // paths the workers went through
+        bool disconnected = false;
+        bool ok() const { return failed.isEmpty() && handled == paths.size() && !disconnected; }
+    };
+
+    explicit ModuleSyncService(const DriveProvider* drives, QObject* parent = nullptr);
+    // Stops the running job after its current sound and waits for its threads.
+    ~ModuleSyncService() override;
+
+    // The module the jobs work on (set on entering USB device mode).
+    void setModule(const ModuleLayout::ModulePaths& paths);
+    const ModuleLayout::ModulePaths& module() const { return m_paths; }
+    // The converter handed to the adding workers (ffmpeg by default).
+    void setConverter(const UsbUpdate::Converter& converter) { m_converter = converter; }
+    // How often the module's presence is checked while a job runs, in
+    // milliseconds; 0 switches the timer off (checkModulePresent() remains).
+    void setPresenceInterval(int milliseconds);
+
+    // Queues a job; it starts at once when no other job runs. False (and no
+    // job, no signal) when no module is set.
+    bool startAdd(const QVector<AddItem>& items);
+    bool startDelete(const QVector<QString>& paths, const QVector<quint16>& numbers);
+
+    bool isBusy() const { return m_current != nullptr || !m_waiting.empty(); }
+    // Numbers of the queued and running deletes: a new sound never takes one.
+    QSet<quint16> pendingDeleteNumbers() const;
+    // Threads of the running job that have not been waited for.
+    int activeThreadCount() const;
+    bool isModulePresent() const;
+    // How the latest started job was divided between its workers.
+    QVector<int> lastWorkerShares() const { return m_lastShares; }
+
+    // Runs the event loop until every job has ended and its threads are gone.
+    void waitForWorkers();
+    // Stops the running job after its current sound and ends the waiting ones.
+    void abort();
+
+    // The message naming the sounds an add did not write (context MainWindow1).
+    static QString notAddedText(const AddResult& result);
+
+public slots:
+    // True when the module is there; otherwise stops the jobs and sends
+    // moduleDisconnected (once).
+    bool checkModulePresent();
+
+signals:
+    void addStarted(int total);
+    void addProgress(int done, int total);
+    void addFinished(const ModuleSyncService::AddResult& result);
+    void deleteStarted(int total);
+    void deleteProgress(int done, int total);
+    void deleteFinished(const ModuleSyncService::DeleteResult& result);
+    void moduleDisconnected();
+    // Every job has ended.
+    void idle();
+
+private:
+    struct Worker {
+        UsbUpdate* worker = nullptr;
+        QThread* thread = nullptr;
+        int firstItem = 0;
+        bool finished = false;
+    };
+    struct Job {
+        bool add = true;
+        QVector<AddItem> items;
+        QVector<QString> paths;
+        QVector<quint16> numbers;
+        // Per item: 0 waiting, 1 written, 2 failed.
+        QVector<quint8> state;
+        QVector<quint32> byteLength;
+        QVector<int> failure;
+        QStringList delFailed;
+        int done = 0;
+        std::vector<Worker> workers;
+        std::shared_ptr<QAtomicInt> stop = std::make_shared<QAtomicInt>(0);
+        bool disconnected = false;
+    };
+
+    void startNext();
+    void startAddJob(Job& job);
+    void startDeleteJob(Job& job);
+    Worker makeWorker(Job& job, int firstItem);
+    void onSoundWritten(int threadId, int position, quint32 byteLength);
+    void onSoundFailed(int threadId, int position, int failure);
+    void onDelProgress();
+    void onJobFinished(int threadId);
+    void finishCurrent();
+    void finishUnrun(Job& job);
+    void joinThreads(Job& job);
+    AddResult addResult(const Job& job) const;
+
+    const DriveProvider* m_drives;
+    ModuleLayout::ModulePaths m_paths;
+    UsbUpdate::Converter m_converter;
+    std::unique_ptr<Job> m_current;
+    std::deque<std::unique_ptr<Job>> m_waiting;
+    QTimer* m_presenceTimer;
+    bool m_disconnectSent = false;
+    QVector<int> m_lastShares;
+};
+
+Q_DECLARE_METATYPE(ModuleSyncService::AddResult)
+Q_DECLARE_METATYPE(ModuleSyncService::DeleteResult)
