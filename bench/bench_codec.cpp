@@ -3,7 +3,11 @@
 // Writes 9,999 sound files plus 5 metronome sounds (about 1 GiB of sample
 // data by default) into a temporary folder, builds a BIN from them, and
 // reports:
-//   - the BIN write time against a plain buffered copy of the same bytes,
+//   - the time of a real save of the BIN (the file writer into a file
+//     written aside, flushed, synced to the disk and renamed over the
+//     existing BIN) against plain buffered copies of the same bytes that do
+//     the same: written aside, flushed, synced and renamed over an existing
+//     file,
 //   - the time to read back index, global, kit and sound-table chunks (and
 //     how many bytes that read),
 //   - the time of calculateChunkSize on the full table,
@@ -12,8 +16,10 @@
 // Usage: zqe_bench_codec [--mib N] [--sounds N] [--rounds N] [--dir PATH]
 
 #include "filekindscope.h"
+#include "kitfilewriter.h"
 #include "kitmodel.h"
 #include "percussionpadfile1.h"
+#include "safefilereplace.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -22,6 +28,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -155,17 +162,41 @@ void buildImage(percussionpadfile& c, KitModel::KitImage& image, const QString& 
     }
 }
 
-bool writeBin(percussionpadfile& c, const QString& path)
+// The real save: the file writer into a file aside, flushed, synced and
+// renamed over the existing BIN.
+bool saveBin(percussionpadfile& c, const QString& path)
 {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
+    SafeFileReplace out(path);
+    if (!out.open())
         return false;
-    const FileKindScope kind(FileKind::Bin);
-    const bool ok = c.writeIdentityChunk(&f) && c.writeIndexChunk(&f) && c.writeGlobalChunk(&f)
-                    && c.writeSkitChunk(&f) && c.writeSkitChunkKit(&f) && c.writeWaveNodeChunk(&f, 0)
-                    && c.writeWaveNodeChunk(&f, 1) && c.writeSoundChunk(&f);
-    f.close();
-    return ok && f.error() == QFileDevice::NoError;
+    if (KitFileWriter::writeBin(c, out.device()) != KitFileWriter::Status::Ok) {
+        out.cancel();
+        return false;
+    }
+    return out.commit();
+}
+
+// What the baselines do to finish, as the real save does: flush, sync to
+// the disk, rename the file aside over the target and sync the folder.
+bool finishAside(std::FILE* aside, const QString& asidePath, const QString& target)
+{
+    bool ok = std::fflush(aside) == 0 && ::fsync(fileno(aside)) == 0;
+    ok = std::fclose(aside) == 0 && ok;
+    if (!ok || std::rename(QFile::encodeName(asidePath).constData(), QFile::encodeName(target).constData()) != 0) {
+        QFile::remove(asidePath);
+        return false;
+    }
+    const int folder = ::open(QFile::encodeName(QFileInfo(target).absolutePath()).constData(), O_RDONLY | O_DIRECTORY);
+    if (folder >= 0) {
+        ::fsync(folder);
+        ::close(folder);
+    }
+    return true;
+}
+
+QString asideOf(const QString& target)
+{
+    return target + QStringLiteral(".part");
 }
 
 // Plain buffered copy (stdio, one block of the codec's size) of `length`
@@ -187,10 +218,12 @@ bool copyStream(std::FILE* in, long offset, qint64 length, std::FILE* out, std::
     return true;
 }
 
-// The sample data of every source file, one after the other, into one file.
+// The sample data of every source file, one after the other, into a file
+// aside that then replaces `to`.
 bool concatenateSources(const KitModel::KitImage& image, int count, const QString& to)
 {
-    std::FILE* out = std::fopen(QFile::encodeName(to).constData(), "wb");
+    const QString aside = asideOf(to);
+    std::FILE* out = std::fopen(QFile::encodeName(aside).constData(), "wb");
     if (!out)
         return false;
     std::vector<char> buf(size_t(percussionpadfile::COPY_BLOCK_SIZE));
@@ -202,21 +235,31 @@ bool concatenateSources(const KitModel::KitImage& image, int count, const QStrin
         if (in)
             std::fclose(in);
     }
-    return std::fclose(out) == 0 && ok;
+    if (!ok) {
+        std::fclose(out);
+        QFile::remove(aside);
+        return false;
+    }
+    return finishAside(out, aside, to);
 }
 
-// One file into another.
+// One file into a file aside that then replaces `to`.
 bool copyFile(const QString& from, const QString& to)
 {
+    const QString aside = asideOf(to);
     std::FILE* in = std::fopen(QFile::encodeName(from).constData(), "rb");
-    std::FILE* out = std::fopen(QFile::encodeName(to).constData(), "wb");
+    std::FILE* out = std::fopen(QFile::encodeName(aside).constData(), "wb");
     std::vector<char> buf(size_t(percussionpadfile::COPY_BLOCK_SIZE));
-    bool ok = in && out && copyStream(in, 0, -1, out, buf);
+    const bool ok = in && out && copyStream(in, 0, -1, out, buf);
     if (in)
         std::fclose(in);
-    if (out && std::fclose(out) != 0)
-        ok = false;
-    return ok;
+    if (!ok) {
+        if (out)
+            std::fclose(out);
+        QFile::remove(aside);
+        return false;
+    }
+    return finishAside(out, aside, to);
 }
 
 double best(std::vector<double> v)
@@ -287,35 +330,35 @@ int main(int argc, char** argv)
         layoutMs = std::min(layoutMs, t.nsecsElapsed() / 1e6);
     }
 
-    // The BIN write against plain buffered copies of the same bytes: the
-    // sample data of the source files concatenated, and the finished BIN
-    // copied as one file. Each timed step starts with no dirty pages waiting
-    // (sync, untimed) and the order rotates, so that no step pays for
-    // another's writeback.
+    // The real save of the BIN against plain buffered copies of the same
+    // bytes: the sample data of the source files concatenated, and the
+    // finished BIN copied as one file. Every step writes aside, flushes,
+    // syncs to the disk and renames over an existing file of the same size,
+    // as a save over an earlier one does. Each timed step starts with no
+    // dirty pages waiting (sync, untimed) and the order rotates, so that no
+    // step pays for another's writeback.
     const QString binPath = dir + "/out.bin";
+    const QString concatPath = dir + "/concat.bin";
     const QString copyPath = dir + "/copy.bin";
     std::vector<double> binT, concatT, copyT;
     auto timed = [&](std::vector<double>& into, const std::function<bool()>& run) {
-        QFile::remove(copyPath);
-        if (&into == &binT)
-            QFile::remove(binPath);
         ::sync();
         t.restart();
         const bool ok = run();
         into.push_back(t.nsecsElapsed() / 1e9);
-        QFile::remove(copyPath);
         return ok;
     };
-    auto stepBin = [&]() {
-        return timed(binT, [&] { return writeBin(*codec, binPath); });
-    };
-    auto stepConcat = [&]() { return timed(concatT, [&] { return concatenateSources(*image, count, copyPath); }); };
+    auto stepBin = [&]() { return timed(binT, [&] { return saveBin(*codec, binPath); }); };
+    auto stepConcat = [&]() { return timed(concatT, [&] { return concatenateSources(*image, count, concatPath); }); };
     auto stepCopy = [&]() { return timed(copyT, [&] { return copyFile(binPath, copyPath); }); };
-    if (!stepBin()) {
-        std::fprintf(stderr, "writing the BIN failed\n");
+    // The files each step replaces.
+    if (!stepBin() || !stepConcat() || !stepCopy()) {
+        std::fprintf(stderr, "writing the BIN or a copy failed\n");
         return 1;
     }
     binT.clear();
+    concatT.clear();
+    copyT.clear();
     for (int r = 0; r < rounds; ++r) {
         bool ok;
         switch (r % 3) {
@@ -338,7 +381,8 @@ int main(int argc, char** argv)
     const double binMiB = binSize / (1024.0 * 1024.0);
     std::printf("  BIN size                     %9.1f MiB\n", binMiB);
     std::printf("  %d rounds, best and median:\n", rounds);
-    std::printf("  BIN write                    %9.2f s  %6.2f s  %6.0f MiB/s\n", best(binT), median(binT),
+    std::printf("  each step: written aside, flushed, synced, renamed over an existing file\n");
+    std::printf("  BIN save (file writer)       %9.2f s  %6.2f s  %6.0f MiB/s\n", best(binT), median(binT),
                 binMiB / best(binT));
     std::printf("  copy of the sources (stdio)  %9.2f s  %6.2f s  %6.0f MiB/s\n", best(concatT), median(concatT),
                 binMiB / best(concatT));

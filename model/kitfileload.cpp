@@ -6,6 +6,7 @@
 #include "kitfileregistry.h"
 #include "namecodec.h"
 #include "namerules.h"
+#include "regularfile.h"
 #include "saverules.h"
 #include "soundaddress.h"
 
@@ -87,7 +88,7 @@ class RiffCheck
 {
 public:
     explicit RiffCheck(const QString& path) : m_file(path) {}
-    bool open() { return m_file.open(QIODevice::ReadOnly | QIODevice::Unbuffered); }
+    bool open() { return RegularFile::openForReading(m_file, QIODevice::Unbuffered); }
     bool isWave(const P_SOUND_INDEX& e)
     {
         if (e.wave_length < 4 || !m_file.seek(e.wave_start))
@@ -245,7 +246,7 @@ int metronomeNumberCount(const FILE_SOUND_CHUNK& chunk)
 FileType fileType(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::openForReading(file))
         return FileType::Unreadable;
     const auto codec = std::make_unique<percussionpadfile>();
     const quint32 type = codec->judgeFileType(&file);
@@ -261,7 +262,7 @@ FileType fileType(const QString& path)
 Brand brand(const QString& path, FileType type)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::openForReading(file))
         return Brand::Unreadable;
     const int at = type == FileType::Bin ? 18 : 10;
     const QByteArray head = file.read(at + 6);
@@ -290,7 +291,7 @@ int storedKitNumber(QIODevice* file)
 int storedKitNumber(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::openForReading(file))
         return -1;
     return storedKitNumber(&file);
 }
@@ -317,7 +318,7 @@ RecordUpdate updateRecord(KitIniRecord& record, const QString& file, int kitNumb
     for (int i = record.files.size() - 1; i >= 0; --i) {
         const QString recorded = record.files.at(i);
         QFile f(recorded);
-        if (recorded.isEmpty() || !f.open(QIODevice::ReadOnly)) {
+        if (recorded.isEmpty() || !RegularFile::openForReading(f)) {
             if (recorded.isEmpty() || !QFileInfo::exists(recorded)) {
                 if (vanished && !recorded.isEmpty())
                     vanished->append(recorded);
@@ -589,7 +590,7 @@ BinLoad loadBin(const QString& path, KitDocumentData& doc)
 {
     BinLoad out;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!RegularFile::openForReading(file)) {
         out.status = LoadStatus::CannotOpen;
         return out;
     }
@@ -657,7 +658,7 @@ GlobalIniLoad loadGlobalIni(const QString& path, KitDocumentData& doc)
 {
     GlobalIniLoad out;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!RegularFile::openForReading(file)) {
         out.status = LoadStatus::CannotOpen;
         return out;
     }
@@ -677,7 +678,7 @@ KitIniLoad loadKitIni(const QString& path, KitDocumentData& doc, QVector<int>& r
 {
     KitIniLoad out;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!RegularFile::openForReading(file)) {
         out.status = LoadStatus::CannotOpen;
         return out;
     }

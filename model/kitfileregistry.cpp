@@ -1,5 +1,7 @@
 #include "kitfileregistry.h"
 
+#include "regularfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 
@@ -114,7 +116,7 @@ SourceCheck verifyOnDisk(const READ_RVKD_FILE& record, int position)
     if (quint64(info.size()) != record.fileTotalLength)
         return SourceCheck::Modified;
     QFile file(record.file);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::openForReading(file))
         return SourceCheck::CannotOpen;
     // The quick readers of the codec take the layout from the file kind: the
     // BIN's index (0) or the kit INI's (2).

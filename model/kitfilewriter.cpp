@@ -2,6 +2,7 @@
 
 #include "filekindscope.h"
 #include "kitconstants.h"
+#include "regularfile.h"
 
 #include <QIODevice>
 #include <QSaveFile>
@@ -36,6 +37,9 @@ bool hasMetronomeEntries(const percussionpadfile& cf)
 template<class Write>
 Status writeThroughSaveFile(const QString& path, Write write)
 {
+    // A FIFO, device or folder at the target is never written to or replaced.
+    if (!RegularFile::mayReplace(path))
+        return Status::OpenFailed;
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
         return Status::OpenFailed;
@@ -74,6 +78,7 @@ Status writeKitIni(percussionpadfile& cf, int kitIndex, QIODevice* out)
     const FileKindScope kind(FileKind::KitIni);
     if (!out || kitIndex < 0 || kitIndex >= KitModel::KIT_MAX_COUNT || !kitArraysAttached(cf) || !tableUsable(cf))
         return Status::Refused;
+    cf.kitChunk.kit_count = 1;  // a kit INI holds exactly one kit
     if (!cf.calculateChunkSize())
         return Status::Refused;
     if (!cf.writeIndexChunk(out) || !cf.writeSkitChunk(out) || !cf.writeSkitChunkPad(out, kitIndex))

@@ -1,6 +1,7 @@
 #include "kitsoundcopy.h"
 
 #include "kitfileregistry.h"
+#include "regularfile.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -66,7 +67,7 @@ KitSoundCopyStatus copyKitSoundToFile(const QString& kitFile, quint64 offset, qu
                                       quint64 expectedKitSize)
 {
     QFile source(kitFile);
-    if (!source.open(QIODevice::ReadOnly))
+    if (!RegularFile::openForReading(source))
         return KitSoundCopyStatus::SourceOpenFailed;
     if (expectedKitSize > 0 && quint64(source.size()) != expectedKitSize)
         return KitSoundCopyStatus::SourceChanged;
@@ -75,7 +76,7 @@ KitSoundCopyStatus copyKitSoundToFile(const QString& kitFile, quint64 offset, qu
         return KitSoundCopyStatus::OutOfRange;
 
     QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly))
+    if (!RegularFile::mayReplace(target) || !out.open(QIODevice::WriteOnly))
         return KitSoundCopyStatus::TargetOpenFailed;
     const KitSoundCopyStatus status = copyKitSound(&source, offset, length, &out);
     if (status != KitSoundCopyStatus::Ok) {

@@ -1,6 +1,7 @@
 #include "kitsoundinfo.h"
 
 #include "kitfileregistry.h"
+#include "regularfile.h"
 
 #include <QFile>
 
@@ -37,7 +38,7 @@ KitSoundInfo describeKitSound(const QVector<READ_RVKD_FILE>& files, const QStrin
         info.status = KitSoundInfo::FileChanged;
         return info;
     }
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!RegularFile::openForReading(file)) {
         info.status = KitSoundInfo::OpenFailed;
         return info;
     }

@@ -69,6 +69,14 @@ quint32 percussionpadfile::calculateSkitChunkSize()
 
 bool percussionpadfile::writeSkitChunk(QIODevice* file)
 {
+    // The header describes the records the kit writers put after it, which
+    // are always in the current layout, whatever file the codec read last:
+    // an old-layout header (base size 45) in front of current records would
+    // make every later field read back from the wrong offset.
+    kitChunk.baseSize = KIT_BASE_SIZE;
+    kitChunk.pedalSize = KIT_PEDAL_SIZE;
+    kitChunk.padSize = KIT_PAD_SIZE;
+    calculateSkitChunkSize();
     QByteArray out;
     LeWriter w(out);
     w.u32(kitChunk.skit);

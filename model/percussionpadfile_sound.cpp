@@ -5,6 +5,7 @@
 
 #include "kitfileio_p.h"
 #include "kitrecords_p.h"
+#include "regularfile.h"
 #include "soundaddress.h"
 
 #include <QDebug>
@@ -125,7 +126,8 @@ bool percussionpadfile::writeSoundData(QIODevice* file, bool diagnose)
 {
     // The data of consecutive sounds is gathered in one block, so the target
     // sees large writes however short the sounds are; each source is read
-    // unbuffered, straight into the block.
+    // unbuffered, straight into the block. Only regular files are sources: a
+    // FIFO would block the open and a device would deliver endless bytes.
     QByteArray block(int(COPY_BLOCK_SIZE), Qt::Uninitialized);
     qint64 filled = 0;
     auto flush = [&]() {
@@ -141,7 +143,7 @@ bool percussionpadfile::writeSoundData(QIODevice* file, bool diagnose)
     for (int i = 0; i < soundChunk.soundCount; ++i) {
         const P_SOUND_INDEX& e = soundChunk.soundIndex[i];
         QFile source(e.fileName);
-        if (!source.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        if (!RegularFile::openForReading(source, QIODevice::Unbuffered))
             return fail();
         if (!source.seek(e.fileOffset)) {
             source.close();

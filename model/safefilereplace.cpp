@@ -1,5 +1,7 @@
 #include "safefilereplace.h"
 
+#include "regularfile.h"
+
 #include <QDir>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -98,8 +100,10 @@ bool SafeFileReplace::open()
     if (m_opened)
         return m_file.isOpen();
     const QFileInfo target(m_target);
-    if (m_target.isEmpty() || target.isDir()) {
-        setFailure(Step::OpenAside, QStringLiteral("not a file: %1").arg(m_target));
+    // Only a regular file is replaced: a folder, FIFO or device at the
+    // target is left alone.
+    if (!RegularFile::mayReplace(m_target)) {
+        setFailure(Step::OpenAside, QStringLiteral("not a regular file: %1").arg(m_target));
         return false;
     }
     const QString folder = target.absolutePath();

@@ -1,5 +1,7 @@
 #include "waveformat.h"
 
+#include "regularfile.h"
+
 #include <QFile>
 #include <QIODevice>
 #include <QtEndian>
@@ -117,7 +119,7 @@ WaveFormat readWaveFormat(QIODevice* device, qint64 start, qint64 length)
 WaveFormat readWaveFormat(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
+    if (!RegularFile::openForReading(file)) {
         WaveFormat f;
         f.status = WaveFormat::OpenFailed;
         return f;

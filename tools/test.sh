@@ -2,7 +2,8 @@
 # Installs what is missing, builds and runs every test:
 #   1. the normal build (both programs, all tests) under the offscreen platform,
 #   2. the model library and its tests with AddressSanitizer and UBSan,
-#   3. the codec fuzzer for a bounded time (clang, libFuzzer).
+#   3. the codec fuzzers, readers and round trip, for one shared bounded time
+#      (clang, libFuzzer).
 set -uo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 jobs=$(nproc)

@@ -2,7 +2,9 @@
 // kind the rest is read as (BIN, global INI, kit INI, index and sounds,
 // module kit file, or all of them) and the slot a module kit file goes to;
 // every reader and quick check then runs as the import runs them. An
-// accepted file is laid out and written again (without sample data).
+// accepted file is laid out and written again (without sample data); the
+// round-trip fuzzer (roundtrip_fuzzer.cpp) writes with sample data, reads
+// the result back and compares.
 
 #include "filekindscope.h"
 #include "fixtures.h"

@@ -4,8 +4,10 @@
 
 #include "filekindscope.h"
 #include "fixtures.h"
+#include "kitfilewriter.h"
 #include "kitmodel.h"
 #include "percussionpadfile1.h"
+#include "roundtrip.h"
 
 #include <QBuffer>
 #include <QFile>
@@ -69,6 +71,9 @@ private slots:
     void binFromModel();
     void kitIniLayout();
     void kitIniSoundFromKitFile();
+    void oldLayoutKitIniWrittenAgain();
+    void roundTrip_data();
+    void roundTrip();
     void globalIni();
     void indexAndSounds();
     void soundTableOnlyKinds();
@@ -382,6 +387,145 @@ void TestCodecFiles::kitIniSoundFromKitFile()
     QCOMPARE(image->sound0[0].fileName, otherPath);
     QCOMPARE(out.mid(12 + 40), sampleData(1, 40));
     QCOMPARE(getU32(out, 12 + 32), 2031u + 12 + 40);
+}
+
+void TestCodecFiles::oldLayoutKitIniWrittenAgain()
+{
+    // A kit INI with the old 45-byte base record, read and then written by
+    // the same codec without a reset, reads back equal: the SKIT header
+    // describes the records that follow it (54-byte base record, chunk of
+    // 1999 bytes), not the file the codec read last.
+    QByteArray old = kitIniFile(42, {5, 9}, true);
+    const int record = 44;  // first byte of the kit record in a kit INI
+    putU8(old, record + 25, 255);  // effect 1 parameter 1, one byte in the old record
+    putU8(old, record + 26, 7);
+    QCOMPARE(getU32(old, 36), 1990u);
+    QCOMPARE(getU8(old, 41), quint8(45));
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = makeSource(dir, "old.ini", old);
+    QVERIFY(!path.isEmpty());
+
+    auto c = std::make_unique<percussionpadfile>();
+    auto image = std::make_unique<KitModel::KitImage>();
+    const ReadResult r = readAs(Kind::KitIni, old, *c, *image);
+    QVERIFY2(r.accepted, qPrintable(r.failedStep));
+    const int k = r.kitSlot;
+    QCOMPARE(k, 41);
+    QCOMPARE(c->kitChunk.baseSize, quint8(45));  // what the codec read last
+    QCOMPARE(image->base0[k].effect1_ctrl1, quint16(255));
+    QCOMPARE(image->base0[k].effect1_ctrl2, quint16(7));
+
+    // What the file should read back as: the kit as read, each sound's data
+    // now 9 bytes further on (SOUN at 2031 instead of 2022).
+    auto expected = std::make_unique<KitModel::KitImage>();
+    expected->base0[k] = image->base0[k];
+    expected->pedal0[k] = image->pedal0[k];
+    std::copy(std::begin(image->pad0[k]), std::end(image->pad0[k]), std::begin(expected->pad0[k]));
+    for (P_KIT_PAD_SETTING& pad : expected->pad0[k]) {
+        if (pad.aWaveNo != 0xFFFF)
+            pad.aWaveStart += 9;
+    }
+    expected->pedal0[k].hh_wave1_start += 9;
+
+    // As the kit INI builder leaves the image: numbers stored one higher,
+    // the kit number, the sounds' data taken from the file itself.
+    for (P_KIT_PAD_SETTING& pad : image->pad0[k]) {
+        pad.aWaveNo = pad.aWaveNo == 0xFFFF ? 0 : quint16(pad.aWaveNo + 1);
+        pad.bWaveNo = pad.bWaveNo == 0xFFFF ? 0 : quint16(pad.bWaveNo + 1);
+    }
+    P_PEDAL_SETTING& pedal = image->pedal0[k];
+    for (quint16* no : {&pedal.hh_wave1_no, &pedal.hh_wave2_no, &pedal.hh_wave3_no, &pedal.hh_wave4_no,
+                        &pedal.hh_wave5_no})
+        *no = *no == 0xFFFF ? 0 : quint16(*no + 1);
+    image->base0[k].kit_no = quint8(k + 1);
+    std::memcpy(c->indexChunk.reserved, "ZELTOR", 6);
+    for (int i = 0; i < c->soundChunk.soundCount; ++i) {
+        c->sound[i].wave_No = quint16(c->sound[i].wave_No + 1);
+        c->sound[i].fileName = path;
+        c->sound[i].fileOffset = c->sound[i].wave_start;
+    }
+
+    QByteArray out;
+    QBuffer buf(&out);
+    buf.open(QIODevice::WriteOnly);
+    QCOMPARE(KitFileWriter::writeKitIni(*c, k, &buf), KitFileWriter::Status::Ok);
+    QCOMPARE(out.size(), 2031 + 12 + 2 * 40 + 5 + 9);
+    QCOMPARE(out.mid(32, 4), QByteArray("SKIT"));
+    QCOMPARE(getU32(out, 36), 1999u);
+    QCOMPARE(getU8(out, 40), quint8(1));
+    QCOMPARE(getU8(out, 41), quint8(54));
+    QCOMPARE(getU8(out, 42), quint8(128));
+    QCOMPARE(getU8(out, 43), quint8(95));
+    QCOMPARE(out.mid(record, 7), QByteArray("IniKit\0", 7));
+    QCOMPARE(getU8(out, record + 13), quint8(42));
+    QCOMPARE(getU16(out, record + 25), quint16(255));  // two bytes now
+    QCOMPARE(getU16(out, record + 27), quint16(7));
+    QCOMPARE(out.mid(2031, 4), QByteArray("SOUN"));
+    QCOMPARE(out.mid(2031 + 12 + 80, 5), sampleData(0, 5));
+    QCOMPARE(out.mid(2031 + 12 + 80 + 5, 9), sampleData(1, 9));
+
+    auto c2 = std::make_unique<percussionpadfile>();
+    auto image2 = std::make_unique<KitModel::KitImage>();
+    const ReadResult back = readAs(Kind::KitIni, out, *c2, *image2);
+    QVERIFY2(back.accepted, qPrintable(back.failedStep));
+    QCOMPARE(back.kitSlot, k);
+    QCOMPARE(RoundTrip::difference(RoundTrip::kitFields(*expected, k), RoundTrip::kitFields(*image2, k)), QString());
+    QCOMPARE(int(c2->soundChunk.soundCount), 2);
+    QCOMPARE(QByteArray(c2->sound[1].wave_name), QByteArray("Snd2"));
+    QCOMPARE(c2->sound[1].wave_No, quint16(1));
+    QCOMPARE(out.mid(int(c2->sound[1].wave_start), 9), sampleData(1, 9));
+
+    // The same file through a fresh codec, every field and sample byte.
+    RoundTrip::Scratch scratch(dir.path());
+    const RoundTrip::Outcome trip = RoundTrip::run(Kind::KitIni, old, scratch);
+    QVERIFY2(trip.result == RoundTrip::Outcome::Equal, qPrintable(trip.reason));
+}
+
+void TestCodecFiles::roundTrip_data()
+{
+    // Each kind's fixtures read, written again with a fresh codec and read
+    // back: every record and every sample byte equal.
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("slot");
+    QTest::addColumn<int>("result");
+    const int equal = RoundTrip::Outcome::Equal;
+    QVector<FixtureSound> shared = binSounds(6, 300);
+    shared[7].number = 2;  // two entries with one number: layers take the first
+    shared[8].length = 0;
+    QTest::newRow("BIN, metronome sounds only") << int(Kind::Bin) << binFile(binSounds(0, 4)) << 0 << equal;
+    QTest::newRow("BIN with sounds") << int(Kind::Bin) << binFile(binSounds(4, 16)) << 0 << equal;
+    QTest::newRow("BIN, shared number, empty sound") << int(Kind::Bin) << binFile(shared) << 0 << equal;
+    QTest::newRow("BIN backup") << int(Kind::Bin) << binFile(binSounds(2, 8), BinOptions{true}) << 0 << equal;
+    QVector<FixtureSound> noMetronome = binSounds(3, 8);
+    noMetronome[0].number = 7;
+    QTest::newRow("BIN without its metronome sounds") << int(Kind::Bin) << binFile(noMetronome) << 0
+                                                      << int(RoundTrip::Outcome::Refused);
+    QTest::newRow("global INI") << int(Kind::GlobalIni) << globalIniFile(true) << 0 << equal;
+    QTest::newRow("global INI, defaults") << int(Kind::GlobalIni) << globalIniFile(false) << 0 << equal;
+    QTest::newRow("global INI, old layout") << int(Kind::GlobalIni) << oldGlobalChunk(488) << 0 << equal;
+    QTest::newRow("kit INI") << int(Kind::KitIni) << kitIniFile(7, {12, 0, 30}) << 0 << equal;
+    QTest::newRow("kit INI, old base record") << int(Kind::KitIni) << kitIniFile(42, {5}, true) << 0 << equal;
+    QTest::newRow("kit INI, kit number 0") << int(Kind::KitIni) << kitIniFile(0, {3}) << 0 << equal;
+    QTest::newRow("kit INI, no sounds") << int(Kind::KitIni) << kitIniFile(100, {}) << 0 << equal;
+    QTest::newRow("index and sounds") << int(Kind::IndexAndSounds) << indexAndSoundFile({3, 4, 5}) << 0 << equal;
+    QTest::newRow("module kit file, slot 0") << int(Kind::ModuleKit) << moduleKitFile(9) << 0 << equal;
+    QTest::newRow("module kit file, slot 99") << int(Kind::ModuleKit) << moduleKitFile(9) << 99 << equal;
+}
+
+void TestCodecFiles::roundTrip()
+{
+    QFETCH(int, kind);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, slot);
+    QFETCH(int, result);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    auto scratch = std::make_unique<RoundTrip::Scratch>(dir.path());
+    const RoundTrip::Outcome trip = RoundTrip::run(Kind(kind), bytes, *scratch, slot);
+    QVERIFY2(trip.result == RoundTrip::Outcome::Result(result),
+             qPrintable(QStringLiteral("%1: %2").arg(RoundTrip::resultName(trip.result), trip.reason)));
 }
 
 void TestCodecFiles::globalIni()

@@ -10,8 +10,11 @@
 #include "model/soundaddress.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 using namespace Fixtures;
 using namespace KitFileLoad;
@@ -86,6 +89,23 @@ private:
     }
 
 private slots:
+    // A FIFO with no writer, chosen as a kit file, is refused at once (an
+    // open of it would wait for a writer for ever; ctest's time limit ends
+    // the test if it does).
+    void fifoIsRefusedWithoutWaiting()
+    {
+        const QString fifo = QDir(dir.path()).filePath("pipe.BIN");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        KitDocumentData doc;
+        QCOMPARE(fileType(fifo), FileType::Unreadable);
+        QCOMPARE(storedKitNumber(fifo), -1);
+        QCOMPARE(loadBin(fifo, doc).status, LoadStatus::CannotOpen);
+        QCOMPARE(loadGlobalIni(fifo, doc).status, LoadStatus::CannotOpen);
+        QVector<int> renamedSounds, renamedKits;
+        QCOMPARE(loadKitIni(fifo, doc, renamedSounds, renamedKits).status, LoadStatus::CannotOpen);
+        QFile::remove(fifo);
+    }
+
     void fileKinds()
     {
         const QString bin = write("kinds.BIN", waveBin(binSounds(2, 16)));
