@@ -1,33 +1,20 @@
 // The two appearance sets of the main page (Windows program) and the
-// system's dark-mode setting.
+// system's dark-mode setting; the macOS program's restyling on every palette
+// change (the looks themselves are the tables of PaletteLook).
 #include "app/appearance.h"
 
 #include "app/mainwindow1.h"
+#include "app/palettelook.h"
+#include "editor/kitpagecontroller.h"
+#include "editor/padpanelcontroller.h"
 #include "platform/themequery.h"
 #include "ui_mainwindow1.h"
 
+#include <QApplication>
 #include <QHeaderView>
+#include <QLabel>
 #include <QIcon>
 #include <QStandardItemModel>
-
-namespace Appearance {
-
-QString soundIcon(bool dark)
-{
-    return dark ? QStringLiteral(":/images/song16x16.png") : QStringLiteral(":/images/song16x16_2.png");
-}
-
-QString lockIcon(bool dark)
-{
-    return dark ? QStringLiteral(":/images/lock2.png") : QStringLiteral(":/images/lock.png");
-}
-
-quint16 listEntryNumber(const QString& text)
-{
-    return quint16(text.toUInt() & 0xFFFFu);
-}
-
-} // namespace Appearance
 
 #if !ZQE_FLAVOUR_MAC
 
@@ -115,47 +102,12 @@ void MainWindow1::checkTheme(bool mode)
     icon(ui->btnExportRightWave, ":/images/export_wave2.png", ":/images/export_wave.png");
     icon(ui->btnImportRightWave, ":/images/import_wave2.png", ":/images/import_wave.png");
 
-    // Icons of the sounds of the local sound library.
-    if (soundListItemModel) {
-        const int rows = soundListItemModel->rowCount(QModelIndex());
-        const QIcon song(Appearance::soundIcon(mode));
-        for (int r = 0; r < rows; ++r) {
-            QStandardItem* group = soundListItemModel->item(r, 0);
-            if (!group)
-                continue;
-            for (int c = 0; c < group->rowCount(); ++c) {
-                if (QStandardItem* sound = group->child(c, 0))
-                    sound->setIcon(song);
-            }
-        }
-        if (rows > 0)
-            emit soundListItemModel->dataChanged(
-                soundListItemModel->index(0, 0), soundListItemModel->index(rows - 1, 0), {Qt::DecorationRole});
-    }
-
-    // Lock icons of the sound list.
-    if (totalListItemModel) {
-        const QIcon lock(Appearance::lockIcon(mode));
-        if (QStandardItem* root = totalListItemModel->item(0, 0)) {
-            for (int c = 0; c < root->rowCount(); ++c) {
-                QStandardItem* entry = root->child(c, 0);
-                if (!entry)
-                    continue;
-                const quint16 n = Appearance::listEntryNumber(entry->text());
-                for (const SOUND_INDEX& s : qAsConst(waveLoadKitAttrList)) {
-                    if (s.wave_No != n)
-                        continue;
-                    if (s.wave_lock == 0)
-                        entry->setIcon(lock);
-                    break;
-                }
-            }
-        }
-        const int rows = totalListItemModel->rowCount();
-        if (rows > 0)
-            emit totalListItemModel->dataChanged(
-                totalListItemModel->index(0, 0), totalListItemModel->index(rows - 1, 0), {Qt::DecorationRole});
-    }
+    // Icons of the sounds of the local sound library and lock icons of the
+    // sound list; a new icon is no edit of the item.
+    if (PaletteLook::refreshSoundIcons(soundListItemModel, QIcon(Appearance::soundIcon(mode))) > 0)
+        ui->waveGroupTreeView->viewport()->update();
+    if (PaletteLook::refreshLockIcons(totalListItemModel, waveLoadKitAttrList, QIcon(Appearance::lockIcon(mode))) > 0)
+        ui->totalWaveTreeView->viewport()->update();
 
     sheet(ui->left_soundHHSet, "background-color:rgb(35, 35, 35); color: white; border-right:1px solid grey;",
         "background-color: rgb(236, 236, 236); color: black;border-right:1px solid grey;");
@@ -179,6 +131,51 @@ void MainWindow1::checkTheme(bool mode)
         "border: none; border-bottom:1px solid grey;");
     sheet(ui->kitTempoSpinBox, "border:1px solid black; border-bottom:none;",
         "border: none; border-bottom:1px solid grey;");
+}
+
+#else
+
+void MainWindow1::updateUI()
+{
+    isDarkMode = PaletteLook::isDark(QApplication::style()->standardPalette());
+    const bool dark = isDarkMode;
+
+    // A widget that already has its sheet is left alone: a new sheet, even
+    // the same one, re-polishes the widget's whole subtree.
+    for (const PaletteLook::Row& row : PaletteLook::styleSheets()) {
+        QWidget* w = findChild<QWidget*>(row.object);
+        const QString sheet = row.value(dark);
+        if (w && w->styleSheet() != sheet)
+            w->setStyleSheet(sheet);
+    }
+    for (const QString& name : PaletteLook::logoLabels()) {
+        if (QLabel* logo = findChild<QLabel*>(name)) {
+            logo->setAlignment(Qt::AlignHCenter);
+            logo->setScaledContents(true);
+        }
+    }
+    // The form gives the buttons the light icons; pictures are decoded only
+    // when the look of the icons changes.
+    if (buttonIconsDark != dark) {
+        for (const PaletteLook::Row& row : PaletteLook::buttonIcons()) {
+            if (QAbstractButton* b = findChild<QAbstractButton*>(row.object))
+                b->setIcon(QIcon(row.value(dark)));
+        }
+        buttonIconsDark = dark;
+    }
+
+    // The item icons; the models do not exist yet during construction. A
+    // new icon is no edit of the item: no name changes, no message.
+    if (PaletteLook::refreshSoundIcons(soundListItemModel, QIcon(Appearance::soundIcon(dark))) > 0)
+        ui->waveGroupTreeView->viewport()->update();
+    if (PaletteLook::refreshLockIcons(totalListItemModel, waveLoadKitAttrList, QIcon(Appearance::lockIcon(dark))) > 0)
+        ui->totalWaveTreeView->viewport()->update();
+
+    // The pad panel's selectors take the look's sheets from now on.
+    if (kitPage) {
+        kitPage->padPanel().setStateSheets(
+            PaletteLook::padSelectorDisabledSheet(dark), PaletteLook::padSelectorEnabledSheet(dark));
+    }
 }
 
 #endif

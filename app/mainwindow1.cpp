@@ -7,6 +7,7 @@
 #include "app/mystyle.h"
 #include "editor/copykitfunc.h"
 #include "editor/copypadfunc.h"
+#include "device/moduleentry.h"
 #include "kitfiles/kitimport.h"
 #include "sounds/previewcontroller.h"
 #include "sounds/previewsource.h"
@@ -47,6 +48,9 @@ MainWindow1::MainWindow1(QWidget* parent)
     setWindowTitle(QStringLiteral("Zeltor QMX Editor-V1.06(User)"));
     setAttribute(Qt::WA_DeleteOnClose);
 #if ZQE_FLAVOUR_MAC
+    // The window follows the light or dark look of the system.
+    connect(qApp, &QGuiApplication::paletteChanged, this, &MainWindow1::updateUI);
+    updateUI();
     ui->btnKitChain->setStyleSheet(QStringLiteral("background-color: black; color:white; border:1px solid white;"));
     ui->btnSoundKit->setStyleSheet(QStringLiteral("background-color: black; color:white; border:1px solid white;"));
     ui->btnKitMove->setStyleSheet(
@@ -171,6 +175,7 @@ MainWindow1::MainWindow1(QWidget* parent)
     initKitChainSet();
     // Opening kit files: IMPORT and the menu's "Import sound library".
     initKitImport();
+    initModuleEntry();
 
     makeTempFolders();
     if (!tempFoldersReady)
@@ -188,6 +193,9 @@ MainWindow1::MainWindow1(QWidget* parent)
     auto* selectAll = new QShortcut(QKeySequence(QStringLiteral("Ctrl+A")), ui->waveGroupTreeView);
     selectAll->setContext(Qt::WindowShortcut);
     connect(selectAll, &QShortcut::activated, this, [this]() { ui->waveGroupTreeView->selectAll(); });
+#if ZQE_FLAVOUR_MAC
+    connect(this, SIGNAL(sendDragItem(bool)), this, SLOT(dragMoveItem(bool)));
+#endif
 }
 
 void MainWindow1::makeTempFolders()

@@ -33,6 +33,9 @@
 class CopyKitFunc;
 class CopyPadFunc;
 class CustomDialog;
+class DeviceDetector;
+class ModuleEntryController;
+class ModuleEntryPages;
 class GlobalPageController;
 class KitChainPageController;
 class KitCopyController;
@@ -167,6 +170,13 @@ public:
     // File name of the manual of a language (cnOrEn: 1 Chinese, 0 English).
     static QString manualFileName(int language);
 
+#if ZQE_FLAVOUR_MAC
+    // Restyles the window for the light or dark look of the application
+    // style's standard palette; run at construction and on every palette
+    // change. Item icons change without any rename or message.
+    void updateUI();
+#endif
+
 #if !ZQE_FLAVOUR_MAC
     bool isSystemDarkMode();
 
@@ -292,6 +302,28 @@ public:
     QStringList& delUsbWaveList = moduleQueue.delUsbWaveList;
     QVector<quint16>& delUsbWaveNumList = moduleQueue.delUsbWaveNumList;
     int& delProgressValue = moduleQueue.delProgressValue;
+
+    // ==== entering USB device mode (device/mainwindow1_device.cpp) ====
+    // The File menu's "Select Disk..." refreshes the Select Disk window and
+    // shows it; its choice reaches recvFilePath, which forwards to
+    // moduleEntry: the module is checked and loaded into a copy of the
+    // document, which is swapped in (and the window switched to USB device
+    // mode) only when everything was read.
+    DeviceDetector* myDetector = nullptr;
+    ModuleEntryController* moduleEntry = nullptr;
+    std::unique_ptr<ModuleEntryPages> moduleEntryPages;
+    QAction* actionSelectDisk = nullptr;
+    // currentDirPath (above, on the module queue): the disk root of the module entered.
+    void initModuleEntry();
+    // The module's sounds (WAV_DATA with the WAV_PRM records) into the
+    // sound lists and the rows; 1 when all were read, 0 after a failure that
+    // was shown (the lists unchanged). Only in USB device mode.
+    int showSoundToInterface();
+    // Kit slot kitIndex (0 to 99) of file's kit arrays, read from a module
+    // kit file, becomes that kit, its layers resolved against the module's
+    // sounds.
+    void showKitToInterface(percussionpadfile* file, int kitIndex);
+    // ==== end of entering USB device mode ====
 
     // ---- display and view state
     const QString MIME_FORMAT;
@@ -541,6 +573,10 @@ signals:
     void sendInitPad(int kitNumber, int padNumber);
     // Runs the import after a wait (recvLoadSave); nothing emits it yet.
     void sendLoadSave(bool flag);
+#if ZQE_FLAVOUR_MAC
+    // Announces a drag of the sound lists; nothing emits it yet.
+    void sendDragItem(bool moving);
+#endif
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -617,6 +653,13 @@ private slots:
     void checkTheme(bool mode);
     void recvYesOrNo(int flag);
 #endif
+#if ZQE_FLAVOUR_MAC
+    // Drag and selection hooks of the sound-group list (macOS program).
+    void dragMoveItem(bool moving);
+    void handleSelectiongChanged();
+    // Shows the texts of the sound-group list's selected cells on the status bar.
+    void processSelection();
+#endif
     void recvOK();
 
     // Sound library (sounds/mainwindow1_sounds.cpp).
@@ -637,6 +680,13 @@ private slots:
     void on_loopBtn2_clicked();
     void on_waveHorizontalSlider2_sliderMoved(int position);
     void on_volumeHorizontalSlider2_valueChanged(int value);
+public slots:
+    // The Select Disk window's choice (device/mainwindow1_device.cpp).
+    void recvFilePath(QString filePath);
+
+private slots:
+    void showSelectDisk();
+
     // Opening kit files (kitfiles/mainwindow1_kitfiles.cpp).
     void on_btnLoadFile_clicked();
     void on_actionImport_All_triggered();
@@ -657,6 +707,10 @@ private:
     void storeKitNameOfField(int kitNumber);
 
     bool tempFoldersReady = false;
+#if ZQE_FLAVOUR_MAC
+    // The look of the tool buttons' icons (the form's are the light ones).
+    bool buttonIconsDark = false;
+#endif
     // The sound group file existed at start-up but could not be read; it is
     // kept aside before the file is written again.
     bool soundListUnreadable = false;

@@ -5,6 +5,7 @@
 #include "app/mainwindow1.h"
 
 #include "app/mystyle.h"
+#include "app/palettelook.h"
 #include "editor/copykitfunc.h"
 #include "editor/copypadfunc.h"
 #include "editor/globalpagecontroller.h"
@@ -127,8 +128,8 @@ void MainWindow1::initKitEditor()
     kitPage = new KitPageController(*doc, w, this);
 #if ZQE_FLAVOUR_MAC
     if (isDarkMode) {
-        kitPage->padPanel().setStateSheets(QStringLiteral("background-color: rgb(200, 200, 200); color:black;"),
-            QStringLiteral("background-color: rgb(58, 58, 58);color:white;"));
+        kitPage->padPanel().setStateSheets(
+            PaletteLook::padSelectorDisabledSheet(true), PaletteLook::padSelectorEnabledSheet(true));
     }
 #endif
     connect(kitPage, &KitPageController::kitLeft, this, &MainWindow1::recvKitLeft);

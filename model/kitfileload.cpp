@@ -575,6 +575,52 @@ bool takeKitIniKit(const FILE_KIT_CHUNK& chunk, int kitIndex, const QString& pat
     return true;
 }
 
+bool takeModuleKit(const FILE_KIT_CHUNK& chunk, int kitIndex, KitDocumentData& doc, QVector<int>& renamedKits)
+{
+    if (kitIndex < 0 || kitIndex >= KitModel::KIT_MAX_COUNT || !chunk.baseChunk || !chunk.pedalChunk
+        || !chunk.kpadChunk)
+        return false;
+    while (doc.kitAttrList.size() < KitModel::KIT_MAX_COUNT)
+        doc.kitAttrList.append(KitDefaults::kit(doc.kitAttrList.size()));
+    while (doc.kitIndexList.size() < KitModel::KIT_MAX_COUNT)
+        doc.kitIndexList.append(1);
+
+    soundKit& kit = doc.kitAttrList[kitIndex];
+    const P_KIT_BASE_PARA& base = chunk.baseChunk[kitIndex];
+    takeKitValues(base, chunk.pedalChunk[kitIndex], chunk.kpadChunk[kitIndex], kitIndex, kit, doc);
+    if (KitModel::charArray2String(base.kit_name, sizeof base.kit_name).isEmpty()) {
+        // A kit the module left without a name is a new kit.
+        kit.kit_name = QStringLiteral("New Kit");
+        doc.kitNameList[kitIndex] = kit.kit_name;
+        doc.kitChainNameList[kitIndex] = kit.kit_name;
+    } else {
+        takeName(kit, base, kitIndex, doc, renamedKits);
+    }
+    doc.kitIndexList[kitIndex] = base.reserved[0];
+
+    // The module's sounds by wave number; the first record of a number wins.
+    QHash<quint16, int> byNumber;
+    byNumber.reserve(doc.waveAttrList.size());
+    for (int i = doc.waveAttrList.size() - 1; i >= 0; --i)
+        byNumber.insert(doc.waveAttrList.at(i).wave_No, i);
+
+    forEachLayer(kit, [&](const Layer& l) {
+        if (*l.number == NO_SOUND) {
+            l.name->clear();
+            l.file->clear();
+            return;
+        }
+        const int i = byNumber.value(*l.number, -1);
+        if (i < 0)
+            return;
+        const SOUND_INDEX& s = doc.waveAttrList.at(i);
+        *l.name = recordName(s);
+        *l.file = s.file;
+    });
+    padListOf(kit, doc.kitPadList[kitIndex]);
+    return true;
+}
+
 int removeSoundFile(KitDocumentData& doc, const QString& path)
 {
     KitFileRegistry::detachKitFile(doc.kitAttrList, path);

@@ -137,6 +137,16 @@ QVector<int> takeBinKits(const FILE_KIT_CHUNK& chunk, KitDocumentData& doc);
 bool takeKitIniKit(const FILE_KIT_CHUNK& chunk, int kitIndex, const QString& path, KitDocumentData& doc,
                    QVector<int>& renamedKits);
 
+// Kit slot kitIndex (0 to 99) of the arrays, read from a module's kit file,
+// becomes that kit of the document; layers find their sounds in
+// waveAttrList by wave number (the module's parameter-file number - 1), a
+// layer without sound (0xFFFF) gets empty name and file, one whose number
+// names no module sound keeps the slot's earlier name and file. An empty
+// stored name gives "New Kit"; otherwise the kit number is added to
+// renamedKits when the name was repaired. False,
+// changing nothing, for a slot outside 0 to 99.
+bool takeModuleKit(const FILE_KIT_CHUNK& chunk, int kitIndex, KitDocumentData& doc, QVector<int>& renamedKits);
+
 // Detaches every use of the sounds of kit file `path` (all kits, their pad
 // lists) and removes its entries from waveLoadKitAttrList, comparing paths
 // for equality. Returns the wave number of the last entry left, 0 when none.

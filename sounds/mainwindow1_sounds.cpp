@@ -97,8 +97,14 @@ void MainWindow1::soundListToItemModel(QVector<soundfilexml::strSoundGroup> soun
 #else
     const QIcon icon(Appearance::soundIcon(false));
 #endif
+    // Names read from the file are no renames: the checks wait until the
+    // groups are in.
+    const bool watched =
+        disconnect(ItemModel, &QStandardItemModel::itemChanged, this, &MainWindow1::soundListItemModelChanged);
     SoundGroupModel::fill(ItemModel, soundGroupList, icon);
     SoundGroupModel::appendPanelLists(soundGroupList, leftGroupList, leftSoundList);
+    if (watched)
+        connect(ItemModel, &QStandardItemModel::itemChanged, this, &MainWindow1::soundListItemModelChanged);
 }
 
 void MainWindow1::saveSoundList(QString outFile, QStandardItemModel* ItemModel)

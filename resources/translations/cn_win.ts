@@ -1502,6 +1502,34 @@ and save the current pad settings</source>
         <translation>读取文件失败, 导入失败.</translation>
     </message>
     <message>
+        <source>The files are loading...</source>
+        <translation>文件正在加载...</translation>
+    </message>
+    <message>
+        <source>Import failed.</source>
+        <translation>导入失败.</translation>
+    </message>
+    <message>
+        <source>Fail to read kit file, import failed.</source>
+        <translation>读取鼓组文件失败, 导入失败.</translation>
+    </message>
+    <message>
+        <source>The sound of number </source>
+        <translation>编号为 </translation>
+    </message>
+    <message>
+        <source> in the wave list is incorrect.</source>
+        <translation> 的音色在音色列表中有误.</translation>
+    </message>
+    <message>
+        <source>Read wave prm file failed, import failed.</source>
+        <translation>读取音色参数文件失败, 导入失败.</translation>
+    </message>
+    <message>
+        <source>Select Disk...</source>
+        <translation>选择磁盘...</translation>
+    </message>
+    <message>
         <source>File data error!</source>
         <translation>文件数据错误!</translation>
     </message>

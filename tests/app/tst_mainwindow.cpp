@@ -235,7 +235,9 @@ private slots:
         QCOMPARE(w->FontFamilyTxt, Mac ? QStringLiteral("PingFang SC") : QStringLiteral("Arial"));
         if (!Mac)  // the macOS form's mode-button box sets its font by style sheet
             QCOMPARE(w->ui->btnKitMove->font().family(), family);
-        QCOMPARE(w->ui->btnExportRightWave->font().family(), family);
+        // In the macOS program the look's style sheet of the import/export
+        // bar gives its buttons their font.
+        QCOMPARE(w->ui->btnExportRightWave->font().family(), Mac ? QStringLiteral("PingFang SC") : family);
         QCOMPARE(w->ui->label->font().family(), family);
         QVERIFY(w->ui->label->font().bold());
         if (!Mac)
@@ -972,16 +974,18 @@ private slots:
         // 3 locked, 4464 locked, 8 not, 9 first listed as not locked.
         w->waveLoadKitAttrList = {sound(3, 0), sound(4464, 0), sound(8, 1), sound(9, 1), sound(9, 0)};
 
+        // A new icon is no edit: the models emit no change (a
+        // QStandardItemModel would turn any into itemChanged).
         QSignalSpy changed(w->totalListItemModel, &QAbstractItemModel::dataChanged);
+        QSignalSpy groupsChanged(w->soundListItemModel, &QAbstractItemModel::dataChanged);
         QVERIFY(QMetaObject::invokeMethod(w, "checkTheme", Q_ARG(bool, true)));
         QVERIFY(!kick->icon().isNull());
         QVERIFY(!root->child(0)->icon().isNull());
         QVERIFY(!root->child(1)->icon().isNull());
         QVERIFY(root->child(2)->icon().isNull());
         QVERIFY(root->child(3)->icon().isNull());
-        QVERIFY(!changed.isEmpty());
-        const auto last = changed.last();
-        QCOMPARE(last.at(2).value<QVector<int>>(), QVector<int>{Qt::DecorationRole});
+        QVERIFY(changed.isEmpty());
+        QVERIFY(groupsChanged.isEmpty());
 
         // Without list models the sets still apply.
         w->totalListItemModel = nullptr;

@@ -1,0 +1,64 @@
+#pragma once
+// The light and dark looks of the macOS program's main window as data: which
+// form widget gets which style sheet and which button which icon, the test
+// that tells a dark palette from a light one, and the icon refreshes of the
+// two sound models.
+//
+// The icon refreshes change only the items' decoration, with the model's
+// signals blocked: a QStandardItemModel turns every dataChanged (whatever its
+// roles) into itemChanged for each item of the range, and itemChanged is
+// what the lists' rename handlers listen to. So a restyle emits neither; the
+// caller repaints the views that show the model.
+
+#include "model/kitmodel.h"
+
+#include <QString>
+#include <QVector>
+
+class QIcon;
+class QPalette;
+class QStandardItemModel;
+
+namespace PaletteLook {
+
+// One form object and its value in each look.
+struct Row {
+    QString object;
+    QString dark;
+    QString light;
+
+    QString value(bool isDark) const { return isDark ? dark : light; }
+};
+
+// Dark when the lightness (0-255) of the palette's Window colour in its
+// current colour group is below 128.
+bool isDark(const QPalette& palette);
+
+// The style sheets of the restyled form widgets, one row per widget; each
+// replaces the widget's whole style sheet.
+const QVector<Row>& styleSheets();
+
+// The button icons (resource paths), one row per button.
+const QVector<Row>& buttonIcons();
+
+// The logo labels, which are centred and scale their picture in both looks.
+const QVector<QString>& logoLabels();
+
+// Style sheets of the pad panel's loop, trigger-type and velocity selectors
+// when they are disabled and when they are enabled.
+QString padSelectorDisabledSheet(bool isDark);
+QString padSelectorEnabledSheet(bool isDark);
+
+// Gives every sound row (the children of each group's first-column item)
+// of the sound group tree the icon, without any signal of the model.
+// Returns the number of items changed.
+int refreshSoundIcons(QStandardItemModel* groups, const QIcon& icon);
+
+// Gives the icon to every sound of the sound list (the children of its
+// first top-level item, whose text is the sound's number) whose first
+// record with that number in records is locked (wave_lock 0). Other rows
+// keep their icon. No signal of the model; returns the number of items
+// changed.
+int refreshLockIcons(QStandardItemModel* list, const QVector<KitModel::SOUND_INDEX>& records, const QIcon& icon);
+
+} // namespace PaletteLook
