@@ -1,6 +1,7 @@
 #include "app/dialogservice.h"
 
 #include <QAbstractButton>
+#include <QInputDialog>
 
 namespace {
 
@@ -144,4 +145,18 @@ QString DialogService::getExistingDirectory(QWidget* parent, const QString& capt
 {
     const QStringList f = askFiles({parent, FileKind::Directory, caption, dir, QString(), options}, nullptr);
     return f.isEmpty() ? QString() : f.first();
+}
+
+QString DialogService::getText(QWidget* parent, const QString& title, const QString& label, const QString& text,
+    bool* ok)
+{
+    bool confirmed = false;
+    QString entered;
+    if (currentHandler)
+        entered = currentHandler->text({parent, title, label, text}, &confirmed);
+    else
+        entered = QInputDialog::getText(parent, title, label, QLineEdit::Normal, text, &confirmed);
+    if (ok)
+        *ok = confirmed;
+    return confirmed ? entered : QString();
 }

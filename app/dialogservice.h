@@ -35,6 +35,14 @@ public:
         QFileDialog::Options options;
     };
 
+    // A line of text asked for in a small input dialog.
+    struct TextRequest {
+        QWidget* parent = nullptr;
+        QString title;
+        QString label;
+        QString text;  // the start text
+    };
+
     class Handler {
     public:
         virtual ~Handler() = default;
@@ -42,6 +50,14 @@ public:
         virtual int message(const Message& message) = 0;
         // Returns the chosen paths; empty when the dialog was cancelled.
         virtual QStringList files(const FileRequest& request, QString* selectedFilter) = 0;
+        // Returns the text entered; *ok false (and an empty text) when the
+        // dialog was cancelled. By default every input dialog is cancelled.
+        virtual QString text(const TextRequest& request, bool* ok)
+        {
+            Q_UNUSED(request);
+            *ok = false;
+            return QString();
+        }
     };
 
     // Replaces the real dialogs by handler; nullptr brings them back.
@@ -75,6 +91,11 @@ public:
         QFileDialog::Options options = QFileDialog::Options());
     static QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir = QString(),
         QFileDialog::Options options = QFileDialog::ShowDirsOnly);
+
+    // A text input dialog with normal echo; *ok (when given) tells whether
+    // it was confirmed. A cancelled dialog gives an empty text.
+    static QString getText(QWidget* parent, const QString& title, const QString& label,
+        const QString& text = QString(), bool* ok = nullptr);
 
 private:
     static QStringList askFiles(const FileRequest& request, QString* selectedFilter);

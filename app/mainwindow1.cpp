@@ -9,6 +9,10 @@
 #include "editor/copypadfunc.h"
 #include "device/moduleentry.h"
 #include "kitfiles/kitimport.h"
+#include "sounds/previewcontroller.h"
+#include "sounds/previewsource.h"
+#include "sounds/soundgroupscontroller.h"
+#include "sounds/soundlistcontroller.h"
 #include "ui_mainwindow1.h"
 
 #include <QApplication>
@@ -148,8 +152,10 @@ MainWindow1::MainWindow1(QWidget* parent)
     groups->expandAll();
     groups->setFocusPolicy(Qt::StrongFocus);
     groups->setStyle(myStyle);
-    // The groups of the sound group file (written back when the window goes).
-    initSoundGroupFile();
+    // The sound list, the groups panel with the groups of the sound group
+    // file (written back when the window goes) and the preview player.
+    initSoundPanels();
+    initSoundPlay();
 
     // Drops onto the local sound page are routed by the window's event filter.
     ui->left_stackedSoundWidget->setAcceptDrops(true);
@@ -163,6 +169,8 @@ MainWindow1::MainWindow1(QWidget* parent)
     initKitEditor();
     initGlobalSet();
     initKitSet();
+    // The kit editor's pick list: its name checks are the sound panels'.
+    connectPickList();
     initHHListItemModel();
     initKitChainSet();
     // Opening kit files: IMPORT and the menu's "Import sound library".
@@ -178,6 +186,10 @@ MainWindow1::MainWindow1(QWidget* parent)
     makeCopyDialogs();
 
     connect(this, SIGNAL(sendLabelSize(int, int)), this, SLOT(initDisplay(int, int)));
+    // The preview copies go to the second temporary folder (the loop button
+    // plays the picked sound itself once the folder is known).
+    if (preview)
+        preview->setPreviewFolder(TempPlayDirName2);
 
     auto* selectAll = new QShortcut(QKeySequence(QStringLiteral("Ctrl+A")), ui->waveGroupTreeView);
     selectAll->setContext(Qt::WindowShortcut);
@@ -229,6 +241,14 @@ MainWindow1::~MainWindow1()
     // its deletion below may cause: the window no longer listens.
     disconnect(ui->kitNameLineEdit, nullptr, this, nullptr);
     saveSoundList(soundListFileName, soundListItemModel);
+    // The panels and the preview go before the objects they point at.
+    delete soundGroups;
+    soundGroups = nullptr;
+    delete soundListPage;
+    soundListPage = nullptr;
+    delete preview;
+    preview = nullptr;
+    previewSource.reset();
     delete copy_pad;
     copy_pad = nullptr;
     delete kitCopy;

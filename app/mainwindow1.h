@@ -15,8 +15,10 @@
 #include "model/kitbuilder.h"
 #include "model/kitdocument.h"
 #include "model/kitmodel.h"
+#include "model/modulesoundqueue.h"
 #include "model/percussionpadfile1.h"
 #include "sounds/soundfilexml.h"
+#include "sounds/soundpanelstate.h"
 
 #include <QFutureWatcher>
 #include <QMainWindow>
@@ -45,6 +47,12 @@ class ImportTip;
 class KitImportController;
 class KitImportPages;
 class MyStyle;
+class PreviewController;
+class PreviewPlayer;
+class QModelIndex;
+class SoundGroupsController;
+class SoundListController;
+class SoundPreviewSource;
 class QCloseEvent;
 class QGroupBox;
 class QAction;
@@ -286,8 +294,16 @@ public:
     QTemporaryDir tmpDir;
     QTemporaryDir tmpDir2;
 
-    // ---- module connection
-    bool isUDiskFlag = true;  // true while not in USB device mode
+    // ---- module connection: the online state and the queues of sounds
+    // for the module (model/modulesoundqueue.h)
+    ModuleSoundQueue moduleQueue;
+    bool& isUDiskFlag = moduleQueue.isUDiskFlag;  // true while not in USB device mode
+    QString& currentDirPath = moduleQueue.currentDirPath;
+    QStringList& addUsbWaveList = moduleQueue.addUsbWaveList;
+    QVector<quint16>& addUsbWaveNumList = moduleQueue.addUsbWaveNumList;
+    QStringList& delUsbWaveList = moduleQueue.delUsbWaveList;
+    QVector<quint16>& delUsbWaveNumList = moduleQueue.delUsbWaveNumList;
+    int& delProgressValue = moduleQueue.delProgressValue;
 
     // ==== entering USB device mode (device/mainwindow1_device.cpp) ====
     // The File menu's "Select Disk..." refreshes the Select Disk window and
@@ -299,7 +315,7 @@ public:
     ModuleEntryController* moduleEntry = nullptr;
     std::unique_ptr<ModuleEntryPages> moduleEntryPages;
     QAction* actionSelectDisk = nullptr;
-    QString currentDirPath;  // the disk root of the module entered
+    // currentDirPath (above, on the module queue): the disk root of the module entered.
     void initModuleEntry();
     // The module's sounds (WAV_DATA with the WAV_PRM records) into the
     // sound lists and the rows; 1 when all were read, 0 after a failure that
@@ -444,12 +460,40 @@ public:
     // The files of waveLoadKitAttrList that the kits use.
     QVector<QString> getSoundFileList();
 
-    QVector<soundfilexml::strSoundGroup> soundGroupList;
     QString soundListFileName;
-    QVector<QString> leftGroupList;            // group names, bottom row of the tree first
-    QVector<QVector<QString>> leftSoundList;   // entry i: sound names of group leftGroupList[i]
+    // The kept names of the groups panel and the drag flags
+    // (sounds/soundpanelstate.h).
+    SoundPanelState soundPanel;
+    QVector<soundfilexml::strSoundGroup>& soundGroupList = soundPanel.soundGroupList;
+    QVector<QString>& leftGroupList = soundPanel.leftGroupList;        // group names, bottom row first
+    QVector<QVector<QString>>& leftSoundList = soundPanel.leftSoundList; // entry i: sounds of group i
+    bool& dropToPadOrRight = soundPanel.dropToPadOrRight;
+    int& dragLeftOrRight = soundPanel.dragLeftOrRight;
     QStandardItemModel* hhSoundItemModel = nullptr;  // the pick list of pads and hi-hat layers
     QStandardItem* hhGroup = nullptr;                // its one top item
+    QStandardItem* totalGroup = nullptr;             // the sound list's one top item
+    QVector<QString>& soundList = doc->soundList;    // names of the sound list's rows
+
+    // ---- the sound list, adding sounds, the groups panel and the preview
+    // (sounds/soundlistcontroller, sounds/soundgroupscontroller,
+    // sounds/previewcontroller); the methods and slots below forward to them.
+    SoundListController* soundListPage = nullptr;
+    SoundGroupsController* soundGroups = nullptr;
+    PreviewController* preview = nullptr;
+    PreviewPlayer* player2 = nullptr;
+    std::unique_ptr<SoundPreviewSource> previewSource;
+
+    // The sound list: a new empty model (its top item "waveList"), the
+    // name cache from the rows, lock and unlock of the selected sounds.
+    void initTotalItemModel();
+    void getRightSoundList();
+    void lockSound();
+    void unlockSound();
+    // Adds the request's files: type 3 to the local group named in the
+    // request, type 4 to the sound list (sound is not used).
+    void addFileToGroupList(quint8 sound, strSoundGroup* group, QStandardItemModel* ItemModel, quint8 type);
+    // The preview player, the sound group file and the "Default" group.
+    void initSoundPlay();
     // ==== end of sound library ====
 
     // ==== kit editor: kit page, pad settings, effects, link groups, pad map,
@@ -657,6 +701,24 @@ private slots:
 #endif
     void recvOK();
 
+    // Sound library (sounds/mainwindow1_sounds.cpp).
+    void on_addWaveGroup_clicked();
+    void on_delWaveGroup_clicked();
+    void on_addWaveFile_clicked();
+    void on_waveGroupTreeView_pressed(const QModelIndex& index);
+    void on_soundListTreeView_pressed(const QModelIndex& index);
+    void on_tbtAddWave_clicked();
+    void on_tbtDel_clicked();
+    void deleteWaveFromList();
+    void deleteWaveFromList1();
+    void soundListItemModelChanged(QStandardItem* item);
+    void hhListItemModelChanged(QStandardItem* item);
+    void totalListItemModelChanged(QStandardItem* item);
+    void on_playBtn2_clicked();
+    void on_stopBtn2_clicked();
+    void on_loopBtn2_clicked();
+    void on_waveHorizontalSlider2_sliderMoved(int position);
+    void on_volumeHorizontalSlider2_valueChanged(int value);
 public slots:
     // The Select Disk window's choice (device/mainwindow1_device.cpp).
     void recvFilePath(QString filePath);
@@ -670,6 +732,11 @@ private slots:
     void recvLoadSave(bool flag);
 
 private:
+    void initSoundPanels();
+    void soundListReplaced(QStandardItemModel* model);
+    void connectPickList();
+    void redrawCurrentKit();
+
     void initKitEditor();
     void makeCopyDialogs();
     void recvKitLeft(int kitNumber, bool typed);

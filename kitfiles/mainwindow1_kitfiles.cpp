@@ -13,6 +13,7 @@
 #include "kitfiles/kitimport.h"
 #include "model/kitsave.h"
 #include "platform/memorymapfile.h"
+#include "sounds/soundlistcontroller.h"
 #include "ui_mainwindow1.h"
 
 #include <QAction>
@@ -77,9 +78,11 @@ public:
 
     void showSoundRows() override
     {
-        // Hook: the rows of the right-hand list and of the pick list from
-        // waveLoadKitAttrList (the sound list model); until then the
-        // document's soundsChanged tells them.
+        // The right-hand list's rows from waveLoadKitAttrList in record
+        // order; the pick list follows the list's new model.
+        if (w.soundListPage)
+            w.soundListPage->showRows(
+                KitModel::soundRows(KitModel::SoundOrderMode::Default, w.waveLoadKitAttrList, w.kitAttrList));
     }
     void showMetronomeRows(int metronomeSounds) override
     {
@@ -129,7 +132,7 @@ public:
     }
     void refreshSoundNames() override
     {
-        // Hook: getRightSoundList.
+        w.getRightSoundList();
     }
 
 private:

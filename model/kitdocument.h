@@ -76,6 +76,7 @@ struct KitDocumentData : KitEditorRecords {
     QVector<SOUND_LIST_INFO> waveList;          // sounds of the loaded files and their data sources
     QVector<SOUND_INDEX> waveAttrList;          // sound records of the loaded files
     QVector<SOUND_INDEX> waveLoadKitAttrList;   // sound records of the right-hand list
+    QVector<QString> soundList;                 // names of the right-hand list's rows, as before an edit
 
     // ---- metronome sounds
     QVector<SOUND_LIST_INFO> clickList;      // the metronome sounds

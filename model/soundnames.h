@@ -5,6 +5,8 @@
 // models (groups or a list's one top item, with the sounds as their child
 // rows).
 
+#include <QHash>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -25,6 +27,31 @@ bool checkDisplayName(const QString& name);
 // name, or defaultPrefix when those are not a valid name.
 QString fallbackName(const QString& name, const QString& defaultPrefix, int len,
                      const std::function<bool(const QString&)>& isTaken);
+
+// Fallback names for many sounds at once. It holds the names in use (each
+// with its leading and trailing blanks removed, as the model look-ups
+// compare them) and, per prefix, the lowest number that may still be free.
+// Names are only ever added, so that number only grows: handing out
+// fallback names for thousands of sounds costs time in proportion to the
+// names and the numbers handed out, not their product.
+class FallbackNamer {
+public:
+    FallbackNamer() = default;
+    // The names in column col of every child row of model's top-level rows.
+    static FallbackNamer fromModel(const QAbstractItemModel* model, int col);
+
+    // The name is in use from now on.
+    void take(const QString& name);
+    bool isTaken(const QString& name) const;
+
+    // The same name as fallbackName() gives for the names in use; the name
+    // is not taken by this call (the caller takes the name it uses).
+    QString next(const QString& name, const QString& defaultPrefix, int len);
+
+private:
+    QSet<QString> m_taken;
+    QHash<QString, qint64> m_lowestFree;  // per prefix
+};
 
 // The file name after the last directory separator, cut before its last
 // "."; the whole text when there is no separator, the empty text for a

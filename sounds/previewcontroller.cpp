@@ -359,10 +359,10 @@ void PreviewController::stopForSelection()
         m_player->stop();
 }
 
-void PreviewController::showPicked(const QString& name)
+void PreviewController::showPicked(const QString& name, bool showName)
 {
     setPlayStyle(StylePlay);
-    if (m_w.songLabel2)
+    if (showName && m_w.songLabel2)
         m_w.songLabel2->setText(name);
     if (m_player && m_player->state() != PreviewPlayer::StoppedState)
         on_stopBtn2_clicked();

@@ -78,9 +78,10 @@ public:
     // Ends a running preview before a list picks another sound: leaves loop
     // mode, and stops the player while the button shows the playing style.
     void stopForSelection();
-    // A sound was picked: play style, its name in the label; a running
+    // A sound was picked: play style, its name in the label (unless
+    // showName is false: several sounds were picked at once); a running
     // player is stopped, a stopped one leaves the play button enabled.
-    void showPicked(const QString& name);
+    void showPicked(const QString& name, bool showName = true);
     // The picked sound is missing: player stopped, play and stop disabled.
     void refusePicked();
     // Before a kit file is loaded or saved: stops a playing preview, names

@@ -70,6 +70,15 @@ void fill(QStandardItemModel* model, const QVector<soundfilexml::strSoundGroup>&
     }
 }
 
+void appendSound(QStandardItem* group, const QString& name, const QString& file, const QIcon& soundIcon)
+{
+    if (!group)
+        return;
+    QStandardItem* nameItem = leafItem(name, true);
+    nameItem->setIcon(soundIcon);
+    group->appendRow({nameItem, leafItem(file, false)});
+}
+
 QVector<soundfilexml::strSoundGroup> collect(const QAbstractItemModel* model)
 {
     QVector<soundfilexml::strSoundGroup> groups;

@@ -16,6 +16,7 @@
 
 class QAbstractItemModel;
 class QIcon;
+class QStandardItem;
 class QStandardItemModel;
 
 namespace SoundGroupModel {
@@ -25,6 +26,11 @@ namespace SoundGroupModel {
 // sounds as child rows with the name (icon soundIcon, editable) and the file
 // (read-only), neither accepting drops nor having children.
 void fill(QStandardItemModel* model, const QVector<soundfilexml::strSoundGroup>& groups, const QIcon& soundIcon);
+
+// Appends a sound row to a group of the tree: the name (icon soundIcon,
+// editable) and the file (read-only), neither accepting drops nor having
+// children.
+void appendSound(QStandardItem* group, const QString& name, const QString& file, const QIcon& soundIcon);
 
 // The groups of the tree, in row order: a group's name with its outer
 // blanks removed and inner runs of blanks made one blank; a sound's name

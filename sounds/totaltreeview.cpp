@@ -3,7 +3,10 @@
 #include "sounds/classactions.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
+#include <QKeyEvent>
 #include <QMenu>
+#include <QMouseEvent>
 
 // The entries are not translated: they have always read the same in both
 // languages.
@@ -42,3 +45,50 @@ TotalTreeView::TotalTreeView(QWidget* parent)
 }
 
 TotalTreeView::~TotalTreeView() = default;
+
+void TotalTreeView::mousePressEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::RightButton) {
+        isRight = true;
+        menu->exec(event->globalPos());
+        QTreeView::mousePressEvent(event);
+        return;
+    }
+    isRight = false;
+    const QModelIndex index = indexAt(event->pos());
+    if (index.isValid() && index.parent().isValid()) {
+        QItemSelectionModel* selection = selectionModel();
+        if (event->modifiers() == Qt::NoModifier && selection && selection->isRowSelected(index.row(), index.parent())) {
+            selection->clearSelection();
+            selection->setCurrentIndex(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+            emit sendSelectItem(true);
+            return;
+        }
+        dclFlag = false;
+        emit sendDoubleClickItem(false);
+        emit sendSelectItem(false);
+    }
+    QTreeView::mousePressEvent(event);
+}
+
+void TotalTreeView::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    dclFlag = true;
+#if ZQE_FLAVOUR_MAC
+    isRightDoubleClick = event->type() == QEvent::MouseButtonDblClick;
+#endif
+    emit sendDoubleClickItem(true);
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void TotalTreeView::keyPressEvent(QKeyEvent* event)
+{
+    dclFlag = false;
+    emit sendDoubleClickItem(false);
+#if !ZQE_FLAVOUR_MAC
+    // Space belongs to the preview's play button.
+    if (event->key() == Qt::Key_Space)
+        event->ignore();
+#endif
+    QTreeView::keyPressEvent(event);
+}

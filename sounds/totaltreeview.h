@@ -24,7 +24,20 @@ public:
 
     QMenu* menu = nullptr; // the context menu, child of the view
     bool dclFlag = false;  // true after a double click
+    bool isRight = false;  // the last press was made with the right button
+#if ZQE_FLAVOUR_MAC
+    bool isRightDoubleClick = false;  // the last event of the double-click handler was a double click
+#endif
 
 signals:
+    void sendDoubleClickItem(bool);
     void sendSelectItem(bool);
+
+protected:
+    // Right button: the menu runs at the pointer (its items act on the
+    // selection as it was), then the ordinary press. A plain press on a
+    // sound that is already selected makes it the only selected sound.
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 };

@@ -3,7 +3,9 @@
 #include "sounds/classactions.h"
 
 #include <QAction>
+#include <QItemSelectionModel>
 #include <QMenu>
+#include <QMouseEvent>
 
 QAction* WaveTreeView1::del_sound()
 {
@@ -21,3 +23,23 @@ WaveTreeView1::WaveTreeView1(QWidget* parent)
 }
 
 WaveTreeView1::~WaveTreeView1() = default;
+
+void WaveTreeView1::mousePressEvent(QMouseEvent* event)
+{
+    if (event->buttons() == Qt::RightButton) {
+        isLeftWave = true;
+        menu->exec(event->globalPos());
+        QTreeView::mousePressEvent(event);
+        return;
+    }
+    isLeftWave = false;
+    const QModelIndex index = indexAt(event->pos());
+    if (!index.parent().isValid()) {
+        if (QItemSelectionModel* selection = selectionModel()) {
+            selection->clearSelection();
+            if (index.isValid())
+                selection->select(index, QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        }
+    }
+    QTreeView::mousePressEvent(event);
+}

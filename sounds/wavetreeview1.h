@@ -19,9 +19,18 @@ public:
     static QAction* del_sound();
 
     QMenu* menu = nullptr; // the context menu, child of the view
+    // True when the latest press had exactly the right button down (the
+    // context menu opened); no drag follows such a press.
+    bool isLeftWave = false;
 
 #if ZQE_FLAVOUR_MAC
 signals:
     void leftbuttonSignal(QModelIndex);
 #endif
+
+protected:
+    // Right button: the menu runs at the pointer (Delete Sound acts on the
+    // rows selected before), then the ordinary press. A press on a group or
+    // on no row selects that row alone before the ordinary press.
+    void mousePressEvent(QMouseEvent* event) override;
 };

@@ -1630,6 +1630,126 @@ and save the current pad settings</source>
         <translation>文件已被修改,导出失败.</translation>
     </message>
     <message>
+        <source>Sound name can&apos;t be blank!</source>
+        <translation>音色名称不能为空!</translation>
+    </message>
+    <message>
+        <source>The sound name must begin and end with an alphanumeric character and can be interspersed with an alphanumeric character, a space, and the following symbols:</source>
+        <translation>音色名称必须以字母或数字开头和结尾,中间可以包含字母,数字,空格及以下符号:</translation>
+    </message>
+    <message>
+        <source>The maximum number of sound name&apos;s character can&apos;t exceed 16!</source>
+        <translation>音色名称的字符数不能超过16个!</translation>
+    </message>
+    <message>
+        <source>Deleting locked sound is not supported!</source>
+        <translation>不支持删除已锁定的音色!</translation>
+    </message>
+    <message>
+        <source>Deleting sound group is not supported!</source>
+        <translation>不支持删除音色组!</translation>
+    </message>
+    <message>
+        <source> exists in Kit </source>
+        <translation> 存在于音色组 </translation>
+    </message>
+    <message>
+        <source>Deleting the sound is not supported.</source>
+        <translation>不支持删除该音色.</translation>
+    </message>
+    <message>
+        <source>Please clear the sound on the pad.</source>
+        <translation>请先清除打击垫上的该音色.</translation>
+    </message>
+    <message>
+        <source>Deleting sound file......</source>
+        <translation>正在删除音色文件......</translation>
+    </message>
+    <message>
+        <source>In USB device mode, the sound lock function is not supported</source>
+        <translation>USB设备模式下不支持音色锁定功能</translation>
+    </message>
+    <message>
+        <source>In USB device mode, the sound unlock function is not supported</source>
+        <translation>USB设备模式下不支持音色解锁功能</translation>
+    </message>
+    <message>
+        <source>In USB device mode, the sound rename function is not supported</source>
+        <translation>USB设备模式下不支持音色重命名功能</translation>
+    </message>
+    <message>
+        <source>Failed to rename the sound on the sampler pad.</source>
+        <translation>无法在打击垫设备上重命名该音色.</translation>
+    </message>
+    <message>
+        <source>Select file to add</source>
+        <translation>选择要添加的文件</translation>
+    </message>
+    <message>
+        <source>The selected sound category is not valid.</source>
+        <translation>所选音色类别无效.</translation>
+    </message>
+    <message>
+        <source>Choose a category to add sounds.</source>
+        <translation>请选择要添加音色的类别.</translation>
+    </message>
+    <message>
+        <source>Choose no file!</source>
+        <translation>未选择文件!</translation>
+    </message>
+    <message>
+        <source>Some files already exist. Do you want to add duplicate files?</source>
+        <translation>部分文件已存在.是否添加重复的文件?</translation>
+    </message>
+    <message>
+        <source>Some files already exist. Don&apos;t support to add duplicate files!</source>
+        <translation>部分文件已存在.不支持添加重复的文件!</translation>
+    </message>
+    <message>
+        <source>Adding the sound of a sampler pad is not supported. File location: </source>
+        <translation>不支持添加打击垫设备中的音色.文件位置: </translation>
+    </message>
+    <message>
+        <source>Create a new category</source>
+        <translation>新建类别</translation>
+    </message>
+    <message>
+        <source>Please enter name for the category.</source>
+        <translation>请输入类别名称.</translation>
+    </message>
+    <message>
+        <source>New category name can&apos;t be blank.</source>
+        <translation>新类别名称不能为空.</translation>
+    </message>
+    <message>
+        <source>The category already exists, please recreate a new category.</source>
+        <translation>该类别已存在,请重新创建新类别.</translation>
+    </message>
+    <message>
+        <source>Deleting rvkd file is not supported!</source>
+        <translation>不支持删除rvkd文件!</translation>
+    </message>
+    <message>
+        <source>Deleting the &apos;Default&apos; group is not supported.</source>
+        <translation>不支持删除&apos;Default&apos;组.</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete it?</source>
+        <translation>确定要删除吗?</translation>
+    </message>
+    <message>
+        <source>Group name can&apos;t be blank!</source>
+        <translation>组名称不能为空!</translation>
+    </message>
+    <message>
+        <source>Creating duplicate group name is not supported.</source>
+        <translation>不支持创建重复的组名称.</translation>
+    </message>
+    <message>
         <source> does not exist.</source>
         <translation> 不存在.</translation>
     </message>
@@ -1648,6 +1768,10 @@ and save the current pad settings</source>
     <message>
         <source>Failed to write sound data!</source>
         <translation>写入音色数据失败!</translation>
+    </message>
+    <message>
+        <source>Item</source>
+        <translation>序号</translation>
     </message>
 </context>
 <context>

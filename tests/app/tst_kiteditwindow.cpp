@@ -13,6 +13,7 @@
 #include "editor/kitselection.h"
 #include "editor/lineedit.h"
 #include "model/kitchains.h"
+#include "sounds/soundlistcontroller.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
@@ -412,7 +413,15 @@ private slots:
         s.file = QStringLiteral("/s/clap.wav");
         w->waveLoadKitAttrList = {s, s};
         w->waveLoadKitAttrList[1].file = QStringLiteral("/s/clap2.wav");
-        w->doc->notifySoundsChanged();
+        // The pick list mirrors the rows of the sound list.
+        KitModel::SoundRow row;
+        row.number = QStringLiteral("1");
+        row.name = QStringLiteral("Clap");
+        row.file = QStringLiteral("/s/clap.wav");
+        KitModel::SoundRow row2 = row;
+        row2.number = QStringLiteral("2");
+        row2.file = QStringLiteral("/s/clap2.wav");
+        w->soundListPage->showRows({row, row2});
         QCOMPARE(w->ui->soundListTreeView->model(), w->hhSoundItemModel);
         QCOMPARE(w->hhGroup->rowCount(), 2);
         QCOMPARE(w->hhGroup->child(1, 1)->text(), QStringLiteral("/s/clap2.wav"));

@@ -703,7 +703,8 @@ private slots:
         // Pressed on the window, far from the list (a line edit with the
         // focus keeps Ctrl+A for its own text).
         QTest::keyClick(w, Qt::Key_A, Qt::ControlModifier);
-        QCOMPARE(w->ui->waveGroupTreeView->selectionModel()->selectedRows().size(), 3);
+        // The group "Default" of the start, "Drums" and its two sounds.
+        QCOMPARE(w->ui->waveGroupTreeView->selectionModel()->selectedRows().size(), 4);
     }
 
     void temporaryFolders()

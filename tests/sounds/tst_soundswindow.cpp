@@ -7,11 +7,14 @@
 #include "model/conversionresult.h"
 #include "sounds/audioconverter.h"
 #include "sounds/conversionreport.h"
+#include "sounds/soundmessages.h"
+#include "sounds/totaltreeview.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
@@ -141,9 +144,12 @@ private slots:
     {
         QVERIFY(!QFile::exists(groupFile()));
         auto* w = new MainWindow1;
-        QCOMPARE(w->soundListItemModel->rowCount(), 0);
+        // Without groups the panel starts with the group "Default".
+        QCOMPARE(groupNames(w->soundListItemModel), QStringList{"Default"});
+        QVERIFY(!w->soundListItemModel->item(0)->isEditable());
+        QCOMPARE(w->leftGroupList, QVector<QString>{"Default"});
         delete w;
-        QCOMPARE(readAll(groupFile()), QByteArray("<groups/>\n"));
+        QCOMPARE(readAll(groupFile()), QByteArray("<groups>\n    <group name=\"Default\"/>\n</groups>\n"));
     }
 
     // A file that cannot be read is not overwritten: it is kept aside.
@@ -152,11 +158,12 @@ private slots:
         const QByteArray damaged("<groups><group name=\"Mine\"><sound><name>x</name>");
         QVERIFY(writeFile(groupFile(), damaged));
         auto* w = new MainWindow1;
-        QCOMPARE(w->soundListItemModel->rowCount(), 0);
+        QCOMPARE(groupNames(w->soundListItemModel), QStringList{"Default"});
         w->soundListItemModel->appendRow(new QStandardItem(QStringLiteral("Fresh")));
         delete w;
         QCOMPARE(readAll(groupFile() + QStringLiteral(".bak")), damaged);
-        QCOMPARE(readAll(groupFile()), QByteArray("<groups>\n    <group name=\"Fresh\"/>\n</groups>\n"));
+        QCOMPARE(readAll(groupFile()),
+                 QByteArray("<groups>\n    <group name=\"Default\"/>\n    <group name=\"Fresh\"/>\n</groups>\n"));
     }
 
     void nameForwarders()
@@ -332,6 +339,65 @@ private slots:
         qunsetenv("FAKE_FFMPEG_EXIT");
     }
 
+    // The window's buttons, cells and menu items reach the sound list and
+    // the groups panel: add, rename (carried to a pad), delete, a new group.
+    void soundPanelsThroughTheWindow()
+    {
+        QScopedPointer<MainWindow1> w(new MainWindow1);
+        const QString kick = QDir::toNativeSeparators(QStringLiteral("/s/Kick.wav"));
+        const QString snare = QDir::toNativeSeparators(QStringLiteral("/s/Snare.wav"));
+        dialogs->fileAnswers << QStringList{QStringLiteral("/s/Kick.wav"), QStringLiteral("/s/Snare.wav")};
+        w->ui->tbtAddWave->click();
+        QStandardItemModel* list = w->totalListItemModel;
+        QVERIFY(list);
+        QCOMPARE(w->ui->totalWaveTreeView->model(), list);
+        QStandardItem* top = list->item(0);
+        QCOMPARE(top->rowCount(), 2);
+        QCOMPARE(top->child(1, 0)->text(), QStringLiteral("2"));
+        QCOMPARE(top->child(1, 2)->text(), snare);
+        QCOMPARE(w->waveLoadKitAttrList.size(), 2);
+        QCOMPARE(w->soundList, (QVector<QString>{"Kick", "Snare"}));
+
+        w->kitAttrList[0].kpadChunk[0].soundFile0 = kick;
+        w->kitAttrList[0].kpadChunk[0].soundName0 = QStringLiteral("Kick");
+        w->kitAttrList[1].pedalChunk.hh_wave3_file = kick;
+        // The kit editor's pick list mirrors the rows.
+        QCOMPARE(w->ui->soundListTreeView->model(), w->hhSoundItemModel);
+        QCOMPARE(w->hhGroup->rowCount(), 2);
+        QCOMPARE(w->hhGroup->child(1, 0)->text(), QStringLiteral("Snare"));
+        QCOMPARE(w->hhGroup->child(1, 1)->text(), snare);
+        top->child(0, 1)->setText(QStringLiteral("Big Kick"));
+        QCOMPARE(w->kitAttrList[0].kpadChunk[0].soundName0, QStringLiteral("Big Kick"));
+        QCOMPARE(w->kitAttrList[1].pedalChunk.hh_wave3_name, QStringLiteral("Big Kick"));
+        QCOMPARE(w->hhGroup->child(0, 0)->text(), QStringLiteral("Big Kick"));
+        QCOMPARE(w->hhGroup->child(1, 0)->text(), QStringLiteral("Snare"));
+        // A pick-list name is checked as a sound name.
+        w->hhGroup->child(1, 0)->setText(QString());
+        QCOMPARE(dialogs->shown(), QStringList{"Error|Sound name can't be blank!"});
+        QCOMPARE(w->hhGroup->child(1, 0)->text(), QStringLiteral("SOUND~00001"));
+        dialogs->messages.clear();
+
+        // In use on kit 1: the menu's Delete Sound refuses.
+        w->ui->totalWaveTreeView->selectionModel()->select(
+            top->child(0, 0)->index(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        TotalTreeView::right_del_sound()->trigger();
+        QCOMPARE(dialogs->messages.size(), 1);
+        QVERIFY(dialogs->messages.at(0).text.startsWith(QStringLiteral("Big Kick exists in Kit 1")));
+        QCOMPARE(top->rowCount(), 2);
+        w->ui->totalWaveTreeView->selectionModel()->clearSelection();
+        w->ui->totalWaveTreeView->selectionModel()->select(
+            top->child(1, 0)->index(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        w->ui->tbtDel->click();
+        QCOMPARE(top->rowCount(), 1);
+        QCOMPARE(w->waveLoadKitAttrList.size(), 1);
+        QCOMPARE(w->hhGroup->rowCount(), 1);
+
+        dialogs->textAnswers << QStringLiteral("Mine");
+        w->ui->addWaveGroup->click();
+        QCOMPARE(groupNames(w->soundListItemModel), (QStringList{"Mine", "Default"}));
+        QCOMPARE(w->leftGroupList, (QVector<QString>{"Default", "Mine"}));
+    }
+
     void chineseMessages()
     {
         QTranslator chinese;
@@ -343,7 +409,9 @@ private slots:
             Conversion::report(Conversion::Caller::RawFile, j, QStringLiteral("/a.mp3"), QString());
         j.outcome = Conversion::Outcome::ProgramMissing;
         const Conversion::Report missing = Conversion::report(Conversion::Caller::Export, j, QString(), QString());
+        const QString locked = SoundMessages::deleteLocked();
         QCoreApplication::removeTranslator(&chinese);
+        QCOMPARE(locked, mac ? QStringLiteral("不支持删除已锁定的音色！") : QStringLiteral("不支持删除已锁定的音色!"));
         QCOMPARE(r.title, QStringLiteral("错误"));
         QCOMPARE(r.text, mac ? QStringLiteral("文件数据错误:\r\n文件位置：/a.mp3\r\nInvalid data found when processing input.")
                              : QStringLiteral("文件数据错误:\r\n文件位置: /a.mp3\r\nInvalid data found when processing input."));

@@ -22,9 +22,12 @@ public:
     QQueue<int> answers;
     // Answers for the next file dialogs; an empty queue cancels.
     QQueue<QStringList> fileAnswers;
+    // Answers for the next text input dialogs; an empty queue cancels.
+    QQueue<QString> textAnswers;
 
     QList<DialogService::Message> messages;
     QList<DialogService::FileRequest> fileRequests;
+    QList<DialogService::TextRequest> textRequests;
 
     ScriptedDialogs() : previous(DialogService::handler()) { DialogService::setHandler(this); }
     ~ScriptedDialogs() override { DialogService::setHandler(previous); }
@@ -49,6 +52,13 @@ public:
     {
         fileRequests << r;
         return fileAnswers.isEmpty() ? QStringList() : fileAnswers.dequeue();
+    }
+
+    QString text(const DialogService::TextRequest& r, bool* ok) override
+    {
+        textRequests << r;
+        *ok = !textAnswers.isEmpty();
+        return *ok ? textAnswers.dequeue() : QString();
     }
 
     // The titles and texts shown so far, "title|text" each, for short checks.

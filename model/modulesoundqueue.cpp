@@ -1,0 +1,25 @@
+#include "modulesoundqueue.h"
+
+#include "modulelayout.h"
+
+#include <QDir>
+
+QString ModuleSoundQueue::soundFolder() const
+{
+    if (currentDirPath.trimmed().isEmpty())
+        return QString();
+    const QDir root(QDir::fromNativeSeparators(currentDirPath));
+    return QDir::toNativeSeparators(QDir::cleanPath(root.filePath(
+        QLatin1String(ModuleLayout::MODULE_ROOT_DIR) + QLatin1Char('/')
+        + QLatin1String(ModuleLayout::WAV_DATA_DIR_NAME))));
+}
+
+bool ModuleSoundQueue::inSoundFolder(const QString& path) const
+{
+    const QString folder = soundFolder();
+    if (folder.isEmpty())
+        return false;
+    const QString cleaned = QDir::cleanPath(QDir::fromNativeSeparators(path.trimmed()));
+    const QString inside = QDir::fromNativeSeparators(folder) + QLatin1Char('/');
+    return cleaned.startsWith(inside, Qt::CaseInsensitive);
+}

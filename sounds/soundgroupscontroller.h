@@ -1,0 +1,111 @@
+#pragma once
+// The sound groups panel ("LOCAL SOUNDS"): the user's local sound library in
+// named groups, and the pick list of pads and hi-hat layers that the panel
+// shows in place of the groups while pads are edited. Built from the panel
+// state (kept names, drag flags), the group tree model and the widgets;
+// MainWindow1's slots of the panel forward here.
+//
+// Groups and sounds get new names in place; a refused name brings back the
+// last accepted one (the kept names of SoundPanelState). Pressing a sound
+// ends a running preview, picks the sound for the preview and starts a drag
+// of each selected sound towards the sound list or a pad.
+
+#include "sounds/sounddrag.h"
+
+#include <QIcon>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+#include <functional>
+
+struct ModuleSoundQueue;
+class PreviewController;
+class QAbstractItemView;
+class QModelIndex;
+class QStandardItem;
+class QStandardItemModel;
+class QTreeView;
+class QWidget;
+struct SoundPanelState;
+
+struct SoundGroupsWidgets {
+    QTreeView* view = nullptr;                   // waveGroupTreeView
+    // True when the view's latest press had exactly the right button down
+    // (its context menu opened): no drag follows it.
+    std::function<bool()> rightPress;
+    QAbstractItemView* soundListView = nullptr;  // totalWaveTreeView: its selection ends on a press here
+    QWidget* kitNumber = nullptr;                // loses the focus on a press
+    QWidget* kitName = nullptr;                  // loses the focus on a press; its frame goes
+    QTreeView* pickView = nullptr;               // soundListTreeView, the pick list
+    QVector<QWidget*> pickFocus;                 // fields that lose the focus on a pick-list press
+    QWidget* dialogParent = nullptr;
+    bool mac = false;                            // the macOS program: its texts, the kit name's frame stays
+};
+
+class SoundGroupsController : public QObject {
+    Q_OBJECT
+public:
+    SoundGroupsController(SoundPanelState& state, QStandardItemModel* groups, const ModuleSoundQueue& module,
+                          const SoundGroupsWidgets& widgets, QObject* parent = nullptr);
+    ~SoundGroupsController() override;
+
+    // The group that cannot be renamed or deleted.
+    static QString defaultGroup() { return QStringLiteral("Default"); }
+
+    // The preview whose running sound a press ends and which plays the
+    // sound picked last (may be null).
+    void setPreview(PreviewController* preview);
+    // Runs the drags (a QDrag with the move action by default).
+    void setDragRunner(SoundDrag::Runner runner) { m_drag = std::move(runner); }
+    // The icon of the sounds of the panel.
+    void setSoundIcon(const QIcon& icon) { m_soundIcon = icon; }
+
+    // Start-up: the group "Default", read-only, when the panel has none.
+    void addDefaultGroup();
+
+    // ---- groups and sounds
+    // NEW: a group of the name asked for, inserted as the top row.
+    void createGroup();
+    // DEL and the menu's Delete Sound: the selected groups and sounds,
+    // after a confirmation.
+    void deleteSelected();
+    // ADD: audio files chosen in the file dialog into the selected group.
+    void addFromDialog();
+    // Appends the files to the group named group as sounds named after the
+    // files; no name rule, no limit. Nothing for a group that does not exist.
+    void addFiles(const QString& group, const QStringList& files);
+    // The model's itemChanged: a group's or sound's name changed in place.
+    void itemChanged(QStandardItem* item);
+    // The snapshot of the groups, rebuilt from the model.
+    void updateSoundGroupList();
+
+    // ---- pressing
+    void pressed(const QModelIndex& index);
+    void pickListPressed(const QModelIndex& index);
+    // The pick list's itemChanged: a name that breaks the sound-name rules
+    // is replaced by a fallback name.
+    void pickListItemChanged(QStandardItem* item);
+
+signals:
+    // A sound of the panel has a new name: it is carried on to the kits and
+    // the lists that use its file.
+    void soundRenamed(const QString& file, const QString& name);
+
+private:
+    int entryOf(int groupRow) const;
+    QVector<QString>* keptSounds(int groupRow);
+    void groupNameChanged(QStandardItem* item);
+    void soundNameChanged(QStandardItem* item);
+    void runDrag(QWidget* source, const QString& name, const QString& file);
+
+    SoundPanelState& state;
+    QStandardItemModel* model;
+    const ModuleSoundQueue& module;
+    SoundGroupsWidgets w;
+    QPointer<PreviewController> m_preview;
+    SoundDrag::Runner m_drag;
+    QIcon m_soundIcon;
+};
