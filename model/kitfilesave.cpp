@@ -21,7 +21,6 @@ namespace {
 using KitFileRegistry::SourceCheck;
 using KitModel::SOUND_INDEX;
 
-constexpr int METRONOME_COUNT = KitModel::CLICK_WAVE_COUNT;
 
 
 QString convertedName(const QString& folder, int number)
