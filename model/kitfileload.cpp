@@ -529,20 +529,34 @@ QVector<int> takeBinKits(const FILE_KIT_CHUNK& chunk, KitDocumentData& doc)
     return renamed;
 }
 
-bool takeKitIniKit(const FILE_KIT_CHUNK& chunk, int kitIndex, const QString& path, KitDocumentData& doc,
-                   QVector<int>& renamedKits)
+// Whether the kit chunk holds the records of slot kitIndex.
+static bool hasKitRecords(const FILE_KIT_CHUNK& chunk, int kitIndex)
 {
-    if (kitIndex < 0 || kitIndex >= KitModel::KIT_MAX_COUNT || !chunk.baseChunk || !chunk.pedalChunk
-        || !chunk.kpadChunk)
-        return false;
+    return kitIndex >= 0 && kitIndex < KitModel::KIT_MAX_COUNT && chunk.baseChunk && chunk.pedalChunk
+           && chunk.kpadChunk;
+}
+
+// Fills the document up to its 100 kits and takes the values of slot
+// kitIndex from the chunk into that kit; sounds and name are the caller's.
+static soundKit& takeKitRecords(const FILE_KIT_CHUNK& chunk, int kitIndex, KitDocumentData& doc)
+{
     while (doc.kitAttrList.size() < KitModel::KIT_MAX_COUNT)
         doc.kitAttrList.append(KitDefaults::kit(doc.kitAttrList.size()));
     while (doc.kitIndexList.size() < KitModel::KIT_MAX_COUNT)
         doc.kitIndexList.append(1);
-
     soundKit& kit = doc.kitAttrList[kitIndex];
+    takeKitValues(chunk.baseChunk[kitIndex], chunk.pedalChunk[kitIndex], chunk.kpadChunk[kitIndex], kitIndex,
+                  kit, doc);
+    return kit;
+}
+
+bool takeKitIniKit(const FILE_KIT_CHUNK& chunk, int kitIndex, const QString& path, KitDocumentData& doc,
+                   QVector<int>& renamedKits)
+{
+    if (!hasKitRecords(chunk, kitIndex))
+        return false;
+    soundKit& kit = takeKitRecords(chunk, kitIndex, doc);
     const P_KIT_BASE_PARA& base = chunk.baseChunk[kitIndex];
-    takeKitValues(base, chunk.pedalChunk[kitIndex], chunk.kpadChunk[kitIndex], kitIndex, kit, doc);
     takeName(kit, base, kitIndex, doc, renamedKits);
     doc.kitIndexList[kitIndex] = base.reserved[0];
 
@@ -577,17 +591,10 @@ bool takeKitIniKit(const FILE_KIT_CHUNK& chunk, int kitIndex, const QString& pat
 
 bool takeModuleKit(const FILE_KIT_CHUNK& chunk, int kitIndex, KitDocumentData& doc, QVector<int>& renamedKits)
 {
-    if (kitIndex < 0 || kitIndex >= KitModel::KIT_MAX_COUNT || !chunk.baseChunk || !chunk.pedalChunk
-        || !chunk.kpadChunk)
+    if (!hasKitRecords(chunk, kitIndex))
         return false;
-    while (doc.kitAttrList.size() < KitModel::KIT_MAX_COUNT)
-        doc.kitAttrList.append(KitDefaults::kit(doc.kitAttrList.size()));
-    while (doc.kitIndexList.size() < KitModel::KIT_MAX_COUNT)
-        doc.kitIndexList.append(1);
-
-    soundKit& kit = doc.kitAttrList[kitIndex];
+    soundKit& kit = takeKitRecords(chunk, kitIndex, doc);
     const P_KIT_BASE_PARA& base = chunk.baseChunk[kitIndex];
-    takeKitValues(base, chunk.pedalChunk[kitIndex], chunk.kpadChunk[kitIndex], kitIndex, kit, doc);
     if (KitModel::charArray2String(base.kit_name, sizeof base.kit_name).isEmpty()) {
         // A kit the module left without a name is a new kit.
         kit.kit_name = QStringLiteral("New Kit");
