@@ -133,13 +133,13 @@ function(_zqe_uic_form form dir out_var)
     set(outdir ${CMAKE_BINARY_DIR}/ui_${dir})
     file(MAKE_DIRECTORY ${outdir})
     set(out ${outdir}/ui_${n}.h)
-    # The stacked pages are then made children of their stacks from the
-    # start (see ParentStackPages.cmake).
+    # The header is then rewritten to build the form more cheaply (see
+    # FormHeader.cmake).
     add_custom_command(OUTPUT ${out}
         COMMAND Qt5::uic -o ${out}.uic ${form}
         COMMAND ${CMAKE_COMMAND} -DIN=${out}.uic -DOUT=${out}
-                -P ${CMAKE_SOURCE_DIR}/cmake/ParentStackPages.cmake
-        DEPENDS ${form} Qt5::uic ${CMAKE_SOURCE_DIR}/cmake/ParentStackPages.cmake
+                -P ${CMAKE_SOURCE_DIR}/cmake/FormHeader.cmake
+        DEPENDS ${form} Qt5::uic ${CMAKE_SOURCE_DIR}/cmake/FormHeader.cmake
         COMMENT "uic (${dir}) ${n}.ui")
     set(${out_var} ${out} PARENT_SCOPE)
 endfunction()

@@ -98,6 +98,8 @@ private slots:
         QString why;
         const QMap<QByteArray, StoredSound> before = soundsOf(bin, &why);
         QVERIFY2(before.size() == 11, qPrintable(why));
+        // The fixture's volumes are out of the spin box's range; the saved
+        // file keeps them for the kits that are not edited.
         const quint8 oldVolume = getU8(bin, FirstKit + 1 * KitRecord + KitVolume);
         const quint8 newVolume = oldVolume == 77 ? 78 : 77;
 
@@ -111,12 +113,16 @@ private slots:
             QCOMPARE(w.waveLoadKitAttrList.size(), 6);
             QCOMPARE(w.clickList.size(), 5);
 
-            // Kit 2 on the kit settings view; its volume changes.
-            w.ui->kitNumber->setText(QStringLiteral("2"));
+            // Kit 2, typed into the kit number field, on the kit settings
+            // view; its volume changes.
+            w.ui->kitNumber->selectAll();
+            QTest::keyClicks(w.ui->kitNumber, QStringLiteral("2"));
+            QCOMPARE(w.ui->kitNameLineEdit->text(), QStringLiteral("Kit2"));
             w.ui->btnSoundKit->click();
             QCOMPARE(w.ui->left_stackedWidget->currentIndex(), 2);
-            QCOMPARE(w.ui->kitVolumeSpinBox->value(), int(oldVolume));
+            QVERIFY(w.ui->kitVolumeSpinBox->maximum() >= newVolume);
             w.ui->kitVolumeSpinBox->setValue(newVolume);
+            QCOMPARE(w.ui->kitVolumeSpinBox->value(), int(newVolume));
 
             // Save everything to a new BIN.
             dialogs.messages.clear();
@@ -154,9 +160,12 @@ private slots:
         QCOMPARE(again.rvkdFile.size(), 1);
         QCOMPARE(again.rvkdFile.at(0).file, saved);
         QCOMPARE(again.kitAttrList.at(1).kit_volume, newVolume);
+        QCOMPARE(again.kitAttrList.at(1).kit_name, QStringLiteral("Kit2"));
+        QCOMPARE(again.kitAttrList.at(0).kit_name, QStringLiteral("Kit1"));
         QCOMPARE(again.waveLoadKitAttrList.size(), 6);
         QCOMPARE(again.clickList.size(), 5);
-        again.ui->kitNumber->setText(QStringLiteral("2"));
+        again.ui->kitNumber->selectAll();
+        QTest::keyClicks(again.ui->kitNumber, QStringLiteral("2"));
         again.ui->btnSoundKit->click();
         QCOMPARE(again.ui->kitVolumeSpinBox->value(), int(newVolume));
     }

@@ -716,6 +716,8 @@ private slots:
         if (counts.value(QStringLiteral("UsbUpdate")) < 6)
             pendingMissing << QStringLiteral("UsbUpdate: %1 of 6 messages").arg(counts.value(QStringLiteral("UsbUpdate")));
         if (!pendingMissing.isEmpty()) {
+            for (const QString& m : qAsConst(pendingMissing))
+                qInfo().noquote() << "missing (pending):" << m;
             QEXPECT_FAIL("", qPrintable(QStringLiteral("%1 messages of parts still being built are missing")
                                             .arg(pendingMissing.size())),
                          Continue);

@@ -40,6 +40,7 @@ QPoint centreOf(QTreeView& view, const QModelIndex& index)
     return view.visualRect(index).center();
 }
 
+#if ZQE_FLAVOUR_MAC
 // Sends one mouse event of the given type to the view's viewport.
 void sendMouse(QTreeView& view, QEvent::Type type, const QPoint& at)
 {
@@ -48,7 +49,6 @@ void sendMouse(QTreeView& view, QEvent::Type type, const QPoint& at)
     QCoreApplication::sendEvent(view.viewport(), &event);
 }
 
-#if ZQE_FLAVOUR_MAC
 // The groups view with its drag start reachable.
 class DragProbeView : public WaveTreeView1 {
 public:
