@@ -6,6 +6,7 @@
 #include "model/kitfileregistry.h"
 #include "sounds/customdialog.h"
 #include "sounds/previewcontroller.h"
+#include "sounds/soundselection.h"
 #include "sounds/soundlistcontroller.h"
 #include "sounds/totaltreeview.h"
 #include "tests/support/fakepreviewplayer.h"
@@ -16,6 +17,7 @@
 #include <QAction>
 #include <QDir>
 #include <QFile>
+#include <QMimeData>
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
@@ -104,7 +106,7 @@ struct KitIni {
 KitModel::SOUND_INDEX sound(const char* name, quint16 number, const QString& file, quint8 lock = 1)
 {
     KitModel::SOUND_INDEX s;
-    std::strncpy(s.wave_name, name, sizeof s.wave_name);
+    std::memcpy(s.wave_name, name, qMin(std::strlen(name), sizeof s.wave_name));
     s.wave_No = number;
     s.wave_lock = lock;
     s.file = file;
@@ -214,6 +216,33 @@ private slots:
         QCOMPARE(w->ui->playBtn2->styleSheet(), PreviewController::StyleStopped);
     }
 
+    // A save in loop mode leaves loop mode first and is refused.
+    void saveLeavesLoopMode()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        const KitIni kit(sandbox.path() + QStringLiteral("/kit4.ini"));
+        w->rvkdFile = {kit.record};
+        w->waveLoadKitAttrList = {sound("Kick", 1, kit.address())};
+        w->ui->defaultRbtn->click();
+        pickSoundRow(w.data(), 0);
+        w->ui->loopBtn2->click();
+        QVERIFY(w->preview->singleLoop());
+        player->stop(); // between two replays
+        QVERIFY(!w->preview->isPlaying());
+
+        // "Export sound library" (no kit selection dialog).
+        ScriptedDialogs dialogs;
+        dialogs.fileAnswers << QStringList{sandbox.path() + QStringLiteral("/all.bin")};
+        w->ui->actionExport_All->trigger();
+        QCOMPARE(dialogs.shown(),
+                 QStringList{QStringLiteral("Warning|Please stop playing the music before importing or saving the file.")});
+        QVERIFY(!w->preview->singleLoop());
+        QVERIFY(!w->preview->loopMode());
+        QCOMPARE(player->state(), PreviewPlayer::StoppedState);
+        QVERIFY(w->ui->topWidget->isEnabled());
+        QVERIFY(!QFile::exists(sandbox.path() + QStringLiteral("/all.bin")));
+    }
+
     // The order buttons show the rows (the pick list follows) and each
     // rebuild releases the model it replaces.
     void orderButtonsShowTheRows()
@@ -318,6 +347,103 @@ private slots:
         QVERIFY(!w->custom);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(result.isNull());
+    }
+
+    // EXP SL writes the names shown to the desktop; IMP SL shows the rows
+    // in a file's order and checks the hidden custom button.
+    void orderFileThroughTheButtons()
+    {
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        const QString fakeHome = sandbox.path() + QStringLiteral("/home");
+        QVERIFY(QDir().mkpath(fakeHome + QStringLiteral("/Desktop")));
+        qputenv("HOME", QFile::encodeName(fakeHome));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(fakeHome + QStringLiteral("/.config")));
+        QScopedPointer<MainWindow1> w(makeWindow());
+        w->waveLoadKitAttrList = {sound("Kick", 1, "/s/k.wav"), sound("Snare", 2, "/s/s.wav"),
+                                  sound("Hat", 3, "/s/h.wav")};
+        w->ui->upRbtn->click();
+        ScriptedDialogs dialogs;
+        w->ui->btnExportRightWave->click();
+        const QString sortFile = fakeHome + QStringLiteral("/Desktop/wave_sort.txt");
+        QCOMPARE(readFile(sortFile), QByteArray("Hat\nKick\nSnare\n"));
+        QCOMPARE(dialogs.shown(),
+                 QStringList{QStringLiteral("successfully exported.|File Location:\r\n") + sortFile});
+
+        dialogs.messages.clear();
+        QVERIFY(writeFile(sortFile, "Snare\r\n\r\nHat\r\nKick"));
+        dialogs.fileAnswers << QStringList{sortFile};
+        w->ui->btnImportRightWave->click();
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+        QCOMPARE(column(w->totalListItemModel, 1), (QStringList{"Snare", "Hat", "Kick"}));
+        QCOMPARE(column(w->hhSoundItemModel, 1), (QStringList{"/s/s.wav", "/s/h.wav", "/s/k.wav"}));
+        QVERIFY(w->ui->customRbtn->isChecked());
+        QVERIFY(!w->ui->upRbtn->isChecked());
+        QVERIFY(!w->ui->defaultRbtn->isChecked());
+
+        // A line that names no sound changes nothing.
+        QVERIFY(writeFile(sortFile, "Snare\nHat \nKick\n"));
+        dialogs.fileAnswers << QStringList{sortFile};
+        w->ui->btnImportRightWave->click();
+        QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("Error|Unable to find sound information in the sound "
+                                                             "list. Import failed!")});
+        QCOMPARE(column(w->totalListItemModel, 1), (QStringList{"Snare", "Hat", "Kick"}));
+
+        qputenv("HOME", home);
+        if (config.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", config);
+    }
+
+    // Renumbering numbers the records 1 to n in record order.
+    void renumber()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        w->waveLoadKitAttrList = {sound("A", 1, "/s/a.wav"), sound("B", 3, "/s/b.wav"), sound("C", 4, "/s/c.wav"),
+                                  sound("D", 6, "/s/d.wav")};
+        w->ui->DownRbtn->click();
+        w->ui->actionRenumber->trigger();
+        QCOMPARE(column(w->totalListItemModel, 0), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(column(w->totalListItemModel, 1), (QStringList{"A", "B", "C", "D"}));
+        QCOMPARE(w->waveLoadKitAttrList.at(3).wave_No, quint16(4));
+        QVERIFY(w->ui->DownRbtn->isChecked());
+    }
+
+    // A press on a sound starts its drag (name "*" file); a right press
+    // starts none; in USB device mode the drag is marked as the list's.
+    void pressStartsTheDrag()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        const QString file = sandbox.path() + QStringLiteral("/drag.wav");
+        QVERIFY(writeFile(file, wav()));
+        w->waveLoadKitAttrList = {sound("Kick", 1, file)};
+        w->ui->defaultRbtn->click();
+        QStringList drags;
+        w->soundSelection->setDragRunner([&](QWidget*, QMimeData* data) {
+            drags << QString::fromUtf8(data->data(QStringLiteral("mimeformat")));
+            delete data;
+            return Qt::MoveAction;
+        });
+        ScriptedDialogs dialogs;
+        pickSoundRow(w.data(), 0);
+        const QModelIndex index = w->ui->totalWaveTreeView->currentIndex();
+        QVERIFY(QMetaObject::invokeMethod(w.data(), "on_totalWaveTreeView_pressed", Q_ARG(QModelIndex, index)));
+        QCOMPARE(drags, QStringList{QStringLiteral("Kick*") + file});
+        QVERIFY(!w->dropToPadOrRight);
+        QCOMPARE(w->dragLeftOrRight, 0);
+
+        w->ui->totalWaveTreeView->isRight = true;
+        QVERIFY(QMetaObject::invokeMethod(w.data(), "on_totalWaveTreeView_pressed", Q_ARG(QModelIndex, index)));
+        QCOMPARE(drags.size(), 1);
+
+        w->ui->totalWaveTreeView->isRight = false;
+        w->isUDiskFlag = false;
+        QVERIFY(QMetaObject::invokeMethod(w.data(), "on_totalWaveTreeView_pressed", Q_ARG(QModelIndex, index)));
+        QCOMPARE(drags.size(), 2);
+        QCOMPARE(w->dragLeftOrRight, 1);
+        w->isUDiskFlag = true;
+        QVERIFY(dialogs.messages.isEmpty());
     }
 
     // The metronome list: the count rules, the 4,096-byte limit, the click
