@@ -8,6 +8,7 @@
 #include "editor/kitpagecontroller.h"
 #include "editor/padpanelcontroller.h"
 #include "platform/themequery.h"
+#include "sounds/soundlistcontroller.h"
 #include "ui_mainwindow1.h"
 
 #include <QApplication>
@@ -170,6 +171,9 @@ void MainWindow1::updateUI()
         ui->waveGroupTreeView->viewport()->update();
     if (PaletteLook::refreshLockIcons(totalListItemModel, waveLoadKitAttrList, QIcon(Appearance::lockIcon(dark))) > 0)
         ui->totalWaveTreeView->viewport()->update();
+    // Rows the order modes build from now on take the same lock icon.
+    if (soundListPage)
+        soundListPage->setLockIcon(QIcon(Appearance::lockIcon(dark)));
 
     // The pad panel's selectors take the look's sheets from now on.
     if (kitPage) {
