@@ -35,6 +35,7 @@ class CopyKitFunc;
 class CopyPadFunc;
 class CustomDialog;
 class DeviceDetector;
+class DropController;
 class ModuleEntryController;
 class ModuleEntryPages;
 class KitSaveController;
@@ -56,6 +57,7 @@ class SoundListController;
 class SoundPreviewSource;
 class SoundSelectionController;
 class QCloseEvent;
+class QEvent;
 class QGroupBox;
 class QAction;
 class QLabel;
@@ -531,6 +533,9 @@ public:
     KitChainPageController* chainPage = nullptr;
     KitNameController* kitNames = nullptr;
     KitCopyController* kitCopier = nullptr;
+    // Sounds, kits and audio files dropped onto the window's drop targets
+    // (editor/dropcontroller.h); the window's event filter forwards there.
+    DropController* drops = nullptr;
     // The pad map's context menu and the two copy dialogs (windows of their
     // own, deleted with the window); made only when the temporary folders
     // exist.
@@ -638,6 +643,9 @@ signals:
 #endif
 
 protected:
+    // Drag and drop on the pads, hi-hat layers, kit-chain steps, the sound
+    // list and the sound groups (editor/mainwindow1_editor.cpp).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -789,6 +797,7 @@ private:
     QString moduleSoundFolder() const;
 
     void initKitEditor();
+    void initDrops();
     void makeCopyDialogs();
     void recvKitLeft(int kitNumber, bool typed);
     void recvKitMoved(int from, int to);
