@@ -172,7 +172,6 @@ void MainWindow1::updateUI()
         ui->waveGroupTreeView->viewport()->update();
     if (PaletteLook::refreshLockIcons(totalListItemModel, waveLoadKitAttrList, QIcon(Appearance::lockIcon(dark))) > 0)
         ui->totalWaveTreeView->viewport()->update();
-
     // Rows the lists make from now on take the icons of this look.
     if (soundListPage)
         soundListPage->setLockIcon(QIcon(Appearance::lockIcon(dark)));

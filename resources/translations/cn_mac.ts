@@ -1777,6 +1777,26 @@ and save the current pad settings</source>
         <source>Item</source>
         <translation>序号</translation>
     </message>
+    <message>
+        <source>This sound is not in wave format.</source>
+        <translation>该音色不是wave格式。</translation>
+    </message>
+    <message>
+        <source>This sound is not in wave format</source>
+        <translation>该音色不是wave格式</translation>
+    </message>
+    <message>
+        <source>The file has been modified. The target sound was not found.</source>
+        <translation>文件已被修改，未找到目标音色。</translation>
+    </message>
+    <message>
+        <source>If the kit order is checked, export sound list is not supported.</source>
+        <translation>选中音色组顺序时，不支持导出音色列表。</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>序号</translation>
+    </message>
 </context>
 <context>
     <name>SelectKitNo</name>
