@@ -41,7 +41,10 @@ public:
     void virtual_hook(int id, void* data) override
     {
         if (id == QIconEngine::IsNullHook) {
-            *reinterpret_cast<bool*>(data) = icon().isNull();
+            // Buttons ask whether they have an icon when they are measured.
+            // QIcon::addFile keeps an entry for any file name, readable or
+            // not, so the answer is known without reading the picture.
+            *reinterpret_cast<bool*>(data) = m_loaded ? m_icon.isNull() : m_file.isEmpty();
             return;
         }
         QIconEngine::virtual_hook(id, data);

@@ -1,6 +1,7 @@
 // Program entry: language, main window, placement, event loop.
 #include "app/language.h"
 #include "app/mainwindow1.h"
+#include "app/picturepreload.h"
 #include "app/startup.h"
 
 #include <QApplication>
@@ -14,6 +15,9 @@ int main(int argc, char* argv[])
 {
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication app(argc, argv);
+    // The style sheets' pictures are decoded while the language is chosen
+    // and are in the pixmap cache before the window is built.
+    PicturePreload::Loader pictures(PicturePreload::sheetPictures());
     Startup::registerSignalTypes();
 
     trans = new QTranslator;
@@ -23,6 +27,7 @@ int main(int argc, char* argv[])
 
     // The window deletes itself when it is closed; its close handler ends
     // the event loop.
+    pictures.finish();
     MainWindow1* window = new MainWindow1(nullptr);
     Startup::placeWindow(window);
     window->show();

@@ -1,0 +1,45 @@
+#pragma once
+// Decoding of the pictures the window's style sheets name, ahead of the
+// window and on several threads. A style sheet reads its pictures when its
+// widget is first polished, which for the window's form happens for every
+// page at once, on the GUI thread, one picture after the other. The preload
+// decodes them in parallel and hands them to the pixmap cache under the key
+// QPixmap::load looks up, so that the sheets find them there. A picture whose
+// key the cache does not know is simply decoded again by the sheet: the
+// preload changes what is drawn in no case.
+
+#include <QImage>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <QVector>
+
+namespace PicturePreload {
+
+// The resource pictures that the two programs' forms name in style sheets.
+QStringList sheetPictures();
+
+// The pixmap cache key under which QPixmap::load (Qt 5.15) keeps a picture
+// file it has read.
+QString cacheKey(const QString& file);
+
+// Decodes files on worker threads from construction on; finish() (or the
+// destructor) waits for them and puts the pictures into the pixmap cache.
+class Loader {
+public:
+    explicit Loader(const QStringList& files);
+    ~Loader();
+    Loader(const Loader&) = delete;
+    Loader& operator=(const Loader&) = delete;
+
+    // Waits for the workers and fills the cache (GUI thread). Once only.
+    void finish();
+
+private:
+    QStringList m_files;
+    QVector<QImage> m_images;
+    QThreadPool m_pool;
+    bool m_finished = false;
+};
+
+} // namespace PicturePreload
