@@ -63,7 +63,7 @@ Loader::Loader(const QStringList& files)
     : m_files(files)
     , m_images(files.size())
 {
-    m_pool.setMaxThreadCount(std::max(1, std::min(4, QThread::idealThreadCount())));
+    m_pool.setMaxThreadCount(std::max(1, std::min(8, QThread::idealThreadCount())));
     for (int i = 0; i < m_files.size(); ++i) {
         const QString file = m_files.at(i);
         QImage* slot = &m_images[i];
