@@ -53,6 +53,9 @@ ModuleWriteThrough::~ModuleWriteThrough()
     disconnect(m_sync, nullptr, this, nullptr);
     delete m_sync;
     m_sync = nullptr;
+    // A dialog without a parent window is ours to delete.
+    if (m_dialog && !m_dialog->parent())
+        delete m_dialog.data();
 }
 
 void ModuleWriteThrough::setModule(const ModuleLayout::ModulePaths& paths)
@@ -62,6 +65,11 @@ void ModuleWriteThrough::setModule(const ModuleLayout::ModulePaths& paths)
     m_gone = false;
     m_sync->setModule(paths);
     UsbUpdate::removeStaleTemporaries(paths.sysPath);
+}
+
+QProgressDialog* ModuleWriteThrough::progressDialog() const
+{
+    return m_dialog.data();
 }
 
 void ModuleWriteThrough::setDriveProvider(const DriveProvider* drives)
@@ -228,11 +236,28 @@ void ModuleWriteThrough::addUsbWave()
     m_sync->startAdd(items);
 }
 
+void ModuleWriteThrough::showProgress(QProgressDialog* dialog, int value)
+{
+    // A modal progress dialog processes events in setValue, where the next
+    // worker report arrives: that report only leaves its value here, and
+    // the outer call shows the latest value, so the calls never nest.
+    m_progressValue = value;
+    if (!dialog || m_inProgress)
+        return;
+    m_inProgress = true;
+    const QPointer<QProgressDialog> d(dialog);
+    int shown = -1;
+    while (d && shown != m_progressValue) {
+        shown = m_progressValue;
+        d->setValue(shown);
+    }
+    m_inProgress = false;
+}
+
 void ModuleWriteThrough::onAddProgress(int done, int total)
 {
     Q_UNUSED(total)
-    if (m_dialog)
-        m_dialog->setValue(done);
+    showProgress(m_dialog.data(), done);
 }
 
 void ModuleWriteThrough::onAddFinished(const ModuleSyncService::AddResult& result)
@@ -312,8 +337,7 @@ void ModuleWriteThrough::deleteUsbWave()
 void ModuleWriteThrough::onDeleteProgress(int done, int total)
 {
     Q_UNUSED(total)
-    if (QProgressDialog* d = m_pages.deletionProgress())
-        d->setValue(m_deleteBase + done);
+    showProgress(m_pages.deletionProgress(), m_deleteBase + done);
 }
 
 void ModuleWriteThrough::onDeleteFinished(const ModuleSyncService::DeleteResult& result)

@@ -76,7 +76,7 @@ public:
 
     ModuleSyncService* sync() const { return m_sync; }
     // The module progress dialog (adding sounds, the change lists).
-    QProgressDialog* progressDialog() const { return m_dialog.data(); }
+    QProgressDialog* progressDialog() const;
 
     // --- the requests
     // The presence check, then the request; nothing without a module or offline.
@@ -114,6 +114,7 @@ private:
     void onDeleteFinished(const ModuleSyncService::DeleteResult& result);
     void moduleGone();
     QProgressDialog* prepareDialog(const QString& label, int maximum);
+    void showProgress(QProgressDialog* dialog, int value);
     void endDialog();
 
     KitDocument& m_doc;
@@ -129,4 +130,6 @@ private:
     // The deletion in progress: its queued paths count one step each on top
     // of the steps the sound list counted.
     int m_deleteBase = 0;
+    int m_progressValue = 0;
+    bool m_inProgress = false;
 };
