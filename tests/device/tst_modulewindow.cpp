@@ -333,8 +333,13 @@ void TestModuleWindow::deleteRemovesFilesAndRows()
     QCOMPARE(w->soundList.size(), 2);
     QCOMPARE(w->delUsbWaveNumList, (QVector<quint16>{17, 2}));
     QCOMPARE(w->delProgressValue, 0);
+    // The dialog counted one step per queued path twice and is closed.
     QProgressDialog* d = w->soundListPage->deletionProgress();
-    QVERIFY(!d || !d->isVisible());
+    QVERIFY(d);
+    QCOMPARE(d->maximum(), 4);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(d->windowModality(), Qt::WindowModal);
+    QCOMPARE(d->parentWidget(), w.data());
 }
 
 void TestModuleWindow::progressBlocksTheWindow()
