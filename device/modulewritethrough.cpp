@@ -427,6 +427,8 @@ bool ModuleWriteThrough::generateOrderFile()
     m_closing = true;
     // The sounds on their way first; their dialogs show how far they are.
     waitForWorkers();
+    if (m_gone)
+        return false;  // the disconnect was reported while waiting
     if (!m_sync->isModulePresent()) {
         DialogService::warning(m_parent, mw("Error"),
                                QStringList{mw("The 415 device was disconnected."), mw("Failed to save file."),
