@@ -7,6 +7,7 @@
 #include "app/mystyle.h"
 #include "editor/copykitfunc.h"
 #include "editor/copypadfunc.h"
+#include "editor/dropcontroller.h"
 #include "device/moduleentry.h"
 #include "device/driveprovider.h"
 #include "device/modulewritethrough.h"
@@ -175,6 +176,7 @@ MainWindow1::MainWindow1(QWidget* parent)
     connectPickList();
     initHHListItemModel();
     initKitChainSet();
+    initDrops();
     // Opening kit files: IMPORT and the menu's "Import sound library".
     initKitImport();
     initModuleEntry();
@@ -248,7 +250,9 @@ MainWindow1::~MainWindow1()
     delete moduleWrite;
     moduleWrite = nullptr;
     saveSoundList(soundListFileName, soundListItemModel);
-    // The panels and the preview go before the objects they point at.
+    // The drops, the panels and the preview go before the objects they point at.
+    delete drops;
+    drops = nullptr;
     delete soundGroups;
     soundGroups = nullptr;
     delete soundListPage;

@@ -34,6 +34,7 @@ class CopyKitFunc;
 class CopyPadFunc;
 class CustomDialog;
 class DeviceDetector;
+class DropController;
 class ModuleEntryController;
 class ModuleEntryPages;
 class ModuleWritePages;
@@ -57,6 +58,7 @@ class SoundGroupsController;
 class SoundListController;
 class SoundPreviewSource;
 class QCloseEvent;
+class QEvent;
 class QGroupBox;
 class QAction;
 class QLabel;
@@ -526,6 +528,9 @@ public:
     KitChainPageController* chainPage = nullptr;
     KitNameController* kitNames = nullptr;
     KitCopyController* kitCopier = nullptr;
+    // Sounds, kits and audio files dropped onto the window's drop targets
+    // (editor/dropcontroller.h); the window's event filter forwards there.
+    DropController* drops = nullptr;
     // The pad map's context menu and the two copy dialogs (windows of their
     // own, deleted with the window); made only when the temporary folders
     // exist.
@@ -631,6 +636,9 @@ signals:
 #endif
 
 protected:
+    // Drag and drop on the pads, hi-hat layers, kit-chain steps, the sound
+    // list and the sound groups (editor/mainwindow1_editor.cpp).
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void paintEvent(QPaintEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
@@ -762,6 +770,7 @@ private:
     void redrawCurrentKit();
 
     void initKitEditor();
+    void initDrops();
     void makeCopyDialogs();
     void recvKitLeft(int kitNumber, bool typed);
     void recvKitMoved(int from, int to);

@@ -266,6 +266,19 @@ void KitPageController::kitChanged(int index)
     const KitModel::soundKit& kit = doc.kitAttrList.at(index);
     for (int p = 0; p < KitModel::PAD_NUM_MAX; ++p)
         map.showPad(kit, p);
+    pad->showSoundNames(index);
+    // The hi-hat names are no user entries: a name the document changed (a
+    // drop, a rename) is shown and counts as shown, so a commit keeps it.
+    if (index == shownNumber - 1) {
+        KitModel::PEDAL_SETTING pedal = kit.pedalChunk;
+        const HiHatFields hh = hiHatFields(pedal);
+        for (int i = 0; i < KitModel::HH_NUM_MAX; ++i) {
+            if (!w.hhName[i] || w.hhName[i]->text() == *hh.name[i])
+                continue;
+            w.hhName[i]->setText(*hh.name[i]);
+            shown.hhName[i] = *hh.name[i];
+        }
+    }
     if (w.kitNameLabel && w.kitNameLabel->text() != kit.kit_name)
         w.kitNameLabel->setText(kit.kit_name);
     // A name the document did not change leaves the field as it is: it may

@@ -8,6 +8,7 @@
 #include "app/palettelook.h"
 #include "editor/copykitfunc.h"
 #include "editor/copypadfunc.h"
+#include "editor/dropcontroller.h"
 #include "editor/globalpagecontroller.h"
 #include "editor/kitchainpagecontroller.h"
 #include "editor/kitcopycontroller.h"
@@ -20,6 +21,8 @@
 #include "model/kitedits.h"
 #include "model/kitnamerule.h"
 #include "model/padvalues.h"
+#include "sounds/soundgroupscontroller.h"
+#include "sounds/soundlistcontroller.h"
 #include "ui_mainwindow1.h"
 #if ZQE_FLAVOUR_MAC
 #include "platform/macos/kittreeview.h"
@@ -214,6 +217,42 @@ void MainWindow1::initKitEditor()
         for (QSpinBox* box : row)
             connect(box, qOverload<int>(&QSpinBox::valueChanged), this, &MainWindow1::on_valueChanged);
     }
+}
+
+void MainWindow1::initDrops()
+{
+    if (!soundListPage || !soundGroups)
+        return;
+    DropWidgets d;
+    d.dialogParent = this;
+    d.kitNumber = ui->kitNumber;
+    d.kitNo = ui->kitNoSpinBox;
+    for (int i = 0; i < PAD_NUM_MAX; ++i) {
+        d.padGroup[i] = padWidgetGroup[i].group;
+        d.padLabelA[i] = padWidgetGroup[i].lableA;
+        d.padLabelB[i] = padWidgetGroup[i].lableB;
+    }
+    d.hiHatArea = ui->pedalWidget;
+    for (int i = 0; i < HH_NUM_MAX; ++i)
+        d.hiHatBox[i] = hhWidgetGroup[i].group;
+    d.leftStack = ui->left_stackedWidget;
+    d.stepArea = ui->stepWidget;
+    for (int i = 0; i < STEP_MAX_COUNT; ++i)
+        d.stepBox[i] = stepWidgetGroup[i].group;
+    d.chainNo = ui->kitChainNoSpinBox;
+    d.groupsArea = ui->left_stackedSoundWidget;
+    d.groupsView = ui->waveGroupTreeView;
+    d.rightStack = ui->right_stackedWidget;
+    d.listArea = ui->right_stackedWidgetPage1;
+    d.listView = ui->totalWaveTreeView;
+    drops = new DropController(*doc, *soundListPage, *soundGroups, moduleQueue, soundPanel, d, this);
+}
+
+bool MainWindow1::eventFilter(QObject* watched, QEvent* event)
+{
+    if (drops && drops->filter(watched, event))
+        return true;
+    return QMainWindow::eventFilter(watched, event);
 }
 
 void MainWindow1::initGlobalSet()

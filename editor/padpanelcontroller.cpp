@@ -218,6 +218,18 @@ void PadPanelController::showPad(int index)
     shown = current();
 }
 
+void PadPanelController::showSoundNames(int kitIndex)
+{
+    if (kitIndex != shownKit || kitIndex < 0 || kitIndex >= doc.kitAttrList.size() || shownPad < 0
+        || shownPad >= KitModel::PAD_NUM_MAX)
+        return;
+    const KitModel::KIT_PAD_SETTING& s = doc.kitAttrList.at(kitIndex).kpadChunk[shownPad];
+    if (w.waveAName && w.waveAName->text() != s.soundName0)
+        w.waveAName->setText(s.soundName0);
+    if (w.waveBName && w.waveBName->text() != s.soundName1)
+        w.waveBName->setText(s.soundName1);
+}
+
 PadPanelController::Shown PadPanelController::current() const
 {
     Shown s;

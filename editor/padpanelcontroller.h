@@ -63,6 +63,9 @@ public:
     void padChosen(int index);
     // Shows pad index of the current kit without committing the panel.
     void showPad(int index);
+    // The sound names of the pad shown again from the document, when it is a
+    // pad of kit index (the document changed its sounds); nothing else moves.
+    void showSoundNames(int kitIndex);
     // Commits the panel into the pad it shows (nothing when it shows none).
     void commit();
     // The user chose a position of the mode list.

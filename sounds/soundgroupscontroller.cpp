@@ -299,9 +299,13 @@ void SoundGroupsController::addFiles(const QString& group, const QStringList& fi
 {
     if (!model || files.isEmpty() || group.trimmed().isEmpty())
         return;
-    const int row = SoundNames::groupRow(model, group);
-    QStandardItem* groupItem = model->item(row);
-    if (!groupItem)
+    addFilesToRow(SoundNames::groupRow(model, group), files);
+}
+
+void SoundGroupsController::addFilesToRow(int row, const QStringList& files)
+{
+    QStandardItem* groupItem = model && row >= 0 ? model->item(row) : nullptr;
+    if (!groupItem || files.isEmpty())
         return;
     QVector<QString>* kept = keptSounds(row);
     for (const QString& file : files) {

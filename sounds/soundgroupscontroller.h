@@ -77,6 +77,9 @@ public:
     // Appends the files to the group named group as sounds named after the
     // files; no name rule, no limit. Nothing for a group that does not exist.
     void addFiles(const QString& group, const QStringList& files);
+    // The same for the group in top-level row `row` of the tree (files
+    // dropped onto the panel); nothing for a row that is no group.
+    void addFilesToRow(int row, const QStringList& files);
     // The model's itemChanged: a group's or sound's name changed in place.
     void itemChanged(QStandardItem* item);
     // The snapshot of the groups, rebuilt from the model.

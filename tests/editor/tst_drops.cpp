@@ -1,0 +1,697 @@
+// Drag and drop on bare widgets: sounds onto pad layers A and B, FS1 and
+// FS2, the hi-hat layers and the sound list; kits onto kit-chain steps;
+// audio files from outside onto the sound groups. The "mimeformat" data is
+// built here as the drag sources build it, or broken on purpose.
+#include "editorfixture.h"
+#include "editortests.h"
+
+#include "editor/dropcontroller.h"
+#include "editor/kitselection.h"
+#include "model/kitchains.h"
+#include "model/kitfileregistry.h"
+#include "model/modulesoundqueue.h"
+#include "model/soundaddress.h"
+#include "model/soundlistrules.h"
+#include "sounds/sounddrag.h"
+#include "sounds/soundgroupmodel.h"
+#include "sounds/soundgroupscontroller.h"
+#include "sounds/soundlistcontroller.h"
+#include "sounds/soundpanelstate.h"
+#include "tests/support/scripteddialogs.h"
+
+#include <QDir>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QIcon>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTreeView>
+#include <QUrl>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+const QString crlf = QStringLiteral("\r\n");
+
+// Inside a pad cell: layer A's label on top, layer B's below it, and a
+// strip at the bottom that is neither.
+const QPoint OnA(10, 10);
+const QPoint OnB(10, 60);
+const QPoint OnNeither(10, 95);
+
+std::unique_ptr<QMimeData> sound(const QString& name, const QString& file)
+{
+    return std::unique_ptr<QMimeData>(SoundDrag::mimeData(name, file));
+}
+
+std::unique_ptr<QMimeData> raw(const QByteArray& bytes)
+{
+    auto data = std::make_unique<QMimeData>();
+    data->setData(QStringLiteral("mimeformat"), bytes);
+    return data;
+}
+
+std::unique_ptr<QMimeData> urls(const QStringList& paths)
+{
+    auto data = std::make_unique<QMimeData>();
+    QList<QUrl> list;
+    for (const QString& p : paths)
+        list << QUrl::fromLocalFile(p);
+    data->setUrls(list);
+    return data;
+}
+
+struct DropFixture {
+    QTemporaryDir dir;
+    EditorFixture ed;
+    ModuleSoundQueue module;
+    SoundPanelState panel;
+    QTreeView* listView = nullptr;
+    QStandardItemModel groupModel;
+    QTreeView* groupsView = nullptr;
+    std::unique_ptr<SoundListController> list;
+    std::unique_ptr<SoundGroupsController> groups;
+    DropWidgets d;
+    std::unique_ptr<DropController> drops;
+    P_SOUND_INDEX kitFileTable[3] = {};
+
+    DropFixture()
+    {
+        QWidget* root = &ed.root;
+        for (int p = 0; p < KitModel::PAD_NUM_MAX; ++p) {
+            auto* group = new QWidget(root);
+            group->setGeometry(0, 0, 200, 100);
+            d.padGroup[p] = group;
+            QLabel* a = ed.w.padMap.labelA[p];
+            a->setParent(group);
+            a->setGeometry(0, 0, 200, 40);
+            d.padLabelA[p] = a;
+            if (QLabel* b = ed.w.padMap.labelB[p]) {
+                b->setParent(group);
+                b->setGeometry(0, 50, 200, 40);
+                d.padLabelB[p] = b;
+            }
+        }
+        d.kitNumber = ed.w.page.kitNumber;
+        d.kitNo = ed.w.page.kitNo;
+
+        d.hiHatArea = new QWidget(root);
+        d.hiHatArea->setGeometry(0, 0, 200, 260);
+        for (int i = 0; i < KitModel::HH_NUM_MAX; ++i) {
+            auto* box = new QGroupBox(d.hiHatArea);
+            box->setGeometry(0, i * 50, 200, 40);
+            d.hiHatBox[i] = box;
+        }
+
+        d.stepArea = new QWidget(root);
+        d.stepArea->setGeometry(0, 0, 20 * 30, 50);
+        for (int s = 0; s < KitChains::STEP_COUNT; ++s) {
+            QGroupBox* box = ed.c.stepBox[s];
+            box->setParent(d.stepArea);
+            box->setGeometry(s * 30, 0, 25, 40);
+            d.stepBox[s] = box;
+        }
+        d.chainNo = ed.c.chainNo;
+
+        d.listArea = new QWidget(root);
+        d.listArea->setGeometry(0, 0, 200, 300);
+        listView = new QTreeView(d.listArea);
+        listView->setGeometry(0, 0, 200, 200);
+        d.listView = listView;
+        SoundListWidgets lw;
+        lw.view = listView;
+        list = std::make_unique<SoundListController>(ed.doc, module, lw);
+        list->initTotalItemModel();
+
+        groupModel.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("File")});
+        soundfilexml::strSoundGroup drums;
+        drums.name = QStringLiteral("Drums");
+        soundfilexml::strSoundItem known;
+        known.name = QStringLiteral("Known");
+        known.file = path(QStringLiteral("known.wav"));
+        drums.soundList.append(known);
+        soundfilexml::strSoundGroup other;
+        other.name = QStringLiteral("Default");
+        const QVector<soundfilexml::strSoundGroup> start{drums, other};
+        SoundGroupModel::fill(&groupModel, start, QIcon());
+        SoundGroupModel::appendPanelLists(start, panel.leftGroupList, panel.leftSoundList);
+        d.groupsArea = new QWidget(root);
+        groupsView = new QTreeView(d.groupsArea);
+        groupsView->setModel(&groupModel);
+        groupsView->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        groupsView->setSelectionBehavior(QAbstractItemView::SelectRows);
+        d.groupsView = groupsView;
+        SoundGroupsWidgets gw;
+        gw.view = groupsView;
+        groups = std::make_unique<SoundGroupsController>(panel, &groupModel, module, gw);
+
+        drops = std::make_unique<DropController>(ed.doc, *list, *groups, module, panel, d);
+    }
+
+    QString path(const QString& name) const { return QDir::toNativeSeparators(dir.filePath(name)); }
+
+    // An audio file that exists.
+    QString file(const QString& name) const
+    {
+        QFile f(dir.filePath(name));
+        f.open(QIODevice::WriteOnly);
+        f.write("RIFF");
+        return path(name);
+    }
+
+    // A kit INI with three sounds, registered as opened; returns its path.
+    QString openKitFile(const QString& name)
+    {
+        const QString kitFile = file(name);
+        KitModel::READ_RVKD_FILE r;
+        r.file = kitFile;
+        r.flag = 2;
+        r.waveCount = 3;
+        r.info.soundChunk.soundIndex = kitFileTable;
+        r.info.soundChunk.soundCount = 3;
+        const bool ok = KitFileRegistry::prepareRecord(r);
+        r.info.soundChunk.soundIndex = nullptr;
+        r.info.soundChunk.soundCount = 0;
+        if (ok)
+            ed.doc.rvkdFile.append(r);
+        return kitFile;
+    }
+
+    const KitModel::KIT_PAD_SETTING& pad(int p, int kit = 0) const { return ed.doc.kitAttrList.at(kit).kpadChunk[p]; }
+    int rows() const { return list->topItem()->rowCount(); }
+    QString rowFile(int r) const { return list->topItem()->child(r, 2)->text(); }
+    QString rowNumber(int r) const { return list->topItem()->child(r, 0)->text(); }
+
+    // Gives the list sounds numbered 1 .. count (files need not exist).
+    void fillList(int count, int firstNumber = 1)
+    {
+        QVector<KitModel::SoundRow> rowsToShow;
+        for (int i = 0; i < count; ++i) {
+            const int n = firstNumber + i;
+            const QString f = QStringLiteral("/lib/s%1.wav").arg(n);
+            ed.doc.waveLoadKitAttrList.append(SoundListRules::newRecord(QStringLiteral("S%1").arg(n), f, quint16(n)));
+            rowsToShow.append({QString::number(n), QStringLiteral("S%1").arg(n), f, false});
+        }
+        list->showRows(rowsToShow);
+    }
+
+    // A real event through the filter, as the window forwards it.
+    bool send(QWidget* target, QEvent::Type type, const QPoint& pos, const QMimeData* data, bool* accepted)
+    {
+        bool handled = false;
+        if (type == QEvent::DragEnter) {
+            QDragEnterEvent e(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            handled = drops->filter(target, &e);
+            *accepted = e.isAccepted();
+        } else if (type == QEvent::DragMove) {
+            QDragMoveEvent e(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            handled = drops->filter(target, &e);
+            *accepted = e.isAccepted();
+        } else {
+            QDropEvent e(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            handled = drops->filter(target, &e);
+            *accepted = e.isAccepted();
+        }
+        return handled;
+    }
+};
+
+} // namespace
+
+class TestDrops : public QObject {
+    Q_OBJECT
+
+private slots:
+    void padLayers_data()
+    {
+        QTest::addColumn<int>("pad");
+        QTest::addColumn<QPoint>("pos");
+        QTest::addColumn<int>("layer");  // -1: neither
+        QTest::newRow("PAD3 wave B") << 2 << OnB << 1;
+        QTest::newRow("PAD3 wave A") << 2 << OnA << 0;
+        QTest::newRow("PAD3 neither label") << 2 << OnNeither << -1;
+        QTest::newRow("TRIG8 wave B") << 16 << OnB << 1;
+        QTest::newRow("FS1 wave A") << 17 << OnA << 0;
+        QTest::newRow("FS2 below its one label") << 18 << OnB << -1;
+    }
+    void padLayers()
+    {
+        QFETCH(int, pad);
+        QFETCH(QPoint, pos);
+        QFETCH(int, layer);
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        KitModel::KIT_PAD_SETTING& before = f.ed.doc.kitAttrList[0].kpadChunk[pad];
+        before.soundName0 = QStringLiteral("OldA");
+        before.soundFile0 = QStringLiteral("/old/a.wav");
+        before.soundName1 = QStringLiteral("OldB");
+        before.soundFile1 = QStringLiteral("/old/b.wav");
+        const int volume = f.ed.doc.kitPadList[0][pad].aWaveVolume = 77;
+        f.ed.doc.notifyKitChanged(0);
+        const QString snare = f.file(QStringLiteral("snare.wav"));
+
+        QVERIFY(f.drops->dropOnPad(pad, pos, sound(QStringLiteral("Snare"), snare).get()));
+        QVERIFY(dialogs.messages.isEmpty());
+        const KitModel::KIT_PAD_SETTING& p = f.pad(pad);
+        QCOMPARE(p.soundName0, layer == 0 ? QStringLiteral("Snare") : QStringLiteral("OldA"));
+        QCOMPARE(p.soundFile0, layer == 0 ? snare : QStringLiteral("/old/a.wav"));
+        QCOMPARE(p.soundName1, layer == 1 ? QStringLiteral("Snare") : QStringLiteral("OldB"));
+        QCOMPARE(p.soundFile1, layer == 1 ? snare : QStringLiteral("/old/b.wav"));
+        // The pad cell shows it; the pad panel's copy keeps its settings.
+        QCOMPARE(f.ed.w.padMap.labelA[pad]->text(), p.soundName0);
+        if (layer >= 0) {
+            const KitModel::KIT_PAD_SETTING& copy = f.ed.doc.kitPadList[0][pad];
+            QCOMPARE(layer == 0 ? copy.soundFile0 : copy.soundFile1, snare);
+            QCOMPARE(int(copy.aWaveVolume), volume);
+        }
+        // The sound joins the list, even when it landed on no label.
+        QCOMPARE(f.rows(), 1);
+        QCOMPARE(f.rowFile(0), snare);
+        QCOMPARE(f.ed.doc.waveLoadKitAttrList.size(), 1);
+        QCOMPARE(int(f.ed.doc.waveLoadKitAttrList.at(0).wave_No), 1);
+    }
+
+    void padDropIsShownOnThePadPanelAndKeptByTheCommit()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        f.ed.showSettings();
+        f.ed.choosePad(2);
+        const QString kick = f.file(QStringLiteral("kick.wav"));
+        QVERIFY(f.drops->dropOnPad(2, OnB, sound(QStringLiteral("Kick"), kick).get()));
+        QCOMPARE(f.ed.w.pad.waveBName->text(), QStringLiteral("Kick"));
+        f.ed.page->commitShown();
+        QCOMPARE(f.pad(2).soundName1, QStringLiteral("Kick"));
+        QCOMPARE(f.pad(2).soundFile1, kick);
+    }
+
+    void missingFileIsRefusedWithItsPath()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        const QString gone = f.path(QStringLiteral("gone.wav"));
+        QVERIFY(!f.drops->dropOnPad(2, OnA, sound(QStringLiteral("Gone"), gone).get()));
+        QCOMPARE(dialogs.shown(), QStringList{"Error|Gone does not exist." + crlf + "Please check path:" + gone});
+        QVERIFY(f.pad(2).soundName0.isEmpty());
+        QCOMPARE(f.rows(), 0);
+        QVERIFY(f.ed.doc.waveLoadKitAttrList.isEmpty());
+    }
+
+    void footSwitchTestsNoFile()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        const QString gone = f.path(QStringLiteral("gone.wav"));
+        QVERIFY(f.drops->dropOnPad(17, OnA, sound(QStringLiteral("Gone"), gone).get()));
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(f.pad(17).soundFile0, gone);
+        QCOMPARE(f.rows(), 1);
+    }
+
+    void kitFileSound()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        const QString kitFile = f.openKitFile(QStringLiteral("K001.ini"));
+        QCOMPARE(f.ed.doc.rvkdFile.size(), 1);
+        const QString address = SoundAddress::make(kitFile, 1);
+        QVERIFY(f.drops->dropOnPad(0, OnA, sound(QStringLiteral("Tom"), address).get()));
+        QCOMPARE(f.pad(0).soundFile0, address);
+        QCOMPARE(f.rowFile(0), address);
+
+        // The kit file is gone from the disk: its path is named.
+        QVERIFY(QFile::remove(kitFile));
+        const QString other = SoundAddress::make(kitFile, 2);
+        QVERIFY(!f.drops->dropOnPad(1, OnA, sound(QStringLiteral("Ride"), other).get()));
+        QCOMPARE(dialogs.shown(), QStringList{"Error|Ride does not exist." + crlf + "Please check path:" + kitFile});
+        QVERIFY(f.pad(1).soundFile0.isEmpty());
+        QCOMPARE(f.rows(), 1);
+    }
+
+    void brokenDataIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("no star") << QByteArray("Snare /s/snare.wav");
+        QTest::newRow("no name") << QByteArray(" *%1");
+        QTest::newRow("no file") << QByteArray("Snare*  ");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("not an audio file") << QByteArray("Notes*%1.txt");
+        QTest::newRow("a folder") << QByteArray("Folder*%1");
+        QTest::newRow("address of a kit file not opened") << QByteArray("Tom*%1.ini:U00001");
+        QTest::newRow("address of a sound the file lacks") << QByteArray("Tom*%2:U00007");
+        QTest::newRow("a kit, not a sound") << QByteArray("12*Rock Kit");
+    }
+    void brokenDataIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        const QString kitFile = f.openKitFile(QStringLiteral("K001.ini"));
+        const QString text =
+            QString::fromUtf8(bytes).replace(QLatin1String("%1"), f.dir.path()).replace(QLatin1String("%2"), kitFile);
+        const auto data = raw(text.toUtf8());
+        const KitModel::soundKit before = f.ed.doc.kitAttrList.at(0);
+        const QVector<KitModel::KIT_CHAIN> chains = f.ed.doc.kitChainList;
+
+        for (int pad : {2, 17})
+            QVERIFY(!f.drops->dropOnPad(pad, OnA, data.get()));
+        QVERIFY(!f.drops->dropOnSoundList(QPoint(10, 10), data.get()));
+        f.ed.page->switchTo(1);
+        QVERIFY(!f.drops->dropOnHiHat(QPoint(10, 10), data.get()));
+
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(f.ed.doc.kitAttrList.at(0).kpadChunk[2].soundName0.isEmpty());
+        QVERIFY(f.ed.doc.kitAttrList.at(0).kpadChunk[17].soundName0.isEmpty());
+        QCOMPARE(f.ed.doc.kitAttrList.at(0).pedalChunk.hh_wave1_name, before.pedalChunk.hh_wave1_name);
+        QCOMPARE(f.rows(), 0);
+        QVERIFY(f.ed.doc.waveLoadKitAttrList.isEmpty());
+    }
+
+    void samePadSoundListedOnce()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        const QString snare = f.file(QStringLiteral("snare.wav"));
+        // A file whose path holds the first one's is another sound.
+        QDir(f.dir.path()).mkpath(QStringLiteral("snare.wav.d"));
+        const QString longer = f.file(QStringLiteral("snare.wav.d/snare.wav"));
+        QVERIFY(f.drops->dropOnPad(0, OnA, sound(QStringLiteral("Snare"), snare).get()));
+        QVERIFY(f.drops->dropOnPad(1, OnB, sound(QStringLiteral("Snare"), snare).get()));
+        QCOMPARE(f.rows(), 1);
+        QVERIFY(f.drops->dropOnPad(2, OnA, sound(QStringLiteral("Snare2"), longer).get()));
+        QCOMPARE(f.rows(), 2);
+        QCOMPARE(f.rowFile(1), longer);
+        QCOMPARE(f.pad(0).soundFile0, snare);
+        QCOMPARE(f.pad(1).soundFile1, snare);
+        QCOMPARE(f.pad(2).soundFile0, longer);
+    }
+
+    void newSoundNumberedAfterTheLargest()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        // Sounds numbered 5, 9, 2: the last record is 2, the largest 9.
+        QVector<KitModel::SoundRow> rows;
+        for (int n : {5, 9, 2}) {
+            const QString file = QStringLiteral("/lib/s%1.wav").arg(n);
+            f.ed.doc.waveLoadKitAttrList.append(
+                SoundListRules::newRecord(QStringLiteral("S%1").arg(n), file, quint16(n)));
+            rows.append({QString::number(n), QStringLiteral("S%1").arg(n), file, false});
+        }
+        f.list->showRows(rows);
+        const QString snare = f.file(QStringLiteral("snare.wav"));
+        QVERIFY(f.drops->dropOnSoundList(QPoint(10, 10), sound(QStringLiteral("Snare"), snare).get()));
+        QCOMPARE(f.rows(), 4);
+        QCOMPARE(f.rowNumber(3), QStringLiteral("10"));
+        QCOMPARE(int(f.ed.doc.waveLoadKitAttrList.last().wave_No), 10);
+        QCOMPARE(f.ed.doc.soundList.last(), QStringLiteral("Snare"));
+    }
+
+    void soundLimit_data()
+    {
+        QTest::addColumn<bool>("onPad");
+        QTest::newRow("pad") << true;
+        QTest::newRow("sound list") << false;
+    }
+    void soundLimit()
+    {
+        QFETCH(bool, onPad);
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        f.fillList(SoundListRules::MaxSounds);
+        const QString snare = f.file(QStringLiteral("snare.wav"));
+        const auto data = sound(QStringLiteral("Snare"), snare);
+        const bool taken = onPad ? f.drops->dropOnPad(3, OnA, data.get())
+                                 : f.drops->dropOnSoundList(QPoint(10, 10), data.get());
+        QVERIFY(!taken);
+        QCOMPARE(dialogs.shown(), QStringList{"Warning|The number of sound can not exceed 9999."});
+        QVERIFY(f.pad(3).soundName0.isEmpty());
+        QCOMPARE(f.rows(), SoundListRules::MaxSounds);
+        QCOMPARE(f.ed.doc.waveLoadKitAttrList.size(), SoundListRules::MaxSounds);
+    }
+
+    void listedSoundOfAFullListGoesOntoAPad()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        f.fillList(3);
+        // The last number in use is 9,999 while the list holds three sounds.
+        f.ed.doc.waveLoadKitAttrList.last().wave_No = quint16(SoundListRules::MaxSounds);
+        const QString kick = f.file(QStringLiteral("kick.wav"));
+        f.ed.doc.waveLoadKitAttrList[0].file = kick;
+        f.list->topItem()->child(0, 2)->setText(kick);
+        QVERIFY(f.drops->dropOnPad(4, OnB, sound(QStringLiteral("S1"), kick).get()));
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(f.pad(4).soundFile1, kick);
+        QCOMPARE(f.rows(), 3);
+    }
+
+    void severalSoundsSelectedPadsRefuse()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        const QString snare = f.file(QStringLiteral("snare.wav"));
+        const auto data = sound(QStringLiteral("Snare"), snare);
+        f.panel.dropToPadOrRight = true;
+        bool accepted = true;
+        QVERIFY(f.send(f.d.padGroup[0], QEvent::DragEnter, OnA, data.get(), &accepted));
+        QVERIFY(!accepted);
+        QVERIFY(f.send(f.d.padGroup[0], QEvent::Drop, OnA, data.get(), &accepted));
+        QVERIFY(!accepted);
+        QVERIFY(f.pad(0).soundName0.isEmpty());
+        QCOMPARE(f.rows(), 0);
+        // The sound list takes them one by one.
+        QVERIFY(f.send(f.d.listArea, QEvent::DragEnter, QPoint(10, 10), data.get(), &accepted));
+        QVERIFY(accepted);
+        QVERIFY(f.send(f.d.listArea, QEvent::Drop, QPoint(10, 10), data.get(), &accepted));
+        QVERIFY(accepted);
+        QCOMPARE(f.rows(), 1);
+
+        f.panel.dropToPadOrRight = false;
+        QVERIFY(f.send(f.d.padGroup[0], QEvent::DragMove, OnA, data.get(), &accepted));
+        QVERIFY(accepted);
+    }
+
+    void soundListDropOutsideTheViewIsNotTaken()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        const QString snare = f.file(QStringLiteral("snare.wav"));
+        QVERIFY(!f.drops->dropOnSoundList(QPoint(10, 250), sound(QStringLiteral("Snare"), snare).get()));
+        QCOMPARE(f.rows(), 0);
+    }
+
+    void noCurrentKit()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        f.d.kitNumber->setText(QString());
+        const QString snare = f.file(QStringLiteral("snare.wav"));
+        const auto data = sound(QStringLiteral("Snare"), snare);
+        QVERIFY(!f.drops->dropOnPad(0, OnA, data.get()));
+        QVERIFY(!f.drops->dropOnSoundList(QPoint(10, 10), data.get()));
+        QCOMPARE(f.rows(), 0);
+        for (const KitModel::soundKit& kit : qAsConst(f.ed.doc.kitAttrList))
+            QVERIFY(kit.kpadChunk[0].soundName0.isEmpty());
+    }
+
+    void hiHatLayer()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        f.ed.page->switchTo(7);
+        f.d.kitNumber->setText(QStringLiteral("7"));
+        const QString hat = f.file(QStringLiteral("hat.wav"));
+        QVERIFY(f.drops->dropOnHiHat(QPoint(10, 110), sound(QStringLiteral("Hat"), hat).get()));
+        const KitModel::PEDAL_SETTING& h = f.ed.doc.kitAttrList.at(6).pedalChunk;
+        QCOMPARE(h.hh_wave3_name, QStringLiteral("Hat"));
+        QCOMPARE(h.hh_wave3_file, hat);
+        QVERIFY(h.hh_wave2_name.isEmpty());
+        QCOMPARE(f.ed.w.page.hhName[2]->text(), QStringLiteral("Hat"));
+        // No entry in the sound list, and the commit keeps the name.
+        QCOMPARE(f.rows(), 0);
+        f.ed.showSettings();
+        f.ed.page->commitShown();
+        QCOMPARE(f.ed.doc.kitAttrList.at(6).pedalChunk.hh_wave3_name, QStringLiteral("Hat"));
+
+        // Between two layers: nothing.
+        QVERIFY(!f.drops->dropOnHiHat(QPoint(10, 45), sound(QStringLiteral("Other"), hat).get()));
+        QCOMPARE(f.ed.doc.kitAttrList.at(6).pedalChunk.hh_wave1_name, QString());
+    }
+
+    void kitOntoChainStep()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        f.ed.c.chainNo->setValue(3);
+        // Step 5 lies at x 120 .. 145.
+        QVERIFY(f.drops->dropOnStep(QPoint(130, 10), raw("12*Kit 12").get()));
+        QCOMPARE(KitChains::stepKit(f.ed.doc.kitChainList, 3, 4), 12);
+        QCOMPARE(f.ed.c.stepLabel[4]->text(),
+            KitChains::stepName(f.ed.doc.kitChainList, f.ed.doc.kitChainNameList, 3, 4));
+        QVERIFY(!f.ed.c.stepLabel[4]->text().isEmpty());
+        for (int s = 0; s < KitChains::STEP_COUNT; ++s) {
+            if (s != 4)
+                QCOMPARE(KitChains::stepKit(f.ed.doc.kitChainList, 3, s), 0);
+        }
+    }
+
+    void brokenKitDataIsRefused_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty name") << QByteArray("12*");
+        QTest::newRow("no star") << QByteArray("12");
+        QTest::newRow("kit 0") << QByteArray("0*Kit");
+        QTest::newRow("kit 101") << QByteArray("101*Kit");
+        QTest::newRow("not a number") << QByteArray("Snare*/s/snare.wav");
+        QTest::newRow("negative") << QByteArray("-3*Kit");
+    }
+    void brokenKitDataIsRefused()
+    {
+        QFETCH(QByteArray, bytes);
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        f.ed.c.chainNo->setValue(2);
+        QVERIFY(f.ed.doc.kitChainList[2].curKitChain[2][0] == 0);
+        f.ed.doc.kitChainList[2].curKitChain[2][4] = 9;
+        QVERIFY(!f.drops->dropOnStep(QPoint(130, 10), raw(bytes).get()));
+        QCOMPARE(KitChains::stepKit(f.ed.doc.kitChainList, 2, 4), 9);
+        // Between the steps: nothing either.
+        QVERIFY(!f.drops->dropOnStep(QPoint(147, 10), raw("12*Kit 12").get()));
+        QCOMPARE(KitChains::stepKit(f.ed.doc.kitChainList, 2, 4), 9);
+    }
+
+    void filesFromOutside_data()
+    {
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QStringList>("added");
+        QTest::newRow("duplicates too") << int(QMessageBox::Ok) << QStringList{"a.wav", "known.wav", "b.mp3"};
+        QTest::newRow("without duplicates") << int(QMessageBox::No) << QStringList{"a.wav", "b.mp3"};
+    }
+    void filesFromOutside()
+    {
+        QFETCH(int, answer);
+        QFETCH(QStringList, added);
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        dialogs.answers << answer;
+        const QString a = f.file(QStringLiteral("a.wav"));
+        const QString known = f.file(QStringLiteral("known.wav"));
+        const QString b = f.file(QStringLiteral("b.mp3"));
+        const QString text = f.file(QStringLiteral("notes.txt"));
+        // Nothing selected: the bottom group ("Default", row 1).
+        QVERIFY(f.drops->dropFiles(urls({a, known, text, b, a}).get()));
+        QCOMPARE(dialogs.shown(),
+            QStringList{"Information|Some files already exist. Do you want to add duplicate files?"});
+        QCOMPARE(int(dialogs.messages.at(0).buttons), int(QMessageBox::Ok | QMessageBox::No));
+        const QStandardItem* group = f.groupModel.item(1);
+        QCOMPARE(group->rowCount(), added.size());
+        for (int r = 0; r < added.size(); ++r) {
+            QCOMPARE(group->child(r, 1)->text(), f.path(added.at(r)));
+            QCOMPARE(group->child(r, 0)->text(), QFileInfo(added.at(r)).completeBaseName());
+        }
+        QCOMPARE(f.groupModel.item(0)->rowCount(), 1);
+        // The kept names and the snapshot follow.
+        QCOMPARE(f.panel.leftSoundList.value(0).size(), added.size());
+        QCOMPARE(f.panel.soundGroupList.size(), 2);
+        QCOMPARE(f.panel.soundGroupList.at(1).soundList.size(), added.size());
+    }
+
+    void filesGoToTheCurrentGroup()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        const QString a = f.file(QStringLiteral("a.wav"));
+        // The current row is the sound of group "Drums".
+        const QModelIndex sound = f.groupModel.item(0)->child(0, 0)->index();
+        f.groupsView->selectionModel()->setCurrentIndex(
+            sound, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        QVERIFY(f.drops->dropFiles(urls({a}).get()));
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(f.groupModel.item(0)->rowCount(), 2);
+        QCOMPARE(f.groupModel.item(0)->child(1, 1)->text(), a);
+        QCOMPARE(f.groupModel.item(1)->rowCount(), 0);
+        // Only non-audio files: nothing to add.
+        QVERIFY(!f.drops->dropFiles(urls({f.file(QStringLiteral("x.txt"))}).get()));
+    }
+
+    void eventsReachTheirTargets()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        const QString snare = f.file(QStringLiteral("snare.wav"));
+        const auto data = sound(QStringLiteral("Snare"), snare);
+        bool accepted = false;
+        QVERIFY(f.send(f.d.padGroup[5], QEvent::DragEnter, OnA, data.get(), &accepted));
+        QVERIFY(accepted);
+        QVERIFY(f.send(f.d.padGroup[5], QEvent::Drop, OnB, data.get(), &accepted));
+        QVERIFY(accepted);
+        QCOMPARE(f.pad(5).soundName1, QStringLiteral("Snare"));
+
+        // Files are no sounds for a pad; sounds no files for the groups.
+        const auto files = urls({snare});
+        QVERIFY(f.send(f.d.padGroup[5], QEvent::DragEnter, OnA, files.get(), &accepted));
+        QVERIFY(!accepted);
+        QVERIFY(f.send(f.d.groupsArea, QEvent::DragEnter, OnA, data.get(), &accepted));
+        QVERIFY(!accepted);
+        QVERIFY(f.send(f.d.groupsArea, QEvent::DragEnter, OnA, files.get(), &accepted));
+        QVERIFY(accepted);
+
+        // Other objects and other events are not the filter's.
+        QVERIFY(!f.send(f.listView, QEvent::Drop, OnA, data.get(), &accepted));
+        QEvent paint(QEvent::Paint);
+        QVERIFY(!f.drops->filter(f.d.padGroup[5], &paint));
+    }
+
+    void moduleModeQueuesNewSoundsAndNumbersModuleSounds()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        QDir(f.dir.path()).mkpath(QStringLiteral("RM415/WAV_DATA/001"));
+        f.module.isUDiskFlag = false;
+        f.module.currentDirPath = QDir::toNativeSeparators(f.dir.path());
+        QSignalSpy updates(f.list.get(), &SoundListController::moduleUpdate);
+
+        // A sound of the module, listed as number 7.
+        const QString onModule = f.file(QStringLiteral("RM415/WAV_DATA/001/007.wav"));
+        f.ed.doc.waveLoadKitAttrList.append(SoundListRules::newRecord(QStringLiteral("Mod7"), onModule, 7));
+        QVERIFY(f.drops->dropOnPad(0, OnB, sound(QStringLiteral("Mod7"), onModule).get()));
+        QCOMPARE(f.pad(0).soundFile1, onModule);
+        QCOMPARE(int(f.pad(0).bWaveNo), 7);
+        QCOMPARE(f.pad(0).bWaveLength, quint32(4));
+        QCOMPARE(f.pad(0).bWaveEnd, quint32(4));
+        QCOMPARE(updates.size(), 0);
+        QCOMPARE(f.ed.doc.waveLoadKitAttrList.size(), 1);
+
+        // A local sound is queued for the module once, numbered after 7.
+        const QString local = f.file(QStringLiteral("local.wav"));
+        QVERIFY(f.drops->dropOnPad(1, OnA, sound(QStringLiteral("Local"), local).get()));
+        QVERIFY(f.drops->dropOnPad(2, OnA, sound(QStringLiteral("Local"), local).get()));
+        QCOMPARE(updates.size(), 1);
+        QCOMPARE(updates.at(0).at(0).toInt(), 1);
+        QCOMPARE(f.module.addUsbWaveList, QStringList{local});
+        QCOMPARE(f.module.addUsbWaveNumList, QVector<quint16>{8});
+        QCOMPARE(f.ed.doc.waveLoadKitAttrList.size(), 2);
+        QCOMPARE(f.pad(2).soundFile0, local);
+
+        // A file of the module's sound folder that the list does not hold
+        // is never sent to the module as a new sound.
+        const QString stray = f.file(QStringLiteral("RM415/WAV_DATA/001/009.wav"));
+        QVERIFY(f.drops->dropOnSoundList(QPoint(10, 10), sound(QStringLiteral("Stray"), stray).get()));
+        QCOMPARE(updates.size(), 1);
+        QCOMPARE(f.ed.doc.waveLoadKitAttrList.size(), 2);
+    }
+};
+
+ZQE_EDITOR_TEST(TestDrops);
+#include "tst_drops.moc"
