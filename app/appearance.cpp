@@ -8,6 +8,8 @@
 #include "editor/kitpagecontroller.h"
 #include "editor/padpanelcontroller.h"
 #include "platform/themequery.h"
+#include "sounds/soundgroupscontroller.h"
+#include "sounds/soundlistcontroller.h"
 #include "ui_mainwindow1.h"
 
 #include <QApplication>
@@ -170,6 +172,11 @@ void MainWindow1::updateUI()
         ui->waveGroupTreeView->viewport()->update();
     if (PaletteLook::refreshLockIcons(totalListItemModel, waveLoadKitAttrList, QIcon(Appearance::lockIcon(dark))) > 0)
         ui->totalWaveTreeView->viewport()->update();
+    // Rows the lists make from now on take the icons of this look.
+    if (soundListPage)
+        soundListPage->setLockIcon(QIcon(Appearance::lockIcon(dark)));
+    if (soundGroups)
+        soundGroups->setSoundIcon(QIcon(Appearance::soundIcon(dark)));
 
     // The pad panel's selectors take the look's sheets from now on.
     if (kitPage) {

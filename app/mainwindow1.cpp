@@ -200,6 +200,9 @@ MainWindow1::MainWindow1(QWidget* parent)
     connect(selectAll, &QShortcut::activated, this, [this]() { ui->waveGroupTreeView->selectAll(); });
 #if ZQE_FLAVOUR_MAC
     connect(this, SIGNAL(sendDragItem(bool)), this, SLOT(dragMoveItem(bool)));
+    // A drag of several selected sounds runs the press handler first.
+    connect(ui->waveGroupTreeView, SIGNAL(leftbuttonSignal(QModelIndex)), this,
+        SLOT(on_waveGroupTreeView_pressed(QModelIndex)));
 #endif
 }
 

@@ -28,6 +28,7 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <functional>
 #include <memory>
 
 class CopyKitFunc;
@@ -57,6 +58,7 @@ class QModelIndex;
 class SoundGroupsController;
 class SoundListController;
 class SoundPreviewSource;
+class SoundSelectionController;
 class QCloseEvent;
 class QEvent;
 class QGroupBox;
@@ -518,6 +520,31 @@ public:
     void addFileToGroupList(quint8 sound, strSoundGroup* group, QStandardItemModel* ItemModel, quint8 type);
     // The preview player, the sound group file and the "Default" group.
     void initSoundPlay();
+
+    // The player the preview row plays through: Qt Multimedia unless a
+    // factory was set before the window is built (tests set a silent one).
+    using PreviewPlayerFactory = std::function<PreviewPlayer*(QObject* parent)>;
+    static void setPreviewPlayerFactory(PreviewPlayerFactory factory);
+
+    // ---- sound information on selection, sound order, metronome sounds and
+    // sound export (sounds/mainwindow1_sounds.cpp; the logic lives in
+    // sounds/soundselection, model/soundlistorder, sounds/soundorderfile,
+    // sounds/metronomelist and sounds/soundexport).
+    SoundSelectionController* soundSelection = nullptr;
+    // Checks the sound and shows its format; true when it may be used.
+    bool showWaveInfo(QString name, QString file);
+    // The rows of the sound list in an order, with the pick list following.
+    void showSoundOrder(int mode);
+    // Kit sounds copied out of an opened kit file into outFileName; its
+    // size, 0 on failure.
+    qint64 getBinOrIniWaveFileSize(const QString& waveFileName, const QString& outFileName);
+
+    // The metronome list of the global page.
+    QStandardItemModel* clickListItemModel = nullptr;
+    bool userFlag = true;  // the next import reads the program's metronome_sound folder
+    void initClickItemModel();
+    // The rows of the metronome list from clickList.
+    void showClickRows();
     // ==== end of sound library ====
 
     // ==== kit editor: kit page, pad settings, effects, link groups, pad map,
@@ -628,6 +655,8 @@ signals:
     void sendSrcKit(int kitNumber);
     // The kit number and pad number (1 to 9) of a Pad Copy.
     void sendInitPad(int kitNumber, int padNumber);
+    // The exported file names and their folder, for the result window.
+    void sendAllNameList(QStringList names, QString folder);
     // Runs the import after a wait (recvLoadSave); nothing emits it yet.
     void sendLoadSave(bool flag);
 #if ZQE_FLAVOUR_MAC
@@ -749,6 +778,25 @@ private slots:
     void on_loopBtn2_clicked();
     void on_waveHorizontalSlider2_sliderMoved(int position);
     void on_volumeHorizontalSlider2_valueChanged(int value);
+    // Sound information, order, metronome and export.
+    void selectItemChanged(const QModelIndex& index);
+    void on_totalWaveTreeView_pressed(const QModelIndex& index);
+    void recvSelectItem(bool flag);
+    void leftSelectItemChanged(const QModelIndex& index);
+    void leftHHSelectItemChanged(const QModelIndex& index);
+    void on_defaultRbtn_clicked();
+    void on_kitRbtn_clicked();
+    void on_upRbtn_clicked();
+    void on_DownRbtn_clicked();
+    void on_customRbtn_clicked();
+    void on_btnImportRightWave_clicked();
+    void on_btnExportRightWave_clicked();
+    void on_actionRenumber_triggered();
+    void on_btnImportClickWave_clicked();
+    void on_btnDelClick_clicked();
+    void on_clickWaveTreeView_pressed(const QModelIndex& index);
+    void on_clickSoundNoSpinBox_valueChanged(int value);
+    void exportWave();
 public slots:
     // The Select Disk window's choice (device/mainwindow1_device.cpp).
     void recvFilePath(QString filePath);
@@ -768,6 +816,9 @@ private:
     void soundListReplaced(QStandardItemModel* model);
     void connectPickList();
     void redrawCurrentKit();
+    void attachSoundListSelection();
+    void attachPickListSelection();
+    QString moduleSoundFolder() const;
 
     void initKitEditor();
     void initDrops();

@@ -133,9 +133,13 @@ function(_zqe_uic_form form dir out_var)
     set(outdir ${CMAKE_BINARY_DIR}/ui_${dir})
     file(MAKE_DIRECTORY ${outdir})
     set(out ${outdir}/ui_${n}.h)
+    # The header is then rewritten to build the form more cheaply (see
+    # FormHeader.cmake).
     add_custom_command(OUTPUT ${out}
-        COMMAND Qt5::uic -o ${out} ${form}
-        DEPENDS ${form} Qt5::uic
+        COMMAND Qt5::uic -o ${out}.uic ${form}
+        COMMAND ${CMAKE_COMMAND} -DIN=${out}.uic -DOUT=${out}
+                -P ${CMAKE_SOURCE_DIR}/cmake/FormHeader.cmake
+        DEPENDS ${form} Qt5::uic ${CMAKE_SOURCE_DIR}/cmake/FormHeader.cmake
         COMMENT "uic (${dir}) ${n}.ui")
     set(${out_var} ${out} PARENT_SCOPE)
 endfunction()
@@ -207,7 +211,7 @@ function(zqe_finish_flavours)
     add_library(zqe_gui STATIC ${once} ${common_uis})
     target_include_directories(zqe_gui PUBLIC ${CMAKE_BINARY_DIR}/ui_common ${CMAKE_SOURCE_DIR})
     target_link_libraries(zqe_gui
-        PUBLIC zqe_model Qt5::Widgets Qt5::Multimedia Qt5::Xml Qt5::Gui Qt5::Core
+        PUBLIC zqe_model Qt5::Widgets Qt5::Xml Qt5::Gui Qt5::Core
         PRIVATE zqe_config)
     target_compile_options(zqe_gui PRIVATE $<$<COMPILE_LANGUAGE:CXX>:-Werror=undef>)
 

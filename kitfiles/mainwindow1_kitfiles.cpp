@@ -12,6 +12,8 @@
 #include "editor/kitpagecontroller.h"
 #include "kitfiles/kitimport.h"
 #include "model/kitsave.h"
+#include "model/soundlistorder.h"
+#include "sounds/previewcontroller.h"
 #include "platform/memorymapfile.h"
 #include "sounds/soundlistcontroller.h"
 #include "ui_mainwindow1.h"
@@ -68,7 +70,7 @@ public:
     void showDefaultOrder() override
     {
         w.ui->defaultRbtn->setChecked(true);
-        // Hook: the right-hand list's default order (on_defaultRbtn_clicked).
+        w.showSoundOrder(int(KitModel::SoundOrderMode::Default));
     }
     void commitShownKit() override
     {
@@ -88,17 +90,27 @@ public:
     {
         if (metronomeSounds > 0)
             w.ui->clickSoundNoSpinBox->setRange(1, metronomeSounds);
-        // Hook: the metronome list's rows from clickList
-        // (MetronomeList::showRows on the metronome list model).
+        w.showClickRows();
     }
     void keepNameOrder() override
     {
-        // Hook: on_upRbtn_clicked / on_DownRbtn_clicked when checked.
+        if (w.ui->upRbtn->isChecked())
+            w.showSoundOrder(int(KitModel::SoundOrderMode::Ascending));
+        else if (w.ui->DownRbtn->isChecked())
+            w.showSoundOrder(int(KitModel::SoundOrderMode::Descending));
     }
     void reapplyListOrder() override
     {
-        // Hook: the checked order button's slot (default when none but
-        // customRbtn is checked).
+        // The checked order again; the kit order waits for the kits
+        // (keepKitOrder), an order file's order stays.
+        if (w.ui->customRbtn->isChecked())
+            return;
+        if (w.ui->upRbtn->isChecked())
+            w.showSoundOrder(int(KitModel::SoundOrderMode::Ascending));
+        else if (w.ui->DownRbtn->isChecked())
+            w.showSoundOrder(int(KitModel::SoundOrderMode::Descending));
+        else
+            w.showSoundOrder(int(KitModel::SoundOrderMode::Default));
     }
     void showKits(int kitNumber) override
     {
@@ -119,7 +131,8 @@ public:
     }
     void keepKitOrder() override
     {
-        // Hook: on_kitRbtn_clicked when kitRbtn is checked.
+        if (w.ui->kitRbtn->isChecked())
+            w.showSoundOrder(int(KitModel::SoundOrderMode::Kit));
     }
     void showGlobal(const GlobalLoad::Texts& texts) override
     {
@@ -150,6 +163,8 @@ void MainWindow1::initKitImport()
     // The Windows program checks the module connection and refuses the
     // import in USB device mode; the macOS program imports in either mode.
     kitImport->setUsbModeRefused(!ZQE_FLAVOUR_MAC);
+    // A playing preview is stopped (and the import refused) first.
+    kitImport->setPreview(preview);
     connect(this, &MainWindow1::sendLoadSave, this, &MainWindow1::recvLoadSave);
 }
 
@@ -308,6 +323,23 @@ void MainWindow1::initKitSave()
     };
     // The right-hand list: its records (waveLoadKitAttrList) are its rows,
     // in the same order.
+    // A playing preview, or loop mode, is ended first and the save refused.
+    h.stopPreview = [this] {
+        if (!preview)
+            return false;
+        if (preview->stopForFileWork())
+            return true;
+        if (!preview->singleLoop())
+            return false;
+        preview->on_stopBtn2_clicked();
+        return true;
+    };
+    // The rows of the metronome list's group; the list behind them must
+    // hold as many sounds (the save reads both).
+    h.metronomeRows = [this] {
+        QStandardItem* group = clickListItemModel ? clickListItemModel->item(0) : nullptr;
+        return group ? qMin(group->rowCount(), clickList.size()) : 0;
+    };
     h.soundRows = [this] {
         QVector<SOUND_LIST_INFO> rows;
         rows.reserve(waveLoadKitAttrList.size());

@@ -11,9 +11,16 @@
 #include "app/mystyle.h"
 #include "editor/hihatpagecontroller.h"
 #include "editor/kitpagecontroller.h"
+#include "model/modulelayout.h"
 #include "model/soundnames.h"
 #include "model/sounduse.h"
+#include "app/dialogservice.h"
+#include "model/soundlistorder.h"
 #include "sounds/conversionreport.h"
+#include "sounds/customdialog.h"
+#include "sounds/metronomelist.h"
+#include "sounds/soundexport.h"
+#include "sounds/soundorderfile.h"
 #include "sounds/mediapreviewplayer.h"
 #include "sounds/previewcontroller.h"
 #include "sounds/previewsource.h"
@@ -21,15 +28,22 @@
 #include "sounds/soundgroupscontroller.h"
 #include "sounds/soundlistcontroller.h"
 #include "sounds/soundrename.h"
+#include "sounds/soundselection.h"
 #include "sounds/totaltreeview.h"
 #include "sounds/wavetreeview1.h"
+#include "sounds/viewflags.h"
 #include "ui_mainwindow1.h"
 
 #include <QAction>
 #include <QDebug>
 #include <QFile>
 #include <QFileInfo>
+#include <QHeaderView>
+#include <QStandardPaths>
+#include <QTreeView>
+#include <QDir>
 #include <QIcon>
+#include <QItemSelectionModel>
 #include <QStandardItemModel>
 
 bool MainWindow1::checkDisplayName(QString name)
@@ -162,6 +176,35 @@ void MainWindow1::initSoundPanels()
     connect(soundListPage, &SoundListController::modelReplaced, this, &MainWindow1::soundListReplaced);
     connect(soundListPage, &SoundListController::moduleUpdate, this, &MainWindow1::sendUpdate);
     connect(soundListPage, &SoundListController::padsRenamed, this, &MainWindow1::redrawCurrentKit);
+
+    SoundSelectionWidgets sel;
+    sel.soundList = ui->totalWaveTreeView;
+    sel.groups = ui->waveGroupTreeView;
+    sel.pickList = ui->soundListTreeView;
+    sel.waveInfo = ui->waveInfoShow;
+    sel.kitNumber = ui->kitNumber;
+    sel.kitName = ui->kitNameLineEdit;
+    sel.exportAction = TotalTreeView::right_export_sound();
+    sel.deleteAction = TotalTreeView::right_del_sound();
+    TotalTreeView* listView = ui->totalWaveTreeView;
+    sel.rightPress = [listView]() { return listView->isRight; };
+#if ZQE_FLAVOUR_MAC
+    sel.takeDoubleClick = []() {
+        const bool doubleClick = isRightDoubleClick;
+        isRightDoubleClick = false;
+        return doubleClick;
+    };
+#endif
+    sel.dialogParent = this;
+    sel.mac = ZQE_FLAVOUR_MAC;
+    soundSelection = new SoundSelectionController(*doc, moduleQueue, soundPanel, sel, this);
+    soundSelection->setModuleSoundTest([this](const QString& file) {
+        return previewSource && (previewSource->setModuleSoundFolder(moduleSoundFolder()), true)
+               && previewSource->isModuleSound(file);
+    });
+    connect(listView, &TotalTreeView::sendSelectItem, this, &MainWindow1::recvSelectItem);
+    if (QAction* exp = TotalTreeView::right_export_sound())
+        connect(exp, &QAction::triggered, this, &MainWindow1::exportWave);
     initTotalItemModel();
     // Sounds dropped onto the list's page pass the window's event filter.
     ui->right_stackedWidgetPage1->setAcceptDrops(true);
@@ -197,12 +240,31 @@ void MainWindow1::initSoundPanels()
         connect(del, &QAction::triggered, this, &MainWindow1::deleteWaveFromList);
 }
 
+namespace {
+
+MainWindow1::PreviewPlayerFactory& playerFactory()
+{
+    static MainWindow1::PreviewPlayerFactory factory;
+    return factory;
+}
+
+} // namespace
+
+void MainWindow1::setPreviewPlayerFactory(PreviewPlayerFactory factory)
+{
+    playerFactory() = std::move(factory);
+}
+
 void MainWindow1::initSoundPlay()
 {
-    auto* player = new MediaPreviewPlayer(this);
-    player2 = player;
+    player2 = playerFactory() ? playerFactory()(this) : nullptr;
+    if (!player2)
+        player2 = new MediaPreviewPlayer(this);
     previewSource = std::make_unique<SoundPreviewSource>();
     previewSource->setConverter(ConversionReport::previewConverter(this));
+    // Kit-file sounds are copied out of the opened kit files (the list is
+    // the document's and lives as long as the window).
+    previewSource->setOpenedKitFiles(&rvkdFile);
     PreviewWidgets pw;
     pw.playBtn2 = ui->playBtn2;
     pw.stopBtn2 = ui->stopBtn2;
@@ -220,6 +282,8 @@ void MainWindow1::initSoundPlay()
     preview->initSoundPlay();
     if (soundGroups)
         soundGroups->setPreview(preview);
+    if (soundSelection)
+        soundSelection->setPreview(preview);
 
     // The local sound groups; "Default" when the file gives none.
     initSoundGroupFile();
@@ -227,12 +291,19 @@ void MainWindow1::initSoundPlay()
         soundGroups->addDefaultGroup();
     // Renames in place are checked once the groups are in.
     connect(soundListItemModel, &QStandardItemModel::itemChanged, this, &MainWindow1::soundListItemModelChanged);
+    // The groups panel's selection names the sound to preview.
+    connect(ui->waveGroupTreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
+            [this]() { leftSelectItemChanged(ui->waveGroupTreeView->currentIndex()); });
+
+    // The metronome list with the program's five default sounds.
+    initClickItemModel();
 }
 
 void MainWindow1::soundListReplaced(QStandardItemModel* model)
 {
     totalListItemModel = model;
     totalGroup = soundListPage ? soundListPage->topItem() : nullptr;
+    attachSoundListSelection();
     // The pick list mirrors the list row for row.
     updateHHsoundList1();
 }
@@ -246,6 +317,8 @@ void MainWindow1::connectPickList()
         return;
     connect(&kitPage->hiHat(), &HiHatPageController::pickListItemChanged, this,
             &MainWindow1::hhListItemModelChanged);
+    // Each new pick list model gets the selection handling.
+    connect(&kitPage->hiHat(), &HiHatPageController::pickListReplaced, this, &MainWindow1::attachPickListSelection);
     // The list's model was made before the kit editor.
     updateHHsoundList1();
 }
@@ -367,6 +440,8 @@ void MainWindow1::totalListItemModelChanged(QStandardItem* item)
 
 void MainWindow1::on_playBtn2_clicked()
 {
+    if (previewSource)
+        previewSource->setModuleSoundFolder(moduleSoundFolder());
     if (preview)
         preview->on_playBtn2_clicked();
 }
@@ -393,4 +468,276 @@ void MainWindow1::on_volumeHorizontalSlider2_valueChanged(int value)
 {
     if (preview)
         preview->on_volumeHorizontalSlider2_valueChanged(value);
+}
+
+// ---- sound information on selection
+
+QString MainWindow1::moduleSoundFolder() const
+{
+    // Offline there is no module sound: every path is an ordinary file.
+    if (isUDiskFlag || currentDirPath.isEmpty())
+        return QString();
+    ModuleLayout::ModulePaths paths;
+    if (ModuleLayout::checkDiskRoot(currentDirPath, &paths) != ModuleLayout::ModuleCheck::Ok)
+        return QString();
+    ModuleLayout::resolveFolders(&paths);
+    return paths.dataPath;
+}
+
+void MainWindow1::attachSoundListSelection()
+{
+    QItemSelectionModel* selection = ui->totalWaveTreeView->selectionModel();
+    if (!selection)
+        return;
+    // Once per model: a selection model that was attached before is not
+    // attached again.
+    disconnect(selection, &QItemSelectionModel::selectionChanged, this, nullptr);
+    connect(selection, &QItemSelectionModel::selectionChanged, this,
+            [this]() { selectItemChanged(ui->totalWaveTreeView->currentIndex()); });
+}
+
+void MainWindow1::attachPickListSelection()
+{
+    QItemSelectionModel* selection = ui->soundListTreeView->selectionModel();
+    if (!selection)
+        return;
+    disconnect(selection, &QItemSelectionModel::selectionChanged, this, nullptr);
+    connect(selection, &QItemSelectionModel::selectionChanged, this,
+            [this]() { leftHHSelectItemChanged(ui->soundListTreeView->currentIndex()); });
+}
+
+bool MainWindow1::showWaveInfo(QString name, QString file)
+{
+    return soundSelection && soundSelection->showWaveInfo(name, file, true);
+}
+
+void MainWindow1::selectItemChanged(const QModelIndex& index)
+{
+    if (soundSelection)
+        soundSelection->selectItemChanged(index);
+}
+
+void MainWindow1::on_totalWaveTreeView_pressed(const QModelIndex& index)
+{
+    if (soundSelection)
+        soundSelection->soundListPressed(index);
+}
+
+void MainWindow1::recvSelectItem(bool flag)
+{
+    if (flag)
+        on_totalWaveTreeView_pressed(ui->totalWaveTreeView->currentIndex());
+}
+
+void MainWindow1::leftSelectItemChanged(const QModelIndex& index)
+{
+    if (soundSelection)
+        soundSelection->leftSelectItemChanged(index);
+}
+
+void MainWindow1::leftHHSelectItemChanged(const QModelIndex& index)
+{
+    if (soundSelection)
+        soundSelection->leftHHSelectItemChanged(index);
+}
+
+qint64 MainWindow1::getBinOrIniWaveFileSize(const QString& waveFileName, const QString& outFileName)
+{
+    if (!SoundPreviewSource::isKitSoundReference(waveFileName))
+        return 0;
+    SoundPreviewSource source;
+    source.setOpenedKitFiles(&rvkdFile);
+    return source.prepare(waveFileName, outFileName);
+}
+
+// ---- sound order and the order file
+
+void MainWindow1::showSoundOrder(int mode)
+{
+    if (!soundListPage)
+        return;
+    // The list gets a new model with the rows (the old one goes); the pick
+    // list follows it (soundListReplaced).
+    soundListPage->showRows(
+        KitModel::soundRows(KitModel::SoundOrderMode(mode), waveLoadKitAttrList, kitAttrList));
+}
+
+void MainWindow1::on_defaultRbtn_clicked()
+{
+    showSoundOrder(int(KitModel::SoundOrderMode::Default));
+}
+
+void MainWindow1::on_kitRbtn_clicked()
+{
+    showSoundOrder(int(KitModel::SoundOrderMode::Kit));
+}
+
+void MainWindow1::on_upRbtn_clicked()
+{
+    showSoundOrder(int(KitModel::SoundOrderMode::Ascending));
+}
+
+void MainWindow1::on_DownRbtn_clicked()
+{
+    showSoundOrder(int(KitModel::SoundOrderMode::Descending));
+}
+
+void MainWindow1::on_customRbtn_clicked()
+{
+    // The order of an order file is shown by its import only.
+}
+
+void MainWindow1::on_btnImportRightWave_clicked()
+{
+    const int shown = totalGroup ? totalGroup->rowCount() : 0;
+    QVector<KitModel::SoundRow> rows;
+    if (!SoundOrderFile::importOrder(this, shown, waveLoadKitAttrList, &rows) || !soundListPage)
+        return;
+    soundListPage->showRows(rows);
+    ui->customRbtn->setChecked(true);
+}
+
+void MainWindow1::on_btnExportRightWave_clicked()
+{
+#if ZQE_FLAVOUR_MAC
+    if (ui->kitRbtn->isChecked()) {
+        DialogService::warning(this, tr("Warning"),
+                               tr("If the kit order is checked, export sound list is not supported."));
+        return;
+    }
+#endif
+    QStringList names;
+    for (int r = 0; totalGroup && r < totalGroup->rowCount(); ++r)
+        names.append(totalGroup->child(r, 1) ? totalGroup->child(r, 1)->text() : QString());
+    SoundOrderFile::exportOrder(this, names, QStandardPaths::writableLocation(QStandardPaths::DesktopLocation));
+}
+
+void MainWindow1::on_actionRenumber_triggered()
+{
+    if (waveLoadKitAttrList.isEmpty())
+        return;
+    KitModel::renumberSounds(waveLoadKitAttrList);
+    showSoundOrder(int(KitModel::SoundOrderMode::Default));
+}
+
+// ---- metronome sounds
+
+void MainWindow1::initClickItemModel()
+{
+    QTreeView* view = ui->clickWaveTreeView;
+    QStandardItemModel* old = clickListItemModel;
+    clickListItemModel = new QStandardItemModel(view);
+    clickListItemModel->setHorizontalHeaderLabels(
+        {ZQE_FLAVOUR_MAC ? tr("Item") : tr("Index"), tr("Name"), tr("File")});
+    view->setModel(clickListItemModel);
+    delete old;
+    view->setDefaultDropAction(Qt::CopyAction);
+    view->setDragEnabled(true);
+    view->setDragDropMode(QAbstractItemView::DragOnly);
+    view->setToolTipDuration(500);
+    view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    view->header()->resizeSection(0, 100);
+    view->header()->setStretchLastSection(true);
+    view->setColumnHidden(2, true);
+    if (userFlag)
+        on_btnImportClickWave_clicked();
+}
+
+void MainWindow1::showClickRows()
+{
+    if (!clickListItemModel)
+        initClickItemModel();
+    MetronomeList::showRows(clickListItemModel, clickList);
+    ui->clickWaveTreeView->expandAll();
+}
+
+void MainWindow1::on_btnImportClickWave_clicked()
+{
+    MetronomeList::Source source = MetronomeList::Source::FileDialog;
+    QString folder;
+    if (clickDeviceFlag) {
+        source = MetronomeList::Source::ModuleFolder;
+        ModuleLayout::ModulePaths paths;
+        if (ModuleLayout::checkDiskRoot(currentDirPath, &paths) == ModuleLayout::ModuleCheck::Ok) {
+            ModuleLayout::resolveFolders(&paths);
+            folder = ModuleLayout::findEntry(paths.sysPath, QString::fromLatin1(ModuleLayout::CLICK_DIR_NAME),
+                                             QDir::Dirs);
+        }
+    } else if (userFlag) {
+        source = MetronomeList::Source::DefaultFolder;
+        folder = MetronomeList::defaultFolder();
+        userFlag = false;
+    }
+    const KitModel::MetronomeImport result =
+        MetronomeList::importSounds(this, source, folder, clickList, clickSetList);
+    if (source == MetronomeList::Source::ModuleFolder && result.accepted > 0)
+        clickDeviceFlag = false;
+    if (result.count != KitModel::MetronomeCount::Exact)
+        return;
+    showClickRows();
+    if (result.complete)
+        clickFlag = true;
+    ui->clickSoundNoSpinBox->setRange(1, qMax(1, result.listed));
+}
+
+void MainWindow1::on_btnDelClick_clicked()
+{
+    const KitModel::MetronomeDelete result =
+        MetronomeList::deleteCurrent(this, ui->clickWaveTreeView, clickListItemModel, clickList, clickSetList);
+    if (result.removed == 0 && result.records == 0)
+        return;
+    // The set is no longer complete, and the sound number cannot point
+    // beyond the list.
+    clickFlag = result.complete;
+    ui->clickSoundNoSpinBox->setRange(1, qMax(1, result.listed));
+}
+
+void MainWindow1::on_clickWaveTreeView_pressed(const QModelIndex& index)
+{
+    QItemSelectionModel* selection = ui->clickWaveTreeView->selectionModel();
+    if (!index.parent().isValid() || !selection || !selection->hasSelection())
+        return;
+    const QModelIndex row = selection->selectedIndexes().first();
+    const QString number = row.sibling(row.row(), 0).data().toString().trimmed();
+    const QString name = row.sibling(row.row(), 1).data().toString().trimmed();
+    ui->clickSoundNoSpinBox->setValue(number.toInt());
+    ui->clickNameLab->setText(name);
+}
+
+void MainWindow1::on_clickSoundNoSpinBox_valueChanged(int value)
+{
+    const int k = value - 1;
+    if (k < 0 || k >= clickList.size() || !clickListItemModel)
+        return;
+    ui->clickNameLab->setText(clickList.at(k).name);
+    QStandardItem* group = clickListItemModel->item(0);
+    if (group && group->child(k))
+        ui->clickWaveTreeView->setCurrentIndex(group->child(k)->index());
+}
+
+// ---- sound export
+
+void MainWindow1::exportWave()
+{
+    QItemSelectionModel* selection = ui->totalWaveTreeView->selectionModel();
+    const QVector<SoundExporter::Row> rows =
+        SoundExporter::rowsFromSelection(selection ? selection->selectedIndexes() : QModelIndexList());
+    if (rows.isEmpty())
+        return;
+    SoundExporter exporter(this);
+    exporter.setOpenedKitFiles(&rvkdFile);
+    exporter.setConverter(ConversionReport::exportConverter());
+    const SoundExporter::Result result = exporter.run(rows, waveLoadKitAttrList);
+    if (result.names.isEmpty())
+        return;
+    custom = new CustomDialog(nullptr);
+    custom->setAttribute(Qt::WA_DeleteOnClose);
+    connect(custom, &CustomDialog::sendOK, this, &MainWindow1::recvOK);
+    connect(custom, &QObject::destroyed, this, [this](QObject* gone) {
+        if (custom == gone)
+            custom = nullptr;
+    });
+    connect(this, &MainWindow1::sendAllNameList, custom, &CustomDialog::recvSoundExportList);
+    emit sendAllNameList(result.names, result.folder);
+    custom->show();
 }

@@ -9,6 +9,7 @@
 #include "sounds/soundgroupmodel.h"
 #include "sounds/soundmessages.h"
 #include "sounds/soundpanelstate.h"
+#include "sounds/viewflags.h"
 
 #include <QFileInfo>
 #include <QDir>
@@ -428,11 +429,33 @@ void SoundGroupsController::pressed(const QModelIndex& index)
         w.kitNumber->clearFocus();
     if (w.kitName)
         w.kitName->clearFocus();
+    const bool rightPress = w.rightPress && w.rightPress();
+    // macOS: a press that belongs to a double click drags nothing; the flag
+    // is used up by the first press other than a right-button press.
+    bool noDrag = false;
+    if (w.mac && !rightPress && isDoubleClick) {
+        isDoubleClick = false;
+        noDrag = true;
+    }
     if (!index.parent().isValid() || selected <= 1)
         return;
     state.dropToPadOrRight = selected > 3;
 
     const bool single = rows.size() == 1;
+    // macOS: several rows are dragged only when the view's own drag start
+    // passed the press on (leftbuttonflag), which is cleared once the rows
+    // are done.
+    const bool multiDrag = w.mac && !single;
+    if (multiDrag && !leftbuttonflag)
+        noDrag = true;
+    struct ClearMultiDrag {
+        bool on;
+        ~ClearMultiDrag()
+        {
+            if (on)
+                leftbuttonflag = false;
+        }
+    } clearMultiDrag{multiDrag};
     for (const QModelIndex& row : rows) {
         const QString name = cellText(row, NameColumn);
         const QString file = cellText(row, FileColumn);
@@ -449,8 +472,7 @@ void SoundGroupsController::pressed(const QModelIndex& index)
         }
         if (m_preview)
             m_preview->showPicked(name, single);
-        const bool rightPress = w.rightPress && w.rightPress();
-        if (!rightPress) {
+        if (!rightPress && !noDrag) {
             if (module.online())
                 state.dragLeftOrRight = 0;
             // One drag per sound; the drop side takes them one by one.

@@ -37,7 +37,6 @@ TotalTreeView::TotalTreeView(QWidget* parent)
     menu = new QMenu(this);
     menu->setFixedWidth(200);
     menu->setStyleSheet(menuStyleSheet());
-    menu->setStyle(style());
     menu->addAction(right_export_sound());
     menu->addSeparator();
     menu->addAction(right_del_sound());

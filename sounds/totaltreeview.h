@@ -2,6 +2,8 @@
 // The right-hand sound list (the form's totalWaveTreeView): the sounds that
 // go into the kit files and onto the module.
 
+#include "sounds/viewflags.h"
+
 #include <QTreeView>
 
 class QAction;
@@ -25,9 +27,6 @@ public:
     QMenu* menu = nullptr; // the context menu, child of the view
     bool dclFlag = false;  // true after a double click
     bool isRight = false;  // the last press was made with the right button
-#if ZQE_FLAVOUR_MAC
-    bool isRightDoubleClick = false;  // the last event of the double-click handler was a double click
-#endif
 
 signals:
     void sendDoubleClickItem(bool);

@@ -43,3 +43,30 @@ void WaveTreeView1::mousePressEvent(QMouseEvent* event)
     }
     QTreeView::mousePressEvent(event);
 }
+
+#if ZQE_FLAVOUR_MAC
+void WaveTreeView1::mouseReleaseEvent(QMouseEvent* event)
+{
+    leftbuttonflag = false;
+    QTreeView::mouseReleaseEvent(event);
+}
+
+void WaveTreeView1::mouseDoubleClickEvent(QMouseEvent* event)
+{
+    isDoubleClick = event && event->type() == QEvent::MouseButtonDblClick;
+    QTreeView::mouseDoubleClickEvent(event);
+}
+
+void WaveTreeView1::startDrag(Qt::DropActions supportedActions)
+{
+    if (selectedIndexes().size() < 2) {
+        QTreeView::startDrag(supportedActions);
+        leftbuttonflag = false;
+        return;
+    }
+    leftbuttonflag = true;
+    emit leftbuttonSignal(currentIndex());
+    QTreeView::startDrag(supportedActions);
+    leftbuttonflag = false;
+}
+#endif

@@ -1,6 +1,8 @@
 #pragma once
 // The list of local sound groups (the form's waveGroupTreeView).
 
+#include "sounds/viewflags.h"
+
 #include <QModelIndex>
 #include <QTreeView>
 
@@ -33,4 +35,16 @@ protected:
     // rows selected before), then the ordinary press. A press on a group or
     // on no row selects that row alone before the ordinary press.
     void mousePressEvent(QMouseEvent* event) override;
+#if ZQE_FLAVOUR_MAC
+    // Clears leftbuttonflag, then the ordinary release.
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    // Sets isDoubleClick (true for a double-click event), then the ordinary
+    // double click.
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
+    // With two or more selected items the press handler is run first,
+    // through leftbuttonSignal with leftbuttonflag set, and drags each
+    // selected sound; then the ordinary drag start. leftbuttonflag is false
+    // when it returns.
+    void startDrag(Qt::DropActions supportedActions) override;
+#endif
 };

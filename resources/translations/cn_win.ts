@@ -83,6 +83,14 @@
         <source>Warning</source>
         <translation>警告</translation>
     </message>
+    <message>
+        <source>Yes</source>
+        <translation>是</translation>
+    </message>
+    <message>
+        <source>No</source>
+        <translation>否</translation>
+    </message>
 </context>
 <context>
     <name>LineEdit</name>
@@ -1832,6 +1840,24 @@ and save the current pad settings</source>
     <message>
         <source>Open error.</source>
         <translation>打开错误.</translation>
+        <source>This sound is not in wave format.</source>
+        <translation>该音色不是wave格式.</translation>
+    </message>
+    <message>
+        <source>This sound is not in wave format</source>
+        <translation>该音色不是wave格式</translation>
+    </message>
+    <message>
+        <source>The file has been modified. The target sound was not found.</source>
+        <translation>文件已被修改,未找到目标音色.</translation>
+    </message>
+    <message>
+        <source>If the kit order is checked, export sound list is not supported.</source>
+        <translation>选中音色组顺序时,不支持导出音色列表.</translation>
+    </message>
+    <message>
+        <source>Index</source>
+        <translation>序号</translation>
     </message>
 </context>
 <context>

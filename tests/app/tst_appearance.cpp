@@ -7,6 +7,7 @@
 #include "app/mainwindow1.h"
 #include "app/palettelook.h"
 #include "sounds/soundgroupmodel.h"
+#include "sounds/soundlistcontroller.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 #if ZQE_FLAVOUR_MAC
@@ -322,6 +323,29 @@ private slots:
         const QString lightSheet = w.ui->loop->isEnabled() ? PaletteLook::padSelectorEnabledSheet(false)
                                                            : PaletteLook::padSelectorDisabledSheet(false);
         QCOMPARE(w.ui->loop->styleSheet(), lightSheet);
+    }
+
+    // Rows made after a palette change take that look's icons: the lock of
+    // a locked sound and the note of a sound added to a group.
+    void rowsMadeLaterTakeTheLooksIcons()
+    {
+        ScriptedDialogs dialogs;
+        MainWindow1 w;
+        QVERIFY(w.soundListPage);
+        KitModel::SoundRow row;
+        row.number = QStringLiteral("7");
+        row.name = QStringLiteral("Kick");
+        row.file = QStringLiteral("/s/kick.wav");
+        row.locked = true;
+        row.record = 0;
+        for (bool dark : {true, false}) {
+            switchLook(dark ? DarkWindow : LightWindow);
+            w.soundListPage->showRows({row});
+            QStandardItem* top = w.totalListItemModel->item(0, 0);
+            QVERIFY(top && top->child(0, 0));
+            QVERIFY2(sameIcon(top->child(0, 0)->icon(), Appearance::lockIcon(dark)), dark ? "dark" : "light");
+        }
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
     }
 
     // A window made while the look is dark starts dark.

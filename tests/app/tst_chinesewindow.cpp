@@ -55,6 +55,8 @@ const char* const keptEnglish[] = {
     "Depth:", "Width:", "Rate:", "Level:", "Delay Time:", "Pitch Shift:", "Echo Delay:", "Echo Mix:", "Delay:",
     "Feedback:", "Diffusion:", "Filter:", "Reverb Mix:", "Tremelo Rate:", "Tremelo Mix:", "Flanger Rate:",
     "Flanger Mix:", "Chorus Rate:", "Chorus Mix:",
+    // the file name of the first default metronome sound, shipped beside the program
+    "01 Click.wav",
     // abbreviations whose Chinese text is the same
     "MIDI:", "MIDI\xef\xbc\x9a", "LCD/LED:", "LCD/LED\xef\xbc\x9a",
 };

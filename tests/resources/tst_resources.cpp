@@ -6,6 +6,7 @@
 #include <QCoreApplication>
 #include <QDirIterator>
 #include <QFile>
+#include <QHash>
 #include <QImage>
 #include <QImageReader>
 #include <QMap>
@@ -240,6 +241,29 @@ bool readTs(const QString& path, QVector<TsMessage>* out, QString* error)
         return false;
     }
     return true;
+}
+
+// A source text of messages.txt: \\n, \\r, \\t and \\\\ escapes.
+QString unescape(const QString& text)
+{
+    QString out;
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        if (c != QLatin1Char('\\') || i + 1 == text.size()) {
+            out += c;
+            continue;
+        }
+        const QChar e = text.at(++i);
+        if (e == QLatin1Char('n'))
+            out += QLatin1Char('\n');
+        else if (e == QLatin1Char('r'))
+            out += QLatin1Char('\r');
+        else if (e == QLatin1Char('t'))
+            out += QLatin1Char('\t');
+        else
+            out += e;
+    }
+    return out;
 }
 
 QString translated(const char* context, const QString& source)
@@ -597,26 +621,80 @@ private slots:
         QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("; "))));
     }
 
-    // The message counts of the finished translations; they are reached
-    // when the texts of every part of the window are in the .ts files.
-    void messageCountsOnceEverySubsystemLands()
+    // The messages of the list (tests/resources/messages.txt) are in the
+    // program's .ts file, finished, and in ":/cn.qm" with their translation;
+    // every context holds at least the number of messages the finished
+    // program has. Messages of parts still being built ("pending") and the
+    // module writer's context are expected failures while they are missing,
+    // each named in the output.
+    void listedMessagesTranslated()
     {
+        const QString tsPath = QStringLiteral(ZQE_RESOURCES_DIR "/translations/")
+                               + (mac ? QStringLiteral("cn_mac.ts") : QStringLiteral("cn_win.ts"));
+        QVector<TsMessage> ts;
         QString error;
+        QVERIFY2(readTs(tsPath, &ts, &error), qPrintable(error));
+        QHash<QString, TsMessage> byKey;
+        for (const TsMessage& m : ts)
+            byKey.insert(m.context + QChar(0) + m.source, m);
+
+        QFile list(QStringLiteral(ZQE_TESTS_DIR "/resources/messages.txt"));
+        QVERIFY2(list.open(QIODevice::ReadOnly | QIODevice::Text), "messages.txt cannot be read");
+        const QString program = mac ? QStringLiteral("mac") : QStringLiteral("win");
+        QTranslator cn;
+        QVERIFY(cn.load(QStringLiteral(":/cn.qm")));
+        QVERIFY(QCoreApplication::installTranslator(&cn));
+        QStringList wrong;
+        QStringList pendingMissing;
+        int listed = 0;
+        int lineNo = 0;
+        while (!list.atEnd()) {
+            const QString line = QString::fromUtf8(list.readLine()).remove(QLatin1Char('\n'));
+            ++lineNo;
+            if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
+                continue;
+            const QStringList f = line.split(QLatin1Char('\t'));
+            if (f.size() != 4 || (f[0] != QLatin1String("ready") && f[0] != QLatin1String("pending"))
+                || (f[1] != QLatin1String("both") && f[1] != QLatin1String("win") && f[1] != QLatin1String("mac"))) {
+                wrong << QStringLiteral("messages.txt line %1 is malformed").arg(lineNo);
+                continue;
+            }
+            if (f[1] != QLatin1String("both") && f[1] != program)
+                continue;
+            ++listed;
+            const QString source = unescape(f[3]);
+            const QString where = f[2] + QLatin1Char('/') + QLatin1Char('"') + f[3] + QLatin1Char('"');
+            const auto it = byKey.constFind(f[2] + QChar(0) + source);
+            if (it == byKey.cend()) {
+                if (f[0] == QLatin1String("pending"))
+                    pendingMissing << where;
+                else
+                    wrong << where + QStringLiteral(": not in the .ts file");
+                continue;
+            }
+            if (!it->type.isEmpty()) {
+                wrong << where + QStringLiteral(": ") + it->type;
+                continue;
+            }
+            const QByteArray ctx = f[2].toUtf8();
+            const QString shown = it->translation.isEmpty() ? source : it->translation;
+            if (translated(ctx.constData(), source) != shown)
+                wrong << where + QStringLiteral(": not in :/cn.qm as ") + shown;
+        }
+        QCoreApplication::removeTranslator(&cn);
+        QVERIFY2(listed > 300, qPrintable(QStringLiteral("only %1 messages listed").arg(listed)));
+        QVERIFY2(wrong.isEmpty(), qPrintable(wrong.join(QStringLiteral("\n"))));
+
+        // The floor of each context: the message counts of the finished
+        // program's translation.
         const QmFile qm = loadQm(QStringLiteral(":/cn.qm"), &error);
         QVERIFY2(error.isEmpty(), qPrintable(error));
         QMap<QString, int> counts;
         for (const QmMessage& m : qm.messages)
             ++counts[QString::fromUtf8(m.context)];
-        auto render = [](int total, const QMap<QString, int>& map) {
-            QStringList parts{QStringLiteral("total %1").arg(total)};
-            for (auto it = map.cbegin(); it != map.cend(); ++it)
-                parts << QStringLiteral("%1 %2").arg(it.key()).arg(it.value());
-            return parts.join(QStringLiteral(", "));
-        };
-        QMap<QString, int> expected{
+        QMap<QString, int> floor{
             {QStringLiteral("MainWindow1"), mac ? 322 : 331},
             {QStringLiteral("SelectKitNo"), 10},
-            {QStringLiteral("UsbUpdate"), 6},
             {QStringLiteral("CustomDialog"), 4},
             {QStringLiteral("DeviceDetector"), 4},
             {QStringLiteral("CopyKitFunc"), 3},
@@ -626,15 +704,25 @@ private slots:
             {QStringLiteral("WaveTreeView1"), 1},
         };
         if (!mac)
-            expected.insert(QStringLiteral("ImportTip"), 3);
-        QCOMPARE(mac ? 356 : 368, [&] {
-            int sum = 0;
-            for (int v : expected)
-                sum += v;
-            return sum;
-        }());
-        QEXPECT_FAIL("", "the texts of the other parts of the window are not in the translations yet", Abort);
-        QCOMPARE(render(qm.messages.size(), counts), render(mac ? 356 : 368, expected));
+            floor.insert(QStringLiteral("ImportTip"), 3);
+        QStringList below;
+        for (auto it = floor.cbegin(); it != floor.cend(); ++it) {
+            if (counts.value(it.key()) < it.value())
+                below << QStringLiteral("%1: %2 of %3").arg(it.key()).arg(counts.value(it.key())).arg(it.value());
+        }
+        QVERIFY2(below.isEmpty(), qPrintable(below.join(QStringLiteral("; "))));
+
+        // Still to come with the module writer: its context.
+        if (counts.value(QStringLiteral("UsbUpdate")) < 6)
+            pendingMissing << QStringLiteral("UsbUpdate: %1 of 6 messages").arg(counts.value(QStringLiteral("UsbUpdate")));
+        if (!pendingMissing.isEmpty()) {
+            for (const QString& m : qAsConst(pendingMissing))
+                qInfo().noquote() << "missing (pending):" << m;
+            QEXPECT_FAIL("", qPrintable(QStringLiteral("%1 messages of parts still being built are missing")
+                                            .arg(pendingMissing.size())),
+                         Continue);
+        }
+        QVERIFY2(pendingMissing.isEmpty(), qPrintable(QStringLiteral("missing:\n") + pendingMissing.join(QStringLiteral("\n"))));
     }
 
     void windowsIconFile()

@@ -6,6 +6,7 @@
 #include "sounds/soundgroupmodel.h"
 #include "sounds/soundgroupscontroller.h"
 #include "sounds/soundpanelstate.h"
+#include "sounds/viewflags.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QDir>
@@ -47,7 +48,7 @@ struct GroupsFixture {
     QStringList drags;  // "name*file" of each drag, in order
     bool rightPress = false;
 
-    explicit GroupsFixture(const QVector<Group>& start)
+    explicit GroupsFixture(const QVector<Group>& start, bool mac = false)
     {
         model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("File")});
         SoundGroupModel::fill(&model, start, QIcon());
@@ -58,6 +59,7 @@ struct GroupsFixture {
         SoundGroupsWidgets w;
         w.view = &view;
         w.rightPress = [this] { return rightPress; };
+        w.mac = mac;
         groups = std::make_unique<SoundGroupsController>(state, &model, module, w);
         groups->updateSoundGroupList();
         groups->setDragRunner([this](QWidget*, QMimeData* data) -> Qt::DropAction {
@@ -392,6 +394,73 @@ private slots:
         f.select({f.groupIndex(0)});
         f.groups->pressed(f.groupIndex(0));
         QVERIFY(f.drags.isEmpty());
+    }
+
+    // The macOS press: several rows drag only while the view's drag start
+    // has passed the press on (leftbuttonflag), which the press then
+    // clears; a press that belongs to a double click drags nothing and uses
+    // the flag up; a single row drags directly.
+    void macPressFlags()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString folder = dir.path();
+        for (const char* n : {"Boom", "Zap", "Hit"}) {
+            QFile file(folder + QLatin1Char('/') + QLatin1String(n) + QStringLiteral(".wav"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        GroupsFixture f({group(QStringLiteral("Fx"), {"Boom", "Zap", "Hit"}, folder)}, true);
+        auto file = [&](const QString& n) { return QDir::toNativeSeparators(folder + "/" + n + ".wav"); };
+        isDoubleClick = false;
+        leftbuttonflag = false;
+
+        f.select({f.soundIndex(0, 0), f.soundIndex(0, 2)});
+        f.groups->pressed(f.soundIndex(0, 0));
+        QVERIFY2(f.drags.isEmpty(), "a plain press on several rows leaves them to the view's drag start");
+
+        leftbuttonflag = true;
+        f.groups->pressed(f.soundIndex(0, 0));
+        QCOMPARE(f.drags, (QStringList{"Boom*" + file("Boom"), "Hit*" + file("Hit")}));
+        QVERIFY(!leftbuttonflag);
+
+        // One row drags at once.
+        f.drags.clear();
+        f.select({f.soundIndex(0, 1)});
+        f.groups->pressed(f.soundIndex(0, 1));
+        QCOMPARE(f.drags, QStringList{"Zap*" + file("Zap")});
+
+        // After a double click: a right press keeps the flag, the next
+        // other press drags nothing and clears it, the one after drags.
+        f.drags.clear();
+        isDoubleClick = true;
+        f.rightPress = true;
+        f.groups->pressed(f.soundIndex(0, 1));
+        QVERIFY(isDoubleClick);
+        f.rightPress = false;
+        f.groups->pressed(f.soundIndex(0, 1));
+        QVERIFY(f.drags.isEmpty());
+        QVERIFY(!isDoubleClick);
+        f.groups->pressed(f.soundIndex(0, 1));
+        QCOMPARE(f.drags, QStringList{"Zap*" + file("Zap")});
+    }
+
+    // The Windows press looks at none of the flags.
+    void windowsPressIgnoresFlags()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        for (const char* n : {"Boom", "Zap"}) {
+            QFile file(dir.path() + QLatin1Char('/') + QLatin1String(n) + QStringLiteral(".wav"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+        }
+        GroupsFixture f({group(QStringLiteral("Fx"), {"Boom", "Zap"}, dir.path())});
+        isDoubleClick = true;
+        leftbuttonflag = false;
+        f.select({f.soundIndex(0, 0), f.soundIndex(0, 1)});
+        f.groups->pressed(f.soundIndex(0, 0));
+        QCOMPARE(f.drags.size(), 2);
+        QVERIFY(isDoubleClick);
+        isDoubleClick = false;
     }
 
     void pressMissingFile()

@@ -3,11 +3,19 @@
 // already selected sound the only selected one, the groups view selects a
 // pressed group row alone.
 
+#include "model/modulesoundqueue.h"
+#include "sounds/soundgroupscontroller.h"
+#include "sounds/soundpanelstate.h"
 #include "sounds/totaltreeview.h"
+#include "sounds/viewflags.h"
 #include "sounds/wavetreeview1.h"
 
+#include <QDir>
+#include <QFile>
 #include <QItemSelectionModel>
 #include <QMenu>
+#include <QMimeData>
+#include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QtTest>
@@ -31,6 +39,22 @@ QPoint centreOf(QTreeView& view, const QModelIndex& index)
 {
     return view.visualRect(index).center();
 }
+
+#if ZQE_FLAVOUR_MAC
+// Sends one mouse event of the given type to the view's viewport.
+void sendMouse(QTreeView& view, QEvent::Type type, const QPoint& at)
+{
+    QMouseEvent event(type, at, view.viewport()->mapToGlobal(at), Qt::LeftButton,
+                      type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(view.viewport(), &event);
+}
+
+// The groups view with its drag start reachable.
+class DragProbeView : public WaveTreeView1 {
+public:
+    using WaveTreeView1::startDrag;
+};
+#endif
 
 } // namespace
 
@@ -119,6 +143,115 @@ private slots:
         const QModelIndexList rows = view.selectionModel()->selectedRows();
         QCOMPARE(rows.size(), 1);
         QCOMPARE(rows.at(0), model.item(1)->index());
+    }
+
+#if ZQE_FLAVOUR_MAC
+    // A drag of three selected sounds: the view runs the press handler once
+    // with leftbuttonflag set, the handler drags each sound with its MIME
+    // data, and the flag is false afterwards. One selected sound: only the
+    // ordinary drag start.
+    void groupsMultiRowDrag()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QStandardItemModel model;
+        model.setHorizontalHeaderLabels({QStringLiteral("Name"), QStringLiteral("File")});
+        auto* g = new QStandardItem(QStringLiteral("Fx"));
+        for (const char* n : {"Boom", "Zap", "Hit"}) {
+            const QString path = QDir::toNativeSeparators(dir.path() + QLatin1Char('/') + QLatin1String(n) + ".wav");
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            g->appendRow({new QStandardItem(QLatin1String(n)), new QStandardItem(path)});
+        }
+        model.appendRow(g);
+        DragProbeView view;
+        view.setModel(&model);
+        view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        view.setColumnHidden(1, true);
+        view.expandAll();
+
+        SoundPanelState state;
+        ModuleSoundQueue module;
+        SoundGroupsWidgets w;
+        w.view = &view;
+        w.rightPress = [&view] { return view.isLeftWave; };
+        w.mac = true;
+        SoundGroupsController groups(state, &model, module, w);
+        QVector<QByteArray> drags;
+        groups.setDragRunner([&drags](QWidget*, QMimeData* data) -> Qt::DropAction {
+            drags << data->data(QStringLiteral("mimeformat"));
+            delete data;
+            return Qt::MoveAction;
+        });
+        QVector<bool> flagWhenPassed;
+        connect(&view, &WaveTreeView1::leftbuttonSignal, &groups, [&](const QModelIndex& index) {
+            flagWhenPassed << leftbuttonflag;
+            groups.pressed(index);
+        });
+
+        leftbuttonflag = false;
+        isDoubleClick = false;
+        const QModelIndex top = model.index(0, 0);
+        for (int r : {2, 0, 1})
+            view.selectionModel()->select(model.index(r, 0, top), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view.selectionModel()->setCurrentIndex(model.index(2, 0, top), QItemSelectionModel::NoUpdate);
+        view.startDrag(Qt::MoveAction);
+        QCOMPARE(flagWhenPassed, QVector<bool>{true});
+        QVERIFY(!leftbuttonflag);
+        const QString file = QDir::toNativeSeparators(dir.path() + QLatin1Char('/'));
+        QCOMPARE(drags, (QVector<QByteArray>{(QStringLiteral("Hit*") + file + "Hit.wav").toUtf8(),
+                                             (QStringLiteral("Boom*") + file + "Boom.wav").toUtf8(),
+                                             (QStringLiteral("Zap*") + file + "Zap.wav").toUtf8()}));
+
+        drags.clear();
+        flagWhenPassed.clear();
+        view.selectionModel()->clearSelection();
+        view.selectionModel()->select(model.index(1, 0, top), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        view.startDrag(Qt::MoveAction);
+        QVERIFY(flagWhenPassed.isEmpty());
+        QVERIFY(drags.isEmpty());
+        QVERIFY(!leftbuttonflag);
+    }
+
+    // Each list's double click sets its own flag; a release on the groups
+    // view clears leftbuttonflag.
+    void doubleClickFlags()
+    {
+        QStandardItemModel model;
+        fillList(model, 2);
+        WaveTreeView1 groups;
+        TotalTreeView list;
+        for (QTreeView* v : {static_cast<QTreeView*>(&groups), static_cast<QTreeView*>(&list)}) {
+            v->setModel(&model);
+            v->expandAll();
+            v->resize(300, 200);
+        }
+        isDoubleClick = false;
+        isRightDoubleClick = false;
+        const QPoint at = centreOf(groups, model.item(0)->child(0, 0)->index());
+        sendMouse(groups, QEvent::MouseButtonDblClick, at);
+        QVERIFY(isDoubleClick);
+        QVERIFY(!isRightDoubleClick);
+        isDoubleClick = false;
+        sendMouse(list, QEvent::MouseButtonDblClick, at);
+        QVERIFY(isRightDoubleClick);
+        QVERIFY(!isDoubleClick);
+        isRightDoubleClick = false;
+
+        leftbuttonflag = true;
+        sendMouse(groups, QEvent::MouseButtonRelease, at);
+        QVERIFY(!leftbuttonflag);
+    }
+#endif
+
+    // The sound list's context menu keeps the application's style as it is
+    // at the time it opens: it holds no pointer of its own to a style, so
+    // a new application style leaves it nothing dangling.
+    void listMenuFollowsApplicationStyle()
+    {
+        TotalTreeView view;
+        QVERIFY(!view.menu->testAttribute(Qt::WA_SetStyle));
     }
 };
 

@@ -1,0 +1,5 @@
+#include "sounds/viewflags.h"
+
+bool isDoubleClick = false;
+bool leftbuttonflag = false;
+bool isRightDoubleClick = false;

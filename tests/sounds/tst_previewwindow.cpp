@@ -1,0 +1,521 @@
+// The main window's preview row, sound information, order buttons, metronome
+// list and sound export, driven through the window's own buttons and
+// actions with a silent player and scripted dialogs.
+
+#include "app/mainwindow1.h"
+#include "model/kitfileregistry.h"
+#include "sounds/customdialog.h"
+#include "sounds/previewcontroller.h"
+#include "sounds/soundselection.h"
+#include "sounds/soundlistcontroller.h"
+#include "sounds/totaltreeview.h"
+#include "tests/support/fakepreviewplayer.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/scripteddialogs.h"
+#include "ui_mainwindow1.h"
+
+#include <QAction>
+#include <QDir>
+#include <QFile>
+#include <QMimeData>
+#include <QPointer>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <QtTest>
+
+#include <cstring>
+
+namespace {
+
+constexpr bool mac = ZQE_FLAVOUR_MAC;
+
+// Little-endian byte builder for the fixtures.
+struct Bytes {
+    QByteArray d;
+    Bytes& id(const char* four) { d.append(four, 4); return *this; }
+    Bytes& u8(quint8 v) { d.append(char(v)); return *this; }
+    Bytes& u16(quint16 v) { u8(quint8(v & 0xff)); return u8(quint8(v >> 8)); }
+    Bytes& u32(quint32 v) { u16(quint16(v & 0xffff)); return u16(quint16(v >> 16)); }
+    Bytes& zeros(int n) { d.append(QByteArray(n, '\0')); return *this; }
+    Bytes& text(const char* t, int width)
+    {
+        QByteArray f(t);
+        f.resize(width);
+        d.append(f);
+        return *this;
+    }
+    Bytes& raw(const QByteArray& b) { d.append(b); return *this; }
+};
+
+// A 16-bit 48 kHz stereo WAV with a LIST chunk before "fmt ".
+QByteArray wav(int dataBytes = 8)
+{
+    Bytes b;
+    b.id("RIFF").u32(quint32(36 + 12 + dataBytes)).id("WAVE").id("LIST").u32(4).id("INFO");
+    b.id("fmt ").u32(16).u16(1).u16(2).u32(48000).u32(192000).u16(4).u16(16);
+    b.id("data").u32(quint32(dataBytes)).zeros(dataBytes);
+    return b.d;
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A kit INI holding one sound, "Kick", and its record as the loader keeps it.
+struct KitIni {
+    QString path;
+    QByteArray kick = wav(16);
+    QByteArray bytes;
+    KitModel::READ_RVKD_FILE record;
+
+    explicit KitIni(const QString& file) : path(file)
+    {
+        const int soun = 64;
+        const int data = soun + 12 + 40;
+        Bytes b;
+        b.zeros(28).u32(quint32(soun)).zeros(soun - 32);
+        b.id("SOUN").u32(12 + 40).u16(1).zeros(2);
+        b.text("Kick", 20).u16(0).u8(1).u8(0).u32(0).u32(quint32(kick.size())).u32(quint32(data)).u32(0);
+        b.raw(kick);
+        bytes = b.d;
+        writeFile(path, bytes);
+
+        record.file = path;
+        record.flag = 2;
+        record.waveCount = 1;
+        record.fileTotalLength = quint64(bytes.size());
+        record.info.soundChunk.soundIndex = record.info.sound;
+        record.info.soundChunk.soundCount = 1;
+        std::memcpy(record.info.sound[0].wave_name, "Kick", 4);
+        record.info.sound[0].wave_start = quint32(data);
+        record.info.sound[0].wave_length = quint32(kick.size());
+        KitFileRegistry::prepareRecord(record);
+    }
+    QString address() const { return path + QStringLiteral(":U00000"); }
+};
+
+KitModel::SOUND_INDEX sound(const char* name, quint16 number, const QString& file, quint8 lock = 1)
+{
+    KitModel::SOUND_INDEX s;
+    std::memcpy(s.wave_name, name, qMin(std::strlen(name), sizeof s.wave_name));
+    s.wave_No = number;
+    s.wave_lock = lock;
+    s.file = file;
+    return s;
+}
+
+QStringList column(QStandardItemModel* model, int col)
+{
+    QStringList out;
+    QStandardItem* top = model ? model->item(0) : nullptr;
+    for (int r = 0; top && r < top->rowCount(); ++r)
+        out << (top->child(r, col) ? top->child(r, col)->text() : QString());
+    return out;
+}
+
+} // namespace
+
+class TestPreviewWindow : public QObject {
+    Q_OBJECT
+
+    WindowFileSandbox sandbox;
+    QPointer<FakePreviewPlayer> player;
+
+    // A window with the silent player; the start-up messages are dropped.
+    MainWindow1* makeWindow()
+    {
+        ScriptedDialogs startup;
+        auto* w = new MainWindow1;
+        player = qobject_cast<FakePreviewPlayer*>(w->player2);
+        return w;
+    }
+
+    // Selects row `row` of the sound list as a click would.
+    static void pickSoundRow(MainWindow1* w, int row)
+    {
+        QTreeView* view = w->ui->totalWaveTreeView;
+        const QModelIndex index = w->totalListItemModel->item(0)->child(row, 0)->index();
+        view->setCurrentIndex(index);
+        view->selectionModel()->select(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(sandbox.isValid());
+        MainWindow1::setPreviewPlayerFactory([](QObject* parent) { return new FakePreviewPlayer(parent); });
+    }
+
+    void cleanupTestCase() { MainWindow1::setPreviewPlayerFactory(nullptr); }
+
+    // A kit-file sound picked in the list shows its format, plays and stops
+    // through the row's buttons.
+    void playAndStopThroughTheButtons()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        QVERIFY(player);
+        const KitIni kit(sandbox.path() + QStringLiteral("/kit1.ini"));
+        w->rvkdFile = {kit.record};
+        w->waveLoadKitAttrList = {sound("Kick", 1, kit.address())};
+        w->ui->defaultRbtn->click();
+        ScriptedDialogs dialogs;
+
+        pickSoundRow(w.data(), 0);
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+        QCOMPARE(w->ui->waveInfoShow->text(), QStringLiteral("16bit/48000Hz/Stereo"));
+        QCOMPARE(w->ui->songLabel2->text(), QStringLiteral("Kick"));
+        QCOMPARE(w->preview->playFileNameNew2(), kit.address());
+        QVERIFY(w->ui->playBtn2->isEnabled());
+
+        w->ui->playBtn2->click();
+        QCOMPARE(player->state(), PreviewPlayer::PlayingState);
+        QCOMPARE(w->ui->playBtn2->styleSheet(), PreviewController::StylePlaying);
+        QVERIFY(w->ui->stopBtn2->isEnabled());
+        // The sound was copied out of the kit file into the preview folder.
+        QCOMPARE(readFile(w->preview->previewFile()), kit.kick);
+        QVERIFY(w->preview->previewFile().startsWith(w->TempPlayDirName2));
+
+        w->ui->playBtn2->click();
+        QCOMPARE(player->state(), PreviewPlayer::PausedState);
+        w->ui->stopBtn2->click();
+        QCOMPARE(player->state(), PreviewPlayer::StoppedState);
+        QVERIFY(!w->ui->stopBtn2->isEnabled());
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // Kit-file loading refuses while a preview plays, and stops it.
+    void importStopsAPlayingPreview()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        const KitIni kit(sandbox.path() + QStringLiteral("/kit2.ini"));
+        w->rvkdFile = {kit.record};
+        w->waveLoadKitAttrList = {sound("Kick", 1, kit.address())};
+        w->ui->defaultRbtn->click();
+        pickSoundRow(w.data(), 0);
+        w->ui->playBtn2->click();
+        QCOMPARE(player->state(), PreviewPlayer::PlayingState);
+
+        ScriptedDialogs dialogs;
+        dialogs.answers << QMessageBox::Yes; // the import's confirmation
+        w->ui->btnLoadFile->click();
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.shown().at(1),
+                 QStringLiteral("Warning|Please stop playing the music before importing or saving the file."));
+        QVERIFY(dialogs.fileRequests.isEmpty());
+        QCOMPARE(player->state(), PreviewPlayer::StoppedState);
+        QCOMPARE(w->ui->songLabel2->text(), QStringLiteral("Sample"));
+        QCOMPARE(w->ui->playBtn2->styleSheet(), PreviewController::StyleStopped);
+    }
+
+    // A save in loop mode leaves loop mode first and is refused.
+    void saveLeavesLoopMode()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        const KitIni kit(sandbox.path() + QStringLiteral("/kit4.ini"));
+        w->rvkdFile = {kit.record};
+        w->waveLoadKitAttrList = {sound("Kick", 1, kit.address())};
+        w->ui->defaultRbtn->click();
+        pickSoundRow(w.data(), 0);
+        w->ui->loopBtn2->click();
+        QVERIFY(w->preview->singleLoop());
+        player->stop(); // between two replays
+        QVERIFY(!w->preview->isPlaying());
+
+        // "Export sound library" (no kit selection dialog).
+        ScriptedDialogs dialogs;
+        dialogs.fileAnswers << QStringList{sandbox.path() + QStringLiteral("/all.bin")};
+        w->ui->actionExport_All->trigger();
+        QCOMPARE(dialogs.shown(),
+                 QStringList{QStringLiteral("Warning|Please stop playing the music before importing or saving the file.")});
+        QVERIFY(!w->preview->singleLoop());
+        QVERIFY(!w->preview->loopMode());
+        QCOMPARE(player->state(), PreviewPlayer::StoppedState);
+        QVERIFY(w->ui->topWidget->isEnabled());
+        QVERIFY(!QFile::exists(sandbox.path() + QStringLiteral("/all.bin")));
+    }
+
+    // The order buttons show the rows (the pick list follows) and each
+    // rebuild releases the model it replaces.
+    void orderButtonsShowTheRows()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        w->waveLoadKitAttrList = {sound("Kick", 3, "/s/k3.wav"), sound("Kick", 12, "/s/k12.wav"),
+                                  sound("kick2", 5, "/s/k5.wav"), sound("Kick 2", 7, "/s/k7.wav")};
+        w->ui->defaultRbtn->click();
+        QCOMPARE(column(w->totalListItemModel, 0), (QStringList{"3", "12", "5", "7"}));
+        QPointer<QStandardItemModel> before = w->totalListItemModel;
+
+        w->ui->upRbtn->click();
+        QCOMPARE(column(w->totalListItemModel, 0), (QStringList{"7", "12", "3", "5"}));
+        QCOMPARE(column(w->totalListItemModel, 2), (QStringList{"/s/k7.wav", "/s/k12.wav", "/s/k3.wav", "/s/k5.wav"}));
+        QCOMPARE(column(w->hhSoundItemModel, 1), column(w->totalListItemModel, 2));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(before.isNull());
+
+        w->ui->DownRbtn->click();
+        QCOMPARE(column(w->totalListItemModel, 0), (QStringList{"5", "3", "12", "7"}));
+        QCOMPARE(column(w->hhSoundItemModel, 1), column(w->totalListItemModel, 2));
+
+        // KIT: the sounds kit 1 uses first, then the others by number.
+        QVERIFY(!w->kitAttrList.isEmpty());
+        w->kitAttrList[0].kpadChunk[0].soundFile0 = QStringLiteral("/s/k5.wav");
+        w->ui->kitRbtn->click();
+        QCOMPARE(column(w->totalListItemModel, 0), (QStringList{"5", "3", "7", "12"}));
+
+        w->ui->defaultRbtn->click();
+        QCOMPARE(column(w->totalListItemModel, 0), (QStringList{"3", "12", "5", "7"}));
+        // The records themselves never moved.
+        QCOMPARE(w->waveLoadKitAttrList.at(1).wave_No, quint16(12));
+    }
+
+    // The selection sets Export and Delete and shows the format line.
+    void selectionSetsActionsAndInformation()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        const QString wavFile = sandbox.path() + QStringLiteral("/a.wav");
+        const QString mp3File = sandbox.path() + QStringLiteral("/b.mp3");
+        QVERIFY(writeFile(wavFile, wav()));
+        QVERIFY(writeFile(mp3File, QByteArray("ID3\x03 not a wave file")));
+        w->waveLoadKitAttrList = {sound("A", 1, wavFile, 0), sound("B", 2, mp3File)};
+        w->ui->defaultRbtn->click();
+        ScriptedDialogs dialogs;
+        QAction* exp = TotalTreeView::right_export_sound();
+        QAction* del = TotalTreeView::right_del_sound();
+
+        pickSoundRow(w.data(), 0);
+        QCOMPARE(w->ui->waveInfoShow->text(), QStringLiteral("16bit/48000Hz/Stereo"));
+        QVERIFY(!exp->isEnabled());
+        QVERIFY(!del->isEnabled());
+
+        pickSoundRow(w.data(), 1);
+        QCOMPARE(w->ui->waveInfoShow->text(), mac ? QStringLiteral("This sound is not in wave format.")
+                                                  : QStringLiteral("This sound is not in wave format"));
+        QVERIFY(exp->isEnabled());
+        QVERIFY(del->isEnabled());
+        // Any audio file can still be previewed.
+        QCOMPARE(w->preview->playFileNameNew2(), QDir::toNativeSeparators(mp3File));
+
+        // A missing file is refused and named.
+        QVERIFY(QFile::remove(wavFile));
+        pickSoundRow(w.data(), 0);
+        QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("Error|A does not exist.\r\nPlease check path:") + wavFile});
+        QVERIFY(w->ui->waveInfoShow->text().isEmpty());
+        QVERIFY(!w->ui->playBtn2->isEnabled());
+    }
+
+    // A kit-file sound is copied out byte for byte; a name with separators
+    // cannot leave the chosen folder; the result window lists it.
+    void exportThroughTheMenu()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        QTemporaryDir dir;
+        const KitIni kit(dir.filePath(QStringLiteral("kit3.ini")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out")));
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QVERIFY(writeFile(out + QStringLiteral("/Kick.wav"), "old"));
+        w->rvkdFile = {kit.record};
+        w->waveLoadKitAttrList = {sound("Kick", 1, kit.address()), sound("../../evil", 2, kit.address())};
+        w->ui->defaultRbtn->click();
+        w->ui->totalWaveTreeView->selectAll();
+
+        ScriptedDialogs dialogs;
+        dialogs.fileAnswers << QStringList{out};
+        TotalTreeView::right_export_sound()->trigger();
+        // The top item is selected too: said, and the sounds still go.
+        QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("Warning|The export of sound group name is not supported, "
+                                                             "\r\nbut this will not affect the sound export.")});
+        QCOMPARE(readFile(out + QStringLiteral("/Kick~1.wav")), kit.kick);
+        QCOMPARE(readFile(out + QStringLiteral("/Kick.wav")), QByteArray("old"));
+        const QStringList written = QDir(out).entryList(QDir::Files, QDir::Name);
+        QCOMPARE(written.size(), 3);
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files), QStringList{"kit3.ini"});
+
+        QVERIFY(w->custom);
+        QVERIFY(w->custom->shownText().startsWith(QStringLiteral("Kick~1.wav,  ")));
+        QVERIFY(w->custom->shownText().endsWith(QDir::toNativeSeparators(out)));
+        QPointer<CustomDialog> result = w->custom;
+        QMetaObject::invokeMethod(result, "on_btnOKSucc_clicked");
+        QVERIFY(!w->custom);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(result.isNull());
+    }
+
+    // EXP SL writes the names shown to the desktop; IMP SL shows the rows
+    // in a file's order and checks the hidden custom button.
+    void orderFileThroughTheButtons()
+    {
+        const QByteArray home = qgetenv("HOME");
+        const QByteArray config = qgetenv("XDG_CONFIG_HOME");
+        const QString fakeHome = sandbox.path() + QStringLiteral("/home");
+        QVERIFY(QDir().mkpath(fakeHome + QStringLiteral("/Desktop")));
+        qputenv("HOME", QFile::encodeName(fakeHome));
+        qputenv("XDG_CONFIG_HOME", QFile::encodeName(fakeHome + QStringLiteral("/.config")));
+        QScopedPointer<MainWindow1> w(makeWindow());
+        w->waveLoadKitAttrList = {sound("Kick", 1, "/s/k.wav"), sound("Snare", 2, "/s/s.wav"),
+                                  sound("Hat", 3, "/s/h.wav")};
+        w->ui->upRbtn->click();
+        ScriptedDialogs dialogs;
+        w->ui->btnExportRightWave->click();
+        const QString sortFile = fakeHome + QStringLiteral("/Desktop/wave_sort.txt");
+        QCOMPARE(readFile(sortFile), QByteArray("Hat\nKick\nSnare\n"));
+        QCOMPARE(dialogs.shown(),
+                 QStringList{QStringLiteral("successfully exported.|File Location:\r\n") + sortFile});
+
+        dialogs.messages.clear();
+        QVERIFY(writeFile(sortFile, "Snare\r\n\r\nHat\r\nKick"));
+        dialogs.fileAnswers << QStringList{sortFile};
+        w->ui->btnImportRightWave->click();
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+        QCOMPARE(column(w->totalListItemModel, 1), (QStringList{"Snare", "Hat", "Kick"}));
+        QCOMPARE(column(w->hhSoundItemModel, 1), (QStringList{"/s/s.wav", "/s/h.wav", "/s/k.wav"}));
+        QVERIFY(w->ui->customRbtn->isChecked());
+        QVERIFY(!w->ui->upRbtn->isChecked());
+        QVERIFY(!w->ui->defaultRbtn->isChecked());
+
+        // A line that names no sound changes nothing.
+        QVERIFY(writeFile(sortFile, "Snare\nHat \nKick\n"));
+        dialogs.fileAnswers << QStringList{sortFile};
+        w->ui->btnImportRightWave->click();
+        QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("Error|Unable to find sound information in the sound "
+                                                             "list. Import failed!")});
+        QCOMPARE(column(w->totalListItemModel, 1), (QStringList{"Snare", "Hat", "Kick"}));
+
+        qputenv("HOME", home);
+        if (config.isNull())
+            qunsetenv("XDG_CONFIG_HOME");
+        else
+            qputenv("XDG_CONFIG_HOME", config);
+    }
+
+    // Renumbering numbers the records 1 to n in record order.
+    void renumber()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        w->waveLoadKitAttrList = {sound("A", 1, "/s/a.wav"), sound("B", 3, "/s/b.wav"), sound("C", 4, "/s/c.wav"),
+                                  sound("D", 6, "/s/d.wav")};
+        w->ui->DownRbtn->click();
+        w->ui->actionRenumber->trigger();
+        QCOMPARE(column(w->totalListItemModel, 0), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(column(w->totalListItemModel, 1), (QStringList{"A", "B", "C", "D"}));
+        QCOMPARE(w->waveLoadKitAttrList.at(3).wave_No, quint16(4));
+        QVERIFY(w->ui->DownRbtn->isChecked());
+    }
+
+    // A press on a sound starts its drag (name "*" file); a right press
+    // starts none; in USB device mode the drag is marked as the list's.
+    void pressStartsTheDrag()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        const QString file = sandbox.path() + QStringLiteral("/drag.wav");
+        QVERIFY(writeFile(file, wav()));
+        w->waveLoadKitAttrList = {sound("Kick", 1, file)};
+        w->ui->defaultRbtn->click();
+        QStringList drags;
+        w->soundSelection->setDragRunner([&](QWidget*, QMimeData* data) {
+            drags << QString::fromUtf8(data->data(QStringLiteral("mimeformat")));
+            delete data;
+            return Qt::MoveAction;
+        });
+        ScriptedDialogs dialogs;
+        pickSoundRow(w.data(), 0);
+        const QModelIndex index = w->ui->totalWaveTreeView->currentIndex();
+        QVERIFY(QMetaObject::invokeMethod(w.data(), "on_totalWaveTreeView_pressed", Q_ARG(QModelIndex, index)));
+        QCOMPARE(drags, QStringList{QStringLiteral("Kick*") + file});
+        QVERIFY(!w->dropToPadOrRight);
+        QCOMPARE(w->dragLeftOrRight, 0);
+
+        w->ui->totalWaveTreeView->isRight = true;
+        QVERIFY(QMetaObject::invokeMethod(w.data(), "on_totalWaveTreeView_pressed", Q_ARG(QModelIndex, index)));
+        QCOMPARE(drags.size(), 1);
+
+        w->ui->totalWaveTreeView->isRight = false;
+        w->isUDiskFlag = false;
+        QVERIFY(QMetaObject::invokeMethod(w.data(), "on_totalWaveTreeView_pressed", Q_ARG(QModelIndex, index)));
+        QCOMPARE(drags.size(), 2);
+        QCOMPARE(w->dragLeftOrRight, 1);
+        w->isUDiskFlag = true;
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // The metronome list: the count rules, the 4,096-byte limit, the click
+    // flag, the spin box range and deleting.
+    void metronomeImportAndDelete()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        w->clickList.clear();
+        w->clickFlag = false;
+        w->showClickRows();
+        QStringList files;
+        for (int i = 0; i < 5; ++i) {
+            files << sandbox.path() + QStringLiteral("/click%1.wav").arg(i);
+            QVERIFY(writeFile(files.last(), QByteArray(i == 2 ? 4096 : 4097, 'x')));
+        }
+
+        ScriptedDialogs dialogs;
+        dialogs.fileAnswers << files.mid(0, 4);
+        w->ui->btnImportClickWave->click();
+        QCOMPARE(dialogs.messages.size(), 1);
+        QVERIFY(dialogs.messages.at(0).text.startsWith(QStringLiteral("The list capacity is 5.")));
+        QVERIFY(w->clickList.isEmpty());
+
+        dialogs.messages.clear();
+        dialogs.fileAnswers << files;
+        w->ui->btnImportClickWave->click();
+        QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("Warning|click2.wavThe sound length is less than 4KB "
+                                                             "and does not support import.")});
+        QCOMPARE(w->clickList.size(), 4);
+        QVERIFY(!w->clickFlag);
+        QCOMPARE(w->ui->clickSoundNoSpinBox->maximum(), 4);
+        QStandardItem* group = w->clickListItemModel->item(0);
+        QCOMPARE(group->rowCount(), 4);
+        QCOMPARE(group->child(3, 1)->text(), QStringLiteral("click4.wav"));
+
+        dialogs.messages.clear();
+        QVERIFY(writeFile(files.at(2), QByteArray(4097, 'x')));
+        dialogs.fileAnswers << QStringList{files.at(2)};
+        w->ui->btnImportClickWave->click();
+        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(w->clickFlag);
+        QCOMPARE(w->ui->clickSoundNoSpinBox->maximum(), 5);
+        QCOMPARE(group->rowCount(), 5);
+
+        w->ui->btnImportClickWave->click();
+        QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("Warning|The list is full. Please delete some metronome "
+                                                             "sounds before importing more.")});
+
+        // Pressing the third sound shows its number and name.
+        w->ui->clickWaveTreeView->setCurrentIndex(group->child(2, 0)->index());
+        QVERIFY(QMetaObject::invokeMethod(w.data(), "on_clickWaveTreeView_pressed",
+                                          Q_ARG(QModelIndex, group->child(2, 0)->index())));
+        QCOMPARE(w->ui->clickSoundNoSpinBox->value(), 3);
+        QCOMPARE(w->ui->clickNameLab->text(), QStringLiteral("click3.wav"));
+
+        // Deleting the middle sound: rows renumbered, the set incomplete.
+        dialogs.messages.clear();
+        w->ui->btnDelClick->click();
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(group->rowCount(), 4);
+        QCOMPARE(group->child(3, 0)->text(), QStringLiteral("4"));
+        QCOMPARE(w->ui->clickWaveTreeView->currentIndex().row(), 2);
+        QVERIFY(!w->clickFlag);
+        QCOMPARE(w->ui->clickSoundNoSpinBox->maximum(), 4);
+
+        // The group row cannot be deleted.
+        w->ui->clickWaveTreeView->setCurrentIndex(group->index());
+        w->ui->btnDelClick->click();
+        QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("Warning|Deleting group name is not supported.")});
+        QCOMPARE(w->clickList.size(), 4);
+    }
+};
+
+QTEST_MAIN(TestPreviewWindow)
+#include "tst_previewwindow.moc"
