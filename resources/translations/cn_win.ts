@@ -1840,6 +1840,8 @@ and save the current pad settings</source>
     <message>
         <source>Open error.</source>
         <translation>打开错误.</translation>
+    </message>
+    <message>
         <source>This sound is not in wave format.</source>
         <translation>该音色不是wave格式.</translation>
     </message>
