@@ -1917,6 +1917,33 @@ in length to show up correctly in the zeltor Orvane Beat Deck.</source>
     </message>
 </context>
 <context>
+    <name>UsbUpdate</name>
+    <message>
+        <source>Failed to create the folder.</source>
+        <translation>创建文件夹失败。</translation>
+    </message>
+    <message>
+        <source>Folder Location: </source>
+        <translation>文件夹位置：</translation>
+    </message>
+    <message>
+        <source>Missing some files for the program!</source>
+        <translation>程序缺少部分文件！</translation>
+    </message>
+    <message>
+        <source>Wrong data in file：</source>
+        <translation>文件数据错误:</translation>
+    </message>
+    <message>
+        <source>Open Error</source>
+        <translation>打开错误</translation>
+    </message>
+    <message>
+        <source>Failed to delete the file. File location:</source>
+        <translation>删除文件失败。文件位置：</translation>
+    </message>
+</context>
+<context>
     <name>WaveTreeView1</name>
     <message>
         <source>Delete Sound</source>
