@@ -9,6 +9,8 @@
 #include "editor/copypadfunc.h"
 #include "editor/dropcontroller.h"
 #include "device/moduleentry.h"
+#include "device/driveprovider.h"
+#include "device/modulewritethrough.h"
 #include "kitfiles/kitimport.h"
 #include "sounds/previewcontroller.h"
 #include "sounds/previewsource.h"
@@ -245,6 +247,11 @@ MainWindow1::~MainWindow1()
     // The kit-name field finishes its edit when it loses the focus, which
     // its deletion below may cause: the window no longer listens.
     disconnect(ui->kitNameLineEdit, nullptr, this, nullptr);
+    // The module's workers end (and are waited for) before the pages they
+    // report to go.
+    moduleQueue.renameOnModule = nullptr;
+    delete moduleWrite;
+    moduleWrite = nullptr;
     saveSoundList(soundListFileName, soundListItemModel);
     // The drops, the panels and the preview go before the objects they point at.
     delete drops;

@@ -38,6 +38,9 @@ class DeviceDetector;
 class DropController;
 class ModuleEntryController;
 class ModuleEntryPages;
+class ModuleWritePages;
+class ModuleWriteThrough;
+class DriveProvider;
 class KitSaveController;
 class SelectKitNo;
 class GlobalPageController;
@@ -329,6 +332,25 @@ public:
     // kit file, becomes that kit, its layers resolved against the module's
     // sounds.
     void showKitToInterface(percussionpadfile* file, int kitIndex);
+
+    // The write-through of USB device mode: sendUpdate(flag, kit) reaches
+    // recvUpdate (in both programs), which forwards to moduleWrite; the
+    // sound jobs run on its worker threads behind window-modal progress.
+    ModuleWriteThrough* moduleWrite = nullptr;
+    std::unique_ptr<ModuleWritePages> moduleWritePages;
+    std::unique_ptr<DriveProvider> moduleDrives;  // the system's removable drives
+    void initModuleWrite();
+    // The drives the module's presence checks ask (tests hand in a fake).
+    void setModuleDriveProvider(const DriveProvider* drives);
+    void addUsbWave();
+    void deleteUsbWave();
+    bool writeGlobalToDevice();
+    // Kit kitNum (1 to 100) into its file in the module's KIT folder.
+    void writeKitToDevice(QString outDir, int kitNum);
+    bool getKitIndexFromWaveList(int kitNum);
+    // The confirmed close in USB device mode: waits for the workers, saves
+    // the shown kit and writes the change and order lists into SYS.
+    bool generateOrderFile();
     // ==== end of entering USB device mode ====
 
     // ---- display and view state
@@ -778,6 +800,8 @@ private slots:
 public slots:
     // The Select Disk window's choice (device/mainwindow1_device.cpp).
     void recvFilePath(QString filePath);
+    // The write-through request (device/mainwindow1_device.cpp).
+    void recvUpdate(int addOrDelFlag, int kitIndex);
 
 private slots:
     void showSelectDisk();

@@ -226,6 +226,8 @@ void MainWindow1::closeEvent(QCloseEvent* event)
         event->ignore();
         return;
     }
+    // Both programs leave the module its change and order lists.
+    generateOrderFile();
     QCoreApplication::quit();
     event->accept();
 }

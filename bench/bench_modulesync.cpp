@@ -15,6 +15,13 @@
 // with the machine's load; the user CPU time of all threads shows the
 // program's own work.
 //
+// Then the same jobs through the window's write-through (ModuleWriteThrough
+// on a document with the module's sound records, the queue of the sound
+// list and every use of the new sounds in a kit; no widgets but its progress
+// dialog): its time beside the service's shows what the window's
+// bookkeeping adds (numbering, matching the results to the records,
+// re-pointing the kits).
+//
 // Then 20 add/delete cycles of 200 sounds on one service, with the process's
 // thread count and resident memory before and after.
 //
@@ -25,11 +32,16 @@
 
 #include "device/driveprovider.h"
 #include "device/modulesyncservice.h"
+#include "device/modulewritethrough.h"
+#include "model/kitdocument.h"
+#include "model/modulesoundqueue.h"
+#include "model/soundlistrules.h"
 #include "device/usbupdate.h"
 #include "model/modulelayout.h"
 #include "model/modulerecords.h"
 #include "modulefixture.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -41,6 +53,7 @@
 #include <cstdio>
 
 #include <sys/resource.h>
+#include <time.h>
 
 namespace {
 
@@ -107,11 +120,20 @@ QVector<QString> deletePaths(const Module& m, int count, int stride, QVector<qui
 }
 
 struct Times {
+    double bookkeepingMs = 0;  // CPU time of the GUI thread during the add
     double addMs = 0;
     double deleteMs = 0;
     double addUserMs = 0;     // user CPU time of all threads: the program's own work
     double deleteUserMs = 0;
 };
+
+// CPU time of the calling thread so far, in milliseconds.
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
 
 // User CPU time of the process so far (all threads), in milliseconds.
 double userMs()
@@ -133,11 +155,13 @@ Times runService(int n)
     Times t;
     QElapsedTimer timer;
     double cpu = userMs();
+    const double gui = threadCpuMs();
     timer.start();
     sync.startAdd(addItems(n + 1, addCount(n)));
     sync.waitForWorkers();
     t.addMs = double(timer.nsecsElapsed()) / 1e6;
     t.addUserMs = userMs() - cpu;
+    t.bookkeepingMs = threadCpuMs() - gui;
 
     QVector<quint16> numbers;
     const QVector<QString> paths = deletePaths(m, n / 5, 5, &numbers);
@@ -145,6 +169,66 @@ Times runService(int n)
     timer.restart();
     sync.startDelete(paths, numbers);
     sync.waitForWorkers();
+    t.deleteMs = double(timer.nsecsElapsed()) / 1e6;
+    t.deleteUserMs = userMs() - cpu;
+    return t;
+}
+
+// The window's path: the queued sounds' records in the document, the
+// write-through numbering, the workers, the results taken back.
+Times runWriteThrough(int n)
+{
+    Module m = makeModule(n);
+    FakeDriveProvider drives;
+    drives.addDrive(m.disk->path());
+    KitDocument doc;
+    ModuleSoundQueue queue;
+    queue.isUDiskFlag = false;
+    ModuleWritePages pages;
+    ModuleWriteThrough wt(doc, queue, pages, nullptr, &drives);
+    wt.setModule(m.paths);
+    wt.sync()->setConverter(writeSample);
+    wt.sync()->setPresenceInterval(0);
+
+    for (int s = 1; s <= n; ++s) {
+        doc.waveLoadKitAttrList.append(SoundListRules::newRecord(
+            QStringLiteral("S%1").arg(s), QDir::toNativeSeparators(ModuleFixture::wavPath(m.disk->path(), m.options, s)),
+            quint16(s)));
+    }
+    const QVector<ModuleSyncService::AddItem> items = addItems(n + 1, addCount(n));
+    for (const ModuleSyncService::AddItem& item : items) {
+        doc.waveLoadKitAttrList.append(SoundListRules::newRecord(item.name, item.source, item.number));
+        queue.addUsbWaveList.append(item.source);
+        queue.addUsbWaveNumList.append(item.number);
+    }
+    if (doc.kitAttrList.size() < KitModel::KIT_MAX_COUNT)
+        doc.kitAttrList.resize(KitModel::KIT_MAX_COUNT);
+    for (int p = 0; p < KitModel::PAD_NUM_MAX && p < items.size(); ++p)
+        doc.kitAttrList[0].kpadChunk[p].soundFile0 = items.at(p).source;
+
+    // The GUI thread's own work: its CPU time over the whole add (the
+    // numbering, the job's start, the workers' reports and the results
+    // taken back), which the workers' file work does not count in.
+    Times t;
+    QElapsedTimer timer;
+    double cpu = userMs();
+    const double gui = threadCpuMs();
+    timer.start();
+    wt.addUsbWave();
+    wt.waitForWorkers();
+    t.addMs = double(timer.nsecsElapsed()) / 1e6;
+    t.addUserMs = userMs() - cpu;
+    t.bookkeepingMs = threadCpuMs() - gui;
+
+    QVector<quint16> numbers;
+    const QVector<QString> paths = deletePaths(m, n / 5, 5, &numbers);
+    for (const QString& p : paths)
+        queue.delUsbWaveList.append(QDir::toNativeSeparators(p));
+    queue.delUsbWaveNumList = numbers;
+    cpu = userMs();
+    timer.restart();
+    wt.deleteUsbWave();
+    wt.waitForWorkers();
     t.deleteMs = double(timer.nsecsElapsed()) / 1e6;
     t.deleteUserMs = userMs() - cpu;
     return t;
@@ -209,7 +293,10 @@ long statusField(const char* field)
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // The write-through's progress dialog needs a screen of some kind.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
     const QStringList args = app.arguments();
     auto option = [&args](const char* name, int fallback) {
         const int at = args.indexOf(QLatin1String(name));
@@ -247,6 +334,8 @@ int main(int argc, char* argv[])
                 s[k].addUserMs = service.addUserMs;
             if (r == 0 || service.deleteUserMs < s[k].deleteUserMs)
                 s[k].deleteUserMs = service.deleteUserMs;
+            if (r == 0 || service.bookkeepingMs < s[k].bookkeepingMs)
+                s[k].bookkeepingMs = service.bookkeepingMs;
             if (r == 0 || base.addUserMs < b[k].addUserMs)
                 b[k].addUserMs = base.addUserMs;
             if (r == 0 || base.deleteUserMs < b[k].deleteUserMs)
@@ -261,6 +350,34 @@ int main(int argc, char* argv[])
                 s[0].addUserMs, s[1].addUserMs, s[1].addUserMs / std::max(0.1, s[0].addUserMs), s[0].deleteUserMs,
                 s[1].deleteUserMs, s[1].deleteUserMs / std::max(0.1, s[0].deleteUserMs), b[0].addUserMs,
                 b[1].addUserMs, b[0].deleteUserMs, b[1].deleteUserMs);
+
+    std::printf("through the window's write-through, N and 2N (best of %d):\n", rounds);
+    Times wt[2];
+    for (int k = 0; k < 2; ++k) {
+        const int size = n * (k + 1);
+        for (int r = 0; r < rounds; ++r) {
+            const Times t = runWriteThrough(size);
+            if (r == 0 || t.addMs < wt[k].addMs)
+                wt[k].addMs = t.addMs;
+            if (r == 0 || t.deleteMs < wt[k].deleteMs)
+                wt[k].deleteMs = t.deleteMs;
+            if (r == 0 || t.addUserMs < wt[k].addUserMs)
+                wt[k].addUserMs = t.addUserMs;
+            if (r == 0 || t.deleteUserMs < wt[k].deleteUserMs)
+                wt[k].deleteUserMs = t.deleteUserMs;
+            if (r == 0 || t.bookkeepingMs < wt[k].bookkeepingMs)
+                wt[k].bookkeepingMs = t.bookkeepingMs;
+        }
+        std::printf("%8d add %10.1f ms (service %.1f), delete %8.1f ms (service %.1f); user CPU add %.1f, delete %.1f; "
+                    "GUI thread CPU of the add %.1f ms (service %.1f)\n",
+                    size, wt[k].addMs, s[k].addMs, wt[k].deleteMs, s[k].deleteMs, wt[k].addUserMs,
+                    wt[k].deleteUserMs, wt[k].bookkeepingMs, s[k].bookkeepingMs);
+    }
+    std::printf("ratio 2N/N through the write-through: add %.2f, delete %.2f; user CPU add %.2f; GUI thread CPU %.2f (service %.2f)\n",
+                wt[1].addMs / wt[0].addMs, wt[1].deleteMs / wt[0].deleteMs,
+                wt[1].addUserMs / std::max(0.1, wt[0].addUserMs),
+                wt[1].bookkeepingMs / std::max(0.001, wt[0].bookkeepingMs),
+                s[1].bookkeepingMs / std::max(0.001, s[0].bookkeepingMs));
 
     // Cycles on one service: no thread and no memory may be left behind.
     Module m = makeModule(10);

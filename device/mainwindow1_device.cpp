@@ -3,14 +3,19 @@
 // the two module loaders the entry is made of.
 #include "app/mainwindow1.h"
 #include "device/devicedetector.h"
+#include "device/driveprovider.h"
 #include "device/moduleentry.h"
+#include "device/modulewritethrough.h"
 #include "kitfiles/kitimport.h"
 #include "model/kitfileload.h"
+#include "model/kitnumber.h"
 #include "model/moduleload.h"
+#include "sounds/soundlistcontroller.h"
 #include "ui_mainwindow1.h"
 
 #include <QAction>
 #include <QMenu>
+#include <QStackedWidget>
 
 namespace {
 
@@ -38,6 +43,52 @@ private:
     MainWindow1& w;
 };
 
+// The window as the write-through sees it.
+class WindowWritePages final : public ModuleWritePages {
+public:
+    explicit WindowWritePages(MainWindow1& window) : w(window) {}
+
+    void setSoundPageEnabled(bool enabled) override { w.ui->right_stackedWidgetPage1->setEnabled(enabled); }
+    void appendSoundRow(quint16 number, const QString& name, const QString& file) override
+    {
+        if (w.soundListPage)
+            w.soundListPage->listModuleSound(number, name, file);
+    }
+    void removeSoundRows(const QSet<QString>& files) override
+    {
+        if (w.soundListPage)
+            w.soundListPage->removeRowsOfFiles(files);
+    }
+    void soundRowsChanged() override { w.updateHHsoundList1(); }
+    void kitsChanged(const QVector<int>& kits) override
+    {
+        Q_UNUSED(kits)
+        if (w.currentKitNum != EMPTY_KIT_NUM)
+            w.dispPadList(w.kitAttrList, w.currentKitNum);
+    }
+    QProgressDialog* deletionProgress() override
+    {
+        return w.soundListPage ? w.soundListPage->deletionProgress() : nullptr;
+    }
+    void setOffline(bool offline) override { w.isUDiskFlag = offline; }
+    void closeWindow() override { w.close(); }
+    void saveShownKit() override
+    {
+        // The kit chain view shows no kit; the kit settings view is
+        // committed first; the kit list view's kit is written as it is.
+        const int n = KitNumber::parse(w.ui->kitNumber->text());
+        const int page = w.ui->left_stackedWidget->currentIndex();
+        if (w.isUDiskFlag || n < 1 || page == 1)
+            return;
+        if (page == 2)
+            w.on_btnSaveOneKitSet_clicked(quint8(n));
+        emit w.sendUpdate(3, n);
+    }
+
+private:
+    MainWindow1& w;
+};
+
 } // namespace
 
 void MainWindow1::initModuleEntry()
@@ -52,6 +103,64 @@ void MainWindow1::initModuleEntry()
     actionSelectDisk->setObjectName(QStringLiteral("actionSelectDisk"));
     ui->menuFile->addAction(actionSelectDisk);
     connect(actionSelectDisk, &QAction::triggered, this, &MainWindow1::showSelectDisk);
+    initModuleWrite();
+}
+
+void MainWindow1::initModuleWrite()
+{
+    moduleDrives = std::make_unique<SystemDriveProvider>();
+    moduleWritePages = std::make_unique<WindowWritePages>(*this);
+    moduleWrite = new ModuleWriteThrough(*doc, moduleQueue, *moduleWritePages, this, moduleDrives.get(), this);
+    connect(moduleEntry, &ModuleEntryController::entered, this,
+            [this]() { moduleWrite->setModule(moduleEntry->paths()); });
+    // Names on the module change with the sound list's names.
+    moduleQueue.renameOnModule = [this](const SOUND_INDEX& sound, const QString& name) {
+        return moduleWrite && moduleWrite->renameOnModule(sound, name);
+    };
+    // Both programs write every edit through (a request runs at once).
+    connect(this, &MainWindow1::sendUpdate, this, &MainWindow1::recvUpdate);
+}
+
+void MainWindow1::setModuleDriveProvider(const DriveProvider* drives)
+{
+    moduleWrite->setDriveProvider(drives ? drives : moduleDrives.get());
+}
+
+void MainWindow1::recvUpdate(int addOrDelFlag, int kitIndex)
+{
+    moduleWrite->recvUpdate(addOrDelFlag, kitIndex);
+}
+
+void MainWindow1::addUsbWave()
+{
+    moduleWrite->addUsbWave();
+}
+
+void MainWindow1::deleteUsbWave()
+{
+    moduleWrite->deleteUsbWave();
+}
+
+bool MainWindow1::writeGlobalToDevice()
+{
+    return moduleWrite->writeGlobalToDevice();
+}
+
+void MainWindow1::writeKitToDevice(QString outDir, int kitNum)
+{
+    // The module's own KIT folder; outDir names it for callers of old.
+    Q_UNUSED(outDir)
+    moduleWrite->writeKitToDevice(kitNum);
+}
+
+bool MainWindow1::getKitIndexFromWaveList(int kitNum)
+{
+    return moduleWrite->getKitIndexFromWaveList(kitNum);
+}
+
+bool MainWindow1::generateOrderFile()
+{
+    return moduleWrite && moduleWrite->generateOrderFile();
 }
 
 void MainWindow1::showSelectDisk()

@@ -81,6 +81,9 @@ public:
 
     // The module the jobs work on (set on entering USB device mode).
     void setModule(const ModuleLayout::ModulePaths& paths);
+    // The drives the presence check asks (the one given at construction
+    // until replaced; tests hand in a fake one).
+    void setDriveProvider(const DriveProvider* drives) { m_drives = drives; }
     const ModuleLayout::ModulePaths& module() const { return m_paths; }
     // The converter handed to the adding workers (ffmpeg by default).
     void setConverter(const UsbUpdate::Converter& converter) { m_converter = converter; }

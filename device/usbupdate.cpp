@@ -116,7 +116,8 @@ UsbUpdate::Failure UsbUpdate::writeOne(int threadId, int number, const QString& 
     const QString prmFolder = QDir(prmFilePath).filePath(loc.folder);
     for (const QString& folder : {dataFolder, prmFolder}) {
         if (!ensureFolder(folder)) {
-            qDebug().noquote() << "Failed to create the folder.\r\nFolder Location: " + folder;
+            qDebug().noquote() << tr("Failed to create the folder.") + QStringLiteral("\r\n") + tr("Folder Location: ")
+                                          + folder;
             return FolderFailed;
         }
     }
@@ -135,12 +136,12 @@ UsbUpdate::Failure UsbUpdate::writeOne(int threadId, int number, const QString& 
     const ConversionOutcome conv =
         m_converter ? m_converter(source, tempWav) : ConversionOutcome{ConversionOutcome::ProgramMissing, {}};
     if (conv.kind == ConversionOutcome::ProgramMissing) {
-        qDebug() << "Missing some files for the program!";
+        qDebug().noquote() << tr("Missing some files for the program!");
         dropTemporaries();
         return ProgramMissing;
     }
     if (conv.kind != ConversionOutcome::Ok) {
-        qDebug().noquote() << QStringLiteral("Wrong data in file：\r\n") + conv.errorOutput;
+        qDebug().noquote() << tr("Wrong data in file：") + QStringLiteral("\r\n") + conv.errorOutput;
         dropTemporaries();
         return ConversionFailed;
     }
@@ -164,7 +165,7 @@ UsbUpdate::Failure UsbUpdate::writeOne(int threadId, int number, const QString& 
         return InvalidWav;
     }
     if (!writeWhole(tempPrm, record)) {
-        qDebug() << "Open Error" << tempPrm;
+        qDebug().noquote() << tr("Open Error") << tempPrm;
         dropTemporaries();
         return WriteFailed;
     }
@@ -257,6 +258,8 @@ bool UsbUpdate::singleDelWaveFile(QVector<QString> pathList, QVector<QString> wa
             bool wavGone = true;
             if (wav.exists() && !QFile::remove(wav.filePath())) {
                 wavGone = false;
+                qDebug().noquote() << tr("Failed to delete the file. File location:") + QStringLiteral("\r\n")
+                                          + wav.filePath();
                 emit sendDelFailed(wav.filePath());
             }
             if (wavGone) {
@@ -264,8 +267,11 @@ bool UsbUpdate::singleDelWaveFile(QVector<QString> pathList, QVector<QString> wa
                 QString prm = QDir(wavePrmList.at(j)).filePath(prmName);
                 if (!QFileInfo::exists(prm))
                     prm = ModuleLayout::findEntry(wavePrmList.at(j), prmName, QDir::Files);
-                if (!prm.isEmpty() && QFileInfo::exists(prm) && !QFile::remove(prm))
+                if (!prm.isEmpty() && QFileInfo::exists(prm) && !QFile::remove(prm)) {
+                    qDebug().noquote() << tr("Failed to delete the file. File location:") + QStringLiteral("\r\n")
+                                              + prm;
                     emit sendDelFailed(prm);
+                }
             }
         }
         emit sendDelProgress(1);

@@ -145,6 +145,31 @@ QVector<int> repointSound(QVector<KitModel::soundKit>& kits, const QString& sour
     return changed;
 }
 
+QVector<int> repointSounds(QVector<KitModel::soundKit>& kits, const QHash<QString, Repoint>& bySource)
+{
+    QVector<int> changed;
+    if (bySource.isEmpty())
+        return changed;
+    for (int k = 0; k < kits.size(); ++k) {
+        bool kitChanged = false;
+        for (const Layer& layer : layersOf(kits[k])) {
+            if (layer.file->isEmpty())
+                continue;
+            const auto target = bySource.constFind(*layer.file);
+            if (target == bySource.cend())
+                continue;
+            *layer.file = target->modulePath;
+            *layer.number = target->number;
+            *layer.length = target->length;
+            *layer.end = target->length;
+            kitChanged = true;
+        }
+        if (kitChanged)
+            changed.append(k);
+    }
+    return changed;
+}
+
 QByteArray kitChainBlock(const QVector<KitModel::KIT_CHAIN>& chains)
 {
     QByteArray block(CHAIN_BLOCK_SIZE, '\0');

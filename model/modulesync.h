@@ -13,6 +13,7 @@
 #include "modulelayout.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -60,6 +61,16 @@ QVector<SoundRow> rowsFromTable(const QVector<KitModel::SOUND_INDEX>& table);
 // that changed, ascending. An empty source changes nothing.
 QVector<int> repointSound(QVector<KitModel::soundKit>& kits, const QString& source, const QString& modulePath,
                           quint16 number, quint32 length);
+
+// Where a sound went: its module file, number and length.
+struct Repoint {
+    QString modulePath;
+    quint16 number = 0;
+    quint32 length = 0;
+};
+// repointSound for a whole batch, keyed by source file: every kit and layer
+// is visited once. Returns the kit indexes that changed, ascending.
+QVector<int> repointSounds(QVector<KitModel::soundKit>& kits, const QHash<QString, Repoint>& bySource);
 
 // --- global.ini ----------------------------------------------------------------------
 

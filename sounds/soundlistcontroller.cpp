@@ -528,3 +528,41 @@ SoundListController::Append SoundListController::appendSound(const QString& name
     doc.notifySoundsChanged();
     return Append::Added;
 }
+
+// ---- USB device mode ---------------------------------------------------------------------
+
+void SoundListController::listModuleSound(quint16 number, const QString& name, const QString& file)
+{
+    if (!m_top)
+        return;
+    m_top->appendRow(makeRow(QString::number(number), name, file, false));
+    doc.soundList.append(name);
+}
+
+int SoundListController::removeRowsOfFiles(const QSet<QString>& files)
+{
+    if (!m_top || files.isEmpty())
+        return 0;
+    QVector<int> gone;
+    for (int r = 0; r < m_top->rowCount(); ++r) {
+        if (files.contains(QDir::toNativeSeparators(childText(m_top, r, FileColumn))))
+            gone.append(r);
+    }
+    if (gone.isEmpty())
+        return 0;
+    if (QItemSelectionModel* selection = w.view ? w.view->selectionModel() : nullptr)
+        selection->clearSelection();
+    // Runs of neighbouring rows in one step, the highest run first.
+    for (int i = gone.size() - 1; i >= 0;) {
+        int j = i - 1;
+        while (j >= 0 && gone.at(j) == gone.at(j + 1) - 1)
+            --j;
+        const int first = gone.at(j + 1);
+        m_top->removeRows(first, i - j);
+        i = j;
+    }
+    getRightSoundList();
+    if (w.view)
+        w.view->viewport()->update();
+    return gone.size();
+}

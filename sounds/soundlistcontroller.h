@@ -20,6 +20,7 @@
 #include <QIcon>
 #include <QObject>
 #include <QPointer>
+#include <QSet>
 #include <QProgressDialog>
 #include <QStandardItemModel>
 #include <QString>
@@ -100,6 +101,14 @@ public:
     };
     // One sound named by a drop: listed (or queued) under its own name.
     Append appendSound(const QString& name, const QString& file);
+
+    // ---- USB device mode: the module code lists the sounds it wrote and
+    // takes away the rows of the sounds it deleted.
+    // A row for a sound now on the module (unlocked); soundList follows.
+    void listModuleSound(quint16 number, const QString& name, const QString& file);
+    // Removes every row whose file, in native separators, is one of files;
+    // soundList follows. Returns the rows removed.
+    int removeRowsOfFiles(const QSet<QString>& files);
 
 signals:
     // A new model is on the view with its rows; its selection model is new.

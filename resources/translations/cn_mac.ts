@@ -1778,6 +1778,66 @@ and save the current pad settings</source>
         <translation>序号</translation>
     </message>
     <message>
+        <source>The 415 device was disconnected. Tonvale Editor will quit.</source>
+        <translation>415设备已断开连接。Tonvale Editor将退出。</translation>
+    </message>
+    <message>
+        <source>If you want to enter the online mode of Tonvale Editor,</source>
+        <translation>如果要进入Tonvale Editor的在线模式，</translation>
+    </message>
+    <message>
+        <source>please connect the USB-A cable,</source>
+        <translation>请连接USB-A线缆，</translation>
+    </message>
+    <message>
+        <source>and the 415 device must be in USB device mode.</source>
+        <translation>并且415设备必须处于USB设备模式。</translation>
+    </message>
+    <message>
+        <source>Importing sound file...</source>
+        <translation>正在导入音色文件…</translation>
+    </message>
+    <message>
+        <source>Failed to delete the file. File location:</source>
+        <translation>删除文件失败。文件位置：</translation>
+    </message>
+    <message>
+        <source>Open Error</source>
+        <translation>打开错误</translation>
+    </message>
+    <message>
+        <source>The 415 device was disconnected.</source>
+        <translation>415设备已断开连接。</translation>
+    </message>
+    <message>
+        <source>Failed to save file.</source>
+        <translation>保存文件失败。</translation>
+    </message>
+    <message>
+        <source>Tonvale Editor will quit.</source>
+        <translation>Tonvale Editor将退出。</translation>
+    </message>
+    <message>
+        <source>Disconnect the 415 device.</source>
+        <translation>请断开415设备。</translation>
+    </message>
+    <message>
+        <source>When using the online mode of Tonvale Editor again,</source>
+        <translation>再次使用Tonvale Editor的在线模式时，</translation>
+    </message>
+    <message>
+        <source>reconnect the USB cable.</source>
+        <translation>请重新连接USB线缆。</translation>
+    </message>
+    <message>
+        <source>Saving file...</source>
+        <translation>正在保存文件…</translation>
+    </message>
+    <message>
+        <source>Open error.</source>
+        <translation>打开错误。</translation>
+    </message>
+    <message>
         <source>This sound is not in wave format.</source>
         <translation>该音色不是wave格式。</translation>
     </message>
@@ -1854,6 +1914,33 @@ in length to show up correctly in the zeltor Orvane Beat Deck.</source>
     <message>
         <source>Delete Sound</source>
         <translation>删除音色</translation>
+    </message>
+</context>
+<context>
+    <name>UsbUpdate</name>
+    <message>
+        <source>Failed to create the folder.</source>
+        <translation>创建文件夹失败。</translation>
+    </message>
+    <message>
+        <source>Folder Location: </source>
+        <translation>文件夹位置：</translation>
+    </message>
+    <message>
+        <source>Missing some files for the program!</source>
+        <translation>程序缺少部分文件！</translation>
+    </message>
+    <message>
+        <source>Wrong data in file：</source>
+        <translation>文件数据错误:</translation>
+    </message>
+    <message>
+        <source>Open Error</source>
+        <translation>打开错误</translation>
+    </message>
+    <message>
+        <source>Failed to delete the file. File location:</source>
+        <translation>删除文件失败。文件位置：</translation>
     </message>
 </context>
 <context>

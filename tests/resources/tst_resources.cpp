@@ -624,9 +624,7 @@ private slots:
     // The messages of the list (tests/resources/messages.txt) are in the
     // program's .ts file, finished, and in ":/cn.qm" with their translation;
     // every context holds at least the number of messages the finished
-    // program has. Messages of parts still being built ("pending") and the
-    // module writer's context are expected failures while they are missing,
-    // each named in the output.
+    // program has. Each message that fails is named in the output.
     void listedMessagesTranslated()
     {
         const QString tsPath = QStringLiteral(ZQE_RESOURCES_DIR "/translations/")
@@ -645,7 +643,6 @@ private slots:
         QVERIFY(cn.load(QStringLiteral(":/cn.qm")));
         QVERIFY(QCoreApplication::installTranslator(&cn));
         QStringList wrong;
-        QStringList pendingMissing;
         int listed = 0;
         int lineNo = 0;
         while (!list.atEnd()) {
@@ -654,7 +651,7 @@ private slots:
             if (line.isEmpty() || line.startsWith(QLatin1Char('#')))
                 continue;
             const QStringList f = line.split(QLatin1Char('\t'));
-            if (f.size() != 4 || (f[0] != QLatin1String("ready") && f[0] != QLatin1String("pending"))
+            if (f.size() != 4 || f[0] != QLatin1String("ready")
                 || (f[1] != QLatin1String("both") && f[1] != QLatin1String("win") && f[1] != QLatin1String("mac"))) {
                 wrong << QStringLiteral("messages.txt line %1 is malformed").arg(lineNo);
                 continue;
@@ -666,10 +663,7 @@ private slots:
             const QString where = f[2] + QLatin1Char('/') + QLatin1Char('"') + f[3] + QLatin1Char('"');
             const auto it = byKey.constFind(f[2] + QChar(0) + source);
             if (it == byKey.cend()) {
-                if (f[0] == QLatin1String("pending"))
-                    pendingMissing << where;
-                else
-                    wrong << where + QStringLiteral(": not in the .ts file");
+                wrong << where + QStringLiteral(": not in the .ts file");
                 continue;
             }
             if (!it->type.isEmpty()) {
@@ -695,6 +689,7 @@ private slots:
         QMap<QString, int> floor{
             {QStringLiteral("MainWindow1"), mac ? 322 : 331},
             {QStringLiteral("SelectKitNo"), 10},
+            {QStringLiteral("UsbUpdate"), 6},
             {QStringLiteral("CustomDialog"), 4},
             {QStringLiteral("DeviceDetector"), 4},
             {QStringLiteral("CopyKitFunc"), 3},
@@ -712,17 +707,6 @@ private slots:
         }
         QVERIFY2(below.isEmpty(), qPrintable(below.join(QStringLiteral("; "))));
 
-        // Still to come with the module writer: its context.
-        if (counts.value(QStringLiteral("UsbUpdate")) < 6)
-            pendingMissing << QStringLiteral("UsbUpdate: %1 of 6 messages").arg(counts.value(QStringLiteral("UsbUpdate")));
-        if (!pendingMissing.isEmpty()) {
-            for (const QString& m : qAsConst(pendingMissing))
-                qInfo().noquote() << "missing (pending):" << m;
-            QEXPECT_FAIL("", qPrintable(QStringLiteral("%1 messages of parts still being built are missing")
-                                            .arg(pendingMissing.size())),
-                         Continue);
-        }
-        QVERIFY2(pendingMissing.isEmpty(), qPrintable(QStringLiteral("missing:\n") + pendingMissing.join(QStringLiteral("\n"))));
     }
 
     void windowsIconFile()

@@ -1,0 +1,594 @@
+// The window in USB device mode on a fixture module: adding and deleting
+// sounds through the write-through, the kit and kit-chain writes, renames,
+// the module's disappearance, the close with its change and order lists,
+// the progress dialog blocking the window, and no thread left after close.
+// An in-process converter stands in for ffmpeg; a fake drive provider lists
+// the module's folder as a removable drive.
+
+#include "app/dialogservice.h"
+#include "app/mainwindow1.h"
+#include "app/startup.h"
+#include "device/driveprovider.h"
+#include "device/modulesyncservice.h"
+#include "device/modulewritethrough.h"
+#include "model/kitbuilder.h"
+#include "model/modulelayout.h"
+#include "model/percussionpadfile1.h"
+#include "model/soundlistrules.h"
+#include "modulefixture.h"
+#include "sounds/soundlistcontroller.h"
+#include "tests/support/sandbox.h"
+#include "tests/support/scripteddialogs.h"
+#include "ui_mainwindow1.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QItemSelectionModel>
+#include <QMutex>
+#include <QPointer>
+#include <QProgressDialog>
+#include <QToolButton>
+#include <QSemaphore>
+#include <QSignalSpy>
+#include <QStackedWidget>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QThread>
+#include <QTimer>
+#include <QTreeView>
+#include <QtTest>
+
+#include <memory>
+
+using Outcome = UsbUpdate::ConversionOutcome;
+
+namespace {
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QByteArray u16s(std::initializer_list<int> values)
+{
+    QByteArray b;
+    for (int v : values) {
+        b.append(char(v & 0xff));
+        b.append(char((v >> 8) & 0xff));
+    }
+    return b;
+}
+
+struct ConverterState {
+    QMutex mutex;
+    QVector<QPointer<QThread>> threads;
+    // Calls after the first `free` wait on the gate.
+    int free = -1;
+    QAtomicInt calls;
+    QSemaphore gate;
+};
+
+// Writes a stored sound of 5 frames; a source whose name holds "bad" fails.
+UsbUpdate::Converter fakeConverter(const std::shared_ptr<ConverterState>& state)
+{
+    return [state](const QString& source, const QString& target) {
+        const int call = state->calls.fetchAndAddOrdered(1) + 1;
+        {
+            QMutexLocker lock(&state->mutex);
+            state->threads.append(QPointer<QThread>(QThread::currentThread()));
+        }
+        if (state->free >= 0 && call > state->free)
+            state->gate.acquire();
+        if (source.contains(QLatin1String("bad")))
+            return Outcome{Outcome::Failed, QStringLiteral("Invalid data found when processing input")};
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly))
+            return Outcome{Outcome::Failed, QStringLiteral("cannot write")};
+        out.write(ModuleFixture::wavBytes(5, 1));
+        return Outcome{Outcome::Ok, QString()};
+    };
+}
+
+// Runs the application's event loop until the window quits it (its close
+// handler ends the program); false when nothing ended it within 20 s.
+bool runUntilQuit()
+{
+    bool timedOut = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    QObject::connect(&watchdog, &QTimer::timeout, [&timedOut]() {
+        timedOut = true;
+        QCoreApplication::exit(99);
+    });
+    watchdog.start(20000);
+    const int rc = QApplication::exec();
+    return !timedOut && rc == 0;
+}
+
+} // namespace
+
+class TestModuleWindow : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void writeThroughNeedsTheModule();
+    void addThreeSounds();
+    void addRepointsEveryUse();
+    void workerFailureEndsTheAdd();
+    void deleteRemovesFilesAndRows();
+    void progressBlocksTheWindow();
+    void kitWrittenInPlace();
+    void kitChainBlockOnly();
+    void renameReachesTheModule();
+    void unplugMidAdd();
+    void requestAfterUnplugQuits();
+    void closeWaitsAndWritesTheLists();
+
+private:
+    bool enter(const QVector<int>& sounds);
+    QString source(const QString& name) const { return QDir::toNativeSeparators(m_sources->filePath(name)); }
+    bool waitIdle(int ms = 20000);
+    int rowCount() const { return w->soundListPage->topItem()->rowCount(); }
+    QString rowText(int row, int col) const { return w->soundListPage->topItem()->child(row, col)->text(); }
+
+    std::unique_ptr<QTemporaryDir> m_disk;
+    std::unique_ptr<QTemporaryDir> m_sources;
+    ModuleFixture::Options m_options;
+    FakeDriveProvider m_drives;
+    std::unique_ptr<ScriptedDialogs> dialogs;
+    std::shared_ptr<ConverterState> m_state;
+    QPointer<MainWindow1> w;
+};
+
+bool TestModuleWindow::enter(const QVector<int>& sounds)
+{
+    m_disk = std::make_unique<QTemporaryDir>();
+    m_options = ModuleFixture::Options();
+    m_options.sounds = sounds;
+    QString error;
+    if (!ModuleFixture::write(m_disk->path(), m_options, &error)) {
+        qWarning() << error;
+        return false;
+    }
+    m_drives.setDrives({});
+    m_drives.addDrive(m_disk->path());
+    w->setModuleDriveProvider(&m_drives);
+    w->moduleWrite->sync()->setConverter(fakeConverter(m_state));
+    w->moduleWrite->sync()->setPresenceInterval(10);
+    w->recvFilePath(m_disk->path());
+    // The entry's own messages (the fixture's short metronome sounds) are
+    // not under test here.
+    dialogs->messages.clear();
+    return !w->isUDiskFlag && w->moduleWrite->hasModule();
+}
+
+bool TestModuleWindow::waitIdle(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (w && w->moduleWrite->sync()->isBusy() && t.elapsed() < ms)
+        QTest::qWait(5);
+    return w && !w->moduleWrite->sync()->isBusy();
+}
+
+void TestModuleWindow::init()
+{
+    dialogs = std::make_unique<ScriptedDialogs>();
+    m_sources = std::make_unique<QTemporaryDir>();
+    m_state = std::make_shared<ConverterState>();
+    w = new MainWindow1;
+}
+
+void TestModuleWindow::cleanup()
+{
+    if (m_state)
+        m_state->gate.release(1000);
+    if (w) {
+        w->isUDiskFlag = true;  // no question, no lists
+        delete w.data();
+    }
+    dialogs.reset();
+    m_disk.reset();
+    m_sources.reset();
+}
+
+void TestModuleWindow::writeThroughNeedsTheModule()
+{
+    // Online without a module entered (as older tests set it): requests do nothing.
+    w->isUDiskFlag = false;
+    emit w->sendUpdate(2, 0);
+    emit w->sendUpdate(3, 1);
+    QVERIFY(dialogs->messages.isEmpty());
+    QVERIFY(!w->moduleWrite->sync()->isBusy());
+    w->isUDiskFlag = true;
+}
+
+void TestModuleWindow::addThreeSounds()
+{
+    QVERIFY(enter({1}));
+    QCOMPARE(rowCount(), 1);
+    QSignalSpy finished(w->moduleWrite->sync(), &ModuleSyncService::addFinished);
+    w->soundListPage->addFiles({source(QStringLiteral("Kick.wav")), source(QStringLiteral("Snare.wav")),
+                                source(QStringLiteral("Ride.wav"))});
+    QVERIFY(finished.count() == 1 || finished.wait(20000));
+    QVERIFY(waitIdle());
+
+    QCOMPARE(dialogs->shown(), QStringList());
+    QCOMPARE(rowCount(), 4);
+    const QByteArray wav = ModuleFixture::wavBytes(5, 1);
+    const QStringList names = {QStringLiteral("Kick"), QStringLiteral("Snare"), QStringLiteral("Ride")};
+    for (int i = 0; i < 3; ++i) {
+        const int n = i + 2;
+        const QString wavPath = ModuleFixture::wavPath(m_disk->path(), m_options, n);
+        QCOMPARE(readAll(wavPath), wav);
+        QCOMPARE(readAll(ModuleFixture::prmPath(m_disk->path(), m_options, n)),
+                 ModuleFixture::prmBytes(quint16(n), names.at(i).toLatin1(), quint32(wav.size())));
+        // The row: number, name, the module file with "/"; the record: native separators.
+        QCOMPARE(rowText(n - 1, 0), QString::number(n));
+        QCOMPARE(rowText(n - 1, 1), names.at(i));
+        QCOMPARE(rowText(n - 1, 2), QDir::fromNativeSeparators(wavPath));
+        const KitModel::SOUND_INDEX& r = w->waveLoadKitAttrList.at(n - 1);
+        QCOMPARE(r.file, QDir::toNativeSeparators(wavPath));
+        QCOMPARE(int(r.wave_No), n);
+        QCOMPARE(SoundListRules::recordName(r), names.at(i));
+    }
+    QCOMPARE(w->addUsbWaveNumList, (QVector<quint16>{2, 3, 4}));
+    QCOMPARE(w->soundList.size(), 4);
+    QVERIFY(w->ui->right_stackedWidgetPage1->isEnabled());
+    QVERIFY(w->moduleWrite->progressDialog());
+    QVERIFY(!w->moduleWrite->progressDialog()->isVisible());
+    QCOMPARE(w->moduleWrite->sync()->lastWorkerShares(), (QVector<int>{1, 2}));
+    // The module still loads.
+    ModuleLayout::ModulePaths again;
+    QCOMPARE(ModuleLayout::scanModule(m_disk->path(), &again), ModuleLayout::ModuleCheck::Ok);
+}
+
+void TestModuleWindow::addRepointsEveryUse()
+{
+    QVERIFY(enter({1}));
+    const QString kick = source(QStringLiteral("Kick.wav"));
+    // Uses in a kit that is not shown, wave B of another and a hi-hat layer.
+    w->kitAttrList[4].kpadChunk[0].soundFile0 = kick;
+    w->kitAttrList[9].kpadChunk[3].soundFile1 = kick;
+    w->kitAttrList[0].pedalChunk.hh_wave2_file = kick;
+    const QByteArray kit5Before = readAll(QDir(w->moduleWrite->paths().kitPath).filePath(QStringLiteral("k005.ini")));
+
+    QSignalSpy finished(w->moduleWrite->sync(), &ModuleSyncService::addFinished);
+    w->soundListPage->addFiles({kick});
+    QVERIFY(finished.count() == 1 || finished.wait(20000));
+    QVERIFY(waitIdle());
+
+    const QString onModule = QDir::toNativeSeparators(ModuleFixture::wavPath(m_disk->path(), m_options, 2));
+    const quint32 length = quint32(ModuleFixture::wavBytes(5, 1).size());
+    const KitModel::KIT_PAD_SETTING& a = w->kitAttrList[4].kpadChunk[0];
+    QCOMPARE(a.soundFile0, onModule);
+    QCOMPARE(int(a.aWaveNo), 2);
+    QCOMPARE(a.aWaveLength, length);
+    const KitModel::KIT_PAD_SETTING& b = w->kitAttrList[9].kpadChunk[3];
+    QCOMPARE(b.soundFile1, onModule);
+    QCOMPARE(int(b.bWaveNo), 2);
+    QCOMPARE(w->kitAttrList[0].pedalChunk.hh_wave2_file, onModule);
+    // The kit's module file follows.
+    const QByteArray kit5 = readAll(QDir(w->moduleWrite->paths().kitPath).filePath(QStringLiteral("k005.ini")));
+    QCOMPARE(kit5.size(), kit5Before.size());
+    QCOMPARE(kit5.left(percussionpadfile::KIT_RECORD_SIZE), KitModel::moduleKitRecord(w->kitAttrList[4], 5));
+}
+
+void TestModuleWindow::workerFailureEndsTheAdd()
+{
+    QVERIFY(enter({1}));
+    QSignalSpy finished(w->moduleWrite->sync(), &ModuleSyncService::addFinished);
+    w->soundListPage->addFiles({source(QStringLiteral("Kick.wav")), source(QStringLiteral("bad.wav")),
+                                source(QStringLiteral("Ride.wav"))});
+    QVERIFY(finished.count() == 1 || finished.wait(20000));
+    QVERIFY(waitIdle());
+
+    // The message names what was not added; the page is usable again.
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->messages.at(0).title, QStringLiteral("Error"));
+    QVERIFY2(dialogs->messages.at(0).text.startsWith(QStringLiteral("These sounds were not added to the 415 device:")),
+             qPrintable(dialogs->messages.at(0).text));
+    QVERIFY(dialogs->messages.at(0).text.contains(QStringLiteral("\r\nbad")));
+    QVERIFY(w->ui->right_stackedWidgetPage1->isEnabled());
+    QVERIFY(!w->moduleWrite->progressDialog()->isVisible());
+    // "bad" (sound 3) failed; the sounds around it were written.
+    QCOMPARE(rowCount(), 3);
+    QCOMPARE(w->waveLoadKitAttrList.size(), 3);
+    QCOMPARE(rowText(1, 1), QStringLiteral("Kick"));
+    QCOMPARE(rowText(2, 1), QStringLiteral("Ride"));
+    QVERIFY(!QFile::exists(ModuleFixture::wavPath(m_disk->path(), m_options, 3)));
+    QCOMPARE(w->addUsbWaveNumList, (QVector<quint16>{2, 4}));
+}
+
+void TestModuleWindow::deleteRemovesFilesAndRows()
+{
+    QVERIFY(enter({1, 2, 3, 17}));
+    QCOMPARE(rowCount(), 4);
+    QTreeView* view = w->ui->totalWaveTreeView;
+    QItemSelectionModel* selection = view->selectionModel();
+    QStandardItem* top = w->soundListPage->topItem();
+    selection->select(top->child(1, 0)->index(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    selection->select(top->child(3, 0)->index(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QSignalSpy finished(w->moduleWrite->sync(), &ModuleSyncService::deleteFinished);
+    w->soundListPage->deleteSelected();
+    QVERIFY(finished.count() == 1 || finished.wait(20000));
+    QVERIFY(waitIdle());
+
+    QCOMPARE(dialogs->shown(), QStringList());
+    for (int n : {2, 17}) {
+        QVERIFY(!QFile::exists(ModuleFixture::wavPath(m_disk->path(), m_options, n)));
+        QVERIFY(!QFile::exists(ModuleFixture::prmPath(m_disk->path(), m_options, n)));
+    }
+    for (int n : {1, 3})
+        QVERIFY(QFile::exists(ModuleFixture::prmPath(m_disk->path(), m_options, n)));
+    QCOMPARE(rowCount(), 2);
+    QCOMPARE(rowText(0, 0), QStringLiteral("1"));
+    QCOMPARE(rowText(1, 0), QStringLiteral("3"));
+    QCOMPARE(w->soundList.size(), 2);
+    QCOMPARE(w->delUsbWaveNumList, (QVector<quint16>{17, 2}));
+    QCOMPARE(w->delProgressValue, 0);
+    // The dialog counted one step per queued path twice and is closed.
+    QProgressDialog* d = w->soundListPage->deletionProgress();
+    QVERIFY(d);
+    QCOMPARE(d->maximum(), 4);
+    QVERIFY(!d->isVisible());
+    QCOMPARE(d->windowModality(), Qt::WindowModal);
+    QCOMPARE(d->parentWidget(), w.data());
+}
+
+void TestModuleWindow::progressBlocksTheWindow()
+{
+    QVERIFY(enter({1}));
+    w->show();
+    QVERIFY(QTest::qWaitForWindowExposed(w));
+    QToolButton* button = w->ui->btnKitChain;
+    QVERIFY(button->isVisible() && button->isEnabled());
+    QSignalSpy clicks(button, &QToolButton::clicked);
+    const QPoint at = button->mapTo(w, button->rect().center());
+
+    m_state->free = 0;
+    QSignalSpy finished(w->moduleWrite->sync(), &ModuleSyncService::addFinished);
+    w->soundListPage->addFiles({source(QStringLiteral("Kick.wav"))});
+    QTRY_COMPARE(int(m_state->calls.loadAcquire()), 1);
+    QProgressDialog* d = w->moduleWrite->progressDialog();
+    QVERIFY(d && d->isVisible());
+    QCOMPARE(d->parentWidget(), w.data());
+    QCOMPARE(d->windowModality(), Qt::WindowModal);
+    QCOMPARE(d->labelText(), QStringLiteral("Importing sound file..."));
+    QCOMPARE(d->windowTitle(), QStringLiteral("Please wait..."));
+    QCOMPARE(QApplication::activeModalWidget(), d);
+    QVERIFY(!w->ui->right_stackedWidgetPage1->isEnabled());
+
+    // A click on the window does not get through while the sync runs.
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QCoreApplication::processEvents();
+    QCOMPARE(clicks.count(), 0);
+
+    m_state->gate.release(1);
+    QVERIFY(finished.count() == 1 || finished.wait(20000));
+    QVERIFY(waitIdle());
+    QTRY_VERIFY(!d->isVisible());
+    QTest::mouseClick(w->windowHandle(), Qt::LeftButton, Qt::NoModifier, at);
+    QTRY_COMPARE(clicks.count(), 1);
+}
+
+void TestModuleWindow::kitWrittenInPlace()
+{
+    QVERIFY(enter({1, 2}));
+    const QDir kitDir(w->moduleWrite->paths().kitPath);
+    QMap<QString, QByteArray> before;
+    for (const QString& name : kitDir.entryList(QDir::Files))
+        before.insert(name, readAll(kitDir.filePath(name)));
+    // A trailing byte beyond the record stays.
+    {
+        QFile f(kitDir.filePath(QStringLiteral("k012.ini")));
+        QVERIFY(f.open(QIODevice::Append));
+        f.write("\x5a", 1);
+    }
+    before[QStringLiteral("k012.ini")].append('\x5a');
+
+    // Kit 12 uses sound 2 under a stale number: the write refreshes it.
+    KitModel::soundKit& kit = w->kitAttrList[11];
+    kit.kpadChunk[2].soundFile0 = w->waveLoadKitAttrList.at(1).file;
+    kit.kpadChunk[2].aWaveNo = 77;
+    kit.kit_volume = 42;
+    emit w->sendUpdate(3, 12);
+    QCOMPARE(int(kit.kpadChunk[2].aWaveNo), 2);
+    const QByteArray k12 = readAll(kitDir.filePath(QStringLiteral("k012.ini")));
+    QCOMPARE(k12.size(), before.value(QStringLiteral("k012.ini")).size());
+    QCOMPARE(k12.left(percussionpadfile::KIT_RECORD_SIZE), KitModel::moduleKitRecord(kit, 12));
+    QCOMPARE(k12.right(1), QByteArray("\x5a"));
+
+    // No other kit file changes; 101 and -1 write nothing.
+    emit w->sendUpdate(3, 101);
+    emit w->sendUpdate(3, -1);
+    for (auto it = before.cbegin(); it != before.cend(); ++it) {
+        if (it.key() != QStringLiteral("k012.ini"))
+            QCOMPARE(readAll(kitDir.filePath(it.key())), it.value());
+    }
+    // A kit file deleted from the module is not made again.
+    QVERIFY(QFile::remove(kitDir.filePath(QStringLiteral("k013.ini"))));
+    emit w->sendUpdate(3, 13);
+    QVERIFY(!QFile::exists(kitDir.filePath(QStringLiteral("k013.ini"))));
+    QVERIFY(dialogs->messages.isEmpty());
+}
+
+void TestModuleWindow::kitChainBlockOnly()
+{
+    QVERIFY(enter({1}));
+    const QString global = w->moduleWrite->paths().globalIniFile;
+    const QByteArray before = readAll(global);
+    QVERIFY(before.size() >= 682);
+
+    for (int c = 0; c < 9; ++c) {
+        KitModel::KIT_CHAIN& chain = w->kitChainList[c];
+        chain.isChainOpen = c == 2 ? 1 : 0;
+        chain.kit_chain = quint8(c + 1);
+        chain.kit_chain_No = quint8(c + 1);
+        for (int s = 0; s < 20; ++s)
+            chain.curKitChain[c][s] = quint8((c * 20 + s) % 101);
+    }
+    emit w->sendUpdate(2, 0);
+    const QByteArray after = readAll(global);
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.left(498), before.left(498));
+    QCOMPARE(after.mid(682), before.mid(682));
+    QCOMPARE(int(quint8(after.at(498))), 3);
+    QCOMPARE(int(quint8(after.at(499))), 3);
+    for (int c = 0; c < 9; ++c) {
+        for (int s = 0; s < 20; ++s)
+            QCOMPARE(int(quint8(after.at(500 + 20 * c + s))), (c * 20 + s) % 101);
+    }
+    QCOMPARE(after.mid(680, 2), QByteArray(2, '\0'));
+
+    // No chain open: 0 and 0.
+    w->kitChainList[2].isChainOpen = 0;
+    emit w->sendUpdate(2, 0);
+    QCOMPARE(readAll(global).mid(498, 2), QByteArray(2, '\0'));
+
+    // A short global.ini is refused, with the file's name.
+    QFile f(global);
+    QVERIFY(f.resize(600));
+    emit w->sendUpdate(2, 0);
+    QCOMPARE(readAll(global).size(), 600);
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->messages.at(0).title, QStringLiteral("Open Error"));
+    QCOMPARE(dialogs->messages.at(0).text, QStringLiteral("File location:") + global);
+}
+
+void TestModuleWindow::renameReachesTheModule()
+{
+    QVERIFY(enter({1, 2}));
+    QStandardItem* name = w->soundListPage->topItem()->child(1, 1);
+    name->setText(QStringLiteral("Crash"));
+    QCOMPARE(dialogs->shown(), QStringList());
+    const QByteArray prm = readAll(ModuleFixture::prmPath(m_disk->path(), m_options, 2));
+    const QByteArray wav = readAll(ModuleFixture::wavPath(m_disk->path(), m_options, 2));
+    QCOMPARE(prm, ModuleFixture::prmBytes(2, "Crash", quint32(wav.size())));
+    QCOMPARE(SoundListRules::recordName(w->waveLoadKitAttrList.at(1)), QStringLiteral("Crash"));
+}
+
+void TestModuleWindow::unplugMidAdd()
+{
+    QVERIFY(enter({1}));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    m_state->free = 1;  // after the first sound each worker waits until the module is gone
+    QSignalSpy finished(w->moduleWrite->sync(), &ModuleSyncService::addFinished);
+    w->soundListPage->addFiles({source(QStringLiteral("Kick.wav")), source(QStringLiteral("Snare.wav")),
+                                source(QStringLiteral("Ride.wav")), source(QStringLiteral("Tom.wav"))});
+    QTRY_COMPARE(int(m_state->calls.loadAcquire()), 3);  // one sound written, one per worker waiting
+    const QString disk = m_disk->path();
+    QTimer::singleShot(0, this, [this, disk]() {
+        m_drives.removeDrive(disk);
+        // The waiting conversion ends once the unplug was seen.
+        QTimer::singleShot(50, this, [this]() { m_state->gate.release(100); });
+    });
+    QVERIFY(runUntilQuit());
+
+    QCOMPARE(finished.count(), 1);
+    const auto result = finished.at(0).at(0).value<ModuleSyncService::AddResult>();
+    QVERIFY(result.disconnected);
+    QVERIFY(!result.notAdded.isEmpty());
+    QVERIFY(w->isUDiskFlag);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->messages.at(0).title, QStringLiteral("Error"));
+    QCOMPARE(dialogs->messages.at(0).text, ModuleWriteThrough::disconnectText());
+    QVERIFY(dialogs->messages.at(0).text.startsWith(
+        QStringLiteral("The 415 device was disconnected. Tonvale Editor will quit.\r\nIf you want")));
+    QCOMPARE(w->moduleWrite->sync()->activeThreadCount(), 0);
+    QVERIFY(w->ui->right_stackedWidgetPage1->isEnabled());
+    // What was written is complete; nothing stray in the numbered folders.
+    for (const ModuleSyncService::AddedSound& s : result.added)
+        QCOMPARE(readAll(s.wavPath), ModuleFixture::wavBytes(5, 1));
+    ModuleLayout::ModulePaths again;
+    QCOMPARE(ModuleLayout::scanModule(m_disk->path(), &again), ModuleLayout::ModuleCheck::Ok);
+}
+
+void TestModuleWindow::requestAfterUnplugQuits()
+{
+    QVERIFY(enter({1}));
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    const QString kit1 = QDir(w->moduleWrite->paths().kitPath).filePath(QStringLiteral("k001.ini"));
+    const QByteArray before = readAll(kit1);
+    w->kitAttrList[0].kit_volume = 11;
+    m_drives.removeDrive(m_disk->path());
+    QTimer::singleShot(0, this, [this]() { emit w->sendUpdate(3, 1); });
+    QVERIFY(runUntilQuit());
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->messages.at(0).text, ModuleWriteThrough::disconnectText());
+    QVERIFY(w->isUDiskFlag);
+    QVERIFY(!w->isVisible());
+    QCOMPARE(readAll(kit1), before);
+}
+
+void TestModuleWindow::closeWaitsAndWritesTheLists()
+{
+    QVERIFY(enter({1, 2, 3}));
+    // Sound 2 goes; two sounds come (4 and 5), still on their way at the close.
+    QStandardItem* top = w->soundListPage->topItem();
+    w->ui->totalWaveTreeView->selectionModel()->select(top->child(1, 0)->index(),
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QSignalSpy deleted(w->moduleWrite->sync(), &ModuleSyncService::deleteFinished);
+    w->soundListPage->deleteSelected();
+    QVERIFY(deleted.count() == 1 || deleted.wait(20000));
+
+    m_state->free = 0;
+    w->soundListPage->addFiles({source(QStringLiteral("Kick.wav")), source(QStringLiteral("Snare.wav"))});
+    QTRY_VERIFY(m_state->calls.loadAcquire() >= 1);
+    QVERIFY(w->moduleWrite->sync()->isBusy());
+
+    QPointer<MainWindow1> window = w;
+    window->show();
+    dialogs->answers << QMessageBox::Yes;  // "Quit?"
+    QTimer::singleShot(0, window, [window]() { window->close(); });
+    QTimer::singleShot(100, this, [this]() { m_state->gate.release(100); });
+    QVERIFY(runUntilQuit());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(!window);  // the window deleted itself
+
+    QStringList titles;
+    for (const DialogService::Message& m : dialogs->messages)
+        titles << m.title + QLatin1Char('|') + m.text;
+    QCOMPARE(titles, (QStringList{QStringLiteral("Confirm|Quit?"),
+                                  QStringLiteral("Confirm|Disconnect the 415 device.\r\nWhen using the online mode "
+                                                 "of Tonvale Editor again,\r\nreconnect the USB cable.")}));
+    // The add finished before the lists were written.
+    const QByteArray wav = ModuleFixture::wavBytes(5, 1);
+    for (int n : {4, 5})
+        QCOMPARE(readAll(ModuleFixture::wavPath(m_disk->path(), m_options, n)), wav);
+    const QDir sys(m_disk->path() + QStringLiteral("/RM415/SYS"));
+    QCOMPARE(readAll(sys.filePath(QStringLiteral("add.bin"))), u16s({4, 5}));
+    QCOMPARE(readAll(sys.filePath(QStringLiteral("del.bin"))), u16s({2}));
+    // List 1, 3, 4, 5: numbered from 0, then a link to L and the end marker.
+    QCOMPARE(readAll(sys.filePath(QStringLiteral("list1.ini"))),
+             u16s({0xFEFE, 0, 0, 2, 2, 3, 3, 4, 4, 5, 5, 0xFEFC}));
+    // No kit uses a sound: the list order.
+    QCOMPARE(readAll(sys.filePath(QStringLiteral("list2.ini"))),
+             u16s({0xFEFE, 0, 0, 2, 2, 3, 3, 4, 4, 5, 5, 0xFEFC}));
+
+    // No worker thread is left.
+    QMutexLocker lock(&m_state->mutex);
+    QVERIFY(!m_state->threads.isEmpty());
+    for (const QPointer<QThread>& t : m_state->threads)
+        QVERIFY(!t || t->isFinished());
+}
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    Startup::registerSignalTypes();
+    WindowFileSandbox sandbox;
+    TestModuleWindow test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_modulewindow.moc"
