@@ -48,6 +48,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cstdio>
@@ -405,7 +406,14 @@ int main(int argc, char* argv[])
             rss0 = statusField("VmRSS:");
         }
     }
+    // A finished QThread's system thread is detached and may still be on its
+    // way out when wait() returns: give the count a moment to settle.
+    long threads1 = statusField("Threads:");
+    for (int i = 0; i < 50 && threads1 > threads0; ++i) {
+        QThread::msleep(10);
+        threads1 = statusField("Threads:");
+    }
     std::printf("20 cycles of %d sounds: threads %ld -> %ld, resident memory %ld kB -> %ld kB\n", cycleSounds,
-                threads0, statusField("Threads:"), rss0, statusField("VmRSS:"));
+                threads0, threads1, rss0, statusField("VmRSS:"));
     return 0;
 }
