@@ -184,6 +184,15 @@ DropController::SoundKind DropController::soundKind(const QString& file) const
     return SoundKind::None;
 }
 
+bool DropController::droppedSound(const QMimeData* data, QString* name, QString* file, SoundKind* kind) const
+{
+    if (!split(data, name, file))
+        return false;
+    *file = QDir::toNativeSeparators(*file);
+    *kind = soundKind(*file);
+    return *kind != SoundKind::None;
+}
+
 int DropController::padKit() const
 {
     // The kit number field names the current kit; empty or out of range: none.
@@ -228,11 +237,8 @@ bool DropController::dropOnPad(int pad, const QPoint& pos, const QMimeData* data
         return false;
     QString name;
     QString file;
-    if (!split(data, &name, &file))
-        return false;
-    file = QDir::toNativeSeparators(file);
-    const SoundKind kind = soundKind(file);
-    if (kind == SoundKind::None)
+    SoundKind kind = SoundKind::None;
+    if (!droppedSound(data, &name, &file, &kind))
         return false;
 
     const bool footSwitch = pad >= KitModel::EXTEND_INPUT_NUM;
@@ -309,11 +315,8 @@ bool DropController::dropOnSoundList(const QPoint& pos, const QMimeData* data)
         return false;
     QString name;
     QString file;
-    if (!split(data, &name, &file))
-        return false;
-    file = QDir::toNativeSeparators(file);
-    const SoundKind kind = soundKind(file);
-    if (kind == SoundKind::None)
+    SoundKind kind = SoundKind::None;
+    if (!droppedSound(data, &name, &file, &kind))
         return false;
     return addToList(name, file, kind);
 }
@@ -332,10 +335,8 @@ bool DropController::dropOnHiHat(const QPoint& pos, const QMimeData* data)
         return false;
     QString name;
     QString file;
-    if (!split(data, &name, &file))
-        return false;
-    file = QDir::toNativeSeparators(file);
-    if (soundKind(file) == SoundKind::None)
+    SoundKind kind = SoundKind::None;
+    if (!droppedSound(data, &name, &file, &kind))
         return false;
 
     KitModel::PEDAL_SETTING& h = doc.kitAttrList[k].pedalChunk;

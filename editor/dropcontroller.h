@@ -100,6 +100,10 @@ public:
     };
     SoundKind soundKind(const QString& file) const;
 
+    // The dropped sound's name, file (native separators) and kind; false when
+    // the data does not split or names no sound the editor can take.
+    bool droppedSound(const QMimeData* data, QString* name, QString* file, SoundKind* kind) const;
+
 private:
     enum class Target { None, Pad, SoundList, HiHat, Steps, Groups };
     Target targetOf(QObject* object, int* pad) const;
