@@ -1,10 +1,11 @@
-// A newcomer's walk through the editor, in each program: import a BIN made
-// here byte by byte through the Load button, change a kit's volume on the
-// kit settings view, save everything to a new BIN, open that file again in
-// a new window, and find the edit and every sound, with its number, lock
-// and sample bytes, where they belong.
+// A newcomer's walk through the editor, in each program and in English and
+// Chinese: import a BIN made here byte by byte through the Load button,
+// change a kit's volume on the kit settings view, save everything to a new
+// BIN, open that file again in a new window, and find the edit and every
+// sound, with its number, lock and sample bytes, where they belong.
 #include "apptests.h"
 
+#include "app/language.h"
 #include "app/mainwindow1.h"
 #include "tests/model/fixtures.h"
 #include "tests/support/scripteddialogs.h"
@@ -15,6 +16,7 @@
 #include <QSpinBox>
 #include <QStackedWidget>
 #include <QTemporaryDir>
+#include <QTranslator>
 #include <QtTest>
 
 using Fixtures::fileBytes;
@@ -81,8 +83,33 @@ class TestEndToEnd : public QObject {
     Q_OBJECT
 
 private slots:
+    void importEditSaveReopen_data()
+    {
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("English") << false;
+        QTest::newRow("Chinese") << true;
+    }
+
     void importEditSaveReopen()
     {
+        QFETCH(bool, chinese);
+        // The language is chosen as the program chooses it at start-up.
+        QTranslator translator;
+        const int previousLanguage = cnOrEn;
+        if (chinese) {
+            QCOMPARE(Language::choose(&translator, QLocale(QLocale::Chinese, QLocale::China)), 1);
+            QVERIFY(QCoreApplication::installTranslator(&translator));
+        }
+        struct Restore {
+            QTranslator* translator;
+            int language;
+            ~Restore()
+            {
+                QCoreApplication::removeTranslator(translator);
+                cnOrEn = language;
+            }
+        } restore{&translator, previousLanguage};
+
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         // Five metronome sounds and six kit sounds; each sound's data
@@ -129,7 +156,11 @@ private slots:
             dialogs.fileAnswers << QStringList{saved};
             QVERIFY(QMetaObject::invokeMethod(&w, "on_actionExport_All_triggered"));
             QVERIFY2(!dialogs.messages.isEmpty(), "the save shows no message");
-            QCOMPARE(dialogs.messages.last().title, QStringLiteral("successfully saved."));
+            const QString savedTitle = chinese ? QCoreApplication::translate("MainWindow1", "successfully saved.")
+                                               : QStringLiteral("successfully saved.");
+            QCOMPARE(dialogs.messages.last().title, savedTitle);
+            if (chinese)
+                QVERIFY(savedTitle != QStringLiteral("successfully saved."));
         }
 
         // The saved file: the edit at its offset, the other kits' volumes
