@@ -44,6 +44,16 @@ bool lies(const QWidget* area, const QWidget* child, const QPoint& pos)
     return child->rect().contains(child->mapFromGlobal(area->mapToGlobal(pos)));
 }
 
+// The index of the first of count boxes in area that holds pos, or -1.
+int boxAt(const QWidget* area, QWidget* const* boxes, int count, const QPoint& pos)
+{
+    for (int i = 0; i < count; ++i) {
+        if (lies(area, boxes[i], pos))
+            return i;
+    }
+    return -1;
+}
+
 bool onPage(const QStackedWidget* stack, int page)
 {
     return !stack || stack->currentIndex() == page;
@@ -323,11 +333,7 @@ bool DropController::dropOnSoundList(const QPoint& pos, const QMimeData* data)
 
 bool DropController::dropOnHiHat(const QPoint& pos, const QMimeData* data)
 {
-    int layer = -1;
-    for (int i = 0; i < KitModel::HH_NUM_MAX && layer < 0; ++i) {
-        if (lies(w.hiHatArea, w.hiHatBox[i], pos))
-            layer = i;
-    }
+    const int layer = boxAt(w.hiHatArea, w.hiHatBox, KitModel::HH_NUM_MAX, pos);
     if (layer < 0)
         return false;
     const int k = w.kitNo ? w.kitNo->value() - 1 : -1;
@@ -352,11 +358,7 @@ bool DropController::dropOnHiHat(const QPoint& pos, const QMimeData* data)
 
 bool DropController::dropOnStep(const QPoint& pos, const QMimeData* data)
 {
-    int step = -1;
-    for (int s = 0; s < KitChains::STEP_COUNT && step < 0; ++s) {
-        if (lies(w.stepArea, w.stepBox[s], pos))
-            step = s;
-    }
+    const int step = boxAt(w.stepArea, w.stepBox, KitChains::STEP_COUNT, pos);
     if (step < 0)
         return false;
     QString number;
