@@ -164,23 +164,6 @@ bool DropController::filter(QObject* target, QEvent* event)
 
 // ---- the data ------------------------------------------------------------------------
 
-bool DropController::split(const QMimeData* data, QString* first, QString* second)
-{
-    if (!data || !data->hasFormat(SoundDrag::mimeFormat()))
-        return false;
-    const QString text = QString::fromUtf8(data->data(SoundDrag::mimeFormat()));
-    const int star = text.indexOf(QLatin1Char('*'));
-    if (star < 0)
-        return false;
-    const QString a = text.left(star).trimmed();
-    const QString b = text.mid(star + 1).trimmed();
-    if (a.isEmpty() || b.isEmpty())
-        return false;
-    *first = a;
-    *second = b;
-    return true;
-}
-
 DropController::SoundKind DropController::soundKind(const QString& file) const
 {
     if (file.isEmpty())
@@ -196,7 +179,7 @@ DropController::SoundKind DropController::soundKind(const QString& file) const
 
 bool DropController::droppedSound(const QMimeData* data, QString* name, QString* file, SoundKind* kind) const
 {
-    if (!split(data, name, file))
+    if (!SoundDrag::parse(data, name, file))
         return false;
     *file = QDir::toNativeSeparators(*file);
     *kind = soundKind(*file);
@@ -260,8 +243,7 @@ bool DropController::dropOnPad(int pad, const QPoint& pos, const QMimeData* data
 
     if (!footSwitch) {
         // The sound's file, or the kit file that holds it, must be there.
-        const QString path =
-            kind == SoundKind::KitFileSound ? QDir::toNativeSeparators(SoundAddress::kitFileOf(file)) : file;
+        const QString path = SoundAddress::presencePath(file);
         if (!QFileInfo::exists(path)) {
             DialogService::warning(w.dialogParent, SoundMessages::error(), SoundMessages::soundMissing(name, path));
             return false;
@@ -363,7 +345,7 @@ bool DropController::dropOnStep(const QPoint& pos, const QMimeData* data)
         return false;
     QString number;
     QString kitName;
-    if (!split(data, &number, &kitName))
+    if (!SoundDrag::parse(data, &number, &kitName))
         return false;
     // A kit number as the kit list writes it: 1 to 100, no sign, no zeros in front.
     const int kit = KitNumber::parse(number);

@@ -87,10 +87,6 @@ public:
     bool dropOnStep(const QPoint& pos, const QMimeData* data);
     bool dropFiles(const QMimeData* data);
 
-    // "mimeformat" data split at its first "*", both parts trimmed. False
-    // when there is no such data, no "*" or an empty part.
-    static bool split(const QMimeData* data, QString* first, QString* second);
-
     // What a dropped sound's file names.
     enum class SoundKind {
         None,           // none of the below: the drop is refused

@@ -82,9 +82,7 @@ public:
     {
         // The right-hand list's rows from waveLoadKitAttrList in record
         // order; the pick list follows the list's new model.
-        if (w.soundListPage)
-            w.soundListPage->showRows(
-                KitModel::soundRows(KitModel::SoundOrderMode::Default, w.waveLoadKitAttrList, w.kitAttrList));
+        w.showSoundOrder(int(KitModel::SoundOrderMode::Default));
     }
     void showMetronomeRows(int metronomeSounds) override
     {
@@ -105,10 +103,8 @@ public:
         // (keepKitOrder), an order file's order stays.
         if (w.ui->customRbtn->isChecked())
             return;
-        if (w.ui->upRbtn->isChecked())
-            w.showSoundOrder(int(KitModel::SoundOrderMode::Ascending));
-        else if (w.ui->DownRbtn->isChecked())
-            w.showSoundOrder(int(KitModel::SoundOrderMode::Descending));
+        if (w.ui->upRbtn->isChecked() || w.ui->DownRbtn->isChecked())
+            keepNameOrder();
         else
             w.showSoundOrder(int(KitModel::SoundOrderMode::Default));
     }

@@ -9,6 +9,7 @@
 #include "regularfile.h"
 #include "saverules.h"
 #include "soundaddress.h"
+#include "soundlistrules.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -53,10 +54,7 @@ void forEachLayer(soundKit& kit, F visit)
     }
 }
 
-QString recordName(const SOUND_INDEX& s)
-{
-    return KitModel::charArray2String(s.wave_name, KitModel::SOUND_NAME_LENGTH_MAX);
-}
+using SoundListRules::recordName;
 
 // Stores a repaired name in a list record's 16-byte field. False when the
 // name could not be stored as it is and its fallback took its place.
@@ -298,11 +296,8 @@ int storedKitNumber(const QString& path)
 
 int kitNumberOf(int stored)
 {
-    if (stored == 0)
-        return 1;
-    if (stored < 1 || stored > KitModel::KIT_MAX_COUNT)
-        return -1;
-    return stored;
+    const int slot = KitModel::kitSlotFromNumber(stored);
+    return slot < 0 ? -1 : slot + 1;
 }
 
 qint64 fileSize(const QString& path)

@@ -3,6 +3,7 @@
 #include "modulelayout.h"
 #include "modulerecords.h"
 #include "safefilereplace.h"
+#include "soundlistrules.h"
 #include "soundorder.h"
 
 #include <QDir>
@@ -54,9 +55,7 @@ FileWrite replaceWith(const QString& path, const QByteArray& bytes)
 
 int firstNewNumber(const QVector<KitModel::SOUND_INDEX>& table, const QSet<quint16>& pendingDeletes)
 {
-    int largest = 0;
-    for (const KitModel::SOUND_INDEX& s : table)
-        largest = std::max(largest, int(s.wave_No));
+    int largest = SoundListRules::largestNumber(table);
     for (quint16 n : pendingDeletes)
         largest = std::max(largest, int(n));
     return largest + 1;
@@ -118,31 +117,16 @@ QVector<SoundRow> rowsFromTable(const QVector<KitModel::SOUND_INDEX>& table)
     QVector<SoundRow> rows;
     rows.reserve(table.size());
     for (const KitModel::SOUND_INDEX& s : table)
-        rows.append({s.wave_No, KitModel::charArray2String(s.wave_name, sizeof s.wave_name), s.file});
+        rows.append({s.wave_No, SoundListRules::recordName(s), s.file});
     return rows;
 }
 
 QVector<int> repointSound(QVector<KitModel::soundKit>& kits, const QString& source, const QString& modulePath,
                           quint16 number, quint32 length)
 {
-    QVector<int> changed;
     if (source.isEmpty())
-        return changed;
-    for (int k = 0; k < kits.size(); ++k) {
-        bool kitChanged = false;
-        for (const Layer& layer : layersOf(kits[k])) {
-            if (*layer.file != source)
-                continue;
-            *layer.file = modulePath;
-            *layer.number = number;
-            *layer.length = length;
-            *layer.end = length;
-            kitChanged = true;
-        }
-        if (kitChanged)
-            changed.append(k);
-    }
-    return changed;
+        return {};
+    return repointSounds(kits, {{source, Repoint{modulePath, number, length}}});
 }
 
 QVector<int> repointSounds(QVector<KitModel::soundKit>& kits, const QHash<QString, Repoint>& bySource)

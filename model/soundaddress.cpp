@@ -42,6 +42,12 @@ QString kitFileOf(const QString& text)
     return parse(text, &p) ? p.kitFile : QString();
 }
 
+QString presencePath(const QString& text)
+{
+    Parts p;
+    return parse(text, &p) ? QDir::toNativeSeparators(p.kitFile) : text;
+}
+
 bool samePath(const QString& a, const QString& b)
 {
     return QDir::fromNativeSeparators(a) == QDir::fromNativeSeparators(b);

@@ -41,6 +41,10 @@ inline bool isAddress(const QString& text)
 // The kit file of an address ('/' separators); empty for any other text.
 QString kitFileOf(const QString& text);
 
+// The file whose presence tells whether the sound is there: the kit file of
+// an address (native separators), else the text itself.
+QString presencePath(const QString& text);
+
 // Paths compared as the registry compares them: equal after turning native
 // separators into '/', letter case counting. Never "contains" or "ends with".
 bool samePath(const QString& a, const QString& b);

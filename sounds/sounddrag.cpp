@@ -19,6 +19,23 @@ QMimeData* mimeData(const QString& name, const QString& file)
     return data;
 }
 
+bool parse(const QMimeData* data, QString* first, QString* second)
+{
+    if (!data || !data->hasFormat(mimeFormat()))
+        return false;
+    const QString text = QString::fromUtf8(data->data(mimeFormat()));
+    const int star = text.indexOf(QLatin1Char('*'));
+    if (star < 0)
+        return false;
+    const QString a = text.left(star).trimmed();
+    const QString b = text.mid(star + 1).trimmed();
+    if (a.isEmpty() || b.isEmpty())
+        return false;
+    *first = a;
+    *second = b;
+    return true;
+}
+
 Qt::DropAction runQDrag(QWidget* source, QMimeData* data)
 {
     auto* drag = new QDrag(source);

@@ -20,6 +20,10 @@ QString mimeFormat();
 // The drag data of one sound (owned by the caller until a drag takes it).
 QMimeData* mimeData(const QString& name, const QString& file);
 
+// The drop side: "mimeformat" data split at its first "*", both parts
+// trimmed. False when there is no such data, no "*" or an empty part.
+bool parse(const QMimeData* data, QString* first, QString* second);
+
 // Runs one drag from source with the data (the drag takes it) and returns
 // when it has ended. The program runs a QDrag with the move action; tests
 // put a recorder in its place.

@@ -57,13 +57,6 @@ QString cellText(const QModelIndex& row, int col)
     return row.sibling(row.row(), col).data(Qt::DisplayRole).toString();
 }
 
-// The file whose presence on disk tells whether a sound can be used: for a
-// sound inside a kit file, the kit file.
-QString pathToCheck(const QString& file)
-{
-    return SoundAddress::isAddress(file) ? SoundAddress::kitFileOf(file) : file;
-}
-
 } // namespace
 
 SoundGroupsController::SoundGroupsController(SoundPanelState& panel, QStandardItemModel* groups,
@@ -461,7 +454,7 @@ void SoundGroupsController::pressed(const QModelIndex& index)
         const QString file = cellText(row, FileColumn);
         if (file.isEmpty())
             return;
-        if (!QFileInfo::exists(pathToCheck(file))) {
+        if (!QFileInfo::exists(SoundAddress::presencePath(file))) {
             DialogService::warning(w.dialogParent, SoundMessages::error(), SoundMessages::soundMissing(name, file));
             return;
         }
@@ -503,7 +496,7 @@ void SoundGroupsController::pickListPressed(const QModelIndex& index)
     const QModelIndex row = rows.first();
     const QString name = cellText(row, NameColumn).trimmed();
     const QString file = cellText(row, FileColumn).trimmed();
-    const QString path = file.contains(QLatin1String(":U")) ? file.left(file.size() - 7) : file;
+    const QString path = SoundAddress::presencePath(file);
     if (name.isEmpty() || file.isEmpty() || !QFileInfo::exists(path)) {
         if (m_preview)
             m_preview->refusePicked();

@@ -4,6 +4,7 @@
 #include "model/kitdocument.h"
 #include "model/kitsoundinfo.h"
 #include "model/modulesoundqueue.h"
+#include "model/soundaddress.h"
 #include "model/waveformat.h"
 #include "sounds/previewcontroller.h"
 #include "sounds/previewsource.h"
@@ -50,12 +51,6 @@ QVector<QModelIndex> selectedRows(const QModelIndexList& indexes)
 QString cell(const QModelIndex& row, int column)
 {
     return row.sibling(row.row(), column).data().toString();
-}
-
-// The file whose presence is checked: the kit file of a sound address.
-QString pathToCheck(const QString& file)
-{
-    return file.contains(QLatin1String(":U")) ? file.left(file.size() - 7) : file;
 }
 
 } // namespace
@@ -155,7 +150,7 @@ void SoundSelectionController::soundListPicked(const QModelIndex& index, Handler
     else
         enableActions(true, deleteAllowed);
 
-    const QString path = pathToCheck(file);
+    const QString path = SoundAddress::presencePath(file);
     if (name.isEmpty() || file.isEmpty() || !QFileInfo::exists(path)) {
         if (w.waveInfo)
             w.waveInfo->clear();
@@ -192,7 +187,8 @@ bool SoundSelectionController::showWaveInfo(const QString& name, const QString& 
 
     if (SoundPreviewSource::isKitSoundReference(file)) {
         const KitModel::KitSoundInfo info = KitModel::describeKitSound(doc.rvkdFile, file);
-        const QString kitFile = info.kitFile.isEmpty() ? QDir::fromNativeSeparators(pathToCheck(file)) : info.kitFile;
+        const QString kitFile =
+            info.kitFile.isEmpty() ? QDir::fromNativeSeparators(SoundAddress::presencePath(file)) : info.kitFile;
         switch (info.status) {
         case KitModel::KitSoundInfo::Ok:
             showText(KitModel::waveFormatText(info.format));
@@ -268,7 +264,7 @@ void SoundSelectionController::leftSelectItemChanged(const QModelIndex& index)
         const QString file = cell(row, 1);
         if (file.isEmpty())
             continue;
-        if (!QFileInfo::exists(pathToCheck(file))) {
+        if (!QFileInfo::exists(SoundAddress::presencePath(file))) {
             DialogService::warning(w.dialogParent, SoundMessages::error(), SoundMessages::soundMissing(name, file));
             return;
         }
@@ -307,7 +303,7 @@ void SoundSelectionController::leftHHSelectItemChanged(const QModelIndex& index)
     const QModelIndex row = selectedRows(selected).value(0);
     const QString name = cell(row, 0).trimmed();
     const QString file = cell(row, 1).trimmed();
-    const QString path = pathToCheck(file);
+    const QString path = SoundAddress::presencePath(file);
     if (name.isEmpty() || file.isEmpty() || !QFileInfo::exists(path)) {
         refuseMissing(name, path);
         return;
