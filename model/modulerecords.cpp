@@ -129,12 +129,10 @@ PrmCheck parsePrmRecord(const QByteArray& bytes, PrmRecord* record)
 QByteArray addBinBytes(const QVector<quint16>& added, const QSet<quint16>& inList)
 {
     QByteArray out;
-    QSet<quint16> written;
+    out.reserve(added.size() * 2);
     for (const quint16 n : added) {
-        if (!inList.contains(n) || written.contains(n))
-            continue;
-        written.insert(n);
-        append16(out, n);
+        if (inList.contains(n))
+            append16(out, n);
     }
     return out;
 }
@@ -153,14 +151,9 @@ QVector<quint16> pruneDeleted(const QVector<quint16>& deleted, const QSet<quint1
 QByteArray delBinBytes(const QVector<quint16>& prunedDeleted)
 {
     QByteArray out;
-    QSet<quint16> written;
-    for (int i = prunedDeleted.size() - 1; i >= 0; --i) {
-        const quint16 n = prunedDeleted.at(i);
-        if (written.contains(n))
-            continue;
-        written.insert(n);
-        append16(out, n);
-    }
+    out.reserve(prunedDeleted.size() * 2);
+    for (int i = prunedDeleted.size() - 1; i >= 0; --i)
+        append16(out, prunedDeleted.at(i));
     return out;
 }
 

@@ -90,14 +90,14 @@ PrmCheck parsePrmRecord(const QByteArray& bytes, PrmRecord* record);
 // empty result for a non-empty source is written as an empty file.
 
 // add.bin: the added numbers in the order of adding that are still in the
-// sound list, each number once (its first occurrence).
+// sound list; a number added twice is written twice, as the module expects.
 QByteArray addBinBytes(const QVector<quint16>& added, const QSet<quint16>& inList);
 
 // The deleted numbers without those that are in the sound list again (their
 // sound was added anew); order kept.
 QVector<quint16> pruneDeleted(const QVector<quint16>& deleted, const QSet<quint16>& inList);
-// del.bin: the pruned deleted numbers from the last deleted to the first,
-// each number once (its latest deletion).
+// del.bin: every pruned deleted number, from the last deleted to the first
+// (a number deleted twice is written twice).
 QByteArray delBinBytes(const QVector<quint16>& prunedDeleted);
 
 // --- order lists -------------------------------------------------------------------

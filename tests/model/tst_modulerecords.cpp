@@ -260,7 +260,7 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::newRow("adding order") << QVector<quint16>{7, 3, 9} << hex("070003000900");
         QTest::newRow("gone sounds are skipped") << QVector<quint16>{7, 8, 3} << hex("07000300");
-        QTest::newRow("a number added twice is written once") << QVector<quint16>{3, 7, 3} << hex("03000700");
+        QTest::newRow("a number added twice is written twice") << QVector<quint16>{3, 7, 3} << hex("030007000300");
         QTest::newRow("none left") << QVector<quint16>{8} << QByteArray();
         QTest::newRow("above 255") << QVector<quint16>{9999} << hex("0f27");
     }
@@ -277,7 +277,8 @@ private slots:
         const QSet<quint16> inList = setOf({4});
         const QVector<quint16> pruned = pruneDeleted({1, 4, 2, 3, 2}, inList);
         QCOMPARE(pruned, (QVector<quint16>{1, 2, 3, 2}));
-        QCOMPARE(delBinBytes(pruned), hex("0200" "0300" "0100"));
+        // Every remaining entry, the last deleted first.
+        QCOMPARE(delBinBytes(pruned), hex("0200" "0300" "0200" "0100"));
     }
 
     // More numbers than the module's own buffers held: no fixed capacity.

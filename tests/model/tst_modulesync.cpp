@@ -76,6 +76,7 @@ private slots:
     void writeKitChains_moduleGlobalIni();
     void orderFiles_addedThenDeleted();
     void orderFiles_deletedNumberAddedAgain();
+    void orderFiles_repeatedNumbersKept();
     void orderFiles_listExamples();
     void orderFiles_emptyListKeepsEarlierFiles();
     void kitFilePath();
@@ -340,6 +341,25 @@ void TestModuleSync::orderFiles_deletedNumberAddedAgain()
     QCOMPARE(readAll(sys.filePath(QStringLiteral("add.bin"))), bytes({0x05, 0x00}));
     QVERIFY(QFileInfo::exists(sys.filePath(QStringLiteral("del.bin"))));
     QCOMPARE(QFileInfo(sys.filePath(QStringLiteral("del.bin"))).size(), 0);
+}
+
+void TestModuleSync::orderFiles_repeatedNumbersKept()
+{
+    // Sound 6 added twice (deleted in between and numbered 6 again) and still
+    // listed; sound 9 deleted twice; sound 3 deleted and listed again.
+    QTemporaryDir sys;
+    OrderFileInput in;
+    in.added = {6, 8, 6, 3};
+    in.deleted = {9, 6, 3, 9};
+    in.listNumbers = {1, 3, 6};
+    in.kitOrder = {0, 2, 5};
+    const OrderFileResult r = writeOrderFiles(sys.path(), in);
+    QVERIFY(r.ok());
+    QCOMPARE(r.prunedDeleted, (QVector<quint16>{9, 9}));
+    // add.bin: 6, 6, 3 (8 has left the list); del.bin: the remaining
+    // entries from the last deleted to the first.
+    QCOMPARE(readAll(sys.filePath(QStringLiteral("add.bin"))), bytes({0x06, 0x00, 0x06, 0x00, 0x03, 0x00}));
+    QCOMPARE(readAll(sys.filePath(QStringLiteral("del.bin"))), bytes({0x09, 0x00, 0x09, 0x00}));
 }
 
 void TestModuleSync::orderFiles_listExamples()
