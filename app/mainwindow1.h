@@ -240,6 +240,7 @@ public:
     KitModel::MIDI_SETTING& midiChunk = doc->midiChunk;
     KitModel::LCD_LED_CHUNK& lcedChunk = doc->lcedChunk;
     QVector<KitModel::M_PAD_FS_TRIG_ATTR>& padTrigList1 = doc->padTrigList1;
+    GlobalPage::LED_TYPE (&curLed)[GlobalPage::LED_RECORD_COUNT] = doc->curLed;
     quint8& curRecLevel = doc->curRecLevel;
     quint8& curAutoState = doc->curAutoState;
     quint8& curLoopClick = doc->curLoopClick;

@@ -191,6 +191,21 @@ Texts apply(const percussionpadfile& codec, int size, bool bin, KitDocumentData&
 
     shareTexts(g.click, g.audio, g.midi, g.lced, t);
 
+    // The two LED records: their eight setting bytes (the reserved bytes
+    // stay as they were).
+    for (int i = 0; i < GlobalPage::LED_RECORD_COUNT; ++i) {
+        const P_LED_TYPE& from = g.led[i];
+        GlobalPage::LED_TYPE& to = doc.curLed[i];
+        to.click_led = from.click_led;
+        to.click_led_mode = from.click_led_mode;
+        to.pad_hit_mode = from.pad_hit_mode;
+        to.pad_loop = from.pad_loop;
+        to.pad_loop_mode = from.pad_loop_mode;
+        to.pad_ctrl = from.pad_ctrl;
+        to.logo = from.logo;
+        to.logo_mode = from.logo_mode;
+    }
+
     takeChains(g.kc, KitModel::KIT_CHAIN_COUNT - 1, doc.kitChainList);
 
     // The old layout's attributes are shown from their own list; a load

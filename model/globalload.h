@@ -70,6 +70,8 @@ int globalSize(const percussionpadfile& codec);
 // the page's texts. bin: the chunk came from a BIN (the version label
 // follows it). The metronome sound's name is taken from doc.clickList.
 //
+// The old layout's two LED records go into doc.curLed (their eight setting
+// bytes each); the current layout has none and leaves curLed as it is.
 // The nine kit chains come in as records 0 to 8 (8 kept by the old layout),
 // steps stored as 255 empty. The trigger attributes of the layout fill the
 // 19 entries of its list, which is made when it has none.

@@ -30,6 +30,7 @@ struct KitEditorRecords {
 
     // ---- global page: old-layout trigger attributes and the layout in use
     QVector<GlobalPage::PAD_FS_TRIG_ATTR> padTrigList;  // filled only for an old global layout
+    GlobalPage::LED_TYPE curLed[GlobalPage::LED_RECORD_COUNT];  // LED records of an old global layout
     int globalSize = GlobalPage::CURRENT_GLOBAL_SIZE;   // size of the last global chunk read
 
     // The kit editor's records of a fresh editor: for every kit the 19

@@ -514,7 +514,8 @@ private slots:
     void globalIniLayouts()
     {
         const QString current = write("cur_Global.ini", globalIniFile(true));
-        const QString old = write("old_Global.ini", oldGlobalChunk(488, 5));
+        const QByteArray oldBytes = oldGlobalChunk(488, 5);
+        const QString old = write("old_Global.ini", oldBytes);
         KitDocumentData doc;
         GlobalIniLoad load = loadGlobalIni(current, doc);
         QCOMPARE(load.status, LoadStatus::Ok);
@@ -538,6 +539,24 @@ private slots:
         QVERIFY(load.global.clearEffectControls);
         QVERIFY(!load.global.editEffect);
         QCOMPARE(oldDoc.padTrigList.size(), 19);
+        // The two LED records: bytes 68 to 75 and 80 to 87 of the chunk (each
+        // followed by 4 reserved bytes, which are not taken).
+        for (int i = 0; i < 2; ++i) {
+            const int at = 68 + 12 * i;
+            const GlobalPage::LED_TYPE& led = oldDoc.curLed[i];
+            const quint8 got[8] = {led.click_led, led.click_led_mode, led.pad_hit_mode, led.pad_loop,
+                                   led.pad_loop_mode, led.pad_ctrl, led.logo, led.logo_mode};
+            for (int j = 0; j < 8; ++j)
+                QCOMPARE(int(got[j]), int(quint8(oldBytes.at(at + j))));
+            for (quint8 r : led.reserved)
+                QCOMPARE(int(r), 0);
+        }
+        QVERIFY(oldDoc.curLed[0].click_led != oldDoc.curLed[1].click_led);
+        // A current-layout chunk has no LED records: curLed keeps its values.
+        KitDocumentData kept;
+        kept.curLed[1].logo = 0x77;
+        QCOMPARE(loadGlobalIni(current, kept).status, LoadStatus::Ok);
+        QCOMPARE(int(kept.curLed[1].logo), 0x77);
 
         QCOMPARE(loadGlobalIni(QDir(dir.path()).filePath("none.ini"), doc).status, LoadStatus::CannotOpen);
         QCOMPARE(loadGlobalIni(write("short_Global.ini", "GLOB\x10\0\0\0"), doc).status, LoadStatus::DataError);
