@@ -183,7 +183,16 @@ bool DropController::droppedSound(const QMimeData* data, QString* name, QString*
         return false;
     *file = QDir::toNativeSeparators(*file);
     *kind = soundKind(*file);
-    return *kind != SoundKind::None;
+    if (*kind != SoundKind::None)
+        return true;
+    // A sound kept in a kit file that is gone from the disk: said so, with
+    // the kit file's path.
+    if (SoundAddress::isAddress(*file)) {
+        const QString kitFile = SoundAddress::presencePath(*file);
+        if (!QFileInfo::exists(kitFile))
+            DialogService::warning(w.dialogParent, SoundMessages::error(), SoundMessages::soundMissing(*name, kitFile));
+    }
+    return false;
 }
 
 int DropController::padKit() const

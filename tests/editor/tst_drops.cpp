@@ -338,6 +338,28 @@ private slots:
         QCOMPARE(f.rows(), 1);
     }
 
+    // A sound kept in a kit file that is gone (moved away, never opened
+    // here): every sound target says so, with the kit file's path, and
+    // nothing changes.
+    void goneKitFileIsNamed()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        const QString kitFile = f.path(QStringLiteral("moved/kits.bin"));
+        const QString address = SoundAddress::make(kitFile, 3);
+        const QString said = "Error|Snare does not exist." + crlf + "Please check path:" + kitFile;
+        for (int pad : {2, 17})
+            QVERIFY(!f.drops->dropOnPad(pad, OnA, sound(QStringLiteral("Snare"), address).get()));
+        QVERIFY(!f.drops->dropOnSoundList(QPoint(10, 10), sound(QStringLiteral("Snare"), address).get()));
+        f.ed.page->switchTo(1);
+        QVERIFY(!f.drops->dropOnHiHat(QPoint(10, 10), sound(QStringLiteral("Snare"), address).get()));
+        QCOMPARE(dialogs.shown(), (QStringList{said, said, said, said}));
+        QVERIFY(f.pad(2).soundFile0.isEmpty());
+        QVERIFY(f.pad(17).soundFile0.isEmpty());
+        QVERIFY(f.ed.doc.kitAttrList.at(0).pedalChunk.hh_wave1_file.isEmpty());
+        QCOMPARE(f.rows(), 0);
+    }
+
     void brokenDataIsRefused_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -347,7 +369,7 @@ private slots:
         QTest::newRow("empty") << QByteArray();
         QTest::newRow("not an audio file") << QByteArray("Notes*%1.txt");
         QTest::newRow("a folder") << QByteArray("Folder*%1");
-        QTest::newRow("address of a kit file not opened") << QByteArray("Tom*%1.ini:U00001");
+        QTest::newRow("address of a kit file not opened") << QByteArray("Tom*%3:U00001");
         QTest::newRow("address of a sound the file lacks") << QByteArray("Tom*%2:U00007");
         QTest::newRow("a kit, not a sound") << QByteArray("12*Rock Kit");
     }
@@ -357,8 +379,13 @@ private slots:
         ScriptedDialogs dialogs;
         DropFixture f;
         const QString kitFile = f.openKitFile(QStringLiteral("K001.ini"));
-        const QString text =
-            QString::fromUtf8(bytes).replace(QLatin1String("%1"), f.dir.path()).replace(QLatin1String("%2"), kitFile);
+        // A kit file that is there but was never opened.
+        const QString notOpened = f.path(QStringLiteral("K002.ini"));
+        QVERIFY(QFile::copy(kitFile, notOpened));
+        const QString text = QString::fromUtf8(bytes)
+                                 .replace(QLatin1String("%1"), f.dir.path())
+                                 .replace(QLatin1String("%2"), kitFile)
+                                 .replace(QLatin1String("%3"), notOpened);
         const auto data = raw(text.toUtf8());
         const KitModel::soundKit before = f.ed.doc.kitAttrList.at(0);
         const QVector<KitModel::KIT_CHAIN> chains = f.ed.doc.kitChainList;
