@@ -296,20 +296,15 @@ void KitImportController::importBin(const QString& path)
 void KitImportController::importInis(const Choice& choice)
 {
     m_pages.commitShownKit();
-    KitDocumentData staging = m_doc.data();
 
-    // The record as this pass left it; files gone from the disk let go of
-    // their sounds.
-    for (const QString& gone : choice.vanished)
-        KitFileLoad::removeSoundFile(staging, gone);
-    staging.recordKitFileList = choice.record.files;
-    staging.recordKitIndexList = choice.record.kitNumbers;
-
-    // G. The global INI.
+    // G. The global INI. The global settings do not depend on the kits: once
+    // read, they are applied even when a kit INI of this pass is refused
+    // (withGlobal is the live document with the global settings only).
+    KitDocumentData withGlobal = m_doc.data();
     bool global = false;
     GlobalLoad::Texts globalTexts;
     if (!choice.global.isEmpty()) {
-        const KitFileLoad::GlobalIniLoad load = KitFileLoad::loadGlobalIni(choice.global, staging);
+        const KitFileLoad::GlobalIniLoad load = KitFileLoad::loadGlobalIni(choice.global, withGlobal);
         if (load.status == LoadStatus::CannotOpen) {
             DialogService::warning(m_parent, mw("Error"), mw("Open file error."));
             return;
@@ -321,6 +316,25 @@ void KitImportController::importInis(const Choice& choice)
         global = true;
         globalTexts = load.global;
     }
+    // A refusal of the kit INIs keeps the kits as they were and applies the
+    // global settings read above.
+    auto refuseKits = [&]() {
+        if (!global)
+            return;
+        m_doc.swap(withGlobal);
+        m_doc.notifyAllChanged();
+        m_pages.showGlobal(globalTexts);
+        m_pages.showKitChains();
+        emit loaded();
+    };
+
+    KitDocumentData staging = withGlobal;
+    // The record as this pass left it; files gone from the disk let go of
+    // their sounds.
+    for (const QString& gone : choice.vanished)
+        KitFileLoad::removeSoundFile(staging, gone);
+    staging.recordKitFileList = choice.record.files;
+    staging.recordKitIndexList = choice.record.kitNumbers;
 
     if (choice.kitInis.isEmpty()) {
         m_doc.swap(staging);
@@ -338,19 +352,24 @@ void KitImportController::importInis(const Choice& choice)
     // H1, H2: checks before anything is loaded.
     if (staging.waveLoadKitAttrList.size() >= KitFileLoad::SOUND_LIMIT) {
         DialogService::warning(m_parent, mw("Warning"), mw("The number of sound can not exceed 9999."));
+        refuseKits();
         return;
     }
     for (const QString& file : choice.kitInis) {
         const qint64 size = KitFileLoad::fileSize(file);
         if (!KitSave::withinSizeLimit(quint64(std::max<qint64>(size, 0)))) {
             DialogService::warning(m_parent, mw("Error"), mw("The file size exceeds 4GB, import failed. "));
+            refuseKits();
             return;
         }
-        if (!checkBrand(file, FileType::KitIni))
+        if (!checkBrand(file, FileType::KitIni)) {
+            refuseKits();
             return;
+        }
         // A kit number outside 1 to 100 names no kit slot.
         if (KitFileLoad::kitNumberOf(KitFileLoad::storedKitNumber(file)) < 1) {
             showLoadProblem(LoadStatus::DataError, file, {}, false);
+            refuseKits();
             return;
         }
     }
@@ -360,6 +379,7 @@ void KitImportController::importInis(const Choice& choice)
     if (order.outdated) {
         DialogService::warning(m_parent, mw("Tip"),
                                mw("The imported kit file version is outdated. Please import new version file."));
+        refuseKits();
         return;
     }
     staging.waveAttrList.clear();
@@ -384,6 +404,7 @@ void KitImportController::importInis(const Choice& choice)
         case LoadStatus::DataError:
         case LoadStatus::TooManySounds:
             showLoadProblem(load.status, file, load.sound, false);
+            refuseKits();
             return;
         }
     }
