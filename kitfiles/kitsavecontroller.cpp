@@ -4,6 +4,7 @@
 #include "model/saverules.h"
 #include "sounds/audioconverter.h"
 #include "sounds/conversionreport.h"
+#include "model/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -270,15 +271,25 @@ KitFileSave::Sources KitSaveController::sources() const
     s.rows = m_hooks.soundRows ? m_hooks.soundRows() : QVector<KitModel::SOUND_LIST_INFO>();
     s.openedFiles = m_opened;
     s.gatherFolder = m_gatherFolder;
-    if (m_hooks.convert) {
-        s.convert = m_hooks.convert;
-    } else {
+    KitFileSave::Converter convert = m_hooks.convert;
+    if (!convert) {
         QWidget* window = m_window;
-        s.convert = [window](const QString& source, const QString& target) -> quint32 {
+        convert = [window](const QString& source, const QString& target) -> quint32 {
             audioconverter conv;
             return ConversionReport::convertToStored(window, Conversion::Caller::RawFile, conv, source, target);
         };
     }
+    // A sound whose file is gone is reported as such, not as a conversion
+    // failure.
+    const std::function<void(const QString&)> missing = m_hooks.missingSound;
+    s.convert = [convert, missing](const QString& source, const QString& target) -> quint32 {
+        if (!RegularFile::isRegular(source)) {
+            if (missing)
+                missing(source);
+            return 0;
+        }
+        return convert(source, target);
+    };
     return s;
 }
 

@@ -65,6 +65,9 @@ public:
         std::function<void(const QStringList& paths)> reloadKitInis;
         // The converter of audio files (the program's own when unset).
         KitFileSave::Converter convert;
+        // A sound to be converted whose file is gone (no regular file):
+        // the report of it; the save then ends.
+        std::function<void(const QString& file)> missingSound;
         // The global INI was written to this path (the global page's line edit).
         std::function<void(const QString& path)> globalSaved;
     };

@@ -347,6 +347,10 @@ void MainWindow1::initKitSave()
         }
         return rows;
     };
+    h.missingSound = [this](const QString& file) {
+        if (soundListPage)
+            soundListPage->reportMissingSound(file);
+    };
     h.page = [this] {
         KitSave::SavePage page;
         page.versionText = ui->version->text();

@@ -1,6 +1,9 @@
 #include "sounduse.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
+#include <QStringList>
 #include <QSet>
 
 namespace SoundUse {
@@ -93,6 +96,48 @@ QVector<QString> soundFilesInUse(const QVector<KitModel::soundKit>& kits,
     pass(onPads);
     pass(onHiHat);
     return result;
+}
+
+QVector<int> kitsUsingFile(const QVector<KitModel::soundKit>& kits, const QString& file)
+{
+    QVector<int> numbers;
+    QVector<bool> taken(kits.size(), false);
+    for (int k = 0; k < kits.size(); ++k) {
+        for (const KitModel::KIT_PAD_SETTING& pad : kits.at(k).kpadChunk) {
+            if (pad.soundFile0 == file || pad.soundFile1 == file) {
+                numbers.append(k + 1);
+                taken[k] = true;
+                break;
+            }
+        }
+    }
+    for (int k = 0; k < kits.size(); ++k) {
+        if (taken.at(k))
+            continue;
+        const KitModel::PEDAL_SETTING& pedal = kits.at(k).pedalChunk;
+        for (const HiHatLayer& layer : hiHatLayers) {
+            if (pedal.*layer.file == file) {
+                numbers.append(k + 1);
+                break;
+            }
+        }
+    }
+    return numbers;
+}
+
+QString missingSoundText(const QString& file, const QVector<int>& kitNumbers)
+{
+    QStringList numbers;
+    for (int n : kitNumbers)
+        numbers.append(QString::number(n));
+    const QString lineEnd = QStringLiteral("\r\n");
+    return QFileInfo(QDir::fromNativeSeparators(file)).fileName()
+           + QCoreApplication::translate("MainWindow1", "sound exists in Kit ")
+           + numbers.join(QStringLiteral("、")) + lineEnd
+           + QCoreApplication::translate("MainWindow1",
+                                         "If you want to delete a sound, please find it in the right list and press "
+                                         "'OK' to confirm.")
+           + lineEnd + QCoreApplication::translate("MainWindow1", "File not found:") + file;
 }
 
 } // namespace SoundUse

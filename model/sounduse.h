@@ -37,4 +37,16 @@ KitRename renameInKits(QVector<KitModel::soundKit>& kits, int currentKit, const 
 QVector<QString> soundFilesInUse(const QVector<KitModel::soundKit>& kits,
                                  const QVector<KitModel::SOUND_INDEX>& sounds);
 
+// The kit numbers (1 to 100) whose kits use the file, each once: first, in
+// ascending order, every kit where a pad wave (A or B of the 19 inputs)
+// uses it, then, ascending, every other kit where a hi-hat layer uses it.
+// Files are compared exactly.
+QVector<int> kitsUsingFile(const QVector<KitModel::soundKit>& kits, const QString& file);
+
+// The report of a sound whose file is gone: the file's last path component,
+// "sound exists in Kit ", the kit numbers joined by "、", then on their own
+// lines the hint to delete it and "File not found:" with the whole file.
+// Translated in the context "MainWindow1".
+QString missingSoundText(const QString& file, const QVector<int>& kitNumbers);
+
 } // namespace SoundUse

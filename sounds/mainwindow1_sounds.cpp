@@ -265,6 +265,10 @@ void MainWindow1::initSoundPlay()
     // Kit-file sounds are copied out of the opened kit files (the list is
     // the document's and lives as long as the window).
     previewSource->setOpenedKitFiles(&rvkdFile);
+    previewSource->setMissingSoundReport([this](const QString& file) {
+        if (soundListPage)
+            soundListPage->reportMissingSound(file);
+    });
     PreviewWidgets pw;
     pw.playBtn2 = ui->playBtn2;
     pw.stopBtn2 = ui->stopBtn2;
@@ -727,6 +731,10 @@ void MainWindow1::exportWave()
     SoundExporter exporter(this);
     exporter.setOpenedKitFiles(&rvkdFile);
     exporter.setConverter(ConversionReport::exportConverter());
+    exporter.setMissingSoundReport([this](const QString& file) {
+        if (soundListPage)
+            soundListPage->reportMissingSound(file);
+    });
     const SoundExporter::Result result = exporter.run(rows, waveLoadKitAttrList);
     if (result.names.isEmpty())
         return;

@@ -29,6 +29,7 @@ public:
 //   - a path inside the module's WAV_DATA folder: played where it lies;
 //   - anything else, a folder named "x.bin" included: handed to the
 //     converter.
+// A path that names no regular file is reported as a missing sound.
 class SoundPreviewSource final : public PreviewSource {
 public:
     using Writer = std::function<qint64(const QString& reference, const QString& target)>;
@@ -38,6 +39,9 @@ public:
     // a bounded copy); the list must outlive the source.
     void setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files);
     void setConverter(Writer converter) { m_convert = std::move(converter); }
+    // Reports a sound file that is gone (no regular file); prepare then
+    // gives 0.
+    void setMissingSoundReport(std::function<void(const QString& file)> report) { m_missing = std::move(report); }
     // The module's WAV_DATA folder in USB device mode; empty offline.
     void setModuleSoundFolder(const QString& folder) { m_moduleFolder = folder; }
 
@@ -51,5 +55,6 @@ public:
 private:
     Writer m_kitSound;
     Writer m_convert;
+    std::function<void(const QString& file)> m_missing;
     QString m_moduleFolder;
 };

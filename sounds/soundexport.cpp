@@ -2,6 +2,7 @@
 
 #include "app/dialogservice.h"
 #include "model/kitsoundcopy.h"
+#include "model/regularfile.h"
 #include "model/soundaddress.h"
 #include "model/soundexportnames.h"
 
@@ -176,6 +177,13 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
             continue;
         }
 
+        if (!RegularFile::isRegular(row.file)) {
+            progress.hide();
+            if (m_missing)
+                m_missing(row.file);
+            progress.set(i + 1);
+            continue;
+        }
         const QString fileName = KitModel::convertedExportFileName(base);
         const Conversion c = (m_convert && KitModel::staysInFolder(folder, fileName))
                                  ? m_convert(row.file, QDir::toNativeSeparators(dir.filePath(fileName)))

@@ -49,6 +49,9 @@ public:
     // the list must outlive the exporter.
     void setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files);
     void setConverter(Converter converter) { m_convert = std::move(converter); }
+    // Reports a sound to be converted whose file is gone (no regular file);
+    // the export goes on with the next sound.
+    void setMissingSoundReport(std::function<void(const QString& file)> report) { m_missing = std::move(report); }
     // Start folder of the folder dialog (the user's documents folder when
     // empty).
     void setStartFolder(const QString& folder) { m_startFolder = folder; }
@@ -67,5 +70,6 @@ private:
     QWidget* m_parent;
     KitSoundLocator m_locate;
     Converter m_convert;
+    std::function<void(const QString& file)> m_missing;
     QString m_startFolder;
 };

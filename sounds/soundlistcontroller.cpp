@@ -5,6 +5,7 @@
 #include "model/modulesoundqueue.h"
 #include "model/soundlistrules.h"
 #include "model/soundnames.h"
+#include "model/sounduse.h"
 #include "sounds/soundmessages.h"
 #include "sounds/soundrename.h"
 
@@ -139,6 +140,28 @@ void SoundListController::setModel(QStandardItemModel* fresh, QStandardItem* top
     }
     getRightSoundList();
     emit modelReplaced(m_model);
+}
+
+void SoundListController::reportMissingSound(const QString& file)
+{
+    DialogService::information(w.dialogParent, QCoreApplication::translate("MainWindow1", "Error"),
+                               SoundUse::missingSoundText(file, SoundUse::kitsUsingFile(doc.kitAttrList, file)));
+    if (!w.view)
+        return;
+    QModelIndex current;
+    for (int r = 0; m_top && r < m_top->rowCount(); ++r) {
+        const QStandardItem* cell = m_top->child(r, 2);
+        if (cell && cell->text() == file && m_top->child(r, 0)) {
+            current = m_top->child(r, 0)->index();
+            break;
+        }
+    }
+    // Made current, not selected: a selection would run the list's
+    // selection reaction, which names the missing file a second time.
+    if (QItemSelectionModel* selection = w.view->selectionModel())
+        selection->setCurrentIndex(current, QItemSelectionModel::NoUpdate);
+    if (current.isValid())
+        w.view->scrollTo(current);
 }
 
 void SoundListController::getRightSoundList()

@@ -102,6 +102,12 @@ public:
     // One sound named by a drop: listed (or queued) under its own name.
     Append appendSound(const QString& name, const QString& file);
 
+    // ---- a sound whose file is gone
+    // Says which sound it is, which kits use it and where it should be (an
+    // information box titled "Error"), and makes its row the list's current
+    // row (the first row whose file is `file`; none: no current row).
+    void reportMissingSound(const QString& file);
+
     // ---- USB device mode: the module code lists the sounds it wrote and
     // takes away the rows of the sounds it deleted.
     // A row for a sound now on the module (unlocked); soundList follows.

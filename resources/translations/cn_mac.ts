@@ -1802,6 +1802,18 @@ and save the current pad settings</source>
         <translation>删除文件失败。文件位置：</translation>
     </message>
     <message>
+        <source>sound exists in Kit </source>
+        <translation>音色存在于音色组 </translation>
+    </message>
+    <message>
+        <source>If you want to delete a sound, please find it in the right list and press &apos;OK&apos; to confirm.</source>
+        <translation>如需删除音色，请在右侧列表中找到它并按&apos;OK&apos;确认。</translation>
+    </message>
+    <message>
+        <source>File not found:</source>
+        <translation>找不到文件：</translation>
+    </message>
+    <message>
         <source>Open Error</source>
         <translation>打开错误</translation>
     </message>

@@ -158,6 +158,38 @@ private slots:
         QVERIFY(SoundUse::soundFilesInUse(kits, table({"", "/s/a.wav"})).isEmpty());
         QVERIFY(SoundUse::soundFilesInUse({}, table({"/s/a.wav"})).isEmpty());
     }
+
+    // --- the report of a sound whose file is gone
+
+    // Pads of kits 5 and 2 and hi-hat layers of kits 9 and 2 use it: kits
+    // with a pad first, ascending, then the others with a hi-hat layer.
+    void kitsUsingFileInReportOrder()
+    {
+        const QString f = QStringLiteral("/snd/Gone.wav");
+        QVector<soundKit> kits = kits100();
+        kits[4].kpadChunk[0].soundFile0 = f;
+        kits[1].kpadChunk[18].soundFile1 = f;
+        kits[8].pedalChunk.hh_wave3_file = f;
+        kits[1].pedalChunk.hh_wave1_file = f;
+        kits[99].pedalChunk.hh_wave5_file = f;
+        kits[0].kpadChunk[2].soundFile0 = f + QLatin1Char(' ');  // compared exactly
+        kits[3].kpadChunk[2].soundFile0 = QStringLiteral("/SND/Gone.wav");
+        QCOMPARE(SoundUse::kitsUsingFile(kits, f), (QVector<int>{2, 5, 9, 100}));
+        QVERIFY(SoundUse::kitsUsingFile(kits, QStringLiteral("/snd/Other.wav")).isEmpty());
+    }
+
+    void missingSoundText()
+    {
+        const QString f = QStringLiteral("/snd/sub/Gone.wav");
+        QCOMPARE(SoundUse::missingSoundText(f, {2, 5, 9}),
+                 QString::fromUtf8("Gone.wavsound exists in Kit 2\u30015\u30019\r\n"
+                                   "If you want to delete a sound, please find it in the right list and press 'OK' "
+                                   "to confirm.\r\nFile not found:/snd/sub/Gone.wav"));
+        // No kit uses it: nothing between the sentence and the line break.
+        QCOMPARE(SoundUse::missingSoundText(f, {}),
+                 QString::fromUtf8("Gone.wavsound exists in Kit \r\nIf you want to delete a sound, please find it "
+                                   "in the right list and press 'OK' to confirm.\r\nFile not found:/snd/sub/Gone.wav"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSoundUse)

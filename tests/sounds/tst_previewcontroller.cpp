@@ -458,6 +458,16 @@ private slots:
     {
         QFETCH(QString, reference);
         QFETCH(QString, goesTo);
+        // The paths lie below a folder of the test; the sound files exist
+        // (a missing one is reported instead, see sourceReportsMissingFiles).
+        QTemporaryDir root;
+        reference = root.path() + reference;
+        if (goesTo != QLatin1String("kit")) {
+            QVERIFY(QDir().mkpath(QFileInfo(reference).absolutePath()));
+            QFile file(reference);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("RIFF");
+        }
         SoundPreviewSource source;
         QString used;
         source.setKitSoundWriter([&](const QString&, const QString&) {
@@ -468,13 +478,36 @@ private slots:
             used = QStringLiteral("convert");
             return qint64(10);
         });
-        source.setModuleSoundFolder(QStringLiteral("/media/m/RM415/WAV_DATA"));
+        source.setModuleSoundFolder(root.path() + QStringLiteral("/media/m/RM415/WAV_DATA"));
         const bool module = source.isModuleSound(reference);
         QCOMPARE(module, goesTo == QLatin1String("module"));
         if (!module) {
             QCOMPARE(source.prepare(reference, QStringLiteral("/tmp/play.wav")), qint64(10));
             QCOMPARE(used, goesTo);
         }
+    }
+
+    // A sound file that is gone (or a folder) is reported, never converted;
+    // a module sound file that is gone as well.
+    void sourceReportsMissingFiles()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("folder.wav"))));
+        SoundPreviewSource source;
+        int conversions = 0;
+        source.setConverter([&](const QString&, const QString&) {
+            ++conversions;
+            return qint64(10);
+        });
+        QStringList reported;
+        source.setMissingSoundReport([&](const QString& file) { reported << file; });
+        source.setModuleSoundFolder(root.filePath(QStringLiteral("RM415/WAV_DATA")));
+        const QStringList gone = {root.filePath(QStringLiteral("gone.wav")), root.filePath(QStringLiteral("folder.wav")),
+                                  root.filePath(QStringLiteral("RM415/WAV_DATA/001/002.wav"))};
+        for (const QString& reference : gone)
+            QCOMPARE(source.prepare(reference, root.filePath(QStringLiteral("play.wav"))), qint64(0));
+        QCOMPARE(reported, gone);
+        QCOMPARE(conversions, 0);
     }
 
     // A kit-file sound is copied out of the opened kit file, within the

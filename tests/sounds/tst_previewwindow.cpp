@@ -3,6 +3,7 @@
 // actions with a silent player and scripted dialogs.
 
 #include "app/mainwindow1.h"
+#include "kitfiles/kitsavecontroller.h"
 #include "model/kitfileregistry.h"
 #include "sounds/customdialog.h"
 #include "sounds/previewcontroller.h"
@@ -347,6 +348,90 @@ private slots:
         QVERIFY(!w->custom);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(result.isNull());
+    }
+
+    // A listed sound whose file was deleted: the save and the export name
+    // it, the kits that use it (pads first, then hi-hat layers, ascending)
+    // and its path, and make its row the list's current row.
+    void missingSoundIsReported()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        QTemporaryDir dir;
+        QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("sub")));
+        const QString kick = dir.filePath(QStringLiteral("kick.wav"));
+        const QString gone = dir.filePath(QStringLiteral("sub/Gone.wav"));
+        QVERIFY(writeFile(kick, wav()));
+        QVERIFY(writeFile(gone, wav()));
+        w->clickList.clear();
+        for (int q = 1; q <= 5; ++q) {
+            const QString click = dir.filePath(QStringLiteral("c%1.wav").arg(q));
+            QVERIFY(writeFile(click, wav()));
+            w->clickList.append({QStringLiteral("Click%1").arg(q), click});
+        }
+        w->clickFlag = true;
+        w->showClickRows();
+        w->waveLoadKitAttrList = {sound("Kick", 1, kick), sound("Gone", 2, gone)};
+        w->ui->defaultRbtn->click();
+        w->kitAttrList[4].kpadChunk[0].soundFile0 = gone;
+        w->kitAttrList[1].kpadChunk[3].soundFile1 = gone;
+        w->kitAttrList[8].pedalChunk.hh_wave3_file = gone;
+        w->kitAttrList[1].pedalChunk.hh_wave1_file = gone;
+        QVERIFY(QFile::remove(gone));
+        int conversions = 0;
+        w->kitSave->hooks().convert = [&conversions](const QString& source, const QString& target) -> quint32 {
+            ++conversions;
+            const QByteArray bytes = readFile(source);
+            return writeFile(target, bytes) ? quint32(bytes.size()) : 0;
+        };
+        const QString report = QString::fromUtf8("Error|Gone.wavsound exists in Kit 2\u30015\u30019\r\n"
+                                                 "If you want to delete a sound, please find it in the right list "
+                                                 "and press 'OK' to confirm.\r\nFile not found:")
+                               + gone;
+
+        // "Export sound library": the metronome sounds and Kick are converted,
+        // then the missing sound ends the gathering, and with it the save.
+        {
+            ScriptedDialogs dialogs;
+            const QString bin = dir.filePath(QStringLiteral("all.bin"));
+            dialogs.fileAnswers << QStringList{bin};
+            w->ui->actionExport_All->trigger();
+            QCOMPARE(dialogs.shown(),
+                     (QStringList{report, QStringLiteral("Error|Error in obtaining sound, the saving is failed.")}));
+            QCOMPARE(conversions, 6);
+            QVERIFY(!QFile::exists(bin));
+            QVERIFY(w->ui->topWidget->isEnabled());
+            const QModelIndex current = w->ui->totalWaveTreeView->currentIndex();
+            QVERIFY(current.isValid());
+            QCOMPARE(current.row(), 1);
+            QCOMPARE(current.sibling(current.row(), 2).data().toString(), gone);
+        }
+
+        // The export of the row: the same report; nothing is written.
+        w->ui->totalWaveTreeView->selectionModel()->clearCurrentIndex();
+        ScriptedDialogs dialogs;
+        pickSoundRow(w.data(), 1);  // the selection names the missing file itself
+        dialogs.messages.clear();
+        w->ui->totalWaveTreeView->selectionModel()->clearCurrentIndex();
+        const QString out = dir.filePath(QStringLiteral("out"));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out")));
+        dialogs.fileAnswers << QStringList{out};
+        QVERIFY(QMetaObject::invokeMethod(w.data(), "exportWave"));
+        QCOMPARE(dialogs.shown(), QStringList{report});
+        QCOMPARE(w->ui->totalWaveTreeView->currentIndex().row(), 1);
+        QVERIFY(QDir(out).entryList(QDir::Files).isEmpty());
+        QVERIFY(!w->custom);
+
+        // A missing sound no kit uses, whose row is gone from the list: no
+        // kit number, and no current row.
+        const QString nowhere = dir.filePath(QStringLiteral("nowhere.wav"));
+        dialogs.messages.clear();
+        w->soundListPage->reportMissingSound(nowhere);
+        QCOMPARE(dialogs.shown(),
+                 QStringList{QStringLiteral("Error|nowhere.wavsound exists in Kit \r\nIf you want to delete a sound, "
+                                            "please find it in the right list and press 'OK' to confirm.\r\n"
+                                            "File not found:")
+                             + nowhere});
+        QVERIFY(!w->ui->totalWaveTreeView->currentIndex().isValid());
     }
 
     // EXP SL writes the names shown to the desktop; IMP SL shows the rows
