@@ -101,6 +101,15 @@ void MainWindow1::on_btnKitMove_clicked()
 
 void MainWindow1::on_btnKitChain_clicked()
 {
+    if (dot == 2 && kitPage) {
+        // Leaving Pad Settings: the view is committed into the kit it shows,
+        // which in USB device mode goes to the module (the kit chain view
+        // shows no kit).
+        kitPage->commitShown();
+        if (!isUDiskFlag)
+            emit sendUpdate(3, kitPage->shownKit());
+    }
+
     kitChainUiFlag = true;
     ui->left_stackedWidget->setCurrentIndex(1);
     ui->midStackedWidget->setCurrentIndex(1);

@@ -74,11 +74,13 @@ public:
     void closeWindow() override { w.close(); }
     void saveShownKit() override
     {
-        // The kit chain view shows no kit; the kit settings view is
-        // committed first; the kit list view's kit is written as it is.
+        // The kit settings view is committed first; the kit list view's kit
+        // is written as it is, and so is the current kit while the kit
+        // chain view is shown (edits made on the kit list view before it
+        // was opened are in that kit).
         const int n = KitNumber::parse(w.ui->kitNumber->text());
         const int page = w.ui->left_stackedWidget->currentIndex();
-        if (w.isUDiskFlag || n < 1 || page == 1)
+        if (w.isUDiskFlag || n < 1)
             return;
         if (page == 2)
             w.on_btnSaveOneKitSet_clicked(quint8(n));

@@ -257,8 +257,10 @@ void KitChainPageController::takeBack(const QVector<KitChains::KIT_CHAIN>& chain
             && doc.kitNameList.value(k) == name)
             continue;
         // A name the kit-name rule refuses never reaches a kit.
-        if (KitEdits::renameKit(doc, k, name) == KitNameRule::Verdict::Ok)
+        if (KitEdits::renameKit(doc, k, name) == KitNameRule::Verdict::Ok) {
             doc.notifyKitChanged(k);
+            emit kitRenamed(k);
+        }
     }
 }
 
@@ -300,4 +302,5 @@ void KitChainPageController::itemChanged(QStandardItem* item)
         return;
     }
     doc.notifyKitChanged(k);
+    emit kitRenamed(k);
 }

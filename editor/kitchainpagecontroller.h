@@ -101,6 +101,9 @@ signals:
     // A kit moved from kit index from to kit index to (and the kit at to
     // went to from).
     void kitMoved(int from, int to);
+    // Kit index's name was changed in the kit list (or by the names handed
+    // back).
+    void kitRenamed(int kitIndex);
 
 private:
     void itemChanged(QStandardItem* item);

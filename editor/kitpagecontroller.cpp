@@ -312,6 +312,16 @@ void KitPageController::showKit(int number)
     display(number, pad->currentPad());
 }
 
+void KitPageController::showLoaded(int number)
+{
+    const int left = kits->number();
+    const bool wasLoading = loadingKits;
+    loadingKits = true;
+    switchTo(number);
+    loadingKits = wasLoading;
+    emit kitLeft(left, true);
+}
+
 void KitPageController::stepKit(int delta, int limit)
 {
     const int n = KitNumber::parse(w.kitNumber->text());

@@ -104,6 +104,10 @@ public:
     // Shows kit number again from the document (after a load or a change of
     // view), keeping the pad shown; commits nothing.
     void showKit(int number);
+    // A loader's own typed number after it swapped in new kits: shows kit
+    // number with its first pad, commits nothing, and counts as a typed kit
+    // number (kitLeft with the kit shown before and typed true).
+    void showLoaded(int number);
 
     // The previous and next arrows, and a number typed into the kit number
     // field (warnings as the messages say).

@@ -294,8 +294,14 @@ void MainWindow1::on_btnSaveOneKitSet_clicked(quint8 kitNumber)
 
 void MainWindow1::on_kitNoSpinBox_valueChanged(int value)
 {
-    if (kitPage)
-        kitPage->switchTo(value);
+    if (!kitPage)
+        return;
+    // The kit settings view's own spin box: in USB device mode the kit left
+    // goes to the module, as with the arrows.
+    const int left = kitPage->shownKit();
+    kitPage->switchTo(value);
+    if (kitPage->shownKit() != left)
+        recvKitLeft(left, false);
 }
 
 void MainWindow1::updateKitNo(int kitNumber)
@@ -728,6 +734,11 @@ void MainWindow1::initKitChainSet()
     c.viewStyle = myStyle;
     chainPage = new KitChainPageController(*doc, c, this);
     connect(chainPage, &KitChainPageController::kitMoved, this, &MainWindow1::recvKitMoved);
+    // In USB device mode a kit renamed in the kit list goes to the module.
+    connect(chainPage, &KitChainPageController::kitRenamed, this, [this](int k) {
+        if (!isUDiskFlag)
+            emit sendUpdate(3, k + 1);
+    });
     chainPage->initialise();
     // Kits dropped onto the steps pass the window's event filter.
     ui->stepWidget->setAcceptDrops(true);

@@ -120,10 +120,10 @@ public:
         if (!w.kitPage)
             return;
         // The page shows the loaded kit; what it showed before was committed
-        // before the load and is not written into the new kits.
-        w.kitPage->setLoading(true);
-        w.kitPage->switchTo(kitNumber);
-        w.kitPage->setLoading(false);
+        // before the load and is not written into the new kits. This is the
+        // loader's own typed kit number: in USB device mode every number the
+        // user types afterwards sends the kit it leaves to the module.
+        w.kitPage->showLoaded(kitNumber);
     }
     void keepKitOrder() override
     {

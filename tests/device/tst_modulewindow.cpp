@@ -18,6 +18,7 @@
 #include "modulefixture.h"
 #include "sounds/soundlistcontroller.h"
 #include "tests/support/sandbox.h"
+#include "editor/kitchainpagecontroller.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
@@ -25,6 +26,8 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QSpinBox>
 #include <QMutex>
 #include <QPointer>
 #include <QProgressDialog>
@@ -129,6 +132,9 @@ private slots:
     void unplugMidAdd();
     void requestAfterUnplugQuits();
     void closeWaitsAndWritesTheLists();
+    void editedKitReachesTheModule_data();
+    void editedKitReachesTheModule();
+    void kitRenamedInTheKitListReachesTheModule();
 
 private:
     bool enter(const QVector<int>& sounds);
@@ -580,6 +586,97 @@ void TestModuleWindow::closeWaitsAndWritesTheLists()
     QVERIFY(!m_state->threads.isEmpty());
     for (const QPointer<QThread>& t : m_state->threads)
         QVERIFY(!t || t->isFinished());
+}
+
+// Kit 1 edited on the kit settings view right after the entry (the entry's
+// own kit number is the first edit), then left by every way there is: the
+// module's k001.ini holds the edit, byte for byte, and k002.ini is as it was.
+void TestModuleWindow::editedKitReachesTheModule_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("typed kit number") << "typed";
+    QTest::newRow("next arrow") << "arrow";
+    QTest::newRow("kit list page, then a typed number") << "list";
+    QTest::newRow("settings view's spin box") << "spin";
+    QTest::newRow("kit chain page") << "chain";
+}
+
+void TestModuleWindow::editedKitReachesTheModule()
+{
+    QFETCH(QString, way);
+    QVERIFY(enter({1}));
+    const QDir kitDir(w->moduleWrite->paths().kitPath);
+    const QString k001 = kitDir.filePath(QStringLiteral("k001.ini"));
+    const QString k002 = kitDir.filePath(QStringLiteral("k002.ini"));
+    const QByteArray before1 = readAll(k001);
+    const QByteArray before2 = readAll(k002);
+    QCOMPARE(int(quint8(before1.at(14))), 100);  // the volume byte after the 13-byte name and the kit number
+
+    w->ui->btnSoundKit->click();
+    QCOMPARE(w->ui->left_stackedWidget->currentIndex(), 2);
+    QCOMPARE(w->ui->kitNumber->text(), QStringLiteral("1"));
+    w->ui->kitVolumeSpinBox->setValue(37);
+    QCOMPARE(readAll(k001), before1);  // not written yet
+
+    auto type = [this](const QString& number) {
+        w->ui->kitNumber->clear();
+        QTest::keyClicks(w->ui->kitNumber, number);
+    };
+    if (way == QLatin1String("typed")) {
+        type(QStringLiteral("2"));
+    } else if (way == QLatin1String("arrow")) {
+        w->ui->downPageBtn->click();
+    } else if (way == QLatin1String("list")) {
+        w->ui->btnKitMove->click();
+        QCOMPARE(w->ui->left_stackedWidget->currentIndex(), 0);
+        type(QStringLiteral("2"));
+    } else if (way == QLatin1String("spin")) {
+        w->ui->kitNoSpinBox->setValue(2);
+    } else {
+        w->ui->btnKitChain->click();
+        QCOMPARE(w->ui->left_stackedWidget->currentIndex(), 1);
+    }
+    if (way != QLatin1String("chain"))
+        QCOMPARE(w->ui->kitNumber->text(), QStringLiteral("2"));
+
+    QCOMPARE(int(w->kitAttrList.at(0).kit_volume), 37);
+    const QByteArray after1 = readAll(k001);
+    QCOMPARE(after1.size(), before1.size());
+    QStringList changed;
+    for (int i = 0; i < after1.size(); ++i) {
+        if (after1.at(i) != before1.at(i))
+            changed << QStringLiteral("%1: %2 -> %3").arg(i).arg(int(quint8(before1.at(i)))).arg(int(quint8(after1.at(i))));
+    }
+    // The volume (byte 14, after the 13-byte name and the kit number), and
+    // the pitch cents of the pad shown (bytes 23 and 44 of pad 1's record at
+    // 182), which every commit of the pad settings panel stores as 50.
+    QCOMPARE(changed.join(QStringLiteral("; ")), QStringLiteral("14: 100 -> 37; 205: 0 -> 50; 226: 0 -> 50"));
+    QCOMPARE(readAll(k001).left(percussionpadfile::KIT_RECORD_SIZE), KitModel::moduleKitRecord(w->kitAttrList[0], 1));
+    QCOMPARE(readAll(k002), before2);
+    QCOMPARE(dialogs->shown(), QStringList());
+}
+
+// A kit renamed in the kit chain page's kit list reaches the module at once.
+void TestModuleWindow::kitRenamedInTheKitListReachesTheModule()
+{
+    QVERIFY(enter({1}));
+    const QString k003 = QDir(w->moduleWrite->paths().kitPath).filePath(QStringLiteral("k003.ini"));
+    const QByteArray before = readAll(k003);
+    QCOMPARE(before.left(13), QByteArray("K003\0\0\0\0\0\0\0\0\0", 13));
+
+    w->ui->btnKitChain->click();
+    QStandardItem* group = w->chainPage->model()->item(0);
+    QVERIFY(group && group->rowCount() == 100);
+    group->child(2, 1)->setText(QStringLiteral("Funk"));
+
+    QCOMPARE(w->kitAttrList.at(2).kit_name, QStringLiteral("Funk"));
+    QByteArray expected = before;
+    expected.replace(0, 13, QByteArray("Funk\0\0\0\0\0\0\0\0\0", 13));
+    QCOMPARE(readAll(k003), expected);
+    // Leaving the page hands the names back; the module keeps the name.
+    w->ui->btnKitMove->click();
+    QCOMPARE(readAll(k003), expected);
+    QCOMPARE(dialogs->shown(), QStringList());
 }
 
 int main(int argc, char* argv[])
