@@ -283,9 +283,8 @@ KitFileSave::Sources KitSaveController::sources() const
     // failure.
     const std::function<void(const QString&)> missing = m_hooks.missingSound;
     s.convert = [convert, missing](const QString& source, const QString& target) -> quint32 {
-        if (!RegularFile::isRegular(source)) {
-            if (missing)
-                missing(source);
+        if (missing && !RegularFile::isRegular(source)) {
+            missing(source);
             return 0;
         }
         return convert(source, target);

@@ -66,7 +66,8 @@ public:
         // The converter of audio files (the program's own when unset).
         KitFileSave::Converter convert;
         // A sound to be converted whose file is gone (no regular file):
-        // the report of it; the save then ends.
+        // the report of it instead of the conversion; the save then ends.
+        // Unset, such a sound goes to the converter.
         std::function<void(const QString& file)> missingSound;
         // The global INI was written to this path (the global page's line edit).
         std::function<void(const QString& path)> globalSaved;

@@ -51,12 +51,13 @@ qint64 SoundPreviewSource::prepare(const QString& reference, const QString& targ
         return 0;
     if (isKitSoundReference(reference))
         return m_kitSound ? m_kitSound(reference, target) : 0;
-    if (!RegularFile::isRegular(reference)) {
-        if (m_missing)
-            m_missing(reference);
+    if (m_missing && !RegularFile::isRegular(reference)) {
+        m_missing(reference);
         return 0;
     }
-    if (isModuleSound(reference))
-        return QFileInfo(reference).size();
+    if (isModuleSound(reference)) {
+        const QFileInfo fi(reference);
+        return fi.isFile() ? fi.size() : 0;
+    }
     return m_convert ? m_convert(reference, target) : 0;
 }

@@ -29,7 +29,8 @@ public:
 //   - a path inside the module's WAV_DATA folder: played where it lies;
 //   - anything else, a folder named "x.bin" included: handed to the
 //     converter.
-// A path that names no regular file is reported as a missing sound.
+// With a missing-sound report set, a path that names no regular file is
+// reported instead.
 class SoundPreviewSource final : public PreviewSource {
 public:
     using Writer = std::function<qint64(const QString& reference, const QString& target)>;
@@ -40,7 +41,7 @@ public:
     void setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files);
     void setConverter(Writer converter) { m_convert = std::move(converter); }
     // Reports a sound file that is gone (no regular file); prepare then
-    // gives 0.
+    // gives 0. Unset, such a file goes to the converter.
     void setMissingSoundReport(std::function<void(const QString& file)> report) { m_missing = std::move(report); }
     // The module's WAV_DATA folder in USB device mode; empty offline.
     void setModuleSoundFolder(const QString& folder) { m_moduleFolder = folder; }

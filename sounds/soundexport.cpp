@@ -177,10 +177,9 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
             continue;
         }
 
-        if (!RegularFile::isRegular(row.file)) {
+        if (m_missing && !RegularFile::isRegular(row.file)) {
             progress.hide();
-            if (m_missing)
-                m_missing(row.file);
+            m_missing(row.file);
             progress.set(i + 1);
             continue;
         }

@@ -49,8 +49,9 @@ public:
     // the list must outlive the exporter.
     void setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files);
     void setConverter(Converter converter) { m_convert = std::move(converter); }
-    // Reports a sound to be converted whose file is gone (no regular file);
-    // the export goes on with the next sound.
+    // Reports a sound to be converted whose file is gone (no regular file)
+    // instead of converting it; the export goes on with the next sound.
+    // Unset, every such sound goes to the converter.
     void setMissingSoundReport(std::function<void(const QString& file)> report) { m_missing = std::move(report); }
     // Start folder of the folder dialog (the user's documents folder when
     // empty).

@@ -458,16 +458,6 @@ private slots:
     {
         QFETCH(QString, reference);
         QFETCH(QString, goesTo);
-        // The paths lie below a folder of the test; the sound files exist
-        // (a missing one is reported instead, see sourceReportsMissingFiles).
-        QTemporaryDir root;
-        reference = root.path() + reference;
-        if (goesTo != QLatin1String("kit")) {
-            QVERIFY(QDir().mkpath(QFileInfo(reference).absolutePath()));
-            QFile file(reference);
-            QVERIFY(file.open(QIODevice::WriteOnly));
-            file.write("RIFF");
-        }
         SoundPreviewSource source;
         QString used;
         source.setKitSoundWriter([&](const QString&, const QString&) {
@@ -478,7 +468,7 @@ private slots:
             used = QStringLiteral("convert");
             return qint64(10);
         });
-        source.setModuleSoundFolder(root.path() + QStringLiteral("/media/m/RM415/WAV_DATA"));
+        source.setModuleSoundFolder(QStringLiteral("/media/m/RM415/WAV_DATA"));
         const bool module = source.isModuleSound(reference);
         QCOMPARE(module, goesTo == QLatin1String("module"));
         if (!module) {
@@ -487,8 +477,8 @@ private slots:
         }
     }
 
-    // A sound file that is gone (or a folder) is reported, never converted;
-    // a module sound file that is gone as well.
+    // With the report set, a sound file that is gone (or a folder) is
+    // reported, never converted; a module sound file that is gone as well.
     void sourceReportsMissingFiles()
     {
         QTemporaryDir root;
@@ -508,6 +498,14 @@ private slots:
             QCOMPARE(source.prepare(reference, root.filePath(QStringLiteral("play.wav"))), qint64(0));
         QCOMPARE(reported, gone);
         QCOMPARE(conversions, 0);
+        // A file that is there is converted.
+        const QString there = root.filePath(QStringLiteral("there.wav"));
+        QFile file(there);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("RIFF");
+        file.close();
+        QCOMPARE(source.prepare(there, root.filePath(QStringLiteral("play.wav"))), qint64(10));
+        QCOMPARE(conversions, 1);
     }
 
     // A kit-file sound is copied out of the opened kit file, within the
