@@ -21,4 +21,11 @@ QString translationFor(const QLocale& locale);
 // returns the new cnOrEn. Installing the translator is the caller's job.
 int choose(QTranslator* translator, const QLocale& locale = QLocale());
 
+// Qt's own texts (the standard buttons of message boxes, the file dialogs)
+// follow the same rule: Qt's Chinese catalogue "qtbase_zh_CN" for every
+// Chinese locale, none otherwise. It is looked for in the "translations"
+// folder beside the program, then in Qt's translation folder. Returns whether
+// one was loaded; a missing catalogue leaves Qt's English texts.
+bool chooseQt(QTranslator* translator, const QLocale& locale = QLocale());
+
 } // namespace Language

@@ -8,8 +8,9 @@
 #include <QLocale>
 #include <QTranslator>
 
-// The application's one translator; lives until the process ends.
+// The application's translator and Qt's own; both live until the process ends.
 static QTranslator* trans = nullptr;
+static QTranslator* qtTrans = nullptr;
 
 int main(int argc, char* argv[])
 {
@@ -23,6 +24,9 @@ int main(int argc, char* argv[])
     trans = new QTranslator;
     const QLocale locale;
     Language::choose(trans, locale);
+    qtTrans = new QTranslator;
+    if (Language::chooseQt(qtTrans, locale))
+        QCoreApplication::installTranslator(qtTrans);
     QCoreApplication::installTranslator(trans);
 
     // The window deletes itself when it is closed; its close handler ends

@@ -5,6 +5,7 @@
 #include "app/kitnumbervalidator.h"
 #include "app/language.h"
 #include "app/mystyle.h"
+#include "app/titleroom.h"
 #include "editor/copykitfunc.h"
 #include "editor/copypadfunc.h"
 #include "editor/dropcontroller.h"
@@ -180,6 +181,10 @@ MainWindow1::MainWindow1(QWidget* parent)
     // Opening kit files: IMPORT and the menu's "Import sound library".
     initKitImport();
     initModuleEntry();
+
+    // Titles set above, in the fonts the style sheets give them, keep the
+    // first rows of their boxes clear.
+    TitleRoom::makeRoom(this);
 
     makeTempFolders();
     if (!tempFoldersReady)

@@ -142,6 +142,14 @@ void MainWindow1::initHHWidgetPoint()
 
 void MainWindow1::initUi()
 {
+    // The kit-chain switch lies on the black bar: the form styles only the
+    // selected button (a blue dot in a white ring); the other one shows a
+    // white ring of the same size.
+    for (QRadioButton* b : {ui->rBtnKitChainOn, ui->rBtnKitChainOff}) {
+        b->setStyleSheet(b->styleSheet()
+            + QStringLiteral("QRadioButton::indicator:unchecked\n{\n\twidth: 12px;\n\theight: 12px;\n"
+                             "\tborder: 1px solid white;\n\tborder-radius: 7px;\n}\n"));
+    }
     ui->right_waveList_label->setText(tr("SOUND LIBRARY"));
     ui->upRbtn->setText(tr("ASC"));
     ui->DownRbtn->setText(tr("DESC"));

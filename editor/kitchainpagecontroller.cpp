@@ -6,12 +6,14 @@
 
 #include <QCoreApplication>
 #include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
+#include <QStyle>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -22,6 +24,19 @@ QStandardItem* fixedItem(const QString& text)
     auto* item = new QStandardItem(text);
     item->setEditable(false);
     return item;
+}
+
+// The kit-number column keeps its 50 pixels unless the view's font and
+// indentation need more for the highest kit number, or the header for its
+// title, so that every number and the title show whole.
+int numberColumnWidth(QTreeView* v)
+{
+    v->ensurePolished();
+    v->header()->ensurePolished();
+    const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
+    const int levels = v->rootIsDecorated() ? 2 : 1;
+    const int item = levels * v->indentation() + v->fontMetrics().horizontalAdvance(QStringLiteral("100")) + margin;
+    return qMax(50, qMax(item, v->header()->sectionSizeHint(0)));
 }
 
 } // namespace
@@ -68,7 +83,9 @@ void KitChainPageController::initialise()
             v->setFocusPolicy(Qt::StrongFocus);
             if (w.viewStyle)
                 v->setStyle(w.viewStyle);
-            v->setColumnWidth(0, 50);
+            v->setColumnWidth(0, numberColumnWidth(v));
+            // The group row has no other cells: its title takes the whole row.
+            v->setFirstColumnSpanned(0, QModelIndex(), true);
         }
     }
     rebuildList();

@@ -653,6 +653,9 @@ void MainWindow1::showClickRows()
         initClickItemModel();
     MetronomeList::showRows(clickListItemModel, clickList);
     ui->clickWaveTreeView->expandAll();
+    // The group row has no other cells: its title takes the whole row.
+    if (clickListItemModel->rowCount() > 0)
+        ui->clickWaveTreeView->setFirstColumnSpanned(0, QModelIndex(), true);
 }
 
 void MainWindow1::on_btnImportClickWave_clicked()

@@ -129,6 +129,9 @@ void SoundListController::setModel(QStandardItemModel* fresh, QStandardItem* top
         v->setColumnHidden(FileColumn, true);
         v->setItemsExpandable(true);
         v->expandAll();
+        // The top row has no other cells: its title takes the whole row
+        // rather than the narrow number column.
+        v->setFirstColumnSpanned(0, QModelIndex(), true);
         v->setFocusPolicy(Qt::StrongFocus);
         if (w.viewStyle)
             v->setStyle(w.viewStyle);

@@ -3,10 +3,12 @@
 #include "sounds/classactions.h"
 
 #include <QAction>
+#include <QGuiApplication>
 #include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 
 // The entries are not translated: they have always read the same in both
 // languages.
@@ -67,7 +69,17 @@ void TotalTreeView::mousePressEvent(QMouseEvent* event)
         emit sendDoubleClickItem(false);
         emit sendSelectItem(false);
     }
+    const int across = horizontalScrollBar()->value();
     QTreeView::mousePressEvent(event);
+    // A drag out of the list runs from the press (the sound selection's
+    // pressed handler) and takes the button's release with it: the list goes
+    // back to where it stood across, and stops selecting and scrolling as
+    // though the button were still down.
+    if (!(QGuiApplication::mouseButtons() & event->button())) {
+        stopAutoScroll();
+        setState(NoState);
+        horizontalScrollBar()->setValue(across);
+    }
 }
 
 void TotalTreeView::mouseDoubleClickEvent(QMouseEvent* event)

@@ -11,6 +11,7 @@ packages=(
     python3
     xvfb xauth x11-apps
     fonts-noto-cjk fonts-dejavu-core
+    qttranslations5-l10n
     ffmpeg
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good
     dosfstools fusefat

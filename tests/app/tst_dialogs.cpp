@@ -3,6 +3,7 @@
 
 #include "app/dialogservice.h"
 #include "app/importtip.h"
+#include "app/language.h"
 #include "app/mainwindow1.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_importtip.h"
@@ -12,7 +13,9 @@
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QRegularExpression>
 #include <QTimer>
+#include <QTranslator>
 #include <QtTest>
 
 namespace {
@@ -115,6 +118,48 @@ private slots:
         QCOMPARE(DialogService::show(m), int(QMessageBox::Ok));
         QCOMPARE(closer.buttonTexts, QStringList{QStringLiteral("Fine")});
         QCOMPARE(closer.icon, QMessageBox::NoIcon);
+    }
+
+    // Qt's own texts follow the program's language: under a Chinese locale
+    // the standard buttons of a real box and the file dialog's texts are
+    // Chinese, under any other they stay Qt's English ones.
+    void qtTextsFollowTheLanguage_data()
+    {
+        QTest::addColumn<QLocale>("locale");
+        QTest::addColumn<bool>("chinese");
+        QTest::newRow("China") << QLocale(QLocale::Chinese, QLocale::China) << true;
+        QTest::newRow("Taiwan") << QLocale(QLocale::Chinese, QLocale::Taiwan) << true;
+        QTest::newRow("English") << QLocale(QLocale::English, QLocale::UnitedStates) << false;
+        QTest::newRow("German") << QLocale(QLocale::German, QLocale::Germany) << false;
+    }
+
+    void qtTextsFollowTheLanguage()
+    {
+        QFETCH(QLocale, locale);
+        QFETCH(bool, chinese);
+        QTranslator qt;
+        QCOMPARE(Language::chooseQt(&qt, locale), chinese);
+        if (chinese)
+            QVERIFY(QCoreApplication::installTranslator(&qt));
+        BoxCloser closer;
+        closer.arm(QMessageBox::No);
+        const auto answer = DialogService::question(nullptr, QStringLiteral("T"), QStringLiteral("x"),
+            QMessageBox::Yes | QMessageBox::No | QMessageBox::Ok | QMessageBox::Cancel);
+        const QString lookIn = QCoreApplication::translate("QFileDialog", "Look in:");
+        QCoreApplication::removeTranslator(&qt);
+        QCOMPARE(answer, QMessageBox::No);
+        QCOMPARE(closer.buttonTexts.size(), 4);
+        const QRegularExpression han(QStringLiteral("\\p{Han}"));
+        const QRegularExpression latin(QStringLiteral("[A-Za-z]{2,}"));
+        for (const QString& t : qAsConst(closer.buttonTexts)) {
+            if (chinese) {
+                QVERIFY2(han.match(t).hasMatch(), qPrintable(t));
+                QVERIFY2(!latin.match(t).hasMatch(), qPrintable(t));
+            } else {
+                QVERIFY2(!han.match(t).hasMatch(), qPrintable(t));
+            }
+        }
+        QCOMPARE(han.match(lookIn).hasMatch(), chinese);
     }
 
 #if !ZQE_FLAVOUR_MAC

@@ -11,6 +11,8 @@
 #include "sounds/wavetreeview1.h"
 
 #include <QDir>
+#include <QHeaderView>
+#include <QScrollBar>
 #include <QFile>
 #include <QItemSelectionModel>
 #include <QMenu>
@@ -113,6 +115,41 @@ private slots:
         QCOMPARE(selected.count(), 1);
         QCOMPARE(selected.at(0).at(0).toBool(), false);
         QVERIFY(!view.dclFlag);
+    }
+
+    // A drag out of the list (run from the press, taking the release with
+    // it) that scrolled the list sideways on its way out leaves the list
+    // where it stood, its header whole.
+    void listDragLeavesTheListInPlace()
+    {
+        QStandardItemModel model;
+        QStandardItem* top = fillList(model, 5);
+        TotalTreeView view;
+        view.setModel(&model);
+        view.setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view.header()->setStretchLastSection(false);
+        view.expandAll();
+        view.setColumnWidth(0, 150);
+        view.setColumnWidth(1, 150);
+        view.setColumnWidth(2, 150);
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(view.horizontalScrollBar()->maximum() > 0);
+        QCOMPARE(view.horizontalScrollBar()->value(), 0);
+        int drags = 0;
+        connect(&view, &QAbstractItemView::pressed, this, [&]() {
+            ++drags;
+            // What a drag does to the list: it scrolls as the pointer leaves
+            // it sideways, and the drop ends with the button released.
+            view.horizontalScrollBar()->setValue(view.horizontalScrollBar()->maximum());
+            QTest::mouseRelease(&view, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+        });
+        QTest::mousePress(view.viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(view, top->child(1, 1)->index()));
+        QCOMPARE(drags, 1);
+        QCOMPARE(view.horizontalScrollBar()->value(), 0);
+        QCOMPARE(view.header()->sectionViewportPosition(0), 0);
+        QCOMPARE(view.selectionModel()->selectedRows().size(), 1);
     }
 
     // A press on a group row selects that row alone.

@@ -628,6 +628,11 @@ QImage drawStepCard(int width, int height, int number)
     return img;
 }
 
+int stepCardNumber(int fileNumber)
+{
+    return fileNumber == 1 ? 20 : fileNumber - 1;
+}
+
 QImage drawLogo(int width, int height, const QColor& background, const QColor& letters)
 {
     QImage img(width, height, QImage::Format_RGB32);

@@ -30,6 +30,10 @@ QImage drawPadCard(int width, int height, int number);
 QImage drawTriggerCard(int width, int height, const QString& badge, bool pedal, const QColor& badgeColour);
 // White card on black with a dark tag "NO. <n>" in the lower left corner.
 QImage drawStepCard(int width, int height, int number);
+// The number the kit-chain picture "step (<fileNumber>).png" shows: the form
+// gives step k the file k + 1 and step 20 the file 1, so that every step's
+// box reads its own number.
+int stepCardNumber(int fileNumber);
 // The brand wordmark on a plain background.
 QImage drawLogo(int width, int height, const QColor& background, const QColor& letters);
 // The program icon.

@@ -48,10 +48,10 @@ QVector<Picture> pictures()
                     [=] { return drawTriggerCard(175, 115, QStringLiteral("FS1"), true, accent); }});
     list.push_back({QStringLiteral("common"), QStringLiteral("FS2.png"), Kind::Png,
                     [=] { return drawTriggerCard(175, 115, QStringLiteral("FS2"), true, accent); }});
-    // Kit-chain steps: file k shows NO. k.
+    // Kit-chain steps: file k + 1 shows NO. k, file 1 NO. 20.
     for (int n = 1; n <= 20; ++n)
         list.push_back({QStringLiteral("common"), QStringLiteral("step (%1).png").arg(n), Kind::Png,
-                        [n] { return drawStepCard(225, 145, n); }});
+                        [n] { return drawStepCard(225, 145, stepCardNumber(n)); }});
 
     // Top bar (black): light glyphs.
     common(QStringLiteral("rename1.png"), 32, 34, Glyph::Pencil, dark);
