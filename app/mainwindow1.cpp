@@ -1,7 +1,7 @@
 // Construction and teardown of the main window.
 #include "app/mainwindow1.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "app/kitnumbervalidator.h"
 #include "app/language.h"
 #include "app/mystyle.h"

@@ -1,6 +1,6 @@
 #include "kitfiles/kitimport.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "device/driveprovider.h"
 #include "model/kitdocument.h"
 #include "model/namerules.h"

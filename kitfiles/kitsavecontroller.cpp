@@ -1,6 +1,6 @@
 #include "kitfiles/kitsavecontroller.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "model/saverules.h"
 #include "sounds/audioconverter.h"
 #include "sounds/conversionreport.h"

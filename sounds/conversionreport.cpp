@@ -1,6 +1,6 @@
 #include "sounds/conversionreport.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "sounds/audioconverter.h"
 
 #include <QDebug>

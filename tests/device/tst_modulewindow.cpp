@@ -5,7 +5,7 @@
 // An in-process converter stands in for ffmpeg; a fake drive provider lists
 // the module's folder as a removable drive.
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "app/mainwindow1.h"
 #include "app/startup.h"
 #include "device/driveprovider.h"
