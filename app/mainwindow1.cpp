@@ -9,7 +9,7 @@
 #include "editor/copypadfunc.h"
 #include "editor/dropcontroller.h"
 #include "device/moduleentry.h"
-#include "device/driveprovider.h"
+#include "services/driveprovider.h"
 #include "device/modulewritethrough.h"
 #include "kitfiles/kitimport.h"
 #include "sounds/previewcontroller.h"

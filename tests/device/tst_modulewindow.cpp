@@ -8,7 +8,7 @@
 #include "services/dialogservice.h"
 #include "app/mainwindow1.h"
 #include "app/startup.h"
-#include "device/driveprovider.h"
+#include "services/driveprovider.h"
 #include "device/modulesyncservice.h"
 #include "device/modulewritethrough.h"
 #include "model/kitbuilder.h"
