@@ -2,7 +2,7 @@
 
 #include "services/dialogservice.h"
 #include "model/saverules.h"
-#include "sounds/audioconverter.h"
+#include "services/audioconverter.h"
 #include "sounds/conversionreport.h"
 
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "sounds/conversionreport.h"
 
 #include "services/dialogservice.h"
-#include "sounds/audioconverter.h"
+#include "services/audioconverter.h"
 
 #include <QDebug>
 
