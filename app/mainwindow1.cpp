@@ -1,7 +1,7 @@
 // Construction and teardown of the main window.
 #include "app/mainwindow1.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "app/kitnumbervalidator.h"
 #include "app/language.h"
 #include "app/mystyle.h"
@@ -10,7 +10,7 @@
 #include "editor/copypadfunc.h"
 #include "editor/dropcontroller.h"
 #include "device/moduleentry.h"
-#include "device/driveprovider.h"
+#include "services/driveprovider.h"
 #include "device/modulewritethrough.h"
 #include "kitfiles/kitimport.h"
 #include "sounds/previewcontroller.h"

@@ -1,7 +1,7 @@
 // Message boxes of the window and the answers of its small dialogs.
 #include "app/mainwindow1.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 
 #if !ZQE_FLAVOUR_MAC
 int MainWindow1::qMessageBoxYesOrNo(QString title, QString text)

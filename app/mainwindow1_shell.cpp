@@ -2,7 +2,7 @@
 // actions, the manual and closing the window.
 #include "app/mainwindow1.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "app/language.h"
 #include "editor/kitpagecontroller.h"
 #include "model/kitedits.h"

@@ -16,7 +16,7 @@
 //
 // Usage: zqe_bench_convert [--sounds N] [--ms DURATION] [--rounds N] [--fake DIR]
 
-#include "sounds/audioconverter.h"
+#include "services/audioconverter.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -30,7 +30,7 @@
 //
 // Usage: zqe_bench_modulesync [--sounds N] [--rounds R] (default 2500: sizes 2500 and 5000)
 
-#include "device/driveprovider.h"
+#include "services/driveprovider.h"
 #include "device/modulesyncservice.h"
 #include "device/modulewritethrough.h"
 #include "model/kitdocument.h"

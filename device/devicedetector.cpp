@@ -1,6 +1,6 @@
 #include "devicedetector.h"
 
-#include "driveprovider.h"
+#include "services/driveprovider.h"
 #include "modulelayout.h"
 #include "ui_devicedetector.h"
 

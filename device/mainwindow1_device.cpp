@@ -3,7 +3,7 @@
 // the two module loaders the entry is made of.
 #include "app/mainwindow1.h"
 #include "device/devicedetector.h"
-#include "device/driveprovider.h"
+#include "services/driveprovider.h"
 #include "device/moduleentry.h"
 #include "device/modulewritethrough.h"
 #include "kitfiles/kitimport.h"

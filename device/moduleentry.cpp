@@ -1,6 +1,6 @@
 #include "moduleentry.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "devicedetector.h"
 #include "modulemessages.h"
 #include "model/kitdocument.h"

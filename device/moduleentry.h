@@ -7,7 +7,7 @@
 // entry shows its message and leaves the window offline with the document
 // it had. Every message goes through DialogService.
 
-#include "kitfiles/kitimport.h"
+#include "services/kitimportpages.h"
 #include "model/modulelayout.h"
 #include "model/moduleload.h"
 

@@ -1,6 +1,6 @@
 #include "modulemessages.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "modulesyncservice.h"
 
-#include "device/driveprovider.h"
+#include "services/driveprovider.h"
 #include "model/modulerecords.h"
 
 #include <QCoreApplication>

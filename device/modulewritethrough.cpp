@@ -1,6 +1,6 @@
 #include "modulewritethrough.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "device/modulekitwrite.h"
 #include "device/usbupdate.h"
 #include "model/kitdocument.h"

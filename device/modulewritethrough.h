@@ -98,8 +98,9 @@ public:
     // handling runs (message, offline, workers waited for, window closed).
     bool checkPresence();
     // The confirmed close in USB device mode: waits for the workers (their
-    // progress stays up), then the Part's messages, the shown kit and add.bin,
-    // del.bin, list1.ini and list2.ini. False when the module was gone.
+    // progress stays up), then the advice to disconnect the module (or the
+    // warning that it is gone), the shown kit and add.bin, del.bin, list1.ini
+    // and list2.ini. False when the module was gone.
     bool generateOrderFile();
     // Runs the event loop until every sound job has ended.
     void waitForWorkers();

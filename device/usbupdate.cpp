@@ -2,7 +2,7 @@
 
 #include "model/modulelayout.h"
 #include "model/modulerecords.h"
-#include "sounds/audioconverter.h"
+#include "services/audioconverter.h"
 
 #include <QCoreApplication>
 #include <QDebug>

@@ -1,6 +1,6 @@
 #include "editor/dropcontroller.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "model/kitchains.h"
 #include "model/kitdocument.h"
 #include "model/kitfileregistry.h"

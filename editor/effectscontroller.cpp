@@ -1,6 +1,6 @@
 #include "editor/effectscontroller.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "editor/kitselection.h"
 #include "model/kitdocument.h"
 

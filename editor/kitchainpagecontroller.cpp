@@ -1,6 +1,6 @@
 #include "editor/kitchainpagecontroller.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "model/kitdocument.h"
 #include "model/kitnamerule.h"
 

@@ -1,6 +1,6 @@
 #include "editor/kitnamecontroller.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "editor/kitselection.h"
 #include "model/kitdocument.h"
 #include "model/kitedits.h"

@@ -1,6 +1,6 @@
 #include "editor/linkgroupcontroller.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "model/kitdocument.h"
 #include "model/linkgroups.h"
 

@@ -1,6 +1,6 @@
 #include "editor/padmenucontroller.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "editor/kitselection.h"
 #include "editor/padmapcontroller.h"
 #include "model/kitdocument.h"

@@ -1,7 +1,7 @@
 #include "kitfiles/kitimport.h"
 
-#include "app/dialogservice.h"
-#include "device/driveprovider.h"
+#include "services/dialogservice.h"
+#include "services/driveprovider.h"
 #include "model/kitdocument.h"
 #include "model/namerules.h"
 #include "model/saverules.h"

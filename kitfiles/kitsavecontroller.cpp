@@ -1,8 +1,8 @@
 #include "kitfiles/kitsavecontroller.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "model/saverules.h"
-#include "sounds/audioconverter.h"
+#include "services/audioconverter.h"
 #include "sounds/conversionreport.h"
 #include "model/regularfile.h"
 

@@ -14,42 +14,6 @@ namespace {
 
 constexpr quint16 NO_SOUND = 0xFFFF;
 
-// One sound reference of the model: its file text, number and positions.
-struct ModelLayer {
-    LayerKind kind;
-    int number;
-    QString* file;
-    quint16* waveNo;
-    quint32* startCluster;
-    quint32* length;
-    quint32* start;
-    quint32* end;
-};
-
-// Hi-hat sounds 1 to 5, then inputs 0 to 18 with layer A before layer B.
-template<class F>
-void forEachModelLayer(soundKit& kit, F f)
-{
-    PEDAL_SETTING& p = kit.pedalChunk;
-    f(ModelLayer{LayerKind::HiHat, 1, &p.hh_wave1_file, &p.hh_wave1_no, &p.hh_wave1_startCluster,
-                 &p.hh_wave1_length, &p.hh_wave1_start, &p.hh_wave1_end});
-    f(ModelLayer{LayerKind::HiHat, 2, &p.hh_wave2_file, &p.hh_wave2_no, &p.hh_wave2_startCluster,
-                 &p.hh_wave2_length, &p.hh_wave2_start, &p.hh_wave2_end});
-    f(ModelLayer{LayerKind::HiHat, 3, &p.hh_wave3_file, &p.hh_wave3_no, &p.hh_wave3_startCluster,
-                 &p.hh_wave3_length, &p.hh_wave3_start, &p.hh_wave3_end});
-    f(ModelLayer{LayerKind::HiHat, 4, &p.hh_wave4_file, &p.hh_wave4_no, &p.hh_wave4_startCluster,
-                 &p.hh_wave4_length, &p.hh_wave4_start, &p.hh_wave4_end});
-    f(ModelLayer{LayerKind::HiHat, 5, &p.hh_wave5_file, &p.hh_wave5_no, &p.hh_wave5_startCluster,
-                 &p.hh_wave5_length, &p.hh_wave5_start, &p.hh_wave5_end});
-    for (int j = 0; j < PAD_NUM_MAX; ++j) {
-        KIT_PAD_SETTING& s = kit.kpadChunk[j];
-        f(ModelLayer{LayerKind::PadA, j, &s.soundFile0, &s.aWaveNo, &s.aWaveStartCluster, &s.aWaveLength,
-                     &s.aWaveStart, &s.aWaveEnd});
-        f(ModelLayer{LayerKind::PadB, j, &s.soundFile1, &s.bWaveNo, &s.bWaveStartCluster, &s.bWaveLength,
-                     &s.bWaveStart, &s.bWaveEnd});
-    }
-}
-
 // The same layer in a kit's file records.
 struct ImageLayer {
     quint16* waveNo;
@@ -134,7 +98,7 @@ SoundResolver::SoundResolver(const QVector<SOUND_INDEX>& sounds) : m_sounds(soun
 QVector<UnresolvedLayer> SoundResolver::resolve(soundKit& kit, int kitPosition, KitFileKind kind) const
 {
     QVector<UnresolvedLayer> unresolved;
-    forEachModelLayer(kit, [&](const ModelLayer& l) {
+    forEachSoundSlot(kit, SlotOrder::HiHatFirst, [&](const SoundSlot& l) {
         if (l.file->isEmpty()) {
             if (kind == KitFileKind::Bin) {
                 *l.waveNo = NO_SOUND;
@@ -235,11 +199,9 @@ QByteArray moduleKitRecord(const soundKit& kit, int kitNum, const std::function<
     pedal.hh_wave3_no = moduleNumber(m.hh_wave3_no);
     pedal.hh_wave4_no = moduleNumber(m.hh_wave4_no);
     pedal.hh_wave5_no = moduleNumber(m.hh_wave5_no);
-    const QString* hhFiles[HH_NUM_MAX] = {&m.hh_wave1_file, &m.hh_wave2_file, &m.hh_wave3_file, &m.hh_wave4_file,
-                                          &m.hh_wave5_file};
     for (int h = 0; h < HH_NUM_MAX; ++h) {
         const ImageLayer l = imageLayer(pedal, pads, LayerKind::HiHat, h + 1);
-        const quint32 size = fileSize(*hhFiles[h]);
+        const quint32 size = fileSize(*soundSlot(kit, LayerKind::HiHat, h + 1).file);
         *l.startCluster = 0;
         *l.length = size;
         *l.start = 0;

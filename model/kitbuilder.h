@@ -5,6 +5,7 @@
 // a module kit file.
 
 #include "kitmodel.h"
+#include "kitsoundslots.h"
 
 #include <QByteArray>
 #include <QHash>
@@ -14,9 +15,6 @@
 #include <functional>
 
 namespace KitModel {
-
-// The layers of a kit that refer to a sound.
-enum class LayerKind { HiHat, PadA, PadB };
 
 // A layer whose file text names no sound of the file being saved. Such a
 // layer gets no sound in the file (its old number would designate another

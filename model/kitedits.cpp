@@ -1,6 +1,7 @@
 #include "kitedits.h"
 
 #include "kitchains.h"
+#include "kitsoundslots.h"
 
 #include <utility>
 
@@ -18,9 +19,14 @@ bool validPad(int pad)
     return pad >= 0 && pad < KitModel::PAD_NUM_MAX;
 }
 
-bool hasLayerB(int pad)
+using KitModel::hasLayerB;
+
+// A slot without a sound.
+void clearSlot(const KitModel::SoundSlot& l)
 {
-    return pad >= 0 && pad < KitModel::EXTEND_INPUT_NUM;
+    l.file->clear();
+    l.name->clear();
+    *l.waveNo = NO_SOUND;
 }
 
 template<class List>
@@ -171,17 +177,13 @@ bool clearPadLayer(KitDocumentData& doc, int kitIndex, int pad, int layer)
 {
     if (!validKit(doc, kitIndex) || !validPad(pad))
         return false;
-    KitModel::KIT_PAD_SETTING& p = doc.kitAttrList[kitIndex].kpadChunk[pad];
+    KitModel::soundKit& kit = doc.kitAttrList[kitIndex];
     if (layer == 0) {
-        p.soundFile0.clear();
-        p.soundName0.clear();
-        p.aWaveNo = NO_SOUND;
+        clearSlot(KitModel::soundSlot(kit, KitModel::LayerKind::PadA, pad));
         return true;
     }
     if (layer == 1 && hasLayerB(pad)) {
-        p.soundFile1.clear();
-        p.soundName1.clear();
-        p.bWaveNo = NO_SOUND;
+        clearSlot(KitModel::soundSlot(kit, KitModel::LayerKind::PadB, pad));
         return true;
     }
     return false;
@@ -191,15 +193,11 @@ bool clearKitSounds(KitDocumentData& doc, int kitIndex)
 {
     if (!validKit(doc, kitIndex))
         return false;
-    for (KitModel::KIT_PAD_SETTING& p : doc.kitAttrList[kitIndex].kpadChunk) {
+    KitModel::soundKit& kit = doc.kitAttrList[kitIndex];
+    KitModel::forEachPadSlot(kit, clearSlot);
+    for (KitModel::KIT_PAD_SETTING& p : kit.kpadChunk) {
         p.soundIndex0.clear();
-        p.soundName0.clear();
-        p.soundFile0.clear();
         p.soundIndex1.clear();
-        p.soundName1.clear();
-        p.soundFile1.clear();
-        p.aWaveNo = NO_SOUND;
-        p.bWaveNo = NO_SOUND;
     }
     return true;
 }
@@ -208,15 +206,7 @@ bool clearHiHatSounds(KitDocumentData& doc, int kitIndex)
 {
     if (!validKit(doc, kitIndex))
         return false;
-    KitModel::PEDAL_SETTING& h = doc.kitAttrList[kitIndex].pedalChunk;
-    QString* names[] = {&h.hh_wave1_name, &h.hh_wave2_name, &h.hh_wave3_name, &h.hh_wave4_name, &h.hh_wave5_name};
-    QString* files[] = {&h.hh_wave1_file, &h.hh_wave2_file, &h.hh_wave3_file, &h.hh_wave4_file, &h.hh_wave5_file};
-    quint16* numbers[] = {&h.hh_wave1_no, &h.hh_wave2_no, &h.hh_wave3_no, &h.hh_wave4_no, &h.hh_wave5_no};
-    for (int i = 0; i < KitModel::HH_NUM_MAX; ++i) {
-        names[i]->clear();
-        files[i]->clear();
-        *numbers[i] = NO_SOUND;
-    }
+    KitModel::forEachHiHatSlot(doc.kitAttrList[kitIndex], clearSlot);
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "kitdefaults.h"
 #include "kiteffects.h"
 #include "kitfileregistry.h"
+#include "kitsoundslots.h"
 #include "namecodec.h"
 #include "namerules.h"
 #include "regularfile.h"
@@ -31,28 +32,6 @@ constexpr quint16 NO_SOUND = 0xFFFF;
 constexpr quint32 RIFF = 0x46464952;  // "RIFF", little-endian
 constexpr quint8 EFFECT_NUMBER_10 = 10;
 constexpr quint8 EFFECT_NUMBER_ABSENT = 255;
-
-struct Layer {
-    quint16* number;
-    QString* name;
-    QString* file;
-};
-
-// Hi-hat sounds 1 to 5, then layers A and B of the 19 inputs.
-template<class F>
-void forEachLayer(soundKit& kit, F visit)
-{
-    PEDAL_SETTING& p = kit.pedalChunk;
-    visit(Layer{&p.hh_wave1_no, &p.hh_wave1_name, &p.hh_wave1_file});
-    visit(Layer{&p.hh_wave2_no, &p.hh_wave2_name, &p.hh_wave2_file});
-    visit(Layer{&p.hh_wave3_no, &p.hh_wave3_name, &p.hh_wave3_file});
-    visit(Layer{&p.hh_wave4_no, &p.hh_wave4_name, &p.hh_wave4_file});
-    visit(Layer{&p.hh_wave5_no, &p.hh_wave5_name, &p.hh_wave5_file});
-    for (KIT_PAD_SETTING& pad : kit.kpadChunk) {
-        visit(Layer{&pad.aWaveNo, &pad.soundName0, &pad.soundFile0});
-        visit(Layer{&pad.bWaveNo, &pad.soundName1, &pad.soundFile1});
-    }
-}
 
 using SoundListRules::recordName;
 
@@ -202,16 +181,16 @@ void padListOf(const soundKit& kit, QVector<KIT_PAD_SETTING>& list)
 // Detaches the layers of the pad panel's copy of a kit's inputs.
 void detachPadList(QVector<KIT_PAD_SETTING>& pads, const QString& kitFile)
 {
-    auto detach = [&kitFile](quint16& number, QString& name, QString& file) {
-        if (!file.isEmpty() && SoundAddress::samePath(SoundAddress::kitFileOf(file), kitFile)) {
-            file.clear();
-            name.clear();
-            number = NO_SOUND;
+    auto detach = [&kitFile](const KitModel::SoundSlot& l) {
+        if (!l.file->isEmpty() && SoundAddress::samePath(SoundAddress::kitFileOf(*l.file), kitFile)) {
+            l.file->clear();
+            l.name->clear();
+            *l.waveNo = NO_SOUND;
         }
     };
-    for (KIT_PAD_SETTING& pad : pads) {
-        detach(pad.aWaveNo, pad.soundName0, pad.soundFile0);
-        detach(pad.bWaveNo, pad.soundName1, pad.soundFile1);
+    for (int j = 0; j < pads.size(); ++j) {
+        detach(KitModel::soundSlot(pads[j], KitModel::LayerKind::PadA, j));
+        detach(KitModel::soundSlot(pads[j], KitModel::LayerKind::PadB, j));
     }
 }
 
@@ -505,8 +484,8 @@ QVector<int> takeBinKits(const FILE_KIT_CHUNK& chunk, KitDocumentData& doc)
         takeName(kit, base, k, doc, renamed);
         doc.kitIndexList.append(base.reserved[0]);
 
-        forEachLayer(kit, [&](const Layer& l) {
-            const int i = *l.number == NO_SOUND ? -1 : byNumber.value(*l.number, -1);
+        KitModel::forEachSoundSlot(kit, KitModel::SlotOrder::HiHatFirst, [&](const KitModel::SoundSlot& l) {
+            const int i = *l.waveNo == NO_SOUND ? -1 : byNumber.value(*l.waveNo, -1);
             if (i < 0) {
                 // No sound, or none of the file has that number: nothing to
                 // name (the stored number stays).
@@ -561,14 +540,14 @@ bool takeKitIniKit(const FILE_KIT_CHUNK& chunk, int kitIndex, const QString& pat
     for (int i = 0; i < doc.waveLoadKitAttrList.size(); ++i)
         byAddress.insert(doc.waveLoadKitAttrList.at(i).file, i);
 
-    forEachLayer(kit, [&](const Layer& l) {
-        if (*l.number == NO_SOUND) {
+    KitModel::forEachSoundSlot(kit, KitModel::SlotOrder::HiHatFirst, [&](const KitModel::SoundSlot& l) {
+        if (*l.waveNo == NO_SOUND) {
             l.name->clear();
             l.file->clear();
             return;
         }
         // Read from the file, the number is the sound's place in it.
-        *l.file = SoundAddress::make(path, *l.number);
+        *l.file = SoundAddress::make(path, *l.waveNo);
         const int i = byAddress.value(*l.file, -1);
         if (i < 0) {
             // No listed sound has that place: the address stays, the name
@@ -577,7 +556,7 @@ bool takeKitIniKit(const FILE_KIT_CHUNK& chunk, int kitIndex, const QString& pat
             return;
         }
         const SOUND_INDEX& s = doc.waveLoadKitAttrList.at(i);
-        *l.number = s.wave_No;
+        *l.waveNo = s.wave_No;
         *l.name = recordName(s);
     });
     padListOf(kit, doc.kitPadList[kitIndex]);
@@ -606,13 +585,13 @@ bool takeModuleKit(const FILE_KIT_CHUNK& chunk, int kitIndex, KitDocumentData& d
     for (int i = doc.waveAttrList.size() - 1; i >= 0; --i)
         byNumber.insert(doc.waveAttrList.at(i).wave_No, i);
 
-    forEachLayer(kit, [&](const Layer& l) {
-        if (*l.number == NO_SOUND) {
+    KitModel::forEachSoundSlot(kit, KitModel::SlotOrder::HiHatFirst, [&](const KitModel::SoundSlot& l) {
+        if (*l.waveNo == NO_SOUND) {
             l.name->clear();
             l.file->clear();
             return;
         }
-        const int i = byNumber.value(*l.number, -1);
+        const int i = byNumber.value(*l.waveNo, -1);
         if (i < 0)
             return;
         const SOUND_INDEX& s = doc.waveAttrList.at(i);

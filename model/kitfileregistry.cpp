@@ -1,12 +1,12 @@
 #include "kitfileregistry.h"
 
+#include "kitsoundslots.h"
 #include "regularfile.h"
 
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
-#include <functional>
 #include <memory>
 
 namespace KitFileRegistry {
@@ -14,28 +14,6 @@ namespace KitFileRegistry {
 namespace {
 
 constexpr quint16 NO_SOUND = 0xFFFF;
-
-struct LayerRef {
-    QString* file;
-    QString* name;
-    quint16* number;
-};
-
-// Every layer of a kit that refers to a sound: hi-hat sounds 1 to 5, then
-// layers A and B of inputs 0 to 18.
-void forEachLayer(soundKit& kit, const std::function<void(const LayerRef&)>& visit)
-{
-    KitModel::PEDAL_SETTING& p = kit.pedalChunk;
-    visit({&p.hh_wave1_file, &p.hh_wave1_name, &p.hh_wave1_no});
-    visit({&p.hh_wave2_file, &p.hh_wave2_name, &p.hh_wave2_no});
-    visit({&p.hh_wave3_file, &p.hh_wave3_name, &p.hh_wave3_no});
-    visit({&p.hh_wave4_file, &p.hh_wave4_name, &p.hh_wave4_no});
-    visit({&p.hh_wave5_file, &p.hh_wave5_name, &p.hh_wave5_no});
-    for (KitModel::KIT_PAD_SETTING& pad : kit.kpadChunk) {
-        visit({&pad.soundFile0, &pad.soundName0, &pad.aWaveNo});
-        visit({&pad.soundFile1, &pad.soundName1, &pad.bWaveNo});
-    }
-}
 
 bool namesSoundOf(const QString& file, const QString& kitFile)
 {
@@ -161,19 +139,16 @@ QStringList kitFilesInUse(const QVector<soundKit>& kits)
         if (!kitFile.isEmpty() && !findRvkdFile(kitFile, out))
             out << kitFile;
     };
+    // Every kit's inputs first (without layer B of the foot switches), then
+    // every kit's hi-hat sounds.
     for (const soundKit& kit : kits) {
-        for (int j = 0; j < KitModel::PAD_NUM_MAX; ++j) {
-            take(kit.kpadChunk[j].soundFile0);
-            if (j < KitModel::EXTEND_INPUT_NUM)
-                take(kit.kpadChunk[j].soundFile1);
-        }
+        KitModel::forEachPadSlot(kit, [&take](const KitModel::ConstSoundSlot& l) {
+            if (l.kind == KitModel::LayerKind::PadA || KitModel::hasLayerB(l.number))
+                take(*l.file);
+        });
     }
-    for (const soundKit& kit : kits) {
-        const KitModel::PEDAL_SETTING& p = kit.pedalChunk;
-        for (const QString* f : {&p.hh_wave1_file, &p.hh_wave2_file, &p.hh_wave3_file, &p.hh_wave4_file,
-                                 &p.hh_wave5_file})
-            take(*f);
-    }
+    for (const soundKit& kit : kits)
+        KitModel::forEachHiHatSlot(kit, [&take](const KitModel::ConstSoundSlot& l) { take(*l.file); });
     return out;
 }
 
@@ -181,11 +156,11 @@ int detachKitFile(QVector<soundKit>& kits, const QString& kitFile)
 {
     int detached = 0;
     for (soundKit& kit : kits) {
-        forEachLayer(kit, [&](const LayerRef& layer) {
+        KitModel::forEachSoundSlot(kit, KitModel::SlotOrder::HiHatFirst, [&](const KitModel::SoundSlot& layer) {
             if (namesSoundOf(*layer.file, kitFile)) {
                 layer.file->clear();
                 layer.name->clear();
-                *layer.number = NO_SOUND;
+                *layer.waveNo = NO_SOUND;
                 ++detached;
             }
         });

@@ -1,5 +1,6 @@
 #include "modulesync.h"
 
+#include "kitsoundslots.h"
 #include "modulelayout.h"
 #include "modulerecords.h"
 #include "safefilereplace.h"
@@ -16,32 +17,6 @@
 namespace ModuleSync {
 
 namespace {
-
-// One sound slot of a kit: a pad wave or a hi-hat layer.
-struct Layer {
-    quint16* number;
-    QString* file;
-    QString* name;
-    quint32* length;
-    quint32* end;
-};
-
-QVector<Layer> layersOf(KitModel::soundKit& kit)
-{
-    QVector<Layer> layers;
-    layers.reserve(2 * KitModel::PAD_NUM_MAX + KitModel::HH_NUM_MAX);
-    for (KitModel::KIT_PAD_SETTING& pad : kit.kpadChunk) {
-        layers.append({&pad.aWaveNo, &pad.soundFile0, &pad.soundName0, &pad.aWaveLength, &pad.aWaveEnd});
-        layers.append({&pad.bWaveNo, &pad.soundFile1, &pad.soundName1, &pad.bWaveLength, &pad.bWaveEnd});
-    }
-    KitModel::PEDAL_SETTING& p = kit.pedalChunk;
-    layers.append({&p.hh_wave1_no, &p.hh_wave1_file, &p.hh_wave1_name, &p.hh_wave1_length, &p.hh_wave1_end});
-    layers.append({&p.hh_wave2_no, &p.hh_wave2_file, &p.hh_wave2_name, &p.hh_wave2_length, &p.hh_wave2_end});
-    layers.append({&p.hh_wave3_no, &p.hh_wave3_file, &p.hh_wave3_name, &p.hh_wave3_length, &p.hh_wave3_end});
-    layers.append({&p.hh_wave4_no, &p.hh_wave4_file, &p.hh_wave4_name, &p.hh_wave4_length, &p.hh_wave4_end});
-    layers.append({&p.hh_wave5_no, &p.hh_wave5_file, &p.hh_wave5_name, &p.hh_wave5_length, &p.hh_wave5_end});
-    return layers;
-}
 
 FileWrite replaceWith(const QString& path, const QByteArray& bytes)
 {
@@ -86,18 +61,18 @@ QVector<KitModel::SOUND_LIST_INFO> refreshKitSoundNumbers(KitModel::soundKit& ki
     }
 
     QVector<bool> matched(rows.size(), false);
-    for (const Layer& layer : layersOf(kit)) {
+    KitModel::forEachSoundSlot(kit, KitModel::SlotOrder::PadsFirst, [&](const KitModel::SoundSlot& layer) {
         if (layer.file->isEmpty())
-            continue;
+            return;
         const auto it = rowOfFile.constFind(*layer.file);
         if (it == rowOfFile.constEnd())
-            continue;
+            return;
         const SoundRow& row = rows.at(it.value());
-        *layer.number = row.number;
+        *layer.waveNo = row.number;
         *layer.file = row.file;
         *layer.name = row.name;
         matched[it.value()] = true;
-    }
+    });
 
     QVector<KitModel::SOUND_LIST_INFO> used;
     for (int r = 0; r < rows.size(); ++r) {
@@ -136,18 +111,18 @@ QVector<int> repointSounds(QVector<KitModel::soundKit>& kits, const QHash<QStrin
         return changed;
     for (int k = 0; k < kits.size(); ++k) {
         bool kitChanged = false;
-        for (const Layer& layer : layersOf(kits[k])) {
+        KitModel::forEachSoundSlot(kits[k], KitModel::SlotOrder::PadsFirst, [&](const KitModel::SoundSlot& layer) {
             if (layer.file->isEmpty())
-                continue;
+                return;
             const auto target = bySource.constFind(*layer.file);
             if (target == bySource.cend())
-                continue;
+                return;
             *layer.file = target->modulePath;
-            *layer.number = target->number;
+            *layer.waveNo = target->number;
             *layer.length = target->length;
             *layer.end = target->length;
             kitChanged = true;
-        }
+        });
         if (kitChanged)
             changed.append(k);
     }

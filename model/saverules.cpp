@@ -1,5 +1,6 @@
 #include "saverules.h"
 
+#include "kitsoundslots.h"
 #include "namecodec.h"
 #include "namerules.h"
 #include "percussionpadfile1.h"
@@ -56,31 +57,6 @@ QString trimmedEnds(QString s)
     while (!s.isEmpty() && strip(s.back()))
         s.chop(1);
     return s;
-}
-
-struct LayerView {
-    KitModel::LayerKind kind;
-    int number;
-    const QString* file;
-    const QString* name;
-};
-
-// The layers of a kit in the order the kit builder resolves them.
-QVector<LayerView> builderLayers(const soundKit& kit)
-{
-    const KitModel::PEDAL_SETTING& p = kit.pedalChunk;
-    QVector<LayerView> out{
-        {KitModel::LayerKind::HiHat, 1, &p.hh_wave1_file, &p.hh_wave1_name},
-        {KitModel::LayerKind::HiHat, 2, &p.hh_wave2_file, &p.hh_wave2_name},
-        {KitModel::LayerKind::HiHat, 3, &p.hh_wave3_file, &p.hh_wave3_name},
-        {KitModel::LayerKind::HiHat, 4, &p.hh_wave4_file, &p.hh_wave4_name},
-        {KitModel::LayerKind::HiHat, 5, &p.hh_wave5_file, &p.hh_wave5_name},
-    };
-    for (int j = 0; j < KitModel::PAD_NUM_MAX; ++j) {
-        out.append({KitModel::LayerKind::PadA, j, &kit.kpadChunk[j].soundFile0, &kit.kpadChunk[j].soundName0});
-        out.append({KitModel::LayerKind::PadB, j, &kit.kpadChunk[j].soundFile1, &kit.kpadChunk[j].soundName1});
-    }
-    return out;
 }
 
 } // namespace
@@ -254,16 +230,8 @@ QVector<SOUND_LIST_INFO> kitIniSounds(const soundKit& kit)
         s.file = file;
         out.append(s);
     };
-    for (const KitModel::KIT_PAD_SETTING& pad : kit.kpadChunk) {
-        take(pad.soundFile0, pad.soundName0);
-        take(pad.soundFile1, pad.soundName1);
-    }
-    const KitModel::PEDAL_SETTING& p = kit.pedalChunk;
-    take(p.hh_wave1_file, p.hh_wave1_name);
-    take(p.hh_wave2_file, p.hh_wave2_name);
-    take(p.hh_wave3_file, p.hh_wave3_name);
-    take(p.hh_wave4_file, p.hh_wave4_name);
-    take(p.hh_wave5_file, p.hh_wave5_name);
+    KitModel::forEachSoundSlot(kit, KitModel::SlotOrder::PadsFirst,
+                               [&take](const KitModel::ConstSoundSlot& l) { take(*l.file, *l.name); });
     return out;
 }
 
@@ -275,10 +243,12 @@ QVector<UnresolvedLayer> missingSounds(const QVector<soundKit>& kits, const QVec
         present.insert(s.file);
     QVector<UnresolvedLayer> out;
     for (int k = 0; k < kits.size(); ++k) {
-        for (const LayerView& layer : builderLayers(kits.at(k))) {
+        // In the order the kit builder resolves the layers.
+        KitModel::forEachSoundSlot(kits.at(k), KitModel::SlotOrder::HiHatFirst,
+                                   [&](const KitModel::ConstSoundSlot& layer) {
             if (!layer.file->isEmpty() && !present.contains(*layer.file))
                 out.append({firstKit + k, layer.kind, layer.number, *layer.file});
-        }
+        });
     }
     return out;
 }

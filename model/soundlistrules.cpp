@@ -1,5 +1,6 @@
 #include "soundlistrules.h"
 
+#include "kitsoundslots.h"
 #include "namecodec.h"
 #include "namerules.h"
 #include "soundnames.h"
@@ -9,14 +10,6 @@
 namespace SoundListRules {
 
 namespace {
-
-const QString KitModel::PEDAL_SETTING::*const hiHatFiles[KitModel::HH_NUM_MAX] = {
-    &KitModel::PEDAL_SETTING::hh_wave1_file,
-    &KitModel::PEDAL_SETTING::hh_wave2_file,
-    &KitModel::PEDAL_SETTING::hh_wave3_file,
-    &KitModel::PEDAL_SETTING::hh_wave4_file,
-    &KitModel::PEDAL_SETTING::hh_wave5_file,
-};
 
 // Appends number unless it is the last entry already (kits are visited in
 // ascending order, so each list stays ascending and free of repeats).
@@ -65,19 +58,14 @@ QString recordName(const KitModel::SOUND_INDEX& record)
 KitUseIndex::KitUseIndex(const QVector<KitModel::soundKit>& kits)
 {
     for (int k = 0; k < kits.size(); ++k) {
-        const KitModel::soundKit& kit = kits.at(k);
         const int number = k + 1;
-        for (const KitModel::KIT_PAD_SETTING& pad : kit.kpadChunk) {
-            for (const QString* file : {&pad.soundFile0, &pad.soundFile1}) {
-                if (!file->isEmpty())
-                    appendOnce(m_uses[*file].pads, number);
-            }
-        }
-        for (const auto layer : hiHatFiles) {
-            const QString& file = kit.pedalChunk.*layer;
-            if (!file.isEmpty())
-                appendOnce(m_uses[file].hiHat, number);
-        }
+        KitModel::forEachSoundSlot(kits.at(k), KitModel::SlotOrder::PadsFirst,
+                                   [&](const KitModel::ConstSoundSlot& l) {
+            if (l.file->isEmpty())
+                return;
+            Use& use = m_uses[*l.file];
+            appendOnce(l.kind == KitModel::LayerKind::HiHat ? use.hiHat : use.pads, number);
+        });
     }
 }
 

@@ -1,5 +1,7 @@
 #include "soundorder.h"
 
+#include "kitsoundslots.h"
+
 #include <QHash>
 #include <QSet>
 
@@ -26,15 +28,7 @@ KitOrder computeKitOrder(const QVector<soundKit>& kits, const QVector<SOUND_INDE
     };
     const int kitCount = std::min(int(kits.size()), KIT_MAX_COUNT);
     for (int k = 0; k < kitCount; ++k) {
-        const soundKit& kit = kits.at(k);
-        for (int j = 0; j < PAD_NUM_MAX; ++j) {
-            use(kit.kpadChunk[j].soundFile0);
-            use(kit.kpadChunk[j].soundFile1);
-        }
-        const PEDAL_SETTING& p = kit.pedalChunk;
-        for (const QString* f : {&p.hh_wave1_file, &p.hh_wave2_file, &p.hh_wave3_file, &p.hh_wave4_file,
-                                 &p.hh_wave5_file})
-            use(*f);
+        forEachSoundSlot(kits.at(k), SlotOrder::PadsFirst, [&use](const ConstSoundSlot& l) { use(*l.file); });
     }
 
     QHash<QString, int> first;

@@ -1,5 +1,7 @@
 #include "sounduse.h"
 
+#include "kitsoundslots.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -7,23 +9,6 @@
 #include <QSet>
 
 namespace SoundUse {
-
-namespace {
-
-struct HiHatLayer {
-    QString KitModel::PEDAL_SETTING::*file;
-    QString KitModel::PEDAL_SETTING::*name;
-};
-
-const HiHatLayer hiHatLayers[KitModel::HH_NUM_MAX] = {
-    {&KitModel::PEDAL_SETTING::hh_wave1_file, &KitModel::PEDAL_SETTING::hh_wave1_name},
-    {&KitModel::PEDAL_SETTING::hh_wave2_file, &KitModel::PEDAL_SETTING::hh_wave2_name},
-    {&KitModel::PEDAL_SETTING::hh_wave3_file, &KitModel::PEDAL_SETTING::hh_wave3_name},
-    {&KitModel::PEDAL_SETTING::hh_wave4_file, &KitModel::PEDAL_SETTING::hh_wave4_name},
-    {&KitModel::PEDAL_SETTING::hh_wave5_file, &KitModel::PEDAL_SETTING::hh_wave5_name},
-};
-
-} // namespace
 
 QString comparableFile(const QString& file)
 {
@@ -41,26 +26,22 @@ KitRename renameInKits(QVector<KitModel::soundKit>& kits, int currentKit, const 
     for (int k = 0; k < kits.size(); ++k) {
         KitModel::soundKit& kit = kits[k];
         bool kitChanged = false;
-        for (KitModel::KIT_PAD_SETTING& pad : kit.kpadChunk) {
-            if (pad.soundFile0 == key) {
-                pad.soundName0 = newName;
+        KitModel::forEachPadSlot(kit, [&](const KitModel::SoundSlot& l) {
+            if (*l.file == key) {
+                *l.name = newName;
                 kitChanged = true;
             }
-            if (pad.soundFile1 == key) {
-                pad.soundName1 = newName;
-                kitChanged = true;
-            }
-        }
+        });
         if (kitChanged && k == currentKit)
             result.currentKitPads = true;
         if (withHiHat) {
-            for (const HiHatLayer& layer : hiHatLayers) {
-                if (kit.pedalChunk.*layer.file == key) {
-                    kit.pedalChunk.*layer.name = newName;
+            KitModel::forEachHiHatSlot(kit, [&](const KitModel::SoundSlot& l) {
+                if (*l.file == key) {
+                    *l.name = newName;
                     kitChanged = true;
                     result.hiHatLayers = true;
                 }
-            }
+            });
         }
         if (kitChanged)
             result.changedKits.append(k);
@@ -74,12 +55,9 @@ QVector<QString> soundFilesInUse(const QVector<KitModel::soundKit>& kits,
     QSet<QString> onPads;
     QSet<QString> onHiHat;
     for (const KitModel::soundKit& kit : kits) {
-        for (const KitModel::KIT_PAD_SETTING& pad : kit.kpadChunk) {
-            onPads.insert(pad.soundFile0);
-            onPads.insert(pad.soundFile1);
-        }
-        for (const HiHatLayer& layer : hiHatLayers)
-            onHiHat.insert(kit.pedalChunk.*layer.file);
+        KitModel::forEachSoundSlot(kit, KitModel::SlotOrder::PadsFirst, [&](const KitModel::ConstSoundSlot& l) {
+            (l.kind == KitModel::LayerKind::HiHat ? onHiHat : onPads).insert(*l.file);
+        });
     }
 
     QVector<QString> result;
@@ -100,27 +78,27 @@ QVector<QString> soundFilesInUse(const QVector<KitModel::soundKit>& kits,
 
 QVector<int> kitsUsingFile(const QVector<KitModel::soundKit>& kits, const QString& file)
 {
+    // Kits whose pads use the file first, then those that use it only on a
+    // hi-hat layer; each kit once.
     QVector<int> numbers;
     QVector<bool> taken(kits.size(), false);
     for (int k = 0; k < kits.size(); ++k) {
-        for (const KitModel::KIT_PAD_SETTING& pad : kits.at(k).kpadChunk) {
-            if (pad.soundFile0 == file || pad.soundFile1 == file) {
+        KitModel::forEachPadSlot(kits.at(k), [&](const KitModel::ConstSoundSlot& l) {
+            if (!taken.at(k) && *l.file == file) {
                 numbers.append(k + 1);
                 taken[k] = true;
-                break;
             }
-        }
+        });
     }
     for (int k = 0; k < kits.size(); ++k) {
         if (taken.at(k))
             continue;
-        const KitModel::PEDAL_SETTING& pedal = kits.at(k).pedalChunk;
-        for (const HiHatLayer& layer : hiHatLayers) {
-            if (pedal.*layer.file == file) {
+        KitModel::forEachHiHatSlot(kits.at(k), [&](const KitModel::ConstSoundSlot& l) {
+            if (!taken.at(k) && *l.file == file) {
                 numbers.append(k + 1);
-                break;
+                taken[k] = true;
             }
-        }
+        });
     }
     return numbers;
 }

@@ -1,7 +1,7 @@
 #include "sounds/conversionreport.h"
 
-#include "app/dialogservice.h"
-#include "sounds/audioconverter.h"
+#include "services/dialogservice.h"
+#include "services/audioconverter.h"
 
 #include <QDebug>
 

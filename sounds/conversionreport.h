@@ -11,7 +11,7 @@
 //       return;
 
 #include "model/conversionresult.h"
-#include "sounds/audioconverter.h"
+#include "services/audioconverter.h"
 #include "sounds/soundexport.h"
 
 #include <QString>

@@ -14,7 +14,7 @@
 #include "model/modulelayout.h"
 #include "model/soundnames.h"
 #include "model/sounduse.h"
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "model/soundlistorder.h"
 #include "sounds/conversionreport.h"
 #include "sounds/customdialog.h"

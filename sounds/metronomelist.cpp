@@ -1,6 +1,6 @@
 #include "sounds/metronomelist.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 
 #include <QAbstractItemView>
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "sounds/previewcontroller.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "model/playtime.h"
 #include "sounds/previewsource.h"
 

@@ -1,6 +1,6 @@
 #include "sounds/soundexport.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "model/kitsoundcopy.h"
 #include "model/regularfile.h"
 #include "model/soundaddress.h"

@@ -1,6 +1,6 @@
 #include "sounds/soundgroupscontroller.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "model/modulesoundqueue.h"
 #include "model/soundaddress.h"
 #include "model/soundlistrules.h"

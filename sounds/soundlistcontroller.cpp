@@ -1,6 +1,6 @@
 #include "sounds/soundlistcontroller.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "model/kitdocument.h"
 #include "model/modulesoundqueue.h"
 #include "model/soundlistrules.h"

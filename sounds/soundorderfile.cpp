@@ -1,6 +1,6 @@
 #include "sounds/soundorderfile.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "sounds/soundselection.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "model/kitdocument.h"
 #include "model/kitsoundinfo.h"
 #include "model/modulesoundqueue.h"

@@ -5,7 +5,7 @@
 // buttons are checked through the translator with the texts they show.
 #include "apptests.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "app/language.h"
 #include "app/mainwindow1.h"
 #include "tests/support/scripteddialogs.h"

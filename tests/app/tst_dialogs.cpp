@@ -1,7 +1,7 @@
 // The dialog service, the window's message boxes and the yes/no tip dialog.
 #include "apptests.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "app/importtip.h"
 #include "app/language.h"
 #include "app/mainwindow1.h"

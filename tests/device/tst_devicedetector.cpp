@@ -4,7 +4,7 @@
 // module disk that fails its checks.
 
 #include "device/devicedetector.h"
-#include "device/driveprovider.h"
+#include "services/driveprovider.h"
 #include "device/modulemessages.h"
 #include "modulefixture.h"
 #include "tests/support/scripteddialogs.h"

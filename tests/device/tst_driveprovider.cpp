@@ -3,7 +3,7 @@
 // drive, the fake provider, and the system's provider on a real FAT volume
 // mounted under /media where FUSE works.
 
-#include "device/driveprovider.h"
+#include "services/driveprovider.h"
 #include "modulefixture.h"
 
 #include <QCoreApplication>

@@ -4,7 +4,7 @@
 // workers, failures that end an add, an unplug in the middle of an add, the
 // threads after a job and after the service, and the in-place kit write.
 
-#include "device/driveprovider.h"
+#include "services/driveprovider.h"
 #include "device/modulekitwrite.h"
 #include "device/modulesyncservice.h"
 #include "device/usbupdate.h"

@@ -5,10 +5,10 @@
 // An in-process converter stands in for ffmpeg; a fake drive provider lists
 // the module's folder as a removable drive.
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "app/mainwindow1.h"
 #include "app/startup.h"
-#include "device/driveprovider.h"
+#include "services/driveprovider.h"
 #include "device/modulesyncservice.h"
 #include "device/modulewritethrough.h"
 #include "model/kitbuilder.h"

@@ -4,7 +4,7 @@
 #include "fixtures.h"
 #include "tests/support/scripteddialogs.h"
 
-#include "device/driveprovider.h"
+#include "services/driveprovider.h"
 #include "kitfiles/kitimport.h"
 #include "model/kitdocument.h"
 #include "model/soundaddress.h"

@@ -2,7 +2,7 @@
 // writes chosen bytes and ends with a chosen status, so that every branch of
 // the judging rule is reached; one test uses the real ffmpeg on a tone.
 
-#include "sounds/audioconverter.h"
+#include "services/audioconverter.h"
 
 #include <QDir>
 #include <QFile>

@@ -135,7 +135,7 @@ private slots:
         QCOMPARE(f.numbers(), (QStringList{"1", "3", "4"}));
     }
 
-    // Three badly named files: each shows the Part's box and gets a
+    // Three badly named files: each shows its name-rule message and gets a
     // fallback name; the fallback names of one request never collide.
     void addBadlyNamedFiles()
     {

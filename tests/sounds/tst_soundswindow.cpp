@@ -5,7 +5,7 @@
 
 #include "app/mainwindow1.h"
 #include "model/conversionresult.h"
-#include "sounds/audioconverter.h"
+#include "services/audioconverter.h"
 #include "sounds/conversionreport.h"
 #include "sounds/soundmessages.h"
 #include "sounds/totaltreeview.h"

@@ -10,7 +10,7 @@
 //   QCOMPARE(dialogs.messages.size(), 1);
 //   QCOMPARE(dialogs.messages[0].title, QString("Confirm"));
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 
 #include <QList>
 #include <QQueue>

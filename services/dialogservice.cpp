@@ -1,4 +1,4 @@
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 
 #include <QAbstractButton>
 #include <QInputDialog>
