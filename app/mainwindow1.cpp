@@ -4,6 +4,7 @@
 #include "app/dialogservice.h"
 #include "app/kitnumbervalidator.h"
 #include "app/language.h"
+#include "app/mainwindow1_form.h"
 #include "app/mystyle.h"
 #include "editor/copykitfunc.h"
 #include "editor/copypadfunc.h"
@@ -43,7 +44,7 @@ MainWindow1::MainWindow1(QWidget* parent)
     , ui(new Ui_MainWindow1)
     , MIME_FORMAT(QStringLiteral("mimeformat"))
 {
-    ui->setupUi(this);
+    setupMainWindowForm(ui, this);
 #if !ZQE_FLAVOUR_MAC
     // Only the close handler ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);
