@@ -2,7 +2,9 @@
 
 #include "app/appearance.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QEvent>
 #include <QFile>
 #include <QHash>
 #include <QIcon>
@@ -12,6 +14,7 @@
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QWidget>
 
 namespace PaletteLook {
 
@@ -89,6 +92,34 @@ QString padSelectorDisabledSheet(bool isDark)
 QString padSelectorEnabledSheet(bool isDark)
 {
     return padSelectorSheet(QStringLiteral("enabled"), isDark);
+}
+
+EarlySheets::EarlySheets(QWidget* window, bool isDark)
+    : window(window)
+{
+    for (const Row& row : styleSheets())
+        pending.insert(row.object, row.value(isDark));
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+EarlySheets::~EarlySheets()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool EarlySheets::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded && watched->isWidgetType() && !pending.isEmpty()) {
+        const auto it = pending.find(watched->objectName());
+        if (it != pending.end()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (window && window->isAncestorOf(w)) {
+                w->setStyleSheet(it.value());
+                pending.erase(it);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 int refreshSoundIcons(QStandardItemModel* groups, const QIcon& icon)

@@ -17,9 +17,14 @@
 #include <QString>
 #include <QVector>
 
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+
 class QIcon;
 class QPalette;
 class QStandardItemModel;
+class QWidget;
 
 namespace PaletteLook {
 
@@ -59,6 +64,28 @@ const QVector<QString>& logoLabels();
 // "enabled" of the set "padSelectors").
 QString padSelectorDisabledSheet(bool isDark);
 QString padSelectorEnabledSheet(bool isDark);
+
+// While it lives, gives each widget of window named in styleSheets() its
+// style sheet of the look (dark or light) as soon as the widget's first
+// child is added, that is while a form is still being built and before
+// anything polished the widget. A sheet set on a polished widget re-polishes
+// its whole subtree; set this early it costs next to nothing, and the
+// restyle that follows finds it in place. Widgets that get no child keep
+// their sheets for the restyle. An application event filter.
+class EarlySheets : public QObject {
+public:
+    EarlySheets(QWidget* window, bool isDark);
+    ~EarlySheets() override;
+    EarlySheets(const EarlySheets&) = delete;
+    EarlySheets& operator=(const EarlySheets&) = delete;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QPointer<QWidget> window;
+    QHash<QString, QString> pending; // object name -> sheet
+};
 
 // Gives every sound row (the children of each group's first-column item)
 // of the sound group tree the icon, without any signal of the model.
