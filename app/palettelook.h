@@ -65,9 +65,9 @@ const QVector<QString>& logoLabels();
 QString padSelectorDisabledSheet(bool isDark);
 QString padSelectorEnabledSheet(bool isDark);
 
-// While it lives, gives each widget of window named in styleSheets() its
-// style sheet of the look (dark or light) as soon as the widget's first
-// child is added, that is while a form is still being built and before
+// While it lives, gives each widget inside window that styleSheets() names
+// its style sheet of the look (dark or light) as soon as the widget's first
+// child is added, that is while the form is still being built and before
 // anything polished the widget. A sheet set on a polished widget re-polishes
 // its whole subtree; set this early it costs next to nothing, and the
 // restyle that follows finds it in place. Widgets that get no child keep
