@@ -4,7 +4,9 @@
 #include "services/dialogservice.h"
 #include "app/kitnumbervalidator.h"
 #include "app/language.h"
+#include "app/mainwindow1_form.h"
 #include "app/mystyle.h"
+#include "app/palettelook.h"
 #include "app/titleroom.h"
 #include "editor/copykitfunc.h"
 #include "editor/copypadfunc.h"
@@ -44,7 +46,16 @@ MainWindow1::MainWindow1(QWidget* parent)
     , ui(new Ui_MainWindow1)
     , MIME_FORMAT(QStringLiteral("mimeformat"))
 {
-    ui->setupUi(this);
+#if ZQE_FLAVOUR_MAC
+    {
+        // The look's sheets go onto the form's widgets while they are made,
+        // before they are polished; updateUI finds them in place.
+        const PaletteLook::EarlySheets early(this, PaletteLook::isDark(QApplication::style()->standardPalette()));
+        setupMainWindowForm(ui, this);
+    }
+#else
+    setupMainWindowForm(ui, this);
+#endif
 #if !ZQE_FLAVOUR_MAC
     // Only the close handler ends the program.
     QGuiApplication::setQuitOnLastWindowClosed(false);

@@ -2,67 +2,34 @@
 
 #include "app/appearance.h"
 
+#include <QApplication>
 #include <QColor>
+#include <QEvent>
+#include <QFile>
 #include <QHash>
 #include <QIcon>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPalette>
 #include <QSignalBlocker>
 #include <QStandardItemModel>
+#include <QWidget>
 
 namespace PaletteLook {
 
 namespace {
 
-void addRows(QVector<Row>& rows, std::initializer_list<const char*> objects, const char* dark, const char* light)
-{
-    for (const char* object : objects)
-        rows.append({QString::fromLatin1(object), QString::fromLatin1(dark), QString::fromLatin1(light)});
-}
+const QString MacLooks = QStringLiteral(":/looks/mac.json");
 
-QVector<Row> makeStyleSheets()
+QString padSelectorSheet(const QString& state, bool isDark)
 {
-    QVector<Row> rows;
-    addRows(rows,
-        {"waveGroup_widget", "waveGroupTreeView", "kitListtreeView", "widget_13", "soundListTreeView", "widget_15",
-            "bottomColorComboBox", "label_130", "workColorComboBox", "label_132", "pedalType", "pedalWidget",
-            "groupBox_7", "padGroupBox", "widget_11", "widget_12", "orderWidget", "totalWaveTreeView", "rightWaveAdd",
-            "groupBox_5"},
-        "color:white;", "color:black;");
-    addRows(rows, {"label_27", "version", "globalPadComboBox", "masterEffectComboBox", "ledTypeComboBox", "ledLogoComboBox"},
-        "color:white", "color:black");
-    addRows(rows, {"widget_7", "widget_8"}, "color:white;font: 12pt 'PingFang SC';",
-        "color:black;font: 12pt 'PingFang SC';");
-    addRows(rows, {"rightwaveListIO"},
-        "color:white; font: 13pt 'PingFang SC'; border:none; border-left: 1px solid grey; border-top:1px solid grey;",
-        "color:black; font: 13pt 'PingFang SC'; border:none; border-left: 1px solid grey; border-top:1px solid grey;");
-    addRows(rows, {"rightWaveWidget"},
-        "color:white;border:none;border-left: 1px solid grey;border-bottom: 1px solid grey;",
-        "color:black;border:none;border-left: 1px solid grey;border-bottom: 1px solid grey;");
-    addRows(rows, {"hhLayer4SpinBox"}, "background-color: rgb(200, 200, 200); color:white;",
-        "background-color: rgb(200, 200, 200); color:black;");
-    addRows(rows, {"addWaveGroup"}, "border:none; color:white; QToolTip{background-color: white; color: black;}",
-        "border:none; QToolTip{ background-color: white; color: black;}");
-    addRows(rows, {"addWaveFile", "delWaveGroup"},
-        "border:none; color:white; QToolTip{ background-color: white; color: black;}",
-        "border:none; QToolTip{ background-color: white; color: black;}");
-    addRows(rows, {"labLogo1", "labLogo2", "labLogo3"}, "border-image:url(:/images/zeltor3.bmp); ",
-        "border-image:url(:/images/zeltor2.bmp);");
-    return rows;
-}
-
-QVector<Row> makeButtonIcons()
-{
-    QVector<Row> rows;
-    addRows(rows, {"addWaveGroup"}, ":/images/createSound2.png", ":/images/createSound1.png");
-    addRows(rows, {"addWaveFile", "tbtAddWave", "btnImportClickWave"}, ":/images/waveImport2.png",
-        ":/images/waveImport1.png");
-    addRows(rows, {"delWaveGroup", "tbtDel", "btnDelClick"}, ":/images/del2.png", ":/images/del.png");
-    addRows(rows, {"moveUpKit"}, ":/images/kitUp2.png", ":/images/kitUp1.png");
-    addRows(rows, {"moveDownKit"}, ":/images/kitDown2.png", ":/images/kitDown1.png");
-    addRows(rows, {"btnClearHHWave"}, ":/images/clear2.png", ":/images/clear1.png");
-    addRows(rows, {"btnExportRightWave"}, ":/images/export_wave2.png", ":/images/export_wave.png");
-    addRows(rows, {"btnImportRightWave"}, ":/images/import_wave2.png", ":/images/import_wave.png");
-    return rows;
+    static const QVector<Row> rows = readRows(MacLooks, QStringLiteral("padSelectors"));
+    for (const Row& row : rows) {
+        if (row.object == state)
+            return row.value(isDark);
+    }
+    return QString();
 }
 
 // Sets the icon of an item (signals of its model blocked); false for no item.
@@ -76,6 +43,23 @@ bool setIconQuietly(QStandardItem* item, const QIcon& icon)
 
 } // namespace
 
+QVector<Row> readRows(const QString& file, const QString& set)
+{
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QJsonArray entries = QJsonDocument::fromJson(f.readAll()).object().value(set).toArray();
+    QVector<Row> rows;
+    for (const QJsonValue& entry : entries) {
+        const QJsonObject e = entry.toObject();
+        const QString dark = e.value(QLatin1String("dark")).toString();
+        const QString light = e.value(QLatin1String("light")).toString();
+        for (const QJsonValue& object : e.value(QLatin1String("objects")).toArray())
+            rows.append({object.toString(), dark, light});
+    }
+    return rows;
+}
+
 bool isDark(const QPalette& palette)
 {
     return palette.color(QPalette::Window).lightness() < 128;
@@ -83,13 +67,13 @@ bool isDark(const QPalette& palette)
 
 const QVector<Row>& styleSheets()
 {
-    static const QVector<Row> rows = makeStyleSheets();
+    static const QVector<Row> rows = readRows(MacLooks, QStringLiteral("sheets"));
     return rows;
 }
 
 const QVector<Row>& buttonIcons()
 {
-    static const QVector<Row> rows = makeButtonIcons();
+    static const QVector<Row> rows = readRows(MacLooks, QStringLiteral("icons"));
     return rows;
 }
 
@@ -102,14 +86,40 @@ const QVector<QString>& logoLabels()
 
 QString padSelectorDisabledSheet(bool isDark)
 {
-    return isDark ? QStringLiteral("background-color: rgb(200, 200, 200); color:black;")
-                  : QStringLiteral("background-color: rgb(200, 200, 200);");
+    return padSelectorSheet(QStringLiteral("disabled"), isDark);
 }
 
 QString padSelectorEnabledSheet(bool isDark)
 {
-    return isDark ? QStringLiteral("background-color: rgb(58, 58, 58);color:white;")
-                  : QStringLiteral("background-color: rgb(250, 250, 250);");
+    return padSelectorSheet(QStringLiteral("enabled"), isDark);
+}
+
+EarlySheets::EarlySheets(QWidget* window, bool isDark)
+    : window(window)
+{
+    for (const Row& row : styleSheets())
+        pending.insert(row.object, row.value(isDark));
+    QCoreApplication::instance()->installEventFilter(this);
+}
+
+EarlySheets::~EarlySheets()
+{
+    QCoreApplication::instance()->removeEventFilter(this);
+}
+
+bool EarlySheets::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::ChildAdded && watched->isWidgetType() && !pending.isEmpty()) {
+        const auto it = pending.find(watched->objectName());
+        if (it != pending.end()) {
+            auto* w = static_cast<QWidget*>(watched);
+            if (window && window->isAncestorOf(w)) {
+                w->setStyleSheet(it.value());
+                pending.erase(it);
+            }
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 int refreshSoundIcons(QStandardItemModel* groups, const QIcon& icon)

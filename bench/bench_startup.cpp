@@ -1,18 +1,25 @@
 // Start-up benchmark: the time from process start to the main window shown,
-// for both editor programs and a bare Qt 5 main window started the same way.
+// for both editor programs and two baselines started the same way: a bare
+// Qt 5 main window (bare_window.cpp), and per program its own form built by
+// the generated header into a plain main window with the program's
+// compiled-in resources and nothing else (bare_form.cpp). The ratio to the
+// bare form is the program's own start-up work.
 //
 // Each program is started as a child process on the offscreen platform with
 // the start-up probe (zqe_bench_startprobe) preloaded; the time runs from the
 // process start to the probe's marker line, which it writes when the first
-// paint of the main window is over. Every round starts the three programs
-// once each in rotating order (paired runs) after one untimed start of each;
-// the figures are the best and the median of the rounds, and the ratio of
-// each program to the bare window in the same round.
+// paint of the main window is over. Every round starts all programs once
+// each in rotating order (paired runs) after one untimed start of each; the
+// figures are the best and the median of the rounds, and the medians of the
+// per-round ratios of each program to the bare window and to its bare form.
 //
 // The programs run in a fresh temporary folder (working folder and
 // application-data folder), so no sound group file is read.
 //
 // Usage: zqe_bench_startup [--rounds N] [--lang C|zh_CN.UTF-8]
+//                          [--compare-win PATH] [--compare-mac PATH]
+// --compare-win/--compare-mac time another build of a program (e.g. one
+// before a change) in the same rounds, against the same bare form.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -27,10 +34,12 @@
 namespace {
 
 struct Program {
-    const char* label;
+    QString label;
     QString path;
+    int bareForm; // index of the program's bare form, or -1
     std::vector<double> ms;
-    std::vector<double> ratio;
+    std::vector<double> ratio;     // to the bare window, per round
+    std::vector<double> formRatio; // to the bare form, per round
 };
 
 // Milliseconds from start to the marker, or a negative value on failure.
@@ -84,13 +93,21 @@ int main(int argc, char* argv[])
     QCoreApplication app(argc, argv);
     int rounds = 15;
     QString lang = QStringLiteral("C");
+    QString compareWin;
+    QString compareMac;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
         else if (!std::strcmp(argv[i], "--lang") && i + 1 < argc)
             lang = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strcmp(argv[i], "--compare-win") && i + 1 < argc)
+            compareWin = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strcmp(argv[i], "--compare-mac") && i + 1 < argc)
+            compareMac = QString::fromLocal8Bit(argv[++i]);
         else {
-            std::fprintf(stderr, "usage: %s [--rounds N] [--lang C|zh_CN.UTF-8]\n", argv[0]);
+            std::fprintf(stderr,
+                "usage: %s [--rounds N] [--lang C|zh_CN.UTF-8] [--compare-win PATH] [--compare-mac PATH]\n",
+                argv[0]);
             return 2;
         }
     }
@@ -108,33 +125,55 @@ int main(int argc, char* argv[])
     env.insert(QStringLiteral("LC_ALL"), lang);
 
     std::vector<Program> programs = {
-        {"bare Qt 5 main window", QStringLiteral(ZQE_BENCH_BARE), {}, {}},
-        {"Zeltor_QMX_Editor", QStringLiteral(ZQE_BENCH_WIN), {}, {}},
-        {"Zeltor_QMX_Editor_mac", QStringLiteral(ZQE_BENCH_MAC), {}, {}},
+        {QStringLiteral("bare Qt 5 main window"), QStringLiteral(ZQE_BENCH_BARE), -1, {}, {}, {}},
+        {QStringLiteral("bare form (Windows)"), QStringLiteral(ZQE_BENCH_BAREFORM_WIN), -1, {}, {}, {}},
+        {QStringLiteral("Zeltor_QMX_Editor"), QStringLiteral(ZQE_BENCH_WIN), 1, {}, {}, {}},
+        {QStringLiteral("bare form (macOS)"), QStringLiteral(ZQE_BENCH_BAREFORM_MAC), -1, {}, {}, {}},
+        {QStringLiteral("Zeltor_QMX_Editor_mac"), QStringLiteral(ZQE_BENCH_MAC), 3, {}, {}, {}},
     };
+    if (!compareWin.isEmpty())
+        programs.push_back({QStringLiteral("compared (Windows)"), compareWin, 1, {}, {}, {}});
+    if (!compareMac.isEmpty())
+        programs.push_back({QStringLiteral("compared (macOS)"), compareMac, 3, {}, {}, {}});
+    const int n = int(programs.size());
+
     for (Program& p : programs) {
         if (startOnce(p.path, env, folder.path()) < 0)
             return 1;
     }
     for (int r = 0; r < rounds; ++r) {
-        double round[3] = {0, 0, 0};
-        for (int k = 0; k < 3; ++k) {
-            const int i = (r + k) % 3;
-            round[i] = startOnce(programs[i].path, env, folder.path());
-            if (round[i] < 0)
+        std::vector<double> round(size_t(n), 0.0);
+        for (int k = 0; k < n; ++k) {
+            const int i = (r + k) % n;
+            round[size_t(i)] = startOnce(programs[size_t(i)].path, env, folder.path());
+            if (round[size_t(i)] < 0)
                 return 1;
         }
-        for (int i = 0; i < 3; ++i) {
-            programs[i].ms.push_back(round[i]);
-            programs[i].ratio.push_back(round[i] / round[0]);
+        for (int i = 0; i < n; ++i) {
+            Program& p = programs[size_t(i)];
+            p.ms.push_back(round[size_t(i)]);
+            p.ratio.push_back(round[size_t(i)] / round[0]);
+            if (p.bareForm >= 0)
+                p.formRatio.push_back(round[size_t(i)] / round[size_t(p.bareForm)]);
         }
     }
 
     std::printf("start-up to window shown, offscreen, LANG=%s, %d paired rounds\n", qPrintable(lang), rounds);
-    std::printf("%-24s %10s %10s %14s %14s\n", "program", "best ms", "median ms", "ratio (median)", "ratio (best)");
+    if (!compareWin.isEmpty())
+        std::printf("compared (Windows): %s\n", qPrintable(compareWin));
+    if (!compareMac.isEmpty())
+        std::printf("compared (macOS): %s\n", qPrintable(compareMac));
+    std::printf("%-24s %9s %9s %17s %17s\n", "program", "best ms", "median ms", "to bare window", "to bare form");
+    std::printf("%-24s %9s %9s %17s %17s\n", "", "", "", "(median / best)", "(median / best)");
     for (const Program& p : programs) {
-        std::printf("%-24s %10.1f %10.1f %14.2f %14.2f\n", p.label, best(p.ms), median(p.ms), median(p.ratio),
-            best(p.ms) / best(programs[0].ms));
+        std::printf("%-24s %9.1f %9.1f %8.2f / %6.2f", qPrintable(p.label), best(p.ms), median(p.ms),
+            median(p.ratio), best(p.ms) / best(programs[0].ms));
+        if (p.bareForm >= 0) {
+            std::printf(" %8.2f / %6.2f\n", median(p.formRatio),
+                best(p.ms) / best(programs[size_t(p.bareForm)].ms));
+        } else {
+            std::printf("\n");
+        }
     }
     return 0;
 }

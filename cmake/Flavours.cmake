@@ -31,6 +31,10 @@
 #                                         files compiled into the program itself
 #                                         (e.g. the Windows icon and version .rc)
 #   zqe_gui_depends(targets...)           targets to build before the libraries
+#   zqe_form_sources(files...)            sources (already registered) that
+#                                         hold only a form's generated code:
+#                                         compiled with the settings of
+#                                         ZQE_FORM_COMPILE_OPTIONS
 #
 # Generated rcc sources (files under the build tree) are registered with
 # zqe_gui_resources like .qrc files; the target that generates them must be
@@ -81,6 +85,19 @@ endfunction()
 function(zqe_gui_depends)
     set_property(GLOBAL APPEND PROPERTY ZQE_GUI_DEPENDS ${ARGN})
 endfunction()
+function(zqe_form_sources)
+    _zqe_register(ZQE_FORM_SOURCES ${ARGN})
+endfunction()
+
+# A form's setupUi is one function of thousands of lines of calls. GCC's
+# variable tracking and its -O2 passes take minutes on it and buy nothing at
+# run time (the time goes into the widgets the calls make); -Og and no
+# variable tracking build it in about a fifth of the time, with line tables
+# and types still in the debug information. Debug builds keep their -O0.
+set(ZQE_FORM_COMPILE_OPTIONS
+    "$<$<AND:$<NOT:$<CONFIG:Debug>>,$<CXX_COMPILER_ID:GNU,Clang,AppleClang>>:-Og>"
+    "$<$<CXX_COMPILER_ID:GNU>:-fno-var-tracking>"
+    "$<$<CXX_COMPILER_ID:GNU>:-fno-var-tracking-assignments>")
 
 function(zqe_folder_sources)
     cmake_parse_arguments(F "" "" "FLAVOURED;EXCLUDE" ${ARGN})
@@ -200,7 +217,11 @@ function(zqe_finish_flavours)
     get_property(flavoured GLOBAL PROPERTY ZQE_FLAVOUR_SOURCES)
     get_property(main GLOBAL PROPERTY ZQE_GUI_MAIN)
     get_property(deps GLOBAL PROPERTY ZQE_GUI_DEPENDS)
+    get_property(form_sources GLOBAL PROPERTY ZQE_FORM_SOURCES)
     _zqe_forms(common_forms win_forms mac_forms)
+    if(form_sources)
+        set_source_files_properties(${form_sources} PROPERTIES COMPILE_OPTIONS "${ZQE_FORM_COMPILE_OPTIONS}")
+    endif()
 
     # ---- compiled once
     set(common_uis)

@@ -5,6 +5,7 @@
 #include "app/language.h"
 #include "app/mainwindow1.h"
 #include "app/mystyle.h"
+#include "app/palettelook.h"
 #include "app/startup.h"
 #include "app/windowplacement.h"
 #include "tests/support/scripteddialogs.h"
@@ -923,6 +924,44 @@ private slots:
     }
 
 #if !ZQE_FLAVOUR_MAC
+    // The looks file of the two sets names widgets of the form, each once,
+    // and pictures the program carries; every widget differs between them.
+    void appearanceSetsNameTheFormsWidgets()
+    {
+        const QString file = QStringLiteral(":/looks/win.json");
+        const QVector<PaletteLook::Row> sheets = PaletteLook::readRows(file, QStringLiteral("sheets"));
+        const QVector<PaletteLook::Row> icons = PaletteLook::readRows(file, QStringLiteral("icons"));
+        QCOMPARE(sheets.size(), 41);
+        QCOMPARE(icons.size(), 10);
+        QSet<QString> seen;
+        for (const PaletteLook::Row& row : sheets) {
+            QVERIFY2(!seen.contains(row.object), qPrintable(row.object));
+            seen.insert(row.object);
+            QVERIFY2(!row.dark.isEmpty() && !row.light.isEmpty() && row.dark != row.light, qPrintable(row.object));
+            QString name = row.object;
+            if (name.endsWith(QStringLiteral(".header"))) {
+                name.chop(7);
+                QVERIFY2(w->findChild<QTreeView*>(name), qPrintable(row.object));
+            } else {
+                QVERIFY2(w->findChild<QWidget*>(name), qPrintable(row.object));
+            }
+        }
+        seen.clear();
+        for (const PaletteLook::Row& row : icons) {
+            QVERIFY2(!seen.contains(row.object), qPrintable(row.object));
+            seen.insert(row.object);
+            QVERIFY2(w->findChild<QAbstractButton*>(row.object), qPrintable(row.object));
+            QVERIFY2(QFile::exists(row.dark) && QFile::exists(row.light) && row.dark != row.light,
+                qPrintable(row.object));
+        }
+        // The palette look's pad selector sheets (the macOS program's) are
+        // read from its file too.
+        for (bool dark : {true, false}) {
+            QVERIFY(!PaletteLook::padSelectorDisabledSheet(dark).isEmpty());
+            QVERIFY(!PaletteLook::padSelectorEnabledSheet(dark).isEmpty());
+        }
+    }
+
     void appearanceSets()
     {
         QVERIFY(QMetaObject::invokeMethod(w, "checkTheme", Q_ARG(bool, true)));

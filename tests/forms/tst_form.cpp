@@ -1,5 +1,6 @@
 // Inventory test of the main window form, run once per program flavour.
 #include "formchecks.h"
+#include "app/mainwindow1_form.h"
 #include "ui_mainwindow1.h"
 
 #include <QComboBox>
@@ -27,7 +28,7 @@ private slots:
     {
         window = new QMainWindow;
         ui = new Ui_MainWindow1;
-        ui->setupUi(window);
+        setupMainWindowForm(ui, window);
         QVERIFY(!formCheckAreas().isEmpty());
     }
 
