@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,7 +16,7 @@
 namespace {
 
 const QString programName = QStringLiteral("ffmpeg");
-// Time a stopped program gets to end after it was killed.
+// Time a killed program gets to end.
 constexpr int KillWaitMs = 5000;
 
 } // namespace
@@ -92,14 +93,14 @@ QString audioconverter::programPath() const
     return found.isEmpty() ? QString() : QDir::toNativeSeparators(found);
 }
 
-void audioconverter::setTimeLimit(int milliseconds)
+void audioconverter::setStallLimit(int milliseconds)
 {
-    m_timeLimit = qMax(1, milliseconds);
+    m_stallLimit = qMax(1, milliseconds);
 }
 
-int audioconverter::timeLimit() const
+int audioconverter::stallLimit() const
 {
-    return m_timeLimit;
+    return m_stallLimit;
 }
 
 Conversion::Judgement audioconverter::judgeLastRun(const QString& mesg, const QString& outFile) const
@@ -107,7 +108,7 @@ Conversion::Judgement audioconverter::judgeLastRun(const QString& mesg, const QS
     return Conversion::judge(mesg, m_status, outFile);
 }
 
-bool audioconverter::runProgram(const QStringList& arguments, QString& mesg)
+bool audioconverter::runProgram(const QStringList& arguments, const QString& watched, QString& mesg)
 {
     delete po;
     po = new QProcess;
@@ -117,25 +118,48 @@ bool audioconverter::runProgram(const QStringList& arguments, QString& mesg)
         qDebug() << "audioconverter: no ffmpeg beside the program or on the search path";
         return false;
     }
-    // Standard output is not used; the error output is read at the end
-    // (QProcess drains both pipes while it waits, so ffmpeg never blocks).
+    // Standard output is not used; the error output is collected while
+    // ffmpeg runs (it reports its progress there).
     po->setStandardOutputFile(QProcess::nullDevice());
     po->start(program, arguments, QIODevice::ReadWrite);
-    if (!po->waitForStarted(m_timeLimit)) {
+    if (!po->waitForStarted(m_stallLimit)) {
         qDebug() << "audioconverter: ffmpeg did not start:" << po->errorString();
         po->close();
         return false;
     }
     po->closeWriteChannel();
 
-    bool ended = po->waitForFinished(m_timeLimit);
-    if (!ended && po->state() != QProcess::NotRunning) {
-        qDebug() << "audioconverter: ffmpeg stopped after" << m_timeLimit << "ms";
-        po->kill();
-        po->waitForFinished(KillWaitMs);
-        m_status.timedOut = true;
+    // ffmpeg may take as long as it needs while it works; it is stopped
+    // only after a stretch of the stall limit without any sign of work.
+    QByteArray errorOutput;
+    qint64 watchedSize = -1;
+    QElapsedTimer quiet;
+    quiet.start();
+    const int slice = qBound(10, m_stallLimit / 4, 250);
+    while (!po->waitForFinished(slice) && po->state() != QProcess::NotRunning) {
+        bool working = false;
+        const QByteArray more = po->readAllStandardError();
+        if (!more.isEmpty()) {
+            errorOutput += more;
+            working = true;
+        }
+        const qint64 size = QFileInfo(watched).size();
+        if (size != watchedSize) {
+            watchedSize = size;
+            working = true;
+        }
+        if (working) {
+            quiet.restart();
+        } else if (quiet.hasExpired(m_stallLimit)) {
+            qDebug() << "audioconverter: ffmpeg stopped after" << m_stallLimit << "ms without progress";
+            po->kill();
+            po->waitForFinished(KillWaitMs);
+            m_status.timedOut = true;
+            break;
+        }
     }
-    mesg = QString::fromUtf8(po->readAllStandardError());
+    errorOutput += po->readAllStandardError();
+    mesg = QString::fromUtf8(errorOutput);
     m_status.crashed = po->exitStatus() == QProcess::CrashExit;
     m_status.exitCode = po->exitCode();
     po->close();
@@ -159,7 +183,7 @@ void audioconverter::audioConverterRun(const QString& inFile, const QString& out
     }
     const QString rawPath = rawFolder.filePath(randomQString(7));
 
-    if (!runProgram(rawArguments(inFile, QDir::toNativeSeparators(rawPath)), mesg))
+    if (!runProgram(rawArguments(inFile, QDir::toNativeSeparators(rawPath)), rawPath, mesg))
         return;
     if (m_status.crashed || m_status.exitCode != 0)
         return;
@@ -202,5 +226,5 @@ void audioconverter::audioConverterWaveRun(const QString& inFile, const QString&
 {
     mesg.clear();
     m_status = Conversion::RunStatus();
-    runProgram(waveArguments(inFile, outFile), mesg);
+    runProgram(waveArguments(inFile, outFile), outFile, mesg);
 }

@@ -35,7 +35,7 @@ void apply(audioconverter& conv, const Setup& setup)
 {
     conv.setProgramFolder(setup.programFolder);
     conv.setSearchPathUsed(setup.searchPath);
-    conv.setTimeLimit(setup.timeLimitMs);
+    conv.setStallLimit(setup.stallLimitMs);
 }
 
 } // namespace

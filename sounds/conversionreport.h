@@ -36,7 +36,7 @@ quint32 convertToStored(QWidget* parent, Conversion::Caller caller, audioconvert
 struct Setup {
     QString programFolder;  // empty: the program's own folder
     bool searchPath = true;
-    int timeLimitMs = audioconverter::DefaultTimeLimitMs;
+    int stallLimitMs = audioconverter::DefaultStallLimitMs;
 };
 
 // The converter of the preview (SoundPreviewSource::setConverter): a WAV

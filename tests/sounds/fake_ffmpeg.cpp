@@ -12,6 +12,11 @@
 //   FAKE_FFMPEG_SIZE      the output file is made this long without writing
 //                         data (a sparse file), instead of FAKE_FFMPEG_BYTES
 //   FAKE_FFMPEG_SLEEP_MS  waits this long before it ends
+//   FAKE_FFMPEG_DRIP      "N:MS": before its output, works slowly N times:
+//                         waits MS milliseconds, then shows progress by
+//                         adding 4 bytes to the output file or, with
+//                         FAKE_FFMPEG_DRIP_TO "stderr", a progress line to
+//                         the error output
 //   FAKE_FFMPEG_STDIN     "1": reads its standard input to the end first
 //   FAKE_FFMPEG_ARGS      file that receives the arguments, each followed by
 //                         a zero byte
@@ -79,12 +84,33 @@ int main(int argc, char* argv[])
         }
     }
 
+    const char* output = argc > 1 ? argv[argc - 1] : nullptr;
+    if (const char* drip = env("FAKE_FFMPEG_DRIP"); drip && *drip) {
+        char* rest = nullptr;
+        const long count = std::strtol(drip, &rest, 10);
+        const long ms = (rest && *rest == ':') ? std::strtol(rest + 1, nullptr, 10) : 0;
+        const char* to = env("FAKE_FFMPEG_DRIP_TO");
+        const bool toStderr = to && std::strcmp(to, "stderr") == 0;
+        const int fd = (!toStderr && output) ? ::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0600) : 2;
+        if (fd < 0)
+            return 99;
+        for (long i = 0; i < count; ++i) {
+            timespec t{time_t(ms / 1000), long(ms % 1000) * 1000000L};
+            while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+            }
+            const char* line = toStderr ? "size=       1kB time=00:00:00.10\r" : "work";
+            if (!writeAll(fd, line, std::strlen(line)))
+                return 99;
+        }
+        if (fd != 2)
+            ::close(fd);
+    }
+
     const char* text = env("FAKE_FFMPEG_STDERR");
     if (!text)
         text = "ffmpeg version fake Copyright (c) the tests\n";
     writeAll(2, text, std::strlen(text));
 
-    const char* output = argc > 1 ? argv[argc - 1] : nullptr;
     const char* bytes = env("FAKE_FFMPEG_BYTES");
     const long long sparse = envNumber("FAKE_FFMPEG_SIZE", -1);
     if (output && sparse >= 0) {
