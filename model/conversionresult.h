@@ -27,6 +27,13 @@ struct RunStatus {
     bool outputWritten = true;  // the converter's own writing of the output succeeded
 };
 
+// One conversion asked of the converter: the audio file and the file that
+// receives the stored sound.
+struct Job {
+    QString source;
+    QString target;
+};
+
 struct Judgement {
     Outcome outcome = Outcome::GeneralFailure;
     quint32 size = 0;  // size of the output file on success

@@ -103,6 +103,11 @@ int audioconverter::stallLimit() const
     return m_stallLimit;
 }
 
+void audioconverter::setStopFlag(const std::atomic<bool>* stop)
+{
+    m_stopFlag = stop;
+}
+
 Conversion::Judgement audioconverter::judgeLastRun(const QString& mesg, const QString& outFile) const
 {
     return Conversion::judge(mesg, m_status, outFile);
@@ -137,6 +142,12 @@ bool audioconverter::runProgram(const QStringList& arguments, const QString& wat
     quiet.start();
     const int slice = qBound(10, m_stallLimit / 4, 250);
     while (!po->waitForFinished(slice) && po->state() != QProcess::NotRunning) {
+        if (m_stopFlag && m_stopFlag->load()) {
+            po->kill();
+            po->waitForFinished(KillWaitMs);
+            m_status.timedOut = true;
+            break;
+        }
         bool working = false;
         const QByteArray more = po->readAllStandardError();
         if (!more.isEmpty()) {
@@ -168,32 +179,50 @@ bool audioconverter::runProgram(const QStringList& arguments, const QString& wat
 
 void audioconverter::audioConverterRun(const QString& inFile, const QString& outFile, QString& mesg)
 {
-    mesg.clear();
+    RawRun run = runToRaw(inFile);
+    writeStored(run, inFile, outFile);
+    mesg = run.errorOutput;
+    m_status = run.status;
+}
+
+audioconverter::RawRun audioconverter::runToRaw(const QString& inFile)
+{
+    RawRun run;
     m_status = Conversion::RunStatus();
 
     // The raw samples go to a file named by 7 random letters and digits in a
-    // folder of our own in the temporary folder, removed when the run ends.
+    // folder of our own in the temporary folder, removed with the run.
     // (ffmpeg makes the file itself: a file made for it beforehand costs
     // more time than converting a short sound.)
-    QTemporaryDir rawFolder;
-    if (!rawFolder.isValid()) {
+    run.folder = std::make_shared<QTemporaryDir>();
+    if (!run.folder->isValid()) {
         qDebug() << "audioconverter: no temporary folder for" << QFileInfo(inFile).completeBaseName();
         m_status.prepared = false;
-        return;
+        run.folder.reset();
+        run.status = m_status;
+        return run;
     }
-    const QString rawPath = rawFolder.filePath(randomQString(7));
+    run.rawPath = run.folder->filePath(randomQString(7));
+    run.samplesReady = runProgram(rawArguments(inFile, QDir::toNativeSeparators(run.rawPath)), run.rawPath,
+                                  run.errorOutput)
+                       && !m_status.crashed && m_status.exitCode == 0;
+    run.status = m_status;
+    return run;
+}
 
-    if (!runProgram(rawArguments(inFile, QDir::toNativeSeparators(rawPath)), rawPath, mesg))
-        return;
-    if (m_status.crashed || m_status.exitCode != 0)
+void audioconverter::writeStored(RawRun& run, const QString& inFile, const QString& outFile)
+{
+    // The temporary folder goes when this ends, whatever happens.
+    const std::shared_ptr<QTemporaryDir> folder = std::move(run.folder);
+    if (!run.samplesReady)
         return;
 
     // Opened for reading and writing, so that an input without samples
     // (ffmpeg wrote no file) gives an empty one and a header alone.
-    QFile rawIn(rawPath);
+    QFile rawIn(run.rawPath);
     if (!rawIn.open(QIODevice::ReadWrite)) {
         qDebug() << "audioconverter: cannot read the samples of" << QFileInfo(inFile).completeBaseName();
-        m_status.outputWritten = false;
+        run.status.outputWritten = false;
         return;
     }
     // The result is written beside outFile and put in its place only when
@@ -204,7 +233,7 @@ void audioconverter::audioConverterRun(const QString& inFile, const QString& out
     out.setSyncToDisk(false);
     if (!out.open()) {
         qDebug() << "audioconverter: cannot write beside" << outFile << out.errorString();
-        m_status.outputWritten = false;
+        run.status.outputWritten = false;
         return;
     }
     const StoredSound::WriteResult result = StoredSound::writeStoredSound(rawIn, rawIn.size(), *out.device());
@@ -213,12 +242,12 @@ void audioconverter::audioConverterRun(const QString& inFile, const QString& out
                  << (result == StoredSound::WriteResult::TooLarge ? "raw data of 4 GiB or more"
                                                                    : "short read or write");
         out.cancel();
-        m_status.outputWritten = false;
+        run.status.outputWritten = false;
         return;
     }
     if (!out.commit()) {
         qDebug() << "audioconverter: writing" << outFile << "failed:" << out.errorString();
-        m_status.outputWritten = false;
+        run.status.outputWritten = false;
     }
 }
 

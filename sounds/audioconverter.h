@@ -23,6 +23,10 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <memory>
 
 class QProcess;
 
@@ -45,6 +49,21 @@ public:
     // fails to run, is stopped or ends with a non-zero exit code, or the
     // result cannot be written. mesg receives ffmpeg's whole error output.
     void audioConverterRun(const QString& inFile, const QString& outFile, QString& mesg);
+    // The same run in two halves, so that ffmpeg's part can run ahead on
+    // another thread and outFile be written later by the thread that wants
+    // it: runToRaw leaves ffmpeg's raw samples in a temporary folder of the
+    // run's own, writeStored writes them behind the header into outFile (as
+    // audioConverterRun does) and releases the folder.
+    struct RawRun {
+        QString errorOutput;
+        Conversion::RunStatus status;
+        bool samplesReady = false;  // ffmpeg ended well: the samples may be written
+        QString rawPath;
+        std::shared_ptr<QTemporaryDir> folder;  // holds rawPath; removed with the last copy
+    };
+    RawRun runToRaw(const QString& inFile);
+    static void writeStored(RawRun& run, const QString& inFile, const QString& outFile);
+
     // ffmpeg writes outFile itself as a WAV file at 48,000 Hz, two channels.
     void audioConverterWaveRun(const QString& inFile, const QString& outFile, QString& mesg);
 
@@ -74,6 +93,10 @@ public:
     void setStallLimit(int milliseconds);
     int stallLimit() const;
 
+    // A flag that, once set (from any thread), stops a running ffmpeg; the
+    // run then fails as a stopped one.
+    void setStopFlag(const std::atomic<bool>* stop);
+
     // The latest run as the judging rule needs it.
     const Conversion::RunStatus& lastRun() const { return m_status; }
     Conversion::Judgement judgeLastRun(const QString& mesg, const QString& outFile) const;
@@ -90,5 +113,6 @@ private:
     QString m_folder;
     bool m_searchPath = true;
     int m_stallLimit = DefaultStallLimitMs;
+    const std::atomic<bool>* m_stopFlag = nullptr;
     Conversion::RunStatus m_status;
 };

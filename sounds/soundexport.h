@@ -6,6 +6,7 @@
 // are made safe first (model/soundexportnames.h), so no write leaves the
 // folder, and only sounds actually written are listed.
 
+#include "model/conversionresult.h"
 #include "model/kitmodel.h"
 #include "model/kitsoundcopy.h"
 
@@ -36,6 +37,10 @@ public:
         QString errorOutput; // the converter's error output, for Failed
     };
     using Converter = std::function<Conversion(const QString& source, const QString& target)>;
+    // Told, once the folder is known, every conversion the export will ask
+    // the converter for, in the order it will ask, so that they can be made
+    // ahead, several at once.
+    using Plan = std::function<void(const QVector<::Conversion::Job>& jobs)>;
 
     struct Result {
         QStringList names; // file names written, in selection order
@@ -49,6 +54,7 @@ public:
     // the list must outlive the exporter.
     void setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files);
     void setConverter(Converter converter) { m_convert = std::move(converter); }
+    void setPlan(Plan plan) { m_plan = std::move(plan); }
     // Start folder of the folder dialog (the user's documents folder when
     // empty).
     void setStartFolder(const QString& folder) { m_startFolder = folder; }
@@ -67,5 +73,6 @@ private:
     QWidget* m_parent;
     KitSoundLocator m_locate;
     Converter m_convert;
+    Plan m_plan;
     QString m_startFolder;
 };

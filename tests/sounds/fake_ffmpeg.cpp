@@ -21,6 +21,11 @@
 //   FAKE_FFMPEG_ARGS      file that receives the arguments, each followed by
 //                         a zero byte
 //   FAKE_FFMPEG_CRASH     "1": ends by abort()
+//   FAKE_FFMPEG_MARK      file that exists while the fake runs
+//
+// A file named like the input (the argument after "-i") followed by ".fake"
+// overrides these for that input alone: one NAME=VALUE a line, "\n" in a
+// value standing for a line break.
 //
 // Plain C++ and POSIX calls only, so that it starts as fast as a program can.
 
@@ -29,14 +34,61 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
+// The overrides of the input's ".fake" file.
+struct Override {
+    std::string name;
+    std::string value;
+};
+std::vector<Override> overrides;
+
+void readOverrides(int argc, char* argv[])
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-i") != 0)
+            continue;
+        const std::string path = std::string(argv[i + 1]) + ".fake";
+        FILE* f = std::fopen(path.c_str(), "r");
+        if (!f)
+            return;
+        char line[4096];
+        while (std::fgets(line, sizeof line, f)) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                text.pop_back();
+            const size_t eq = text.find('=');
+            if (eq == std::string::npos)
+                continue;
+            Override o{text.substr(0, eq), std::string()};
+            const std::string raw = text.substr(eq + 1);
+            for (size_t k = 0; k < raw.size(); ++k) {
+                if (raw[k] == '\\' && k + 1 < raw.size() && raw[k + 1] == 'n') {
+                    o.value += '\n';
+                    ++k;
+                } else {
+                    o.value += raw[k];
+                }
+            }
+            overrides.push_back(o);
+        }
+        std::fclose(f);
+        return;
+    }
+}
+
 const char* env(const char* name)
 {
+    for (const Override& o : overrides) {
+        if (o.name == name)
+            return o.value.c_str();
+    }
     return std::getenv(name);
 }
 
@@ -64,6 +116,13 @@ bool writeAll(int fd, const char* data, size_t size)
 
 int main(int argc, char* argv[])
 {
+    readOverrides(argc, argv);
+    const char* mark = env("FAKE_FFMPEG_MARK");
+    if (mark && *mark) {
+        const int fd = ::open(mark, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
     if (const char* argsFile = env("FAKE_FFMPEG_ARGS")) {
         const int fd = ::open(argsFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) {
@@ -143,6 +202,8 @@ int main(int argc, char* argv[])
         }
     }
 
+    if (mark && *mark)
+        ::unlink(mark);
     if (const char* crash = env("FAKE_FFMPEG_CRASH"); crash && std::strcmp(crash, "1") == 0)
         std::abort();
     return int(envNumber("FAKE_FFMPEG_EXIT", 0));
