@@ -3,6 +3,7 @@
 #include "services/dialogservice.h"
 #include "model/saverules.h"
 #include "services/audioconverter.h"
+#include "sounds/conversionqueue.h"
 #include "sounds/conversionreport.h"
 #include "model/regularfile.h"
 
@@ -124,9 +125,11 @@ void KitSaveController::saveBin(const QString& target)
 
     openProgress(QCoreApplication::translate("MainWindow1", "The file is being generated..."), 1);
     setProgress(5);
-    KitFileSave::Sources src = sources();
+    ConversionQueue queue(m_converterSetup);
+    KitFileSave::Sources src = sources(&queue);
     src.progress = [this](int value) { setProgress(value); };
     KitFileSave::Failure f = KitFileSave::gatherBin(*m_doc, src);
+    queue.stop();  // nothing more is wanted of it
     if (!f.ok()) {
         hideProgress();
         showGatherFailure(f, QCoreApplication::translate("MainWindow1", "Error in obtaining sound, the saving is failed."));
@@ -197,9 +200,11 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
     const double step = 100.0 / qMax(1, kits.size());
     int progress = 0;
     QStringList replaced;
+    ConversionQueue queue(m_converterSetup);
     for (const Planned& p : qAsConst(files)) {
         const int kitIndex = p.target.kit - 1;
-        KitFileSave::Failure f = KitFileSave::gatherKitIni(*m_doc, kitIndex, sources());
+        KitFileSave::Failure f = KitFileSave::gatherKitIni(*m_doc, kitIndex, sources(&queue));
+        queue.stop();  // nothing more is wanted of it
         if (!f.ok()) {
             hideProgress();
             showGatherFailure(f, QCoreApplication::translate("MainWindow1", "Obtain sound file error."));
@@ -265,17 +270,31 @@ void KitSaveController::saveGlobal()
 
 // ---- helpers ----------------------------------------------------------------------------------
 
-KitFileSave::Sources KitSaveController::sources() const
+KitFileSave::Sources KitSaveController::sources(ConversionQueue* queue) const
 {
     KitFileSave::Sources s;
     s.rows = m_hooks.soundRows ? m_hooks.soundRows() : QVector<KitModel::SOUND_LIST_INFO>();
     s.openedFiles = m_opened;
     s.gatherFolder = m_gatherFolder;
+    QWidget* window = m_window;
     KitFileSave::Converter convert = m_hooks.convert;
-    if (!convert) {
-        QWidget* window = m_window;
-        convert = [window](const QString& source, const QString& target) -> quint32 {
+    if (!convert && m_parallel && queue) {
+        // The gathering says what it will convert; the conversions run
+        // ahead, several at once, and the gathering takes them in its own
+        // order, so it writes, judges and reports exactly as one at a time.
+        s.plan = [queue](const QVector<Conversion::Job>& jobs) { queue->start(jobs); };
+        convert = [window, queue](const QString& source, const QString& target) -> quint32 {
+            QString mesg;
+            const Conversion::Judgement j = queue->take(source, target, &mesg);
+            if (!j.ok())
+                queue->stop();  // the gathering ends at its first failure
+            return ConversionReport::show(window, Conversion::Caller::RawFile, j, source, mesg) ? j.size : 0;
+        };
+    } else if (!convert) {
+        const ConversionReport::Setup setup = m_converterSetup;
+        convert = [window, setup](const QString& source, const QString& target) -> quint32 {
             audioconverter conv;
+            ConversionReport::apply(conv, setup);
             return ConversionReport::convertToStored(window, Conversion::Caller::RawFile, conv, source, target);
         };
     }

@@ -19,6 +19,7 @@
 #include "model/kitdocument.h"
 #include "model/kitfilesave.h"
 #include "model/kitsave.h"
+#include "sounds/conversionreport.h"
 
 #include <QObject>
 #include <QPointer>
@@ -63,7 +64,8 @@ public:
         // The re-load of replaced files that are loaded.
         std::function<void(const QString& path)> reloadBin;
         std::function<void(const QStringList& paths)> reloadKitInis;
-        // The converter of audio files (the program's own when unset).
+        // The converter of audio files, one at a time when asked (the
+        // program's own, several at once, when unset).
         KitFileSave::Converter convert;
         // A sound to be converted whose file is gone (no regular file):
         // the report of it instead of the conversion; the save then ends.
@@ -84,6 +86,11 @@ public:
     void setGatherFolder(const QString& folder) { m_gatherFolder = folder; }
     // The folder the file dialogs start in (the documents folder when empty).
     void setStartFolder(const QString& folder) { m_startFolder = folder; }
+    // How the program's own converter is set up.
+    void setConverterSetup(const ConversionReport::Setup& setup) { m_converterSetup = setup; }
+    // Whether the sounds of one file are converted several at once, ahead
+    // of need (the default), or one at a time when the gathering asks.
+    void setParallelConversions(bool parallel) { m_parallel = parallel; }
 
     // SAVE: the kit selection dialog decides BIN (all 100 kits) or kit INI
     // files; allKits (the menu's "Export sound library") skips it and
@@ -115,7 +122,7 @@ private:
     void hideProgress();
     bool showFailure(const KitFileSave::Failure& failure);
     void showGatherFailure(const KitFileSave::Failure& failure, const QString& roadMessage);
-    KitFileSave::Sources sources() const;
+    KitFileSave::Sources sources(ConversionQueue* queue) const;
 
     KitDocument* m_doc;
     QWidget* m_window;
@@ -123,6 +130,8 @@ private:
     const QVector<KitModel::READ_RVKD_FILE>* m_opened = nullptr;
     QString m_gatherFolder;
     QString m_startFolder;
+    ConversionReport::Setup m_converterSetup;
+    bool m_parallel = true;
     QString m_globalPath;
     QPointer<QProgressDialog> m_progress;
     bool m_isSaveClose = false;

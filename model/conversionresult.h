@@ -21,10 +21,17 @@ enum class Outcome {
 // What the converter knows of one run besides the error output.
 struct RunStatus {
     bool prepared = true;       // the run could be set up (its temporary file)
-    bool timedOut = false;      // the program was stopped at the time limit
+    bool timedOut = false;      // the program was stopped (it showed no sign of work for too long)
     bool crashed = false;       // the program ended abnormally
     int exitCode = 0;
     bool outputWritten = true;  // the converter's own writing of the output succeeded
+};
+
+// One conversion asked of the converter: the audio file and the file that
+// receives the stored sound.
+struct Job {
+    QString source;
+    QString target;
 };
 
 struct Judgement {
@@ -36,7 +43,7 @@ struct Judgement {
 
 // The rule, in this order (texts searched case-sensitively anywhere in
 // errorOutput):
-//   run could not be set up or hit its time limit   general failure
+//   run could not be set up or was stopped          general failure
 //   errorOutput empty                               program missing
 //   "Invalid data found when processing input"      failure 1
 //   "Error splitting the argument list"             failure 2

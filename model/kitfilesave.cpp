@@ -269,6 +269,20 @@ Failure gatherBin(KitDocumentData& doc, const Sources& s)
         return fail(Failure::SoundNotListed, QString(), u.file, u.kit + 1);
     }
 
+    if (s.plan) {
+        QVector<Conversion::Job> jobs;
+        for (int q = 0; q < clicks.size(); ++q) {
+            if (!SoundAddress::isAddress(clicks.at(q).file))
+                jobs.append({clicks.at(q).file, convertedName(s.gatherFolder, SoundAddress::METRONOME_BASE + q)});
+        }
+        for (int i = 0; i < rows.size(); ++i) {
+            if (!SoundAddress::isAddress(rows.at(i).file))
+                jobs.append({rows.at(i).file, convertedName(s.gatherFolder, i)});
+        }
+        if (!jobs.isEmpty())
+            s.plan(jobs);
+    }
+
     KitFileChecks checks(openedFiles(s));
     for (int q = 0; q < clicks.size(); ++q) {
         SOUND_LIST_INFO& c = clicks[q];
@@ -348,6 +362,15 @@ Failure gatherKitIni(KitDocumentData& doc, int kitIndex, const Sources& s)
     // The size of what is written: the fixed part, the table and the data
     // of each sound as it goes into the file.
     quint64 total = KitSave::kitIniFixedSize(sounds.size());
+    if (s.plan) {
+        QVector<Conversion::Job> jobs;
+        for (int i = 0; i < sounds.size(); ++i) {
+            if (!SoundAddress::isAddress(sounds.at(i).file))
+                jobs.append({sounds.at(i).file, convertedName(s.gatherFolder, i)});
+        }
+        if (!jobs.isEmpty())
+            s.plan(jobs);
+    }
     KitFileChecks checks(openedFiles(s));
     for (int i = 0; i < sounds.size(); ++i) {
         const SOUND_LIST_INFO& sound = sounds.at(i);

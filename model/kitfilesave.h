@@ -20,6 +20,7 @@
 // (after a check that the file on disk is still the one that was opened),
 // every other sound is converted into the gathering folder first.
 
+#include "conversionresult.h"
 #include "kitdocument.h"
 #include "kitmodel.h"
 #include "kitsave.h"
@@ -41,12 +42,17 @@ using KitModel::SOUND_LIST_INFO;
 using Converter = std::function<quint32(const QString& source, const QString& target)>;
 // Progress of the BIN gathering, 10 to 100.
 using Progress = std::function<void(int)>;
+// Told, before the first conversion, every conversion the gathering will
+// ask the converter for, in the order it will ask, so that they can be
+// made ahead, several at once.
+using Plan = std::function<void(const QVector<Conversion::Job>& jobs)>;
 
 struct Sources {
     QVector<SOUND_LIST_INFO> rows;  // the right-hand list in order: display name, sound name
     const QVector<READ_RVKD_FILE>* openedFiles = nullptr;
     QString gatherFolder;           // converted sounds are written here
     Converter convert;
+    Plan plan;  // unset: each conversion is made when it is asked for
     Progress progress;
 };
 

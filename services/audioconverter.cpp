@@ -5,6 +5,7 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -15,7 +16,7 @@
 namespace {
 
 const QString programName = QStringLiteral("ffmpeg");
-// Time a stopped program gets to end after it was killed.
+// Time a killed program gets to end.
 constexpr int KillWaitMs = 5000;
 
 } // namespace
@@ -92,14 +93,19 @@ QString audioconverter::programPath() const
     return found.isEmpty() ? QString() : QDir::toNativeSeparators(found);
 }
 
-void audioconverter::setTimeLimit(int milliseconds)
+void audioconverter::setStallLimit(int milliseconds)
 {
-    m_timeLimit = qMax(1, milliseconds);
+    m_stallLimit = qMax(1, milliseconds);
 }
 
-int audioconverter::timeLimit() const
+int audioconverter::stallLimit() const
 {
-    return m_timeLimit;
+    return m_stallLimit;
+}
+
+void audioconverter::setStopFlag(const std::atomic<bool>* stop)
+{
+    m_stopFlag = stop;
 }
 
 Conversion::Judgement audioconverter::judgeLastRun(const QString& mesg, const QString& outFile) const
@@ -107,7 +113,7 @@ Conversion::Judgement audioconverter::judgeLastRun(const QString& mesg, const QS
     return Conversion::judge(mesg, m_status, outFile);
 }
 
-bool audioconverter::runProgram(const QStringList& arguments, QString& mesg)
+bool audioconverter::runProgram(const QStringList& arguments, const QString& watched, QString& mesg)
 {
     delete po;
     po = new QProcess;
@@ -117,25 +123,54 @@ bool audioconverter::runProgram(const QStringList& arguments, QString& mesg)
         qDebug() << "audioconverter: no ffmpeg beside the program or on the search path";
         return false;
     }
-    // Standard output is not used; the error output is read at the end
-    // (QProcess drains both pipes while it waits, so ffmpeg never blocks).
+    // Standard output is not used; the error output is collected while
+    // ffmpeg runs (it reports its progress there).
     po->setStandardOutputFile(QProcess::nullDevice());
     po->start(program, arguments, QIODevice::ReadWrite);
-    if (!po->waitForStarted(m_timeLimit)) {
+    if (!po->waitForStarted(m_stallLimit)) {
         qDebug() << "audioconverter: ffmpeg did not start:" << po->errorString();
         po->close();
         return false;
     }
     po->closeWriteChannel();
 
-    bool ended = po->waitForFinished(m_timeLimit);
-    if (!ended && po->state() != QProcess::NotRunning) {
-        qDebug() << "audioconverter: ffmpeg stopped after" << m_timeLimit << "ms";
-        po->kill();
-        po->waitForFinished(KillWaitMs);
-        m_status.timedOut = true;
+    // ffmpeg may take as long as it needs while it works; it is stopped
+    // only after a stretch of the stall limit without any sign of work.
+    QByteArray errorOutput;
+    qint64 watchedSize = -1;
+    QElapsedTimer quiet;
+    quiet.start();
+    const int slice = qBound(10, m_stallLimit / 4, 250);
+    while (!po->waitForFinished(slice) && po->state() != QProcess::NotRunning) {
+        if (m_stopFlag && m_stopFlag->load()) {
+            po->kill();
+            po->waitForFinished(KillWaitMs);
+            m_status.timedOut = true;
+            break;
+        }
+        bool working = false;
+        const QByteArray more = po->readAllStandardError();
+        if (!more.isEmpty()) {
+            errorOutput += more;
+            working = true;
+        }
+        const qint64 size = QFileInfo(watched).size();
+        if (size != watchedSize) {
+            watchedSize = size;
+            working = true;
+        }
+        if (working) {
+            quiet.restart();
+        } else if (quiet.hasExpired(m_stallLimit)) {
+            qDebug() << "audioconverter: ffmpeg stopped after" << m_stallLimit << "ms without progress";
+            po->kill();
+            po->waitForFinished(KillWaitMs);
+            m_status.timedOut = true;
+            break;
+        }
     }
-    mesg = QString::fromUtf8(po->readAllStandardError());
+    errorOutput += po->readAllStandardError();
+    mesg = QString::fromUtf8(errorOutput);
     m_status.crashed = po->exitStatus() == QProcess::CrashExit;
     m_status.exitCode = po->exitCode();
     po->close();
@@ -144,32 +179,50 @@ bool audioconverter::runProgram(const QStringList& arguments, QString& mesg)
 
 void audioconverter::audioConverterRun(const QString& inFile, const QString& outFile, QString& mesg)
 {
-    mesg.clear();
+    RawRun run = runToRaw(inFile);
+    writeStored(run, inFile, outFile);
+    mesg = run.errorOutput;
+    m_status = run.status;
+}
+
+audioconverter::RawRun audioconverter::runToRaw(const QString& inFile)
+{
+    RawRun run;
     m_status = Conversion::RunStatus();
 
     // The raw samples go to a file named by 7 random letters and digits in a
-    // folder of our own in the temporary folder, removed when the run ends.
+    // folder of our own in the temporary folder, removed with the run.
     // (ffmpeg makes the file itself: a file made for it beforehand costs
     // more time than converting a short sound.)
-    QTemporaryDir rawFolder;
-    if (!rawFolder.isValid()) {
+    run.folder = std::make_shared<QTemporaryDir>();
+    if (!run.folder->isValid()) {
         qDebug() << "audioconverter: no temporary folder for" << QFileInfo(inFile).completeBaseName();
         m_status.prepared = false;
-        return;
+        run.folder.reset();
+        run.status = m_status;
+        return run;
     }
-    const QString rawPath = rawFolder.filePath(randomQString(7));
+    run.rawPath = run.folder->filePath(randomQString(7));
+    run.samplesReady = runProgram(rawArguments(inFile, QDir::toNativeSeparators(run.rawPath)), run.rawPath,
+                                  run.errorOutput)
+                       && !m_status.crashed && m_status.exitCode == 0;
+    run.status = m_status;
+    return run;
+}
 
-    if (!runProgram(rawArguments(inFile, QDir::toNativeSeparators(rawPath)), mesg))
-        return;
-    if (m_status.crashed || m_status.exitCode != 0)
+void audioconverter::writeStored(RawRun& run, const QString& inFile, const QString& outFile)
+{
+    // The temporary folder goes when this ends, whatever happens.
+    const std::shared_ptr<QTemporaryDir> folder = std::move(run.folder);
+    if (!run.samplesReady)
         return;
 
     // Opened for reading and writing, so that an input without samples
     // (ffmpeg wrote no file) gives an empty one and a header alone.
-    QFile rawIn(rawPath);
+    QFile rawIn(run.rawPath);
     if (!rawIn.open(QIODevice::ReadWrite)) {
         qDebug() << "audioconverter: cannot read the samples of" << QFileInfo(inFile).completeBaseName();
-        m_status.outputWritten = false;
+        run.status.outputWritten = false;
         return;
     }
     // The result is written beside outFile and put in its place only when
@@ -180,7 +233,7 @@ void audioconverter::audioConverterRun(const QString& inFile, const QString& out
     out.setSyncToDisk(false);
     if (!out.open()) {
         qDebug() << "audioconverter: cannot write beside" << outFile << out.errorString();
-        m_status.outputWritten = false;
+        run.status.outputWritten = false;
         return;
     }
     const StoredSound::WriteResult result = StoredSound::writeStoredSound(rawIn, rawIn.size(), *out.device());
@@ -189,12 +242,12 @@ void audioconverter::audioConverterRun(const QString& inFile, const QString& out
                  << (result == StoredSound::WriteResult::TooLarge ? "raw data of 4 GiB or more"
                                                                    : "short read or write");
         out.cancel();
-        m_status.outputWritten = false;
+        run.status.outputWritten = false;
         return;
     }
     if (!out.commit()) {
         qDebug() << "audioconverter: writing" << outFile << "failed:" << out.errorString();
-        m_status.outputWritten = false;
+        run.status.outputWritten = false;
     }
 }
 
@@ -202,5 +255,5 @@ void audioconverter::audioConverterWaveRun(const QString& inFile, const QString&
 {
     mesg.clear();
     m_status = Conversion::RunStatus();
-    runProgram(waveArguments(inFile, outFile), mesg);
+    runProgram(waveArguments(inFile, outFile), outFile, mesg);
 }

@@ -2,8 +2,8 @@
 // Brings an audio file of any format the external ffmpeg program reads into
 // the stored sound format (see model/storedsound.h), or has ffmpeg write a
 // WAV file of its own for previews. It decodes nothing itself: it starts
-// ffmpeg with a fixed argument list, waits for it within a time limit, and
-// hands ffmpeg's error output back. The caller judges the run with
+// ffmpeg with a fixed argument list, waits for it while it makes progress,
+// and hands ffmpeg's error output back. The caller judges the run with
 // judgeLastRun() (the rule of model/conversionresult.h).
 //
 //   audioconverter conv;
@@ -13,14 +13,20 @@
 //
 // ffmpeg is looked for beside the program first (or in the folder given to
 // setProgramFolder), then on the search path. A run blocks the calling
-// thread until ffmpeg ends or its time limit is reached; ffmpeg is then
-// killed and the run fails.
+// thread until ffmpeg ends. A long conversion is never cut short while
+// ffmpeg keeps working (its output file grows or it writes to its error
+// output); one that shows no sign of work for the stall limit is taken for
+// hung: ffmpeg is killed and the run fails.
 
 #include "model/conversionresult.h"
 #include "model/storedsound.h"
 
 #include <QString>
 #include <QStringList>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <memory>
 
 class QProcess;
 
@@ -28,7 +34,8 @@ class audioconverter {
 public:
     using WAVE_PARA = StoredSound::WaveParams;
 
-    static constexpr int DefaultTimeLimitMs = 120000;
+    // Longest stretch without any sign of work before ffmpeg is stopped.
+    static constexpr int DefaultStallLimitMs = 60000;
 
     audioconverter();
     ~audioconverter();
@@ -42,6 +49,21 @@ public:
     // fails to run, is stopped or ends with a non-zero exit code, or the
     // result cannot be written. mesg receives ffmpeg's whole error output.
     void audioConverterRun(const QString& inFile, const QString& outFile, QString& mesg);
+    // The same run in two halves, so that ffmpeg's part can run ahead on
+    // another thread and outFile be written later by the thread that wants
+    // it: runToRaw leaves ffmpeg's raw samples in a temporary folder of the
+    // run's own, writeStored writes them behind the header into outFile (as
+    // audioConverterRun does) and releases the folder.
+    struct RawRun {
+        QString errorOutput;
+        Conversion::RunStatus status;
+        bool samplesReady = false;  // ffmpeg ended well: the samples may be written
+        QString rawPath;
+        std::shared_ptr<QTemporaryDir> folder;  // holds rawPath; removed with the last copy
+    };
+    RawRun runToRaw(const QString& inFile);
+    static void writeStored(RawRun& run, const QString& inFile, const QString& outFile);
+
     // ffmpeg writes outFile itself as a WAV file at 48,000 Hz, two channels.
     void audioConverterWaveRun(const QString& inFile, const QString& outFile, QString& mesg);
 
@@ -66,9 +88,14 @@ public:
     // The program a run would start; empty when there is none.
     QString programPath() const;
 
-    // Longest time a run may take before ffmpeg is killed (milliseconds).
-    void setTimeLimit(int milliseconds);
-    int timeLimit() const;
+    // Longest stretch in which ffmpeg neither makes its output file grow
+    // nor writes to its error output before it is killed (milliseconds).
+    void setStallLimit(int milliseconds);
+    int stallLimit() const;
+
+    // A flag that, once set (from any thread), stops a running ffmpeg; the
+    // run then fails as a stopped one.
+    void setStopFlag(const std::atomic<bool>* stop);
 
     // The latest run as the judging rule needs it.
     const Conversion::RunStatus& lastRun() const { return m_status; }
@@ -78,12 +105,14 @@ public:
     QProcess* po = nullptr;
 
 private:
-    // Starts the program and waits for it; false when it did not start or
-    // was stopped at the time limit.
-    bool runProgram(const QStringList& arguments, QString& mesg);
+    // Starts the program and waits for it while it works: its error output
+    // or the file `watched` (its output) keeps changing. False when it did
+    // not start or was stopped.
+    bool runProgram(const QStringList& arguments, const QString& watched, QString& mesg);
 
     QString m_folder;
     bool m_searchPath = true;
-    int m_timeLimit = DefaultTimeLimitMs;
+    int m_stallLimit = DefaultStallLimitMs;
+    const std::atomic<bool>* m_stopFlag = nullptr;
     Conversion::RunStatus m_status;
 };

@@ -2,6 +2,7 @@
 
 #include "services/dialogservice.h"
 #include "services/audioconverter.h"
+#include "sounds/conversionqueue.h"
 
 #include <QDebug>
 
@@ -29,13 +30,26 @@ quint32 convertToStored(QWidget* parent, Conversion::Caller caller, audioconvert
     return show(parent, caller, j, inFile, mesg) ? j.size : 0;
 }
 
-namespace {
-
 void apply(audioconverter& conv, const Setup& setup)
 {
     conv.setProgramFolder(setup.programFolder);
     conv.setSearchPathUsed(setup.searchPath);
-    conv.setTimeLimit(setup.timeLimitMs);
+    conv.setStallLimit(setup.stallLimitMs);
+}
+
+namespace {
+
+SoundExporter::Conversion exportResult(const Conversion::Judgement& j, const QString& mesg)
+{
+    SoundExporter::Conversion c;
+    if (j.ok())
+        c.status = SoundExporter::Conversion::Ok;
+    else if (j.outcome == Conversion::Outcome::ProgramMissing)
+        c.status = SoundExporter::Conversion::ProgramMissing;
+    else
+        c.status = SoundExporter::Conversion::Failed;
+    c.errorOutput = mesg;
+    return c;
 }
 
 } // namespace
@@ -59,16 +73,19 @@ SoundExporter::Converter exportConverter(const Setup& setup)
         apply(conv, setup);
         QString mesg;
         conv.audioConverterRun(inFile, outFile, mesg);
-        const Conversion::Judgement j = conv.judgeLastRun(mesg, outFile);
-        SoundExporter::Conversion c;
-        if (j.ok())
-            c.status = SoundExporter::Conversion::Ok;
-        else if (j.outcome == Conversion::Outcome::ProgramMissing)
-            c.status = SoundExporter::Conversion::ProgramMissing;
-        else
-            c.status = SoundExporter::Conversion::Failed;
-        c.errorOutput = mesg;
-        return c;
+        return exportResult(conv.judgeLastRun(mesg, outFile), mesg);
+    };
+}
+
+SoundExporter::Converter exportConverter(ConversionQueue& queue)
+{
+    return [&queue](const QString& inFile, const QString& outFile) {
+        QString mesg;
+        const Conversion::Judgement j = queue.take(inFile, outFile, &mesg);
+        // Without the program the export ends: nothing more is wanted.
+        if (j.outcome == Conversion::Outcome::ProgramMissing)
+            queue.stop();
+        return exportResult(j, mesg);
     };
 }
 

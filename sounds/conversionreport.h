@@ -18,6 +18,7 @@
 
 #include <functional>
 
+class ConversionQueue;
 class QWidget;
 
 namespace ConversionReport {
@@ -36,8 +37,11 @@ quint32 convertToStored(QWidget* parent, Conversion::Caller caller, audioconvert
 struct Setup {
     QString programFolder;  // empty: the program's own folder
     bool searchPath = true;
-    int timeLimitMs = audioconverter::DefaultTimeLimitMs;
+    int stallLimitMs = audioconverter::DefaultStallLimitMs;
+    int concurrency = 0;  // runs at once in a ConversionQueue; 0: as many as the machine has cores
 };
+
+void apply(audioconverter& conv, const Setup& setup);
 
 // The converter of the preview (SoundPreviewSource::setConverter): a WAV
 // written by ffmpeg itself, judged and reported as for kit files and
@@ -48,5 +52,7 @@ std::function<qint64(const QString& inFile, const QString& outFile)> previewConv
 // The converter of the sound export (SoundExporter::setConverter): the
 // stored format, judged; the exporter shows the export's messages itself.
 SoundExporter::Converter exportConverter(const Setup& setup = Setup());
+// The same, taking the runs made ahead by `queue` (see SoundExporter::setPlan).
+SoundExporter::Converter exportConverter(ConversionQueue& queue);
 
 } // namespace ConversionReport

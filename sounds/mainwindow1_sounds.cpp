@@ -17,6 +17,7 @@
 #include "services/dialogservice.h"
 #include "model/soundlistorder.h"
 #include "sounds/conversionreport.h"
+#include "sounds/conversionqueue.h"
 #include "sounds/customdialog.h"
 #include "sounds/metronomelist.h"
 #include "sounds/soundexport.h"
@@ -733,11 +734,15 @@ void MainWindow1::exportWave()
         return;
     SoundExporter exporter(this);
     exporter.setOpenedKitFiles(&rvkdFile);
-    exporter.setConverter(ConversionReport::exportConverter());
     exporter.setMissingSoundReport([this](const QString& file) {
         if (soundListPage)
             soundListPage->reportMissingSound(file);
     });
+    // The conversions run ahead, several at once; what the export does not
+    // take (it ended early) is stopped when the queue goes.
+    ConversionQueue queue;
+    exporter.setPlan([&queue](const QVector<Conversion::Job>& jobs) { queue.start(jobs); });
+    exporter.setConverter(ConversionReport::exportConverter(queue));
     const SoundExporter::Result result = exporter.run(rows, waveLoadKitAttrList);
     if (result.names.isEmpty())
         return;

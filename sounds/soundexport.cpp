@@ -126,6 +126,21 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
     result.folder = folder;
     const QDir dir(folder);
 
+    if (m_plan && m_convert) {
+        QVector<::Conversion::Job> jobs;
+        for (const Row& row : rows) {
+            if (row.isGroup || SoundAddress::isAddress(row.file))
+                continue;
+            if (m_missing && !RegularFile::isRegular(row.file))
+                continue;  // reported, never converted
+            const QString fileName = KitModel::convertedExportFileName(KitModel::exportBaseName(row.name));
+            if (KitModel::staysInFolder(folder, fileName))
+                jobs.append({row.file, QDir::toNativeSeparators(dir.filePath(fileName))});
+        }
+        if (!jobs.isEmpty())
+            m_plan(jobs);
+    }
+
     Progress progress(m_parent, rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         const Row& row = rows.at(i);

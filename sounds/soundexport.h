@@ -6,6 +6,7 @@
 // are made safe first (model/soundexportnames.h), so no write leaves the
 // folder, and only sounds actually written are listed.
 
+#include "model/conversionresult.h"
 #include "model/kitmodel.h"
 #include "model/kitsoundcopy.h"
 
@@ -36,6 +37,10 @@ public:
         QString errorOutput; // the converter's error output, for Failed
     };
     using Converter = std::function<Conversion(const QString& source, const QString& target)>;
+    // Told, once the folder is known, every conversion the export will ask
+    // the converter for, in the order it will ask, so that they can be made
+    // ahead, several at once.
+    using Plan = std::function<void(const QVector<::Conversion::Job>& jobs)>;
 
     struct Result {
         QStringList names; // file names written, in selection order
@@ -53,6 +58,7 @@ public:
     // instead of converting it; the export goes on with the next sound.
     // Unset, every such sound goes to the converter.
     void setMissingSoundReport(std::function<void(const QString& file)> report) { m_missing = std::move(report); }
+    void setPlan(Plan plan) { m_plan = std::move(plan); }
     // Start folder of the folder dialog (the user's documents folder when
     // empty).
     void setStartFolder(const QString& folder) { m_startFolder = folder; }
@@ -72,5 +78,6 @@ private:
     KitSoundLocator m_locate;
     Converter m_convert;
     std::function<void(const QString& file)> m_missing;
+    Plan m_plan;
     QString m_startFolder;
 };

@@ -9,6 +9,8 @@
 #include "tests/support/scripteddialogs.h"
 
 #include <QApplication>
+#include <QMap>
+#include <QTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -81,6 +83,13 @@ private slots:
     void kitIniOverwriteQuestion();
     void fullFileSystemShowsTheFailure();
     void globalIni();
+    void conversionsAtOnceAsOneAtATime_data();
+    void conversionsAtOnceAsOneAtATime();
+    void windowHandlesEventsWhileConverting_data();
+    void windowHandlesEventsWhileConverting();
+
+private:
+    void useFakeConverter(const QStringList& fakes);
 };
 
 void TestKitSaveController::init()
@@ -421,3 +430,200 @@ void TestKitSaveController::globalIni()
 
 QTEST_MAIN(TestKitSaveController)
 #include "tst_kitsavecontroller.moc"
+
+// ---- conversions of the program's own converter, with the fake ffmpeg -----------------------
+
+namespace {
+
+const QString slow = QStringLiteral("FAKE_FFMPEG_SLEEP_MS=300\n");
+
+QString fails(const char* fault)
+{
+    return QStringLiteral("FAKE_FFMPEG_EXIT=1\nFAKE_FFMPEG_STDERR=%1\\n\n").arg(QLatin1String(fault));
+}
+
+// What one save leaves: its messages, the file, the gathered sounds and
+// what is left in the target's folder and in the temporary folder.
+struct SaveOutcome {
+    QStringList shown;
+    QByteArray file;
+    QMap<QString, QByteArray> gathered;
+    QStringList targetFolder;
+    QStringList temporary;
+};
+
+QStringList everything(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+} // namespace
+
+// Six rows and five metronome sounds, all converted by the fake ffmpeg
+// (each writes a number of bytes of its own); `fakes` gives, file name
+// then lines, what a sound's fake does besides.
+void TestKitSaveController::useFakeConverter(const QStringList& fakes)
+{
+    rows = {{QStringLiteral("Kick"), path("kick.mp3")}, {QStringLiteral("Snare"), path("snare.flac")}};
+    for (int i = 2; i < 6; ++i) {
+        const QString name = QStringLiteral("s%1.mp3").arg(i);
+        QVERIFY(writeFile(path(name), "audio"));
+        rows.append({QStringLiteral("S%1").arg(i), path(name)});
+    }
+    QStringList names;
+    for (const SOUND_LIST_INFO& r : qAsConst(rows))
+        names << QFileInfo(r.file).fileName();
+    for (const SOUND_LIST_INFO& c : qAsConst(doc->clickList))
+        names << QFileInfo(c.file).fileName();
+    for (int k = 0; k < names.size(); ++k) {
+        QString lines;
+        for (int f = 0; f + 1 < fakes.size(); f += 2) {
+            if (fakes.at(f) == names.at(k))
+                lines += fakes.at(f + 1);
+        }
+        lines += QStringLiteral("FAKE_FFMPEG_BYTES=%1\n").arg(400 + 4 * k);
+        QVERIFY(writeFile(path(names.at(k) + ".fake"), lines.toUtf8()));
+    }
+    save->hooks().convert = nullptr;
+    ConversionReport::Setup setup;
+    setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
+    setup.searchPath = false;
+    save->setConverterSetup(setup);
+}
+
+// The conversions of a save run several at once and end in any order, yet
+// the save shows the same messages, writes the same bytes and leaves the
+// same files as when they run one at a time: the first failure in the
+// list decides, and nothing is left of the conversions after it.
+void TestKitSaveController::conversionsAtOnceAsOneAtATime_data()
+{
+    QTest::addColumn<QStringList>("fakes");
+    QTest::addColumn<int>("address");       // row that names a kit file not open, -1 none
+    QTest::addColumn<QString>("firstShown");  // how the first message begins ("@": the test's folder)
+
+    const QString saved = QStringLiteral("successfully saved.|");
+    const QString wrong = QStringLiteral("Error|Wrong data in file\uFF1A\r\nFile Location: ");
+    QTest::newRow("all converted, the first slowest") << QStringList{"kick.mp3", slow} << -1 << saved;
+    QTest::newRow("every other one slow")
+        << QStringList{"kick.mp3", slow, "s2.mp3", slow, "s4.mp3", slow, "c2.wav", slow} << -1 << saved;
+    QTest::newRow("a failure after a slow success")
+        << QStringList{"kick.mp3", slow, "s3.mp3", fails("Invalid data found when processing input")} << -1
+        << wrong + "@s3.mp3";
+    QTest::newRow("the first failure in the list, though a later one ends first")
+        << QStringList{"snare.flac", slow + fails("Invalid argument"), "s4.mp3", fails("Option not found")} << -1
+        << wrong + "@snare.flac" + "\r\nInvalid argument.";
+    QTest::newRow("a metronome sound fails while the rows convert")
+        << QStringList{"c3.wav", slow + fails("Option not found"), "kick.mp3", fails("Invalid argument")} << -1
+        << wrong + "@c3.wav" + "\r\nOption not found.";
+    QTest::newRow("a crash") << QStringList{"s3.mp3", QStringLiteral("FAKE_FFMPEG_CRASH=1\n"), "s5.mp3", slow}
+                             << -1 << QStringLiteral("Error|Wrong data in file\uFF1A\r\n");
+    QTest::newRow("a kit file not open before a slow failure")
+        << QStringList{"s4.mp3", slow + fails("Invalid argument")} << 2
+        << QStringLiteral("Error|There is an error with the sound file path for Kit. 0");
+    QTest::newRow("a slow failure before a kit file not open")
+        << QStringList{"snare.flac", slow + fails("Invalid argument")} << 4 << wrong + "@snare.flac";
+    QTest::newRow("a failure stops a hung sound after it")
+        << QStringList{"kick.mp3", fails("Invalid argument"), "s5.mp3", QStringLiteral("FAKE_FFMPEG_SLEEP_MS=60000\n")}
+        << -1 << wrong + "@kick.mp3";
+}
+
+void TestKitSaveController::conversionsAtOnceAsOneAtATime()
+{
+    QFETCH(QStringList, fakes);
+    QFETCH(int, address);
+    QFETCH(QString, firstShown);
+    firstShown.replace(QLatin1Char('@'), dir->path() + QLatin1Char('/'));
+    useFakeConverter(fakes);
+    if (address >= 0)
+        rows[address].file = path("gone.bin:U00001");
+
+    ScriptedDialogs dialogs;
+    const QString tmp = path("tmp");
+    const QString out = path("out");
+    const QString target = QDir(out).filePath("kits.bin");
+    QVERIFY(QDir().mkpath(tmp) && QDir().mkpath(out));
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    const KitDocumentData before = *doc;
+
+    auto runSave = [&](bool parallel) {
+        static_cast<KitDocumentData&>(*doc) = before;
+        QDir(path("gather")).removeRecursively();
+        QDir().mkpath(path("gather"));
+        QFile::remove(target);
+        dialogs.messages.clear();
+        dialogs.fileAnswers << QStringList{target};
+        save->setParallelConversions(parallel);
+        save->save(true);
+        SaveOutcome o;
+        o.shown = dialogs.shown();
+        o.file = fileBytes(target);
+        for (const QString& f : files(path("gather")))
+            o.gathered.insert(f, fileBytes(QDir(path("gather")).filePath(f)));
+        o.targetFolder = everything(out);
+        o.temporary = everything(tmp);
+        return o;
+    };
+    const SaveOutcome one = runSave(false);
+    const SaveOutcome many = runSave(true);
+    if (savedTmp.isNull())
+        qunsetenv("TMPDIR");
+    else
+        qputenv("TMPDIR", savedTmp);
+
+    QVERIFY2(!many.shown.isEmpty() && many.shown.first().startsWith(firstShown),
+             qPrintable(many.shown.join(QLatin1String(" / "))));
+    QCOMPARE(many.shown, one.shown);
+    QCOMPARE(many.file, one.file);
+    QCOMPARE(many.gathered, one.gathered);
+    QCOMPARE(many.targetFolder, one.targetFolder);
+    const bool saved = firstShown.startsWith(QLatin1String("successfully"));
+    QCOMPARE(many.targetFolder, saved ? QStringList{"kits.bin"} : QStringList());
+    QVERIFY(saved ? many.file.mid(8, 4) == "INDE" : many.file.isEmpty());
+    // The converter's temporary files are gone, after success and failure.
+    QCOMPARE(many.temporary, QStringList());
+    QCOMPARE(one.temporary, QStringList());
+    QCOMPARE(enabledStates.last(), true);
+}
+
+// While the sounds of a save are converted, the GUI thread handles its
+// events: a timer fires while a conversion runs (the fake marks a file for
+// as long as it runs). The kit INI road converts the same way.
+void TestKitSaveController::windowHandlesEventsWhileConverting_data()
+{
+    QTest::addColumn<bool>("bin");
+    QTest::newRow("BIN") << true;
+    QTest::newRow("kit INI") << false;
+}
+
+void TestKitSaveController::windowHandlesEventsWhileConverting()
+{
+    QFETCH(bool, bin);
+    const QString mark = path("running");
+    useFakeConverter({"snare.flac", slow + QStringLiteral("FAKE_FFMPEG_MARK=") + mark + "\n"});
+    ScriptedDialogs dialogs;
+    bool sawRunning = false;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(10);
+    connect(&timer, &QTimer::timeout, [&] {
+        ++ticks;
+        if (QFileInfo::exists(mark))
+            sawRunning = true;
+    });
+    timer.start();
+    if (bin) {
+        dialogs.fileAnswers << QStringList{path("kits.bin")};
+        save->save(true);
+    } else {
+        chosen = QVector<int>(100, 1);
+        chosen[0] = 0;  // kit 1 uses the snare
+        QDir().mkpath(path("out"));
+        dialogs.fileAnswers << QStringList{path("out")};
+        save->save(false);
+    }
+    timer.stop();
+    QCOMPARE(dialogs.messages.last().title, QString("successfully saved."));
+    QVERIFY(!QFileInfo::exists(mark));
+    QVERIFY2(sawRunning, qPrintable(QString::number(ticks)));
+}

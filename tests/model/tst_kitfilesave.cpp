@@ -238,6 +238,7 @@ private slots:
     void changedKitFileRefuses();
     void binSizeLimit();
     void kitIniGathersInOrderOfFirstUse();
+    void planNamesTheConversionsInOrder();
     void kitIniSizeOfWhatIsWritten_data();
     void kitIniSizeOfWhatIsWritten();
     void globalIni();
@@ -500,6 +501,50 @@ void TestKitFileSave::kitIniGathersInOrderOfFirstUse()
     const Failure f = KitFileSave::gatherKitIni(doc, 0, sc.sources());
     QCOMPARE(f.kind, Failure::KitFileMissing);
     QCOMPARE(KitFileSave::message(f).text, "File error:" + sc.loadedBin);
+}
+
+// Before the first conversion, the gathering names every conversion it will
+// ask for, in the order it asks (so they can be made ahead, at once).
+void TestKitFileSave::planNamesTheConversionsInOrder()
+{
+    QTemporaryDir dir;
+    Scenario sc;
+    QVERIFY(sc.make(dir.path()));
+    KitDocumentData doc;
+    sc.fill(doc);
+    QVector<Conversion::Job> planned;
+    QVector<Conversion::Job> asked;
+    KitFileSave::Sources s = sc.sources();
+    const KitFileSave::Converter convert = s.convert;
+    s.plan = [&](const QVector<Conversion::Job>& jobs) {
+        QVERIFY(asked.isEmpty());
+        planned += jobs;
+    };
+    s.convert = [&](const QString& source, const QString& target) {
+        asked.append({source, target});
+        return convert(source, target);
+    };
+    auto same = [](const QVector<Conversion::Job>& a, const QVector<Conversion::Job>& b) {
+        if (a.size() != b.size())
+            return false;
+        for (int i = 0; i < a.size(); ++i) {
+            if (a[i].source != b[i].source || a[i].target != b[i].target)
+                return false;
+        }
+        return true;
+    };
+
+    QVERIFY(KitFileSave::gatherBin(doc, s).ok());
+    QCOMPARE(planned.size(), 5);  // three metronome files and two audio files
+    QVERIFY(same(planned, asked));
+    QCOMPARE(planned.first().target, QDir(sc.gatherFolder()).filePath("10000"));
+
+    planned.clear();
+    asked.clear();
+    QVERIFY(KitFileSave::gatherKitIni(doc, 0, s).ok());
+    QCOMPARE(planned.size(), 2);
+    QVERIFY(same(planned, asked));
+    QCOMPARE(planned.first().source, sc.rows[1].file);
 }
 
 void TestKitFileSave::kitIniSizeOfWhatIsWritten_data()

@@ -12,10 +12,20 @@
 //   FAKE_FFMPEG_SIZE      the output file is made this long without writing
 //                         data (a sparse file), instead of FAKE_FFMPEG_BYTES
 //   FAKE_FFMPEG_SLEEP_MS  waits this long before it ends
+//   FAKE_FFMPEG_DRIP      "N:MS": before its output, works slowly N times:
+//                         waits MS milliseconds, then shows progress by
+//                         adding 4 bytes to the output file or, with
+//                         FAKE_FFMPEG_DRIP_TO "stderr", a progress line to
+//                         the error output
 //   FAKE_FFMPEG_STDIN     "1": reads its standard input to the end first
 //   FAKE_FFMPEG_ARGS      file that receives the arguments, each followed by
 //                         a zero byte
 //   FAKE_FFMPEG_CRASH     "1": ends by abort()
+//   FAKE_FFMPEG_MARK      file that exists while the fake runs
+//
+// A file named like the input (the argument after "-i") followed by ".fake"
+// overrides these for that input alone: one NAME=VALUE a line, "\n" in a
+// value standing for a line break.
 //
 // Plain C++ and POSIX calls only, so that it starts as fast as a program can.
 
@@ -24,14 +34,61 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
+// The overrides of the input's ".fake" file.
+struct Override {
+    std::string name;
+    std::string value;
+};
+std::vector<Override> overrides;
+
+void readOverrides(int argc, char* argv[])
+{
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::strcmp(argv[i], "-i") != 0)
+            continue;
+        const std::string path = std::string(argv[i + 1]) + ".fake";
+        FILE* f = std::fopen(path.c_str(), "r");
+        if (!f)
+            return;
+        char line[4096];
+        while (std::fgets(line, sizeof line, f)) {
+            std::string text(line);
+            while (!text.empty() && (text.back() == '\n' || text.back() == '\r'))
+                text.pop_back();
+            const size_t eq = text.find('=');
+            if (eq == std::string::npos)
+                continue;
+            Override o{text.substr(0, eq), std::string()};
+            const std::string raw = text.substr(eq + 1);
+            for (size_t k = 0; k < raw.size(); ++k) {
+                if (raw[k] == '\\' && k + 1 < raw.size() && raw[k + 1] == 'n') {
+                    o.value += '\n';
+                    ++k;
+                } else {
+                    o.value += raw[k];
+                }
+            }
+            overrides.push_back(o);
+        }
+        std::fclose(f);
+        return;
+    }
+}
+
 const char* env(const char* name)
 {
+    for (const Override& o : overrides) {
+        if (o.name == name)
+            return o.value.c_str();
+    }
     return std::getenv(name);
 }
 
@@ -59,6 +116,13 @@ bool writeAll(int fd, const char* data, size_t size)
 
 int main(int argc, char* argv[])
 {
+    readOverrides(argc, argv);
+    const char* mark = env("FAKE_FFMPEG_MARK");
+    if (mark && *mark) {
+        const int fd = ::open(mark, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0)
+            ::close(fd);
+    }
     if (const char* argsFile = env("FAKE_FFMPEG_ARGS")) {
         const int fd = ::open(argsFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0) {
@@ -79,12 +143,33 @@ int main(int argc, char* argv[])
         }
     }
 
+    const char* output = argc > 1 ? argv[argc - 1] : nullptr;
+    if (const char* drip = env("FAKE_FFMPEG_DRIP"); drip && *drip) {
+        char* rest = nullptr;
+        const long count = std::strtol(drip, &rest, 10);
+        const long ms = (rest && *rest == ':') ? std::strtol(rest + 1, nullptr, 10) : 0;
+        const char* to = env("FAKE_FFMPEG_DRIP_TO");
+        const bool toStderr = to && std::strcmp(to, "stderr") == 0;
+        const int fd = (!toStderr && output) ? ::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0600) : 2;
+        if (fd < 0)
+            return 99;
+        for (long i = 0; i < count; ++i) {
+            timespec t{time_t(ms / 1000), long(ms % 1000) * 1000000L};
+            while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+            }
+            const char* line = toStderr ? "size=       1kB time=00:00:00.10\r" : "work";
+            if (!writeAll(fd, line, std::strlen(line)))
+                return 99;
+        }
+        if (fd != 2)
+            ::close(fd);
+    }
+
     const char* text = env("FAKE_FFMPEG_STDERR");
     if (!text)
         text = "ffmpeg version fake Copyright (c) the tests\n";
     writeAll(2, text, std::strlen(text));
 
-    const char* output = argc > 1 ? argv[argc - 1] : nullptr;
     const char* bytes = env("FAKE_FFMPEG_BYTES");
     const long long sparse = envNumber("FAKE_FFMPEG_SIZE", -1);
     if (output && sparse >= 0) {
@@ -117,6 +202,8 @@ int main(int argc, char* argv[])
         }
     }
 
+    if (mark && *mark)
+        ::unlink(mark);
     if (const char* crash = env("FAKE_FFMPEG_CRASH"); crash && std::strcmp(crash, "1") == 0)
         std::abort();
     return int(envNumber("FAKE_FFMPEG_EXIT", 0));

@@ -24,7 +24,8 @@ const QString fakeFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
 
 const char* const fakeVariables[] = {"FAKE_FFMPEG_STDERR", "FAKE_FFMPEG_EXIT", "FAKE_FFMPEG_BYTES",
                                      "FAKE_FFMPEG_SIZE", "FAKE_FFMPEG_SLEEP_MS", "FAKE_FFMPEG_STDIN",
-                                     "FAKE_FFMPEG_ARGS", "FAKE_FFMPEG_CRASH"};
+                                     "FAKE_FFMPEG_ARGS", "FAKE_FFMPEG_CRASH", "FAKE_FFMPEG_DRIP",
+                                     "FAKE_FFMPEG_DRIP_TO"};
 
 // Byte i of what the fake writes.
 char fakeByte(qint64 i)
@@ -352,15 +353,18 @@ private slots:
         QCOMPARE(readAll(out), QByteArray("old sound"));
     }
 
-    // ffmpeg that does not end is stopped at the time limit; the run fails.
-    void timeLimitStopsTheProgram()
+    // ffmpeg that shows no sign of work for the stall limit (its output
+    // stops growing, its error output stays silent) is stopped; the run
+    // fails.
+    void stalledProgramIsStopped()
     {
         qputenv("FAKE_FFMPEG_SLEEP_MS", "60000");
         qputenv("FAKE_FFMPEG_BYTES", "4000");
         const QString out = path(QStringLiteral("late.wav"));
         audioconverter conv;
         useFake(conv);
-        conv.setTimeLimit(300);
+        conv.setStallLimit(300);
+        QCOMPARE(conv.stallLimit(), 300);
         QString mesg;
         conv.audioConverterRun(input, out, mesg);
         QVERIFY(conv.lastRun().timedOut);
@@ -371,6 +375,46 @@ private slots:
         conv.audioConverterWaveRun(input, out, mesg);
         QVERIFY(conv.lastRun().timedOut);
         QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::GeneralFailure);
+    }
+
+    // A conversion that takes far longer than the stall limit is never cut
+    // short while ffmpeg keeps working: its output file grows or it reports
+    // progress on its error output, a little at a time.
+    void workingProgramIsNeverStopped_data()
+    {
+        QTest::addColumn<QByteArray>("dripTo");
+        QTest::addColumn<bool>("waveRun");
+        QTest::newRow("output grows") << QByteArray("file") << false;
+        QTest::newRow("progress on the error output") << QByteArray("stderr") << false;
+        QTest::newRow("own WAV, output grows") << QByteArray("file") << true;
+    }
+
+    void workingProgramIsNeverStopped()
+    {
+        QFETCH(QByteArray, dripTo);
+        QFETCH(bool, waveRun);
+        // 20 signs of work, one every tenth of the stall limit: the whole
+        // run lasts about twice the limit.
+        qputenv("FAKE_FFMPEG_DRIP", "20:100");
+        qputenv("FAKE_FFMPEG_DRIP_TO", dripTo);
+        qputenv("FAKE_FFMPEG_BYTES", "4000");
+        const QString out = path(QStringLiteral("slow.wav"));
+        QFile::remove(out);
+        audioconverter conv;
+        useFake(conv);
+        conv.setStallLimit(1000);
+        QString mesg;
+        if (waveRun)
+            conv.audioConverterWaveRun(input, out, mesg);
+        else
+            conv.audioConverterRun(input, out, mesg);
+        QVERIFY(!conv.lastRun().timedOut);
+        QCOMPARE(conv.lastRun().exitCode, 0);
+        const Conversion::Judgement j = conv.judgeLastRun(mesg, out);
+        QCOMPARE(j.outcome, Outcome::Success);
+        QCOMPARE(readAll(out), waveRun ? fakeBytes(4000) : readAll(out).left(44) + fakeBytes(4000));
+        QCOMPARE(j.size, waveRun ? 4000u : 4044u);
+        QVERIFY(leftInRawFolder().isEmpty());
     }
 
     // The program reads its input to the end before it works: the run ends

@@ -1,0 +1,260 @@
+// Conversions made several at once and taken in the caller's order, with
+// the fake ffmpeg (a sound's own ".fake" file makes it slow or failing):
+// the queue alone against one run at a time, and the sound export through
+// it against the export converting one sound at a time.
+
+#include "sounds/conversionqueue.h"
+#include "sounds/soundexport.h"
+#include "tests/support/scripteddialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+
+const QString slow = QStringLiteral("FAKE_FFMPEG_SLEEP_MS=300\n");
+
+QString fails(const char* fault)
+{
+    return QStringLiteral("FAKE_FFMPEG_EXIT=1\nFAKE_FFMPEG_STDERR=%1\\n\n").arg(QLatin1String(fault));
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+QByteArray fileBytes(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList everything(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+}
+
+QMap<QString, QByteArray> contents(const QString& folder)
+{
+    QMap<QString, QByteArray> m;
+    for (const QString& f : everything(folder))
+        m.insert(f, fileBytes(QDir(folder).filePath(f)));
+    return m;
+}
+
+ConversionReport::Setup fakeSetup()
+{
+    ConversionReport::Setup setup;
+    setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
+    setup.searchPath = false;
+    return setup;
+}
+
+} // namespace
+
+class TestConversionQueue : public QObject
+{
+    Q_OBJECT
+
+    std::unique_ptr<QTemporaryDir> dir;
+    QByteArray savedTmp;
+
+    QString path(const QString& name) const { return dir->filePath(name); }
+    QString tmp() const { return path(QStringLiteral("tmp")); }
+
+    // Sounds s0.mp3 ... s<n-1>.mp3, each writing bytes of its own count;
+    // `fakes` gives, index then lines, what a sound's fake does besides.
+    QStringList sounds(int n, const QStringList& fakes)
+    {
+        QStringList list;
+        for (int k = 0; k < n; ++k) {
+            const QString name = path(QStringLiteral("s%1.mp3").arg(k));
+            writeFile(name, "audio");
+            QString lines;
+            for (int f = 0; f + 1 < fakes.size(); f += 2) {
+                if (fakes.at(f).toInt() == k)
+                    lines += fakes.at(f + 1);
+            }
+            lines += QStringLiteral("FAKE_FFMPEG_BYTES=%1\n").arg(400 + 4 * k);
+            writeFile(name + QStringLiteral(".fake"), lines.toUtf8());
+            list << name;
+        }
+        return list;
+    }
+
+private slots:
+    void init()
+    {
+        dir = std::make_unique<QTemporaryDir>();
+        QVERIFY(dir->isValid());
+        QVERIFY(QDir().mkpath(tmp()));
+        savedTmp = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(tmp()));
+    }
+
+    void cleanup()
+    {
+        if (savedTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmp);
+        dir.reset();
+    }
+
+    void atLeastTwoAtOnce()
+    {
+        QVERIFY(ConversionQueue::idealConcurrency() >= 2);
+        QCOMPARE(ConversionQueue().concurrency(), ConversionQueue::idealConcurrency());
+        ConversionReport::Setup three;
+        three.concurrency = 3;
+        QCOMPARE(ConversionQueue(three).concurrency(), 3);
+    }
+
+    // Whatever order the runs end in, each taken result (the target's
+    // bytes, the judgement, the error output) is that of one run alone.
+    void resultsAsOneAtATime_data()
+    {
+        QTest::addColumn<QStringList>("fakes");
+        QTest::newRow("all well") << QStringList();
+        QTest::newRow("the first slowest") << QStringList{"0", slow};
+        QTest::newRow("slow and failing ones")
+            << QStringList{"0", slow + fails("Invalid argument"), "2", fails("Option not found"), "3", slow,
+                           "5", QStringLiteral("FAKE_FFMPEG_CRASH=1\n")};
+    }
+
+    void resultsAsOneAtATime()
+    {
+        QFETCH(QStringList, fakes);
+        const QStringList in = sounds(6, fakes);
+        QDir().mkpath(path("one"));
+        QDir().mkpath(path("many"));
+        auto target = [&](const char* folder, int k) {
+            return QDir(path(QLatin1String(folder))).filePath(QStringLiteral("%1").arg(k, 5, 10, QLatin1Char('0')));
+        };
+
+        QVector<Conversion::Outcome> oneOutcomes;
+        QStringList oneOutput;
+        for (int k = 0; k < in.size(); ++k) {
+            audioconverter conv;
+            ConversionReport::apply(conv, fakeSetup());
+            QString mesg;
+            conv.audioConverterRun(in.at(k), target("one", k), mesg);
+            oneOutcomes << conv.judgeLastRun(mesg, target("one", k)).outcome;
+            oneOutput << mesg;
+        }
+
+        ConversionQueue queue(fakeSetup());
+        QVector<Conversion::Job> jobs;
+        for (int k = 0; k < in.size(); ++k)
+            jobs.append({in.at(k), target("many", k)});
+        queue.start(jobs);
+        for (int k = 0; k < in.size(); ++k) {
+            QString mesg;
+            const Conversion::Judgement j = queue.take(in.at(k), target("many", k), &mesg);
+            QCOMPARE(j.outcome, oneOutcomes.at(k));
+            QCOMPARE(mesg, oneOutput.at(k));
+            QCOMPARE(j.size, quint32(QFileInfo(target("many", k)).size()) * quint32(j.ok()));
+        }
+        QCOMPARE(contents(path("many")), contents(path("one")));
+        QCOMPARE(everything(tmp()), QStringList());
+    }
+
+    // A run taken that was not queued is made then; one queued and never
+    // taken leaves nothing (its target is never written), and stopping
+    // does not wait for a hung one.
+    void untakenRunsLeaveNothing()
+    {
+        const QStringList in = sounds(4, {"3", QStringLiteral("FAKE_FFMPEG_SLEEP_MS=60000\n")});
+        ConversionQueue queue(fakeSetup());
+        queue.start({{in.at(0), path("t0")}, {in.at(1), path("t1")}, {in.at(2), path("t2")}, {in.at(3), path("t3")}});
+        QVERIFY(queue.take(in.at(1), path("other"), nullptr).ok());
+        QVERIFY(queue.take(in.at(0), path("t0"), nullptr).ok());
+        queue.stop();
+        QVERIFY(QFileInfo::exists(path("other")) && QFileInfo::exists(path("t0")));
+        QVERIFY(!QFileInfo::exists(path("t1")) && !QFileInfo::exists(path("t2")) && !QFileInfo::exists(path("t3")));
+        QCOMPARE(everything(tmp()), QStringList());
+        // The queue can be used again.
+        QVERIFY(queue.take(in.at(2), path("t2"), nullptr).ok());
+        QCOMPARE(QFileInfo(path("t2")).size(), qint64(44 + 408));
+    }
+
+    // The export through the queue shows the same messages in the same
+    // order, lists the same names and leaves the same files as the export
+    // converting one sound at a time; two sounds of one name are written in
+    // list order (the later one wins).
+    void exportAsOneAtATime_data()
+    {
+        QTest::addColumn<QStringList>("fakes");
+        QTest::addColumn<QStringList>("names");  // the names listed
+        QTest::addColumn<int>("failures");       // "Wrong data in file" boxes
+        QTest::newRow("all well, the first slowest")
+            << QStringList{"0", slow} << QStringList{"A.wav", "B.wav", "C.wav", "D.wav", "A.wav"} << 0;
+        QTest::newRow("failures, one slow, one fast")
+            << QStringList{"1", slow + fails("Invalid argument"), "3", fails("Option not found")}
+            << QStringList{"A.wav", "C.wav", "A.wav"} << 2;
+        QTest::newRow("the later of two equal names fails slowly")
+            << QStringList{"4", slow + fails("Invalid argument")} << QStringList{"A.wav", "B.wav", "C.wav", "D.wav"}
+            << 1;
+        QTest::newRow("a crash after a slow success") << QStringList{"0", slow, "2", QStringLiteral("FAKE_FFMPEG_CRASH=1\n")}
+                                                     << QStringList{"A.wav", "B.wav", "D.wav", "A.wav"} << 1;
+    }
+
+    void exportAsOneAtATime()
+    {
+        QFETCH(QStringList, fakes);
+        QFETCH(QStringList, names);
+        QFETCH(int, failures);
+        const QStringList in = sounds(5, fakes);
+        const QVector<SoundExporter::Row> rows{{QStringLiteral("A"), in.at(0), false},
+                                               {QStringLiteral("B"), in.at(1), false},
+                                               {QStringLiteral("group"), QString(), true},
+                                               {QStringLiteral("C"), in.at(2), false},
+                                               {QStringLiteral("D"), in.at(3), false},
+                                               {QStringLiteral("A"), in.at(4), false}};
+        struct Outcome {
+            QStringList shown;
+            QStringList names;
+            QMap<QString, QByteArray> folder;
+        };
+        auto runExport = [&](const char* name, bool parallel) {
+            const QString folder = path(QLatin1String(name));
+            QDir().mkpath(folder);
+            writeFile(QDir(folder).filePath("A.wav"), "an older A");
+            ScriptedDialogs dialogs;
+            dialogs.fileAnswers << QStringList{folder};
+            SoundExporter exporter;
+            ConversionQueue queue(fakeSetup());
+            if (parallel) {
+                exporter.setPlan([&queue](const QVector<Conversion::Job>& jobs) { queue.start(jobs); });
+                exporter.setConverter(ConversionReport::exportConverter(queue));
+            } else {
+                exporter.setConverter(ConversionReport::exportConverter(fakeSetup()));
+            }
+            const SoundExporter::Result r = exporter.run(rows, {});
+            Outcome o;
+            for (QString s : dialogs.shown())
+                o.shown << s.replace(folder, QStringLiteral("<folder>"));
+            o.names = r.names;
+            o.folder = contents(folder);
+            return o;
+        };
+        const Outcome one = runExport("one", false);
+        const Outcome many = runExport("many", true);
+        QCOMPARE(many.shown, one.shown);
+        QCOMPARE(many.shown.filter(QStringLiteral("Wrong data in file")).size(), failures);
+        QCOMPARE(many.names, one.names);
+        QCOMPARE(many.names, names);
+        QCOMPARE(many.folder, one.folder);
+        QCOMPARE(everything(tmp()), QStringList());
+    }
+};
+
+QTEST_MAIN(TestConversionQueue)
+#include "tst_conversionqueue.moc"
