@@ -18,7 +18,7 @@
 
 #include "kitfiles/kitsavecontroller.h"
 #include "model/kitdefaults.h"
-#include "sounds/audioconverter.h"
+#include "services/audioconverter.h"
 #include "sounds/conversionqueue.h"
 #include "sounds/conversionreport.h"
 #include "sounds/soundexport.h"

@@ -23,7 +23,7 @@
 // ahead of the ones taken, so samples nobody wants yet do not pile up.
 
 #include "model/conversionresult.h"
-#include "sounds/audioconverter.h"
+#include "services/audioconverter.h"
 #include "sounds/conversionreport.h"
 
 #include <QHash>
