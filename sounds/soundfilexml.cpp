@@ -13,6 +13,7 @@
 #include <QXmlStreamReader>
 
 #include <cerrno>
+#include <cstdio>
 
 namespace {
 
@@ -50,6 +51,45 @@ QString soundfilexml::listFilePath(Location location)
     const QString folder = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
     QDir().mkpath(folder);
     return QDir(folder).absoluteFilePath(soundListName);
+}
+
+namespace {
+
+bool takenName(const QString& path)
+{
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+constexpr int MAX_ASIDE_NUMBER = 999;
+
+} // namespace
+
+QString soundfilexml::asideFileName(const QString& fileName)
+{
+    const QString first = fileName + QStringLiteral(".bak");
+    if (!takenName(first))
+        return first;
+    for (int n = 1; n <= MAX_ASIDE_NUMBER; ++n) {
+        const QString name = fileName + QLatin1Char('.') + QString::number(n) + QStringLiteral(".bak");
+        if (!takenName(name))
+            return name;
+    }
+    return QString();
+}
+
+bool soundfilexml::keepAside(const QString& fileName, QString* asidePath)
+{
+    const QString aside = asideFileName(fileName);
+    if (aside.isEmpty())
+        return false;
+    // A plain rename: QFile::rename would copy the file when the rename
+    // fails, which blocks on a FIFO, and would not move a folder.
+    if (std::rename(QFile::encodeName(fileName).constData(), QFile::encodeName(aside).constData()) != 0)
+        return false;
+    if (asidePath)
+        *asidePath = aside;
+    return true;
 }
 
 bool soundfilexml::readSoundFileListXml(const QString& fileName, QVector<strSoundGroup>& soundGroupList)

@@ -88,6 +88,16 @@ public:
     // document was read.
     ReadResult readSoundFileList(QIODevice* device, QVector<strSoundGroup>& soundGroupList);
 
+    // Where a file that could not be read is kept: the first of
+    // <fileName>.bak, <fileName>.1.bak, <fileName>.2.bak, ...
+    // <fileName>.999.bak at which nothing exists yet, so that no copy kept
+    // earlier is ever replaced. Empty when every one of them is taken.
+    static QString asideFileName(const QString& fileName);
+    // Renames fileName (whatever it is: a file, a FIFO, a folder, a link) to
+    // asideFileName(fileName). False, with nothing changed, when no name is
+    // free or the rename fails. The kept name goes to *asidePath.
+    static bool keepAside(const QString& fileName, QString* asidePath);
+
     // Writes the groups to fileName, replacing the file only when the whole
     // text was written. False when it could not be written.
     bool writeSoundFileListXml(const QString& fileName, const QVector<strSoundGroup>& soundFileList);
