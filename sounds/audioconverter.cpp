@@ -1,5 +1,6 @@
 #include "audioconverter.h"
 
+#include "model/regularfile.h"
 #include "model/safefilereplace.h"
 
 #include <QCoreApplication>
@@ -167,7 +168,7 @@ void audioconverter::audioConverterRun(const QString& inFile, const QString& out
     // Opened for reading and writing, so that an input without samples
     // (ffmpeg wrote no file) gives an empty one and a header alone.
     QFile rawIn(rawPath);
-    if (!rawIn.open(QIODevice::ReadWrite)) {
+    if (!RegularFile::mayReplace(rawPath) || !rawIn.open(QIODevice::ReadWrite)) {
         qDebug() << "audioconverter: cannot read the samples of" << QFileInfo(inFile).completeBaseName();
         m_status.outputWritten = false;
         return;
