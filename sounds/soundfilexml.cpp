@@ -14,6 +14,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -259,7 +260,7 @@ void soundfilexml::parseGroupsMembers(QXmlStreamReader& reader, QVector<strSound
                 parseGruopMembers(reader, group, progress);
                 if (progress.status != ReadStatus::Ok)
                     return;
-                soundGroupList.append(group);
+                soundGroupList.append(std::move(group));
             } else if (!skipElement(reader, depth + 1, progress)) {
                 return;
             }
@@ -293,7 +294,7 @@ void soundfilexml::parseGruopMembers(QXmlStreamReader& reader, strSoundGroup& gr
                 // A sound without a name is named after its file.
                 if (sound.name.trimmed().isEmpty())
                     sound.name = SoundNames::nameFromFile(sound.file);
-                groupTemp.soundList.append(sound);
+                groupTemp.soundList.append(std::move(sound));
             } else if (!skipElement(reader, depth + 1, progress)) {
                 return;
             }

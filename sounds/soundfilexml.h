@@ -132,3 +132,8 @@ public:
     // A text for diagnostics: "GroupName:", "SoundName:", "SoundFile:" lines.
     QString groupListToString(const QVector<strSoundGroup>& soundGroupList);
 };
+
+// Both hold QStrings and QVectors only, which move as plain bytes: a list
+// that grows moves its entries instead of copying them.
+Q_DECLARE_TYPEINFO(soundfilexml::strSoundItem, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(soundfilexml::strSoundGroup, Q_MOVABLE_TYPE);
