@@ -84,8 +84,8 @@ bool soundfilexml::keepAside(const QString& fileName, QString* asidePath)
     const QString aside = asideFileName(fileName);
     if (aside.isEmpty())
         return false;
-    // A plain rename: QFile::rename would copy the file when the rename
-    // fails, which blocks on a FIFO, and would not move a folder.
+    // A plain rename: QFile::rename falls back to copying the file when the
+    // rename fails, and a copy of a FIFO would wait for a writer.
     if (std::rename(QFile::encodeName(fileName).constData(), QFile::encodeName(aside).constData()) != 0)
         return false;
     if (asidePath)
