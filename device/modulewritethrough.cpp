@@ -8,6 +8,7 @@
 #include "model/modulesoundqueue.h"
 #include "model/modulesync.h"
 #include "model/namecodec.h"
+#include "model/regularfile.h"
 #include "model/soundlistrules.h"
 
 #include <QCoreApplication>
@@ -402,8 +403,9 @@ bool ModuleWriteThrough::renameOnModule(const KitModel::SOUND_INDEX& sound, cons
         ModuleLayout::resolveCaseInsensitive(m_paths.prmPath, ModuleLayout::soundPrmRelativePath(sound.wave_No));
     if (prm.isEmpty())
         return false;
+    // Only a regular file: a FIFO would hold the read below for ever.
     QFile f(prm);
-    if (!f.open(QIODevice::ReadWrite))
+    if (!RegularFile::isRegular(prm) || !f.open(QIODevice::ReadWrite))
         return false;
     ModuleRecords::PrmRecord record;
     if (ModuleRecords::parsePrmRecord(f.read(ModuleRecords::PRM_RECORD_SIZE), &record) != ModuleRecords::PrmCheck::Ok

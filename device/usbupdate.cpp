@@ -3,6 +3,7 @@
 #include "model/modulelayout.h"
 #include "model/modulerecords.h"
 #include "services/audioconverter.h"
+#include "model/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -149,7 +150,7 @@ UsbUpdate::Failure UsbUpdate::writeOne(int threadId, int number, const QString& 
     // Only a complete stored WAV gets a record: a file under 44 bytes, of
     // another format or beyond the record's 32-bit lengths is a failure.
     QFile wav(tempWav);
-    if (!wav.open(QIODevice::ReadOnly)) {
+    if (!RegularFile::openForReading(wav)) {
         dropTemporaries();
         return InvalidWav;
     }

@@ -2,6 +2,7 @@
 
 #include "kitfileregistry.h"
 #include "kitfilewriter.h"
+#include "regularfile.h"
 #include "saverules.h"
 #include "soundaddress.h"
 
@@ -100,7 +101,7 @@ private:
         if (quint64(info.size()) != r.fileTotalLength)
             return SourceCheck::Modified;
         QFile file(r.file);
-        if (!file.open(QIODevice::ReadOnly))
+        if (!RegularFile::openForReading(file))
             return SourceCheck::CannotOpen;
         if (reader().judgeWaveTotalNumber(&file, layout(r)) != r.waveCount)
             return SourceCheck::CountDiffers;

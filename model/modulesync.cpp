@@ -3,6 +3,7 @@
 #include "kitsoundslots.h"
 #include "modulelayout.h"
 #include "modulerecords.h"
+#include "regularfile.h"
 #include "safefilereplace.h"
 #include "soundlistrules.h"
 #include "soundorder.h"
@@ -155,7 +156,7 @@ FileWrite writeKitChainBlock(const QString& globalIni, const QByteArray& block)
     if (globalIni.isEmpty() || !info.isFile())
         return FileWrite::Missing;
     QFile in(globalIni);
-    if (!in.open(QIODevice::ReadOnly))
+    if (!RegularFile::openForReading(in))
         return FileWrite::ReadFailed;
     const qint64 size = in.size();
     if (size < CHAIN_BLOCK_OFFSET || size - CHAIN_BLOCK_OFFSET < CHAIN_BLOCK_SIZE)

@@ -1,5 +1,6 @@
 #include "audioconverter.h"
 
+#include "model/regularfile.h"
 #include "model/safefilereplace.h"
 
 #include <QCoreApplication>
@@ -220,7 +221,7 @@ void audioconverter::writeStored(RawRun& run, const QString& inFile, const QStri
     // Opened for reading and writing, so that an input without samples
     // (ffmpeg wrote no file) gives an empty one and a header alone.
     QFile rawIn(run.rawPath);
-    if (!rawIn.open(QIODevice::ReadWrite)) {
+    if (!RegularFile::mayReplace(run.rawPath) || !rawIn.open(QIODevice::ReadWrite)) {
         qDebug() << "audioconverter: cannot read the samples of" << QFileInfo(inFile).completeBaseName();
         run.status.outputWritten = false;
         return;

@@ -1,5 +1,7 @@
 #include "driveprovider.h"
 
+#include "model/regularfile.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -42,7 +44,7 @@ namespace {
 bool readsOne(const QString& file)
 {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
+    if (!RegularFile::openForReading(f))
         return false;
     return f.read(8).trimmed() == "1";
 }

@@ -25,6 +25,7 @@
 #include "sounds/mediapreviewplayer.h"
 #include "sounds/previewcontroller.h"
 #include "sounds/previewsource.h"
+#include "sounds/soundgroupfilereport.h"
 #include "sounds/soundgroupmodel.h"
 #include "sounds/soundgroupscontroller.h"
 #include "sounds/soundlistcontroller.h"
@@ -96,10 +97,16 @@ void MainWindow1::initSoundGroupFile()
 void MainWindow1::importSoundList(QVector<soundfilexml::strSoundGroup>& groupList, QStandardItemModel* ItemModel,
                                   QString file)
 {
-    const bool read = soundfilexml().readSoundFileListXml(file, groupList);
-    if (!read && file == soundListFileName && QFileInfo(file).isFile()) {
-        qDebug() << "The sound group file" << file << "cannot be read; it is kept aside when the editor closes.";
+    const soundfilexml::ReadResult read = soundfilexml().readSoundFileList(file, groupList);
+    // The window starts without the groups of a file that is there but
+    // cannot be read; the user is told once the window is shown, and the
+    // file is kept aside when the window goes.
+    if (!read.ok() && read.status != soundfilexml::ReadStatus::Missing && file == soundListFileName) {
+        const QString aside = soundfilexml::asideFileName(file);
+        qDebug().noquote() << "The sound group file" << file << "cannot be read:" << SoundGroupFileReport::reason(read)
+                           << "- kept aside as" << (aside.isEmpty() ? QStringLiteral("(no free name)") : aside);
         soundListUnreadable = true;
+        SoundGroupFileReport::afterShow(this, file, read, aside);
     }
     soundListToItemModel(groupList, ItemModel);
 }
@@ -127,13 +134,14 @@ void MainWindow1::saveSoundList(QString outFile, QStandardItemModel* ItemModel)
     if (outFile.isEmpty() || !ItemModel)
         return;
     if (soundListUnreadable && outFile == soundListFileName) {
-        // Keep the file that could not be read instead of overwriting it.
-        const QString aside = outFile + QStringLiteral(".bak");
-        QFile::remove(aside);
-        if (!QFile::rename(outFile, aside)) {
+        // Keep the file that could not be read instead of overwriting it,
+        // under a name no earlier kept copy has.
+        QString aside;
+        if (!soundfilexml::keepAside(outFile, &aside)) {
             qDebug() << "The unreadable sound group file" << outFile << "could not be kept aside; it stays.";
             return;
         }
+        qDebug() << "The unreadable sound group file" << outFile << "is kept as" << aside;
         soundListUnreadable = false;
     }
     if (!soundfilexml().writeSoundFileListXml(outFile, SoundGroupModel::collect(ItemModel)))

@@ -1,13 +1,20 @@
 #include "soundfilexml.h"
 
+#include "model/regularfile.h"
 #include "model/soundnames.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
+#include <QFileInfo>
 #include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QXmlStreamReader>
+
+#include <cerrno>
+#include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -47,54 +54,263 @@ QString soundfilexml::listFilePath(Location location)
     return QDir(folder).absoluteFilePath(soundListName);
 }
 
-bool soundfilexml::readSoundFileListXml(const QString& fileName, QVector<strSoundGroup>& soundGroupList)
+namespace {
+
+bool takenName(const QString& path)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    const QFileInfo info(path);
+    return info.exists() || info.isSymLink();
+}
+
+constexpr int MAX_ASIDE_NUMBER = 999;
+
+} // namespace
+
+QString soundfilexml::asideFileName(const QString& fileName)
+{
+    const QString first = fileName + QStringLiteral(".bak");
+    if (!takenName(first))
+        return first;
+    for (int n = 1; n <= MAX_ASIDE_NUMBER; ++n) {
+        const QString name = fileName + QLatin1Char('.') + QString::number(n) + QStringLiteral(".bak");
+        if (!takenName(name))
+            return name;
+    }
+    return QString();
+}
+
+bool soundfilexml::keepAside(const QString& fileName, QString* asidePath)
+{
+    const QString aside = asideFileName(fileName);
+    if (aside.isEmpty())
         return false;
-    QDomDocument doc;
-    if (!doc.setContent(&file, false))
+    // A plain rename: QFile::rename falls back to copying the file when the
+    // rename fails, and a copy of a FIFO would wait for a writer.
+    if (std::rename(QFile::encodeName(fileName).constData(), QFile::encodeName(aside).constData()) != 0)
         return false;
-    const QDomElement root = doc.documentElement();
-    if (root.tagName() != QLatin1String("groups"))
-        return false;
-    parseGroupsMembers(root, soundGroupList);
+    if (asidePath)
+        *asidePath = aside;
     return true;
 }
 
-void soundfilexml::parseGroupsMembers(const QDomElement& element, QVector<strSoundGroup>& soundGroupList)
+bool soundfilexml::readSoundFileListXml(const QString& fileName, QVector<strSoundGroup>& soundGroupList)
 {
-    for (QDomNode node = element.firstChild(); !node.isNull(); node = node.nextSibling()) {
-        const QDomElement child = node.toElement();
-        if (child.isNull() || child.tagName() != QLatin1String("group"))
+    return readSoundFileList(fileName, soundGroupList).ok();
+}
+
+soundfilexml::ReadResult soundfilexml::readSoundFileList(const QString& fileName,
+                                                         QVector<strSoundGroup>& soundGroupList)
+{
+    ReadResult result;
+    const QFileInfo info(fileName);
+    if (fileName.isEmpty() || (!info.exists() && !info.isSymLink())) {
+        result.status = ReadStatus::Missing;
+        return result;
+    }
+    if (!RegularFile::isRegular(fileName)) {
+        result.status = ReadStatus::NotRegular;
+        return result;
+    }
+    QFile file(fileName);
+    errno = 0;
+    if (!RegularFile::openForReading(file, QIODevice::Text)) {
+        const int error = errno;
+        // Swapped for something else since the check above?
+        result.status = RegularFile::isRegular(fileName) ? ReadStatus::CannotOpen : ReadStatus::NotRegular;
+        if (result.status == ReadStatus::CannotOpen)
+            result.reason = error != 0 ? qt_error_string(error) : file.errorString();
+        return result;
+    }
+    if (file.size() > MAX_FILE_BYTES) {
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
+    return readSoundFileList(&file, soundGroupList);
+}
+
+namespace {
+
+using ReadStatus = soundfilexml::ReadStatus;
+
+// Skips the element whose start the reader is on, at nesting depth `depth`
+// (the root being 1), up to its end. False at an error or beyond the depth
+// bound.
+bool skipElement(QXmlStreamReader& reader, int depth, soundfilexml::ReadProgress& progress)
+{
+    int open = 1;
+    while (open > 0 && !reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (++open > soundfilexml::MAX_DEPTH - depth + 1) {
+                progress.status = ReadStatus::TooDeep;
+                return false;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --open;
+            break;
+        default:
+            break;
+        }
+    }
+    return open == 0;
+}
+
+bool isBlank(const QString& text)
+{
+    for (const QChar c : text) {
+        if (c != QLatin1Char(' ') && c != QLatin1Char('\t') && c != QLatin1Char('\n') && c != QLatin1Char('\r'))
+            return false;
+    }
+    return true;
+}
+
+// The text of the element whose start the reader is on, at depth `depth`:
+// its text and that of the elements inside it, in document order. As the
+// document model of the earlier reader had it, a run of character data
+// between two pieces of markup that is only white space (after references
+// are replaced) counts for nothing; CDATA sections always count. Ends after
+// the element's end; false at an error or beyond the depth bound.
+bool elementText(QXmlStreamReader& reader, int depth, soundfilexml::ReadProgress& progress, QString* text)
+{
+    text->clear();
+    QString run;
+    auto endRun = [&]() {
+        if (!isBlank(run))
+            text->append(run);
+        run.clear();
+    };
+    int open = 1;
+    while (open > 0 && !reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::Characters && !reader.isCDATA()) {
+            run.append(reader.text());
             continue;
-        strSoundGroup group;
-        groupClear(group);
-        parseGruopMembers(child, group);
-        soundGroupList.append(group);
+        }
+        endRun();
+        switch (token) {
+        case QXmlStreamReader::StartElement:
+            if (++open > soundfilexml::MAX_DEPTH - depth + 1) {
+                progress.status = ReadStatus::TooDeep;
+                return false;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            --open;
+            break;
+        case QXmlStreamReader::Characters:
+            text->append(reader.text());
+            break;
+        default:
+            break;
+        }
+    }
+    return open == 0;
+}
+
+} // namespace
+
+soundfilexml::ReadResult soundfilexml::readSoundFileList(QIODevice* device, QVector<strSoundGroup>& soundGroupList)
+{
+    ReadResult result;
+    QVector<strSoundGroup> groups;
+    ReadProgress progress;
+    QXmlStreamReader reader(device);
+    reader.setNamespaceProcessing(false);
+    // The whole document is read, so that anything malformed after the root
+    // refuses the file as before.
+    while (!reader.atEnd()) {
+        if (reader.readNext() != QXmlStreamReader::StartElement)
+            continue;
+        if (reader.qualifiedName() != QLatin1String("groups")) {
+            result.status = ReadStatus::NotGroups;
+            return result;
+        }
+        parseGroupsMembers(reader, groups, progress);
+        if (progress.status != ReadStatus::Ok) {
+            result.status = progress.status;
+            return result;
+        }
+    }
+    if (reader.hasError()) {
+        result.status = ReadStatus::Malformed;
+        result.reason = reader.errorString();
+        result.line = reader.lineNumber();
+        result.column = reader.columnNumber();
+        return result;
+    }
+    soundGroupList += groups;
+    return result;
+}
+
+void soundfilexml::parseGroupsMembers(QXmlStreamReader& reader, QVector<strSoundGroup>& soundGroupList,
+                                      ReadProgress& progress)
+{
+    constexpr int depth = 1;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (reader.qualifiedName() == QLatin1String("group")) {
+                if (++progress.groups > MAX_GROUPS) {
+                    progress.status = ReadStatus::TooManyGroups;
+                    return;
+                }
+                strSoundGroup group;
+                groupClear(group);
+                parseGruopMembers(reader, group, progress);
+                if (progress.status != ReadStatus::Ok)
+                    return;
+                soundGroupList.append(std::move(group));
+            } else if (!skipElement(reader, depth + 1, progress)) {
+                return;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            return;
+        default:
+            break;
+        }
     }
 }
 
-void soundfilexml::parseGruopMembers(const QDomElement& element, strSoundGroup& groupTemp)
+void soundfilexml::parseGruopMembers(QXmlStreamReader& reader, strSoundGroup& groupTemp, ReadProgress& progress)
 {
-    groupTemp.name = element.attribute(QStringLiteral("name"));
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName().trimmed() != QLatin1String("sound"))
-            continue;
-        strSoundItem sound;
-        soundClear(sound);
-        parseSoundMembers(child, sound.index, sound.name, sound.file, sound.waveLock, sound.start_cluster,
-                          sound.wave_length, sound.wave_start, sound.wave_end);
-        // A sound without a name is named after its file.
-        if (sound.name.trimmed().isEmpty())
-            sound.name = SoundNames::nameFromFile(sound.file);
-        groupTemp.soundList.append(sound);
+    constexpr int depth = 2;
+    groupTemp.name = reader.attributes().value(QStringLiteral("name")).toString();
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement:
+            if (reader.qualifiedName().trimmed() == QLatin1String("sound")) {
+                if (++progress.sounds > MAX_SOUNDS) {
+                    progress.status = ReadStatus::TooManySounds;
+                    return;
+                }
+                strSoundItem sound;
+                soundClear(sound);
+                parseSoundMembers(reader, sound.index, sound.name, sound.file, sound.waveLock, sound.start_cluster,
+                                  sound.wave_length, sound.wave_start, sound.wave_end, progress);
+                if (progress.status != ReadStatus::Ok)
+                    return;
+                // A sound without a name is named after its file.
+                if (sound.name.trimmed().isEmpty())
+                    sound.name = SoundNames::nameFromFile(sound.file);
+                groupTemp.soundList.append(std::move(sound));
+            } else if (!skipElement(reader, depth + 1, progress)) {
+                return;
+            }
+            break;
+        case QXmlStreamReader::EndElement:
+            return;
+        default:
+            break;
+        }
     }
 }
 
-void soundfilexml::parseSoundMembers(const QDomElement& element, QString& soundIndex, QString& soundName,
+void soundfilexml::parseSoundMembers(QXmlStreamReader& reader, QString& soundIndex, QString& soundName,
                                      QString& soundFile, QString& soundLock, QString& startCluster,
-                                     QString& waveLength, QString& waveStart, QString& waveEnd)
+                                     QString& waveLength, QString& waveStart, QString& waveEnd,
+                                     ReadProgress& progress)
 {
     Q_UNUSED(soundIndex)
     Q_UNUSED(soundLock)
@@ -102,11 +318,27 @@ void soundfilexml::parseSoundMembers(const QDomElement& element, QString& soundI
     Q_UNUSED(waveLength)
     Q_UNUSED(waveStart)
     Q_UNUSED(waveEnd)
-    for (QDomElement child = element.firstChildElement(); !child.isNull(); child = child.nextSiblingElement()) {
-        if (child.tagName() == QLatin1String("name"))
-            soundName = child.text();
-        else if (child.tagName() == QLatin1String("file"))
-            soundFile = child.text();
+    constexpr int depth = 3;
+    while (!reader.atEnd()) {
+        switch (reader.readNext()) {
+        case QXmlStreamReader::StartElement: {
+            QString* field = nullptr;
+            if (reader.qualifiedName() == QLatin1String("name"))
+                field = &soundName;
+            else if (reader.qualifiedName() == QLatin1String("file"))
+                field = &soundFile;
+            QString text;
+            if (field ? !elementText(reader, depth + 1, progress, &text) : !skipElement(reader, depth + 1, progress))
+                return;
+            if (field)
+                *field = text;
+            break;
+        }
+        case QXmlStreamReader::EndElement:
+            return;
+        default:
+            break;
+        }
     }
 }
 

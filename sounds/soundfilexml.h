@@ -18,7 +18,8 @@
 #include <QString>
 #include <QVector>
 
-class QDomElement;
+class QIODevice;
+class QXmlStreamReader;
 
 class soundfilexml {
 public:
@@ -45,10 +46,58 @@ public:
     enum class Location { WorkingFolder, AppData };
     static QString listFilePath(Location location);
 
+    // Bounds of a file that is read; a file beyond any of them is refused
+    // as a whole, before more of it is read. A real library lies far below
+    // them (the 415 device holds 9,999 sounds; the file nests four levels).
+    static constexpr int MAX_DEPTH = 256;
+    static constexpr int MAX_GROUPS = 10000;
+    static constexpr int MAX_SOUNDS = 100000;
+    static constexpr qint64 MAX_FILE_BYTES = qint64(128) * 1024 * 1024;
+
+    // Why a file could not be read.
+    enum class ReadStatus {
+        Ok,
+        Missing,        // nothing at the path
+        NotRegular,     // a folder, a FIFO, a device, a socket, a dangling link
+        CannotOpen,     // a regular file that could not be opened
+        TooLarge,       // more than MAX_FILE_BYTES
+        Malformed,      // not well-formed XML (or ends early)
+        NotGroups,      // the root element is not exactly "groups"
+        TooDeep,        // elements nested deeper than MAX_DEPTH
+        TooManyGroups,  // more than MAX_GROUPS groups
+        TooManySounds,  // more than MAX_SOUNDS sounds in all
+    };
+    struct ReadResult {
+        ReadStatus status = ReadStatus::Ok;
+        // CannotOpen: the system's reason; Malformed: the XML reader's.
+        QString reason;
+        // Malformed: where the reader stopped.
+        qint64 line = 0;
+        qint64 column = 0;
+        bool ok() const { return status == ReadStatus::Ok; }
+    };
+
     // Appends the groups of fileName to soundGroupList. False, with nothing
-    // appended, when the file cannot be opened or parsed or its root element
-    // is not exactly "groups".
+    // appended, when the file cannot be read (see readSoundFileList).
     bool readSoundFileListXml(const QString& fileName, QVector<strSoundGroup>& soundGroupList);
+    // The same with the reason. Only a regular file is opened (never
+    // waiting on a FIFO or a device); it is read as a stream, in time and
+    // memory linear in its size, within the bounds above.
+    ReadResult readSoundFileList(const QString& fileName, QVector<strSoundGroup>& soundGroupList);
+    // Reads the groups from an open device; appends them only when the whole
+    // document was read.
+    ReadResult readSoundFileList(QIODevice* device, QVector<strSoundGroup>& soundGroupList);
+
+    // Where a file that could not be read is kept: the first of
+    // <fileName>.bak, <fileName>.1.bak, <fileName>.2.bak, ...
+    // <fileName>.999.bak at which nothing exists yet, so that no copy kept
+    // earlier is ever replaced. Empty when every one of them is taken.
+    static QString asideFileName(const QString& fileName);
+    // Renames fileName (whatever it is: a file, a FIFO, a folder, a link) to
+    // asideFileName(fileName). False, with nothing changed, when no name is
+    // free or the rename fails. The kept name goes to *asidePath.
+    static bool keepAside(const QString& fileName, QString* asidePath);
+
     // Writes the groups to fileName, replacing the file only when the whole
     // text was written. False when it could not be written.
     bool writeSoundFileListXml(const QString& fileName, const QVector<strSoundGroup>& soundFileList);
@@ -56,11 +105,26 @@ public:
     // The document as writeSoundFileListXml writes it.
     static QByteArray toXml(const QVector<strSoundGroup>& soundFileList);
 
-    void parseGroupsMembers(const QDomElement& element, QVector<strSoundGroup>& soundGroupList);
-    void parseGruopMembers(const QDomElement& element, strSoundGroup& groupTemp);
-    void parseSoundMembers(const QDomElement& element, QString& soundIndex, QString& soundName, QString& soundFile,
+    // The parse steps. Each starts with the reader on the start of its
+    // element and returns after that element's end (or at the first
+    // error: the reader's own, or a bound, noted in `progress`). Elements
+    // and text they do not know are skipped; nesting is followed with a
+    // counter, never by recursion.
+    struct ReadProgress {
+        int groups = 0;
+        int sounds = 0;
+        ReadStatus status = ReadStatus::Ok;
+    };
+    // The root: one group per "group" child element, appended in order.
+    void parseGroupsMembers(QXmlStreamReader& reader, QVector<strSoundGroup>& soundGroupList,
+                            ReadProgress& progress);
+    // A group: its "name" attribute and one sound per "sound" child element.
+    void parseGruopMembers(QXmlStreamReader& reader, strSoundGroup& groupTemp, ReadProgress& progress);
+    // A sound: the text of its "name" and "file" child elements (the last of
+    // each counts); the other six are not touched.
+    void parseSoundMembers(QXmlStreamReader& reader, QString& soundIndex, QString& soundName, QString& soundFile,
                            QString& soundLock, QString& startCluster, QString& waveLength, QString& waveStart,
-                           QString& waveEnd);
+                           QString& waveEnd, ReadProgress& progress);
 
     void soundClear(strSoundItem& sound);
     void groupClear(strSoundGroup& group);
@@ -68,3 +132,8 @@ public:
     // A text for diagnostics: "GroupName:", "SoundName:", "SoundFile:" lines.
     QString groupListToString(const QVector<strSoundGroup>& soundGroupList);
 };
+
+// Both hold QStrings and QVectors only, which move as plain bytes: a list
+// that grows moves its entries instead of copying them.
+Q_DECLARE_TYPEINFO(soundfilexml::strSoundItem, Q_MOVABLE_TYPE);
+Q_DECLARE_TYPEINFO(soundfilexml::strSoundGroup, Q_MOVABLE_TYPE);

@@ -1,6 +1,7 @@
 #include "sounds/soundorderfile.h"
 
 #include "services/dialogservice.h"
+#include "model/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -58,8 +59,9 @@ bool importOrder(QWidget* parent, int shownRows, const QVector<KitModel::SOUND_I
     }
     const QString path = DialogService::getOpenFileName(parent, mw("Select the wave sort txt file."),
                                                         QStringLiteral(" "), QStringLiteral("txt(*.txt)"));
+    // Only a regular file: a FIFO or a device would keep the window waiting.
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly)) {
+    if (path.isEmpty() || !RegularFile::openForReading(file)) {
         openFileError(parent);
         return false;
     }

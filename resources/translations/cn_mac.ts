@@ -1918,6 +1918,53 @@ in length to show up correctly in the zeltor Orvane Beat Deck.</source>
     </message>
 </context>
 <context>
+    <name>SoundGroupFileReport</name>
+    <message>
+        <source>The sound group file cannot be read:</source>
+        <translation>无法读取音色分组文件：</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>它不是普通文件。</translation>
+    </message>
+    <message>
+        <source>It cannot be opened: %1</source>
+        <translation>无法打开该文件：%1</translation>
+    </message>
+    <message>
+        <source>It is larger than %1 MB.</source>
+        <translation>文件大于 %1 MB。</translation>
+    </message>
+    <message>
+        <source>It is not well-formed XML (line %1, column %2): %3</source>
+        <translation>XML 格式错误（第 %1 行，第 %2 列）：%3</translation>
+    </message>
+    <message>
+        <source>Its root element is not &quot;groups&quot;.</source>
+        <translation>根元素不是 &quot;groups&quot;。</translation>
+    </message>
+    <message>
+        <source>Its elements are nested deeper than %1 levels.</source>
+        <translation>元素嵌套超过 %1 层。</translation>
+    </message>
+    <message>
+        <source>It holds more than %1 groups.</source>
+        <translation>分组超过 %1 个。</translation>
+    </message>
+    <message>
+        <source>It holds more than %1 sounds.</source>
+        <translation>音色超过 %1 个。</translation>
+    </message>
+    <message>
+        <source>The editor starts without its groups. The file is left as it is, and the sound groups are not saved when the editor closes.</source>
+        <translation>编辑器启动时不载入其中的分组。该文件保持不变，编辑器关闭时不保存音色分组。</translation>
+    </message>
+    <message>
+        <source>The editor starts without its groups. When the editor closes, the file is kept aside as:</source>
+        <translation>编辑器启动时不载入其中的分组。编辑器关闭时，该文件将改名保留为：</translation>
+    </message>
+</context>
+<context>
     <name>TotalTreeView</name>
     <message>
         <source>Export Sound</source>

@@ -12,6 +12,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 bool writeFile(const QString& path, const QByteArray& bytes)
@@ -44,6 +46,10 @@ private slots:
         QVERIFY(QDir().mkpath(m_sys + "/block/sda/sda2"));
         QVERIFY(writeFile(m_sys + "/block/mmcblk0/removable", "1\n"));
         QVERIFY(QDir().mkpath(m_sys + "/block/mmcblk0/mmcblk0p1"));
+        // A disk whose flag is a FIFO without a writer: read, it would wait
+        // for ever.
+        QVERIFY(QDir().mkpath(m_sys + "/block/sdc/sdc1"));
+        QCOMPARE(::mkfifo(QFile::encodeName(m_sys + "/block/sdc/removable").constData(), 0600), 0);
     }
 
     void removableBlockDevice_data()
@@ -56,6 +62,8 @@ private slots:
         QTest::newRow("fixed disk") << "/dev/sda" << false;
         QTest::newRow("fixed partition") << "/dev/sda2" << false;
         QTest::newRow("unknown device") << "/dev/sdz1" << false;
+        QTest::newRow("flag is a FIFO") << "/dev/sdc" << false;
+        QTest::newRow("partition, flag is a FIFO") << "/dev/sdc1" << false;
         QTest::newRow("not a device") << "tmpfs" << false;
         QTest::newRow("fuse") << "fusefat" << false;
         QTest::newRow("empty") << "" << false;

@@ -3,14 +3,20 @@
 
 #include "sounds/soundfilexml.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using Group = soundfilexml::strSoundGroup;
 using Sound = soundfilexml::strSoundItem;
+using Status = soundfilexml::ReadStatus;
+Q_DECLARE_METATYPE(soundfilexml::ReadStatus)
 
 namespace {
 
@@ -40,6 +46,40 @@ QStringList describe(const QVector<Group>& groups)
             out << s.name + QLatin1Char('|') + s.file;
     }
     return out;
+}
+
+QByteArray repeated(const QByteArray& piece, int times)
+{
+    QByteArray out;
+    out.reserve(piece.size() * times);
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
+}
+
+// A document of `groups` groups of `perGroup` sounds each, as the program
+// writes it; sound k of group g is named "g-k" and lies at "/s/g/k.wav".
+QByteArray library(int groups, int perGroup)
+{
+    QByteArray out("<groups>\n");
+    for (int g = 0; g < groups; ++g) {
+        out += "    <group name=\"" + QByteArray::number(g) + "\">\n";
+        for (int k = 0; k < perGroup; ++k) {
+            const QByteArray n = QByteArray::number(g) + '-' + QByteArray::number(k);
+            out += "        <sound>\n            <name>" + n + "</name>\n            <file>/s/" + QByteArray::number(g)
+                + '/' + QByteArray::number(k) + ".wav</file>\n        </sound>\n";
+        }
+        out += "    </group>\n";
+    }
+    return out + "</groups>\n";
+}
+
+soundfilexml::ReadResult readBytes(const QByteArray& bytes, QVector<Group>& list)
+{
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    return soundfilexml().readSoundFileList(&buffer, list);
 }
 
 } // namespace
@@ -201,11 +241,187 @@ private slots:
         QCOMPARE(describe(list), QStringList{"[kept]"});
     }
 
+    // What the file holds is read as the earlier document-model reader
+    // read it: the text of an element with the text of elements inside it,
+    // runs of only white space left out, CDATA kept, the last name counts.
+    void textRules_data()
+    {
+        QTest::addColumn<QByteArray>("inner");
+        QTest::addColumn<QString>("loaded");
+        QTest::newRow("references") << QByteArray("<name>a&amp;b&#32;&#x20;c&lt;</name>") << "a&b  c<|";
+        QTest::newRow("blank run left out") << QByteArray("<name>N</name><file>  &#32;\t</file>") << "N|";
+        QTest::newRow("text of inner elements") << QByteArray("<name> a <b> </b>c<i>d</i></name>") << " a cd|";
+        QTest::newRow("CDATA kept") << QByteArray("<name>N</name><file><![CDATA[ ]]>x<![CDATA[  ]]></file>")
+                                    << "N| x  ";
+        QTest::newRow("comment splits a run") << QByteArray("<name>a<!-- c -->  <?pi x?>b</name>") << "ab|";
+        QTest::newRow("last name counts") << QByteArray("<name>1</name><file>f</file><name>2</name>") << "2|f";
+        QTest::newRow("other children") << QByteArray("<x><name>no</name></x><name>yes</name>") << "yes|";
+    }
+
+    void textRules()
+    {
+        QFETCH(QByteArray, inner);
+        QFETCH(QString, loaded);
+        QVector<Group> list;
+        const auto result = readBytes("<groups><group name=\"G\"><sound>" + inner + "</sound></group></groups>", list);
+        QVERIFY2(result.ok(), qPrintable(result.reason));
+        QCOMPARE(list.size(), 1);
+        QCOMPARE(list[0].soundList.size(), 1);
+        QCOMPARE(list[0].soundList[0].name + QLatin1Char('|') + list[0].soundList[0].file, loaded);
+    }
+
+    // Only direct children count: a group inside another element is none,
+    // and neither is a sound outside a group.
+    void onlyDirectChildren()
+    {
+        QVector<Group> list;
+        QVERIFY(readBytes("<groups><x><group name=\"in\"/></x><group name=\"out\"><y><sound><name>n</name></sound>"
+                          "</y><sound><name>s</name></sound></group><sound><name>t</name></sound></groups>",
+                          list)
+                    .ok());
+        QCOMPARE(describe(list), (QStringList{"[out]", "s|"}));
+    }
+
+    // A file beyond a bound, or not XML, is refused as a whole, with the
+    // reason; the list keeps what it held.
+    void bounds_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<Status>("status");
+        const int deep = soundfilexml::MAX_DEPTH;
+        // 50,000 levels: the document-model reader ran out of stack.
+        QTest::newRow("50,000 levels under the root")
+            << QByteArray("<groups>" + repeated("<a>", 50000) + repeated("</a>", 50000) + "</groups>") << Status::TooDeep;
+        QTest::newRow("50,000 levels in a name")
+            << QByteArray("<groups><group><sound><name>" + repeated("<a>", 50000) + repeated("</a>", 50000)
+                          + "</name></sound></group></groups>")
+            << Status::TooDeep;
+        QTest::newRow("50,000 levels, never closed") << QByteArray("<groups>" + repeated("<a>", 50000)) << Status::TooDeep;
+        QTest::newRow("deepest allowed")
+            << QByteArray("<groups>" + repeated("<a>", deep - 1) + repeated("</a>", deep - 1) + "</groups>") << Status::Ok;
+        QTest::newRow("one level more")
+            << QByteArray("<groups>" + repeated("<a>", deep) + repeated("</a>", deep) + "</groups>") << Status::TooDeep;
+        QTest::newRow("deepest allowed in a name")
+            << QByteArray("<groups><group><sound><name>" + repeated("<a>", deep - 4) + "x" + repeated("</a>", deep - 4)
+                          + "</name></sound></group></groups>")
+            << Status::Ok;
+        QTest::newRow("one level more in a name")
+            << QByteArray("<groups><group><sound><name>" + repeated("<a>", deep - 3) + repeated("</a>", deep - 3)
+                          + "</name></sound></group></groups>")
+            << Status::TooDeep;
+        QTest::newRow("most groups")
+            << QByteArray("<groups>" + repeated("<group/>", soundfilexml::MAX_GROUPS) + "</groups>") << Status::Ok;
+        QTest::newRow("one group more")
+            << QByteArray("<groups>" + repeated("<group/>", soundfilexml::MAX_GROUPS + 1) + "</groups>")
+            << Status::TooManyGroups;
+        QTest::newRow("one sound more, over two groups")
+            << QByteArray("<groups><group>" + repeated("<sound/>", soundfilexml::MAX_SOUNDS / 2) + "</group><group>"
+                          + repeated("<sound/>", soundfilexml::MAX_SOUNDS / 2 + 1) + "</group></groups>")
+            << Status::TooManySounds;
+        QTest::newRow("malformed") << QByteArray("<groups><group name=\"A\"></groups>") << Status::Malformed;
+        QTest::newRow("content after the root") << QByteArray("<groups/><groups/>") << Status::Malformed;
+        QTest::newRow("empty") << QByteArray() << Status::Malformed;
+        QTest::newRow("root differs in case") << QByteArray("<Groups/>") << Status::NotGroups;
+    }
+
+    void bounds()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(Status, status);
+        QVector<Group> list{group(QStringLiteral("kept"))};
+        const soundfilexml::ReadResult result = readBytes(text, list);
+        QCOMPARE(result.status, status);
+        if (status == Status::Ok)
+            return;
+        QCOMPARE(describe(list), QStringList{"[kept]"});
+        if (status == Status::Malformed) {
+            QVERIFY(!result.reason.isEmpty());
+            QVERIFY(result.line >= 1);
+        }
+    }
+
+    // The most sounds a file may hold, read back one by one.
+    void largeLibrary()
+    {
+        const int groups = 1000;
+        const int perGroup = soundfilexml::MAX_SOUNDS / groups;
+        const QString file = writeText(QStringLiteral("large.xml"), library(groups, perGroup));
+        QVector<Group> list;
+        const soundfilexml::ReadResult result = soundfilexml().readSoundFileList(file, list);
+        QVERIFY2(result.ok(), qPrintable(result.reason));
+        QCOMPARE(list.size(), groups);
+        for (int g = 0; g < groups; ++g) {
+            QCOMPARE(list[g].name, QString::number(g));
+            QCOMPARE(list[g].soundList.size(), perGroup);
+            for (int k = 0; k < perGroup; ++k) {
+                const Sound& s = list[g].soundList[k];
+                if (s.name != QStringLiteral("%1-%2").arg(g).arg(k) || s.file != QStringLiteral("/s/%1/%2.wav").arg(g).arg(k))
+                    QFAIL(qPrintable(QStringLiteral("group %1 sound %2: %3|%4").arg(g).arg(k).arg(s.name, s.file)));
+            }
+        }
+    }
+
+    // Only a regular file is opened: a FIFO without a writer, a folder or a
+    // dangling link is refused at once.
+    void notRegular_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("FIFO") << "fifo";
+        QTest::newRow("folder") << "folder";
+        QTest::newRow("link to a FIFO") << "link";
+        QTest::newRow("dangling link") << "dangling";
+    }
+
+    void notRegular()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir here;
+        const QString file = here.filePath(QStringLiteral("soundlist.xml"));
+        const QString fifo = here.filePath(QStringLiteral("fifo"));
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else if (kind == QLatin1String("folder"))
+            QVERIFY(QDir().mkpath(file));
+        else if (kind == QLatin1String("link"))
+            QVERIFY(QFile::link(fifo, file));
+        else
+            QVERIFY(QFile::link(here.filePath(QStringLiteral("gone.xml")), file));
+        QVector<Group> list;
+        QCOMPARE(soundfilexml().readSoundFileList(file, list).status, Status::NotRegular);
+        QVERIFY(list.isEmpty());
+    }
+
+    void tooLarge()
+    {
+        QFile f(path(QStringLiteral("huge.xml")));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        QVERIFY(f.write("<groups>") == 8);
+        // Sparse: no disk space is taken.
+        QVERIFY(f.resize(soundfilexml::MAX_FILE_BYTES + 1));
+        f.close();
+        QVector<Group> list;
+        QCOMPARE(soundfilexml().readSoundFileList(f.fileName(), list).status, Status::TooLarge);
+    }
+
+    void cannotOpen()
+    {
+        if (::geteuid() == 0)
+            QSKIP("the superuser reads a file without read permission");
+        const QString file = writeText(QStringLiteral("locked.xml"), "<groups/>");
+        QVERIFY(QFile::setPermissions(file, QFileDevice::WriteOwner));
+        QVector<Group> list;
+        const soundfilexml::ReadResult result = soundfilexml().readSoundFileList(file, list);
+        QCOMPARE(result.status, Status::CannotOpen);
+        QVERIFY(!result.reason.isEmpty());
+    }
+
     void missingFile()
     {
         QVector<Group> list;
         QVERIFY(!soundfilexml().readSoundFileListXml(path(QStringLiteral("none.xml")), list));
         QVERIFY(list.isEmpty());
+        QCOMPARE(soundfilexml().readSoundFileList(path(QStringLiteral("none.xml")), list).status, Status::Missing);
     }
 
     // Characters that XML cannot hold would make the whole file unreadable.

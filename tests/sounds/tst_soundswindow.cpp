@@ -22,6 +22,8 @@
 #include <QTranslator>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 constexpr bool mac = ZQE_FLAVOUR_MAC;
@@ -36,6 +38,29 @@ bool writeFile(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Everything the sound group file and its kept copies left in `folder`.
+void removeGroupFiles(const QString& folder)
+{
+    QDir dir(folder);
+    const QStringList names =
+        dir.entryList({QStringLiteral("soundlist.xml*")}, QDir::AllEntries | QDir::System | QDir::Hidden);
+    for (const QString& name : names) {
+        const QString path = dir.filePath(name);
+        if (QFileInfo(path).isDir() && !QFileInfo(path).isSymLink())
+            QDir(path).removeRecursively();
+        else
+            QFile::remove(path);
+    }
+}
+
+QByteArray repeated(const QByteArray& piece, int times)
+{
+    QByteArray out;
+    for (int i = 0; i < times; ++i)
+        out += piece;
+    return out;
 }
 
 QStringList groupNames(QStandardItemModel* model)
@@ -69,6 +94,7 @@ private slots:
         dialogs = new ScriptedDialogs;
         QFile::remove(groupFile());
         QFile::remove(groupFile() + QStringLiteral(".bak"));
+        removeGroupFiles(QFileInfo(groupFile()).path());
     }
 
     void cleanup()
@@ -164,6 +190,116 @@ private slots:
         QCOMPARE(readAll(groupFile() + QStringLiteral(".bak")), damaged);
         QCOMPARE(readAll(groupFile()),
                  QByteArray("<groups>\n    <group name=\"Default\"/>\n    <group name=\"Fresh\"/>\n</groups>\n"));
+    }
+
+    // A group file that cannot be read never keeps the window from
+    // starting: it starts with "Default", and once shown it says, once,
+    // which file it was, why, and where the file goes; when the window
+    // closes the file is kept aside and a fresh one written.
+    void unreadableGroupFileIsReported_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("nested 50,000 levels") << "deep" << "Its elements are nested deeper than 256 levels.";
+        QTest::newRow("FIFO") << "fifo" << "It is not a regular file.";
+        QTest::newRow("malformed") << "malformed" << "It is not well-formed XML (line 1, column 39): ";
+        QTest::newRow("too many sounds") << "many" << "It holds more than 100000 sounds.";
+        QTest::newRow("folder") << "folder" << "It is not a regular file.";
+    }
+
+    void unreadableGroupFileIsReported()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        const QString file = groupFile();
+        const QByteArray path = QFile::encodeName(file);
+        if (kind == QLatin1String("deep"))
+            QVERIFY(writeFile(file, "<groups>" + repeated("<a>", 50000) + repeated("</a>", 50000) + "</groups>"));
+        else if (kind == QLatin1String("fifo"))
+            QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+        else if (kind == QLatin1String("malformed"))
+            QVERIFY(writeFile(file, "<groups><group name=\"A\"><sound></group></groups>"));
+        else if (kind == QLatin1String("many"))
+            QVERIFY(writeFile(file, "<groups><group name=\"A\">" + repeated("<sound/>", soundfilexml::MAX_SOUNDS + 1)
+                                        + "</group></groups>"));
+        else
+            QVERIFY(QDir().mkpath(file));
+        const QString aside = file + QStringLiteral(".bak");
+
+        auto* w = new MainWindow1;
+        QCOMPARE(groupNames(w->soundListItemModel), QStringList{"Default"});
+        // Nothing is shown before the window is.
+        QCoreApplication::processEvents();
+        QVERIFY(dialogs->messages.isEmpty());
+        w->show();
+        QTRY_COMPARE(dialogs->messages.size(), 1);
+        const DialogService::Message& m = dialogs->messages.first();
+        QCOMPARE(m.title, QStringLiteral("Warning"));
+        QCOMPARE(m.parent, static_cast<QWidget*>(w));
+        const QStringList lines = m.text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines[0], QStringLiteral("The sound group file cannot be read:"));
+        QCOMPARE(lines[1], QDir::toNativeSeparators(file));
+        QVERIFY2(lines[2].startsWith(reason), qPrintable(lines[2]));
+        QCOMPARE(lines[3], QString());
+        QCOMPARE(lines[4],
+                 QStringLiteral("The editor starts without its groups. When the editor closes, the file is kept aside as:"));
+        QCOMPARE(lines[5], QDir::toNativeSeparators(aside));
+        // Once only.
+        w->hide();
+        w->show();
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs->messages.size(), 1);
+        delete w;
+
+        const QFileInfo kept(aside);
+        QVERIFY(kept.exists());
+        if (kind == QLatin1String("fifo"))
+            QVERIFY(!kept.isFile() && !kept.isDir());
+        else
+            QCOMPARE(kept.isDir(), kind == QLatin1String("folder"));
+        QCOMPARE(readAll(file), QByteArray("<groups>\n    <group name=\"Default\"/>\n</groups>\n"));
+    }
+
+    // A file that reads is not reported, and neither is a missing one.
+    void readableGroupFileIsNotReported()
+    {
+        auto* w = new MainWindow1;
+        w->show();
+        QCoreApplication::processEvents();
+        delete w;
+        QVERIFY(QFileInfo(groupFile()).isFile());
+        w = new MainWindow1;
+        w->show();
+        QCoreApplication::processEvents();
+        delete w;
+        QVERIFY(dialogs->messages.isEmpty());
+        QVERIFY(!QFileInfo::exists(groupFile() + QStringLiteral(".bak")));
+    }
+
+    // A second unreadable file is kept beside the first copy, never over it.
+    void keptAsideTwice()
+    {
+        const QString file = groupFile();
+        const QByteArray first("<groups><group name=\"First\">");
+        const QByteArray second("<groups><group name=\"Second\"></groups>");
+        QVERIFY(writeFile(file, first));
+        auto* w = new MainWindow1;
+        w->show();
+        QTRY_COMPARE(dialogs->messages.size(), 1);
+        QVERIFY(dialogs->messages[0].text.endsWith(QDir::toNativeSeparators(file + QStringLiteral(".bak"))));
+        delete w;
+        QCOMPARE(readAll(file + QStringLiteral(".bak")), first);
+
+        QVERIFY(writeFile(file, second));
+        w = new MainWindow1;
+        w->show();
+        QTRY_COMPARE(dialogs->messages.size(), 2);
+        QVERIFY(dialogs->messages[1].text.endsWith(QDir::toNativeSeparators(file + QStringLiteral(".1.bak"))));
+        delete w;
+        QCOMPARE(readAll(file + QStringLiteral(".bak")), first);
+        QCOMPARE(readAll(file + QStringLiteral(".1.bak")), second);
+        QCOMPARE(readAll(file), QByteArray("<groups>\n    <group name=\"Default\"/>\n</groups>\n"));
     }
 
     void nameForwarders()

@@ -15,6 +15,8 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <sys/stat.h>
+
 using namespace KitModel;
 
 namespace {
@@ -163,6 +165,31 @@ private slots:
                                              &rows));
         QCOMPARE(dialogs.shown(), QStringList{message});
         QCOMPARE(rows.size(), 1); // untouched
+    }
+
+    // Only a regular file is read: a FIFO without a writer or a folder
+    // chosen as the order file is refused at once.
+    void orderImportNotRegular_data()
+    {
+        QTest::addColumn<bool>("fifo");
+        QTest::newRow("FIFO") << true;
+        QTest::newRow("folder") << false;
+    }
+    void orderImportNotRegular()
+    {
+        QFETCH(bool, fifo);
+        ScriptedDialogs dialogs;
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("wave_sort.txt"));
+        if (fifo)
+            QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0600), 0);
+        else
+            QVERIFY(QDir().mkpath(file));
+        dialogs.fileAnswers << QStringList{file};
+        QVector<SoundRow> rows{SoundRow()};
+        QVERIFY(!SoundOrderFile::importOrder(nullptr, 2, {sound("Kick", 1, "/k"), sound("Snare", 2, "/s")}, &rows));
+        QCOMPARE(dialogs.shown(), QStringList{"Warning|Open file error."});
+        QCOMPARE(rows.size(), 1);
     }
 
     // --- the metronome list -------------------------------------------------------------

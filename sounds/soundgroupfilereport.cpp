@@ -1,0 +1,97 @@
+#include "sounds/soundgroupfilereport.h"
+
+#include "app/dialogservice.h"
+#include "sounds/soundmessages.h"
+
+#include <QDir>
+#include <QEvent>
+#include <QTimer>
+#include <QWidget>
+
+void SoundGroupFileReport::afterShow(QWidget* window, const QString& path, const soundfilexml::ReadResult& result,
+                                     const QString& asidePath)
+{
+    if (!window)
+        return;
+    new SoundGroupFileReport(window, text(path, result, asidePath));
+}
+
+SoundGroupFileReport::SoundGroupFileReport(QWidget* window, const QString& text)
+    : QObject(window)
+    , m_window(window)
+    , m_text(text)
+{
+    if (window->isVisible()) {
+        m_scheduled = true;
+        QTimer::singleShot(0, this, &SoundGroupFileReport::report);
+    } else {
+        window->installEventFilter(this);
+    }
+}
+
+bool SoundGroupFileReport::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_window && event->type() == QEvent::Show && !m_scheduled) {
+        m_scheduled = true;
+        m_window->removeEventFilter(this);
+        // After the show has been handled and the window has its first
+        // paint queued.
+        QTimer::singleShot(0, this, &SoundGroupFileReport::report);
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void SoundGroupFileReport::report()
+{
+    if (m_window)
+        DialogService::warning(m_window, SoundMessages::warning(), m_text);
+    deleteLater();
+}
+
+QString SoundGroupFileReport::reason(const soundfilexml::ReadResult& result)
+{
+    using Status = soundfilexml::ReadStatus;
+    switch (result.status) {
+    case Status::Ok:
+    case Status::Missing:
+        return QString();
+    case Status::NotRegular:
+        return tr("It is not a regular file.");
+    case Status::CannotOpen:
+        return tr("It cannot be opened: %1").arg(result.reason);
+    case Status::TooLarge:
+        return tr("It is larger than %1 MB.").arg(soundfilexml::MAX_FILE_BYTES / (1024 * 1024));
+    case Status::Malformed:
+        return tr("It is not well-formed XML (line %1, column %2): %3")
+            .arg(result.line)
+            .arg(result.column)
+            .arg(result.reason);
+    case Status::NotGroups:
+        return tr("Its root element is not \"groups\".");
+    case Status::TooDeep:
+        return tr("Its elements are nested deeper than %1 levels.").arg(soundfilexml::MAX_DEPTH);
+    case Status::TooManyGroups:
+        return tr("It holds more than %1 groups.").arg(soundfilexml::MAX_GROUPS);
+    case Status::TooManySounds:
+        return tr("It holds more than %1 sounds.").arg(soundfilexml::MAX_SOUNDS);
+    }
+    return QString();
+}
+
+QString SoundGroupFileReport::text(const QString& path, const soundfilexml::ReadResult& result,
+                                   const QString& asidePath)
+{
+    const QChar nl = QLatin1Char('\n');
+    QString out = tr("The sound group file cannot be read:") + nl + QDir::toNativeSeparators(path);
+    const QString why = reason(result);
+    if (!why.isEmpty())
+        out += nl + why;
+    out += nl + nl;
+    if (asidePath.isEmpty())
+        out += tr("The editor starts without its groups. The file is left as it is, and the sound groups are not "
+                  "saved when the editor closes.");
+    else
+        out += tr("The editor starts without its groups. When the editor closes, the file is kept aside as:") + nl
+            + QDir::toNativeSeparators(asidePath);
+    return out;
+}

@@ -1,0 +1,41 @@
+#pragma once
+// The report of a sound group file that could not be read at start-up: the
+// window starts without its groups, and once the window is first shown the
+// user is told, once, which file it was, why it could not be read and under
+// which name it is kept aside when the editor closes (sounds/soundfilexml.h,
+// keepAside), so that the next start reads a fresh file and nothing of the
+// old one is lost.
+
+#include "sounds/soundfilexml.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class QWidget;
+
+class SoundGroupFileReport final : public QObject {
+    Q_OBJECT
+public:
+    // Reports once `window` is first shown (at once when it is visible).
+    // The report belongs to the window and goes with it.
+    static void afterShow(QWidget* window, const QString& path, const soundfilexml::ReadResult& result,
+                          const QString& asidePath);
+
+    // The box's text: the file, the reason, and where it is kept (or that it
+    // stays, when asidePath is empty).
+    static QString text(const QString& path, const soundfilexml::ReadResult& result, const QString& asidePath);
+    // The reason alone, one line.
+    static QString reason(const soundfilexml::ReadResult& result);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    SoundGroupFileReport(QWidget* window, const QString& text);
+    void report();
+
+    QPointer<QWidget> m_window;
+    QString m_text;
+    bool m_scheduled = false;
+};
