@@ -10,7 +10,7 @@
 //   src.convert = ...;
 //   KitFileSave::Failure f = KitFileSave::gatherBin(doc, src);
 //   if (f.ok())
-//       f = KitFileSave::writeBin(doc, page, target, aside);
+//       f = KitFileSave::writeBin(doc, page, target);
 //   if (!f.ok())
 //       show KitFileSave::message(f) ...
 //
@@ -98,11 +98,10 @@ quint64 gatheredBinSize(const KitDocumentData& doc);
 
 // --- writing -------------------------------------------------------------------------
 
-// Builds the BIN from the gathered document and writes it: under `aside`
-// when given (a numbered name beside an existing target), else under a fresh
-// temporary name beside the target; the complete file then replaces the
-// target in one step. The target is never touched on failure and no partial
-// file is left. On success `changes` receives what the save changes in the
+// Builds the BIN from the gathered document and writes it: under a fresh
+// hidden temporary name beside the target (under `aside` when given); the
+// complete file then replaces the target in one step. The target is never
+// touched on failure and no partial file is left. On success `changes` receives what the save changes in the
 // document (applied by the caller).
 Failure writeBin(const KitDocumentData& doc, const KitSave::SavePage& page, const QString& target,
                  const QString& aside = QString(), KitSave::DocumentChanges* changes = nullptr);

@@ -7,7 +7,12 @@
 // dies half-way. A failed save removes its partial aside file; the result
 // says which step failed.
 //
-//   SafeFileReplace out(path, KitSave::numberedName(path, "bin", &counter));
+// The aside file is a hidden temporary of the editor's own that no one can
+// take for a kit file: ".zqe-save-<process>-<random>.tmp". One that a killed
+// save left behind (its process is gone and no one holds it open) is removed
+// by the next save into that folder.
+//
+//   SafeFileReplace out(path);
 //   if (!out.open() || !KitFileWriter::writeBin(cf, out.device()) ...)
 //       out.cancel();          // or simply let `out` go
 //   else if (!out.commit())
@@ -32,8 +37,8 @@ public:
 
     // Writes aside under asidePath (in the target's folder, which an atomic
     // rename needs; it must not exist yet) or, when empty, under a fresh
-    // temporary name there. A target that is a symbolic link stays one: the
-    // file it points to is replaced.
+    // temporary name there (the usual way). A target that is a symbolic link
+    // stays one: the file it points to is replaced.
     explicit SafeFileReplace(const QString& target, const QString& asidePath = QString());
     // Removes the aside file unless it was committed.
     ~SafeFileReplace();
@@ -58,6 +63,11 @@ public:
     // costs more than making such a file; it is still replaced in one step.
     void setSyncToDisk(bool sync) { m_sync = sync; }
 
+    // Stale temporaries are looked for at every open() by default. A writer
+    // of many files into one folder (converted sounds) looks once per folder
+    // and run, which is what a killed earlier run can have left.
+    void setCleanOncePerFolder(bool once) { m_cleanOnce = once; }
+
     // Marks a failure of the caller's own writing (a writer that returned
     // false) and cancels.
     void fail(Step step = Step::Write, const QString& reason = QString());
@@ -80,6 +90,13 @@ public:
 
     static const char* stepName(Step step);
 
+    // Whether fileName (no folder) has the form of the temporaries.
+    static bool isTemporaryName(const QString& fileName);
+    // Removes the temporaries in `folder` whose save has ended without
+    // removing them (a killed process); the number removed. A temporary
+    // that is still being written is left alone.
+    static int removeStaleTemporaries(const QString& folder);
+
 private:
     void setFailure(Step step, const QString& error);
     void removeAside();
@@ -92,4 +109,5 @@ private:
     bool m_opened = false;
     bool m_committed = false;
     bool m_sync = true;
+    bool m_cleanOnce = false;
 };

@@ -178,6 +178,7 @@ void audioconverter::audioConverterRun(const QString& inFile, const QString& out
     // sound).
     SafeFileReplace out(outFile);
     out.setSyncToDisk(false);
+    out.setCleanOncePerFolder(true);
     if (!out.open()) {
         qDebug() << "audioconverter: cannot write beside" << outFile << out.errorString();
         m_status.outputWritten = false;

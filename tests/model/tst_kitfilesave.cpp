@@ -161,7 +161,7 @@ struct Scenario {
 
 QStringList entries(const QString& dir)
 {
-    return QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 KitSave::SavePage versionPage()
@@ -208,11 +208,9 @@ int childSave(int argc, char** argv)
 #endif
     Failure f = KitFileSave::gatherBin(doc, src);
     if (f.ok()) {
-        int counter = 0;
-        const QString aside = QFileInfo::exists(target) ? KitSave::numberedName(target, "bin", &counter) : QString();
         std::printf("w\n");
         std::fflush(stdout);
-        f = KitFileSave::writeBin(doc, versionPage(), target, aside);
+        f = KitFileSave::writeBin(doc, versionPage(), target);
     }
     std::printf("%s\n", f.ok() ? "saved" : qPrintable(KitFileSave::message(f).text));
     std::fflush(stdout);
@@ -644,16 +642,27 @@ void TestKitFileSave::killedSaverKeepsAFileIntact()
         } else {
             ++keptOld;
         }
-        // Only aside files of a killed save may be left beside it.
+        // Only the hidden temporary of a killed save may be left beside it,
+        // never a name a kit file could have; the next save removes it.
+        int temporaries = 0;
         for (const QString& name : entries(sc.folder)) {
-            if (name.startsWith("kits"))
-                QVERIFY2(name == "kits.bin" || QRegularExpression("^kits\\d{9}\\.bin$").match(name).hasMatch()
-                             || name.endsWith(".part"),
-                         qPrintable(name));
+            if (SafeFileReplace::isTemporaryName(name))
+                ++temporaries;
+            else
+                QVERIFY2(!name.startsWith("kits") || name == "kits.bin", qPrintable(name));
         }
+        QVERIFY2(temporaries <= 1, qPrintable(where));
         delete child;
     }
     qInfo("killed 20 saves: %d left the old file, %d had replaced it", keptOld, tookNew);
+    // A save that runs to its end leaves nothing of the killed ones.
+    QProcess* last = startChild(sc.folder, target, 21, 0);
+    QVERIFY(last->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(last->exitCode(), 0);
+    delete last;
+    for (const QString& name : entries(sc.folder))
+        QVERIFY2(!SafeFileReplace::isTemporaryName(name) && (!name.startsWith("kits") || name == "kits.bin"),
+                 qPrintable(name));
 #endif
 }
 
