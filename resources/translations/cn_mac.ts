@@ -1857,6 +1857,18 @@ and save the current pad settings</source>
         <source>Index</source>
         <translation>序号</translation>
     </message>
+    <message>
+        <source>The data read back differs from the data written.</source>
+        <translation>读回的数据与写入的数据不一致.</translation>
+    </message>
+    <message>
+        <source>The file is shorter than one kit record.</source>
+        <translation>文件短于一个套鼓记录.</translation>
+    </message>
+    <message>
+        <source>The file cannot be mapped into memory.</source>
+        <translation>无法将文件映射到内存.</translation>
+    </message>
 </context>
 <context>
     <name>SelectKitNo</name>

@@ -9,10 +9,12 @@
 #include "app/mainwindow1.h"
 #include "app/startup.h"
 #include "device/driveprovider.h"
+#include "device/modulekitwrite.h"
 #include "device/modulesyncservice.h"
 #include "device/modulewritethrough.h"
 #include "model/kitbuilder.h"
 #include "model/modulelayout.h"
+#include "model/modulesync.h"
 #include "model/percussionpadfile1.h"
 #include "model/soundlistrules.h"
 #include "modulefixture.h"
@@ -124,6 +126,7 @@ private slots:
     void deleteRemovesFilesAndRows();
     void progressBlocksTheWindow();
     void kitWrittenInPlace();
+    void kitWriteThatCannotLandIsReported();
     void kitChainBlockOnly();
     void renameReachesTheModule();
     void unplugMidAdd();
@@ -412,11 +415,60 @@ void TestModuleWindow::kitWrittenInPlace()
         if (it.key() != QStringLiteral("k012.ini"))
             QCOMPARE(readAll(kitDir.filePath(it.key())), it.value());
     }
-    // A kit file deleted from the module is not made again.
-    QVERIFY(QFile::remove(kitDir.filePath(QStringLiteral("k013.ini"))));
-    emit w->sendUpdate(3, 13);
-    QVERIFY(!QFile::exists(kitDir.filePath(QStringLiteral("k013.ini"))));
     QVERIFY(dialogs->messages.isEmpty());
+    // A kit file deleted from the module is not made again, and the user is
+    // told which file could not be written.
+    const QString k13 = kitDir.filePath(QStringLiteral("k013.ini"));
+    QVERIFY(QFile::remove(k13));
+    emit w->sendUpdate(3, 13);
+    QVERIFY(!QFile::exists(k13));
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->messages.at(0).title, QStringLiteral("Open Error"));
+    QVERIFY2(dialogs->messages.at(0).text.startsWith(QStringLiteral("File location:") + QDir::toNativeSeparators(k13)
+                                                     + QStringLiteral("\r\n")),
+             qPrintable(dialogs->messages.at(0).text));
+}
+
+namespace {
+
+// A kit file access whose writes never reach the file, either way.
+struct NothingLands : ModuleKitWrite::FileAccess {
+    int writes = 0;
+    bool writeMapped(const QString&, const QByteArray&, QString*) override { return ++writes > 0; }
+    bool writePositioned(const QString&, const QByteArray&, QString*) override { return ++writes > 0; }
+};
+
+} // namespace
+
+void TestModuleWindow::kitWriteThatCannotLandIsReported()
+{
+    QVERIFY(enter({1, 2}));
+    const QDir kitDir(w->moduleWrite->paths().kitPath);
+    const QString k12 = kitDir.filePath(QStringLiteral("k012.ini"));
+    const QString global = ModuleSync::globalIniPath(w->moduleWrite->paths());
+    const QByteArray before12 = readAll(k12);
+    w->kitAttrList[11].kit_volume = 42;
+    w->kitChainList[0].isChainOpen = 1;
+    w->kitChainList[0].kit_chain_No = 0;
+    w->kitChainList[0].curKitChain[0][0] = 7;
+
+    NothingLands nothing;
+    ModuleKitWrite::setFileAccess(&nothing);
+    emit w->sendUpdate(3, 12);
+    QCOMPARE(nothing.writes, 2);  // the mapping, then the positioned write
+    QCOMPARE(readAll(k12), before12);
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->messages.at(0).title, QStringLiteral("Open Error"));
+    QCOMPARE(dialogs->messages.at(0).text, QStringLiteral("File location:") + QDir::toNativeSeparators(k12)
+                                               + QStringLiteral("\r\nThe data read back differs from the data written."));
+
+    // The write-through goes on with the next request.
+    emit w->sendUpdate(2, 0);
+    QCOMPARE(int(quint8(readAll(global).at(500))), 7);
+    ModuleKitWrite::setFileAccess(nullptr);
+    emit w->sendUpdate(3, 12);
+    QCOMPARE(readAll(k12).left(percussionpadfile::KIT_RECORD_SIZE), KitModel::moduleKitRecord(w->kitAttrList[11], 12));
+    QCOMPARE(dialogs->messages.size(), 1);
 }
 
 void TestModuleWindow::kitChainBlockOnly()
