@@ -319,8 +319,17 @@ void ModuleWriteThrough::onAddFinished(const ModuleSyncService::AddResult& resul
 
     endDialog();
     m_pages.setSoundPageEnabled(true);
-    if (!result.ok() && !result.disconnected && !m_gone)
-        DialogService::warning(m_parent, mw("Error"), ModuleSyncService::notAddedText(result), QMessageBox::Ok);
+    if (!result.ok() && !result.disconnected && !m_gone) {
+        // Each sound with why; a long list goes behind the details.
+        DialogService::Message m;
+        m.parent = m_parent;
+        m.icon = DialogService::Icon::Warning;
+        m.title = mw("Error");
+        m.text = ModuleSyncService::notAddedText(result);
+        m.detailedText = ModuleSyncService::notAddedDetails(result);
+        m.buttons = QMessageBox::Ok;
+        DialogService::show(m);
+    }
 }
 
 // ---- deleting --------------------------------------------------------------------------------

@@ -73,7 +73,8 @@ struct Failure {
     QString path;         // kit file, source or target concerned
     QString name;         // display name or sound text concerned
     int number = 0;       // kit number in the messages that carry one
-    QString detail;       // the system's reason, for the debug stream
+    QString detail;       // the failed step and the system's reason, for the debug stream
+    QString reason;       // the system's reason, shown after the message (empty: none known)
 
     bool ok() const { return kind == None; }
 };

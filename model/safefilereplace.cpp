@@ -175,7 +175,7 @@ bool SafeFileReplace::open()
     // Only a regular file is replaced: a folder, FIFO or device at the
     // target is left alone.
     if (!RegularFile::mayReplace(m_target)) {
-        setFailure(Step::OpenAside, QStringLiteral("not a regular file: %1").arg(m_target));
+        setFailure(Step::OpenAside, QCoreApplication::translate("MainWindow1", "It is not a regular file."));
         return false;
     }
     const QString folder = target.absolutePath();
@@ -276,7 +276,7 @@ void SafeFileReplace::removeAside()
     if (m_file.isOpen())
         m_file.close();
     if (!m_aside.isEmpty() && QFileInfo::exists(m_aside) && !QFile::remove(m_aside))
-        m_error += QStringLiteral(" (the partial file %1 could not be removed)").arg(m_aside);
+        qWarning("The partial file %s could not be removed", qPrintable(m_aside));
 }
 
 SafeFileReplace::Result SafeFileReplace::write(const QString& target, const std::function<bool(QIODevice*)>& writer,

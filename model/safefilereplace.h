@@ -5,7 +5,7 @@
 // renamed over the target in one step. A target is therefore either the old
 // file or the complete new one, also when the disk fills up or the program
 // dies half-way. A failed save removes its partial aside file; the result
-// says which step failed.
+// says which step failed and the system's reason.
 //
 // The aside file is a hidden temporary of the editor's own that no one can
 // take for a kit file: ".zqe-save-<process>-<random>.tmp". One that a killed
@@ -73,7 +73,15 @@ public:
     void fail(Step step = Step::Write, const QString& reason = QString());
 
     Step failedStep() const { return m_failed; }
+    // The reason of the first failure: the system's (QFileDevice's text, or
+    // strerror), for the user after the message of the failed step.
     QString errorString() const { return m_error; }
+    // The aside file's own error while it is open (a write that failed: the
+    // disk is full, the file too large); empty when there is none.
+    QString deviceError() const
+    {
+        return m_file.error() != QFileDevice::NoError ? m_file.errorString() : QString();
+    }
     QString target() const { return m_target; }
     QString asidePath() const { return m_aside; }
     bool isCommitted() const { return m_committed; }

@@ -27,6 +27,8 @@
 #include <QDir>
 #include <QFile>
 #include <QItemSelectionModel>
+#include <QMessageBox>
+#include <QTextEdit>
 #include <QMutex>
 #include <QPointer>
 #include <QProgressDialog>
@@ -123,6 +125,7 @@ private slots:
     void addThreeSounds();
     void addRepointsEveryUse();
     void workerFailureEndsTheAdd();
+    void notAddedBoxFitsTheScreen();
     void deleteRemovesFilesAndRows();
     void progressBlocksTheWindow();
     void kitWrittenInPlace();
@@ -307,6 +310,55 @@ void TestModuleWindow::workerFailureEndsTheAdd()
     QCOMPARE(rowText(2, 1), QStringLiteral("Ride"));
     QVERIFY(!QFile::exists(ModuleFixture::wavPath(m_disk->path(), m_options, 3)));
     QCOMPARE(w->addUsbWaveNumList, (QVector<quint16>{2, 4}));
+}
+
+void TestModuleWindow::notAddedBoxFitsTheScreen()
+{
+    QVERIFY(enter({1}));
+    // 300 sounds the converter refuses, some with names as long as a sound
+    // name may be.
+    QStringList files;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = i % 7 == 0 ? QStringLiteral("bad sound no.%1").arg(i, 3, 10, QLatin1Char('0'))
+                                         : QStringLiteral("bad%1").arg(i, 3, 10, QLatin1Char('0'));
+        files << source(name + QStringLiteral(".wav"));
+    }
+    QSignalSpy finished(w->moduleWrite->sync(), &ModuleSyncService::addFinished);
+    w->soundListPage->addFiles(files);
+    QVERIFY(finished.count() == 1 || finished.wait(60000));
+    QVERIFY(waitIdle());
+    QVERIFY2(dialogs->messages.size() == 1, qPrintable(dialogs->shown().join(QLatin1Char('\n')).left(2000)));
+    const DialogService::Message m = dialogs->messages.at(0);
+
+    // The text names the first five with why; the rest are in the details.
+    const QStringList lines = m.text.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 1 + ModuleSyncService::NOT_ADDED_SHOWN + 1);
+    QCOMPARE(lines.first(), QStringLiteral("These sounds were not added to the 415 device:"));
+    QVERIFY2(lines.at(2).startsWith(QStringLiteral("bad001 - The file could not be read or converted.")),
+             qPrintable(lines.at(2)));
+    QVERIFY2(lines.at(2).endsWith(QStringLiteral("(Invalid data found when processing input)")), qPrintable(lines.at(2)));
+    QCOMPARE(lines.last(), QStringLiteral("295 more sounds are listed in the details."));
+    const QStringList details = m.detailedText.split(QLatin1Char('\n'));
+    QCOMPARE(details.size(), 300);
+    QVERIFY(details.last().startsWith(QStringLiteral("bad299 - ")));
+
+    // The real box, with its details open, fits a 1366 x 768 screen.
+    std::unique_ptr<QMessageBox> box(DialogService::createBox(m));
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QAbstractButton* more = nullptr;
+    for (QAbstractButton* b : box->buttons()) {
+        if (box->buttonRole(b) == QMessageBox::ActionRole)
+            more = b;
+    }
+    QVERIFY(more);
+    more->click();
+    QApplication::processEvents();
+    const QSize size = box->frameGeometry().size();
+    QVERIFY2(size.width() <= 1366 && size.height() <= 768,
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    QVERIFY(box->findChild<QTextEdit*>());
+    QCOMPARE(box->findChild<QTextEdit*>()->toPlainText().count(QLatin1Char('\n')), 299);
 }
 
 void TestModuleWindow::deleteRemovesFilesAndRows()

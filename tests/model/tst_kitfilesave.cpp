@@ -30,6 +30,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 using Fixtures::fileBytes;
@@ -240,6 +241,7 @@ private slots:
     void kitIniSizeOfWhatIsWritten();
     void globalIni();
     void fullFileSystemKeepsTheOldFile();
+    void openFailuresSayWhy();
     void killedSaverKeepsAFileIntact();
 };
 
@@ -546,7 +548,9 @@ void TestKitFileSave::globalIni()
     QCOMPARE(f.kind, Failure::OpenFailed);
     const KitFileSave::Message m = KitFileSave::message(f);
     QVERIFY(m.yesButton);
-    QCOMPARE(m.text, QDir::toNativeSeparators(dir.filePath("missing/Global.ini")) + ":Fail to open file!");
+    // The system's reason is the second line.
+    QCOMPARE(m.text, QDir::toNativeSeparators(dir.filePath("missing/Global.ini"))
+                         + ":Fail to open file!\r\nNo such file or directory");
 }
 
 QProcess* TestKitFileSave::startChild(const QString& folder, const QString& target, int generation, qint64 limit)
@@ -580,9 +584,38 @@ void TestKitFileSave::fullFileSystemKeepsTheOldFile()
     QVERIFY2(kind == Failure::SoundDataFailed || kind == Failure::WriteFailed, qPrintable(output));
     QVERIFY2(!output.contains("saved"), qPrintable(output));
     QVERIFY(output.contains("Failed to write sound data!") || output.contains("Failed to write the file"));
+    // The system's reason follows the message.
+    QVERIFY2(output.contains("File too large"), qPrintable(output));
     QCOMPARE(fileBytes(target), old);
     QCOMPARE(entries(sc.folder), before);  // no partial file left
     delete child;
+#endif
+}
+
+void TestKitFileSave::openFailuresSayWhy()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("makes a FIFO");
+#else
+    // A FIFO in the target's place is never opened; the box says why.
+    QTemporaryDir dir;
+    Scenario sc;
+    QVERIFY(sc.make(dir.path()));
+    KitDocumentData doc;
+    sc.fill(doc);
+    const QString fifo = sc.path("Global.ini");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Failure f = KitFileSave::writeGlobalIni(doc, versionPage(), fifo);
+    QCOMPARE(f.kind, Failure::OpenFailed);
+    const KitFileSave::Message m = KitFileSave::message(f);
+    QCOMPARE(m.text, QDir::toNativeSeparators(fifo) + QStringLiteral(":Fail to open file!\r\nIt is not a regular file."));
+    QVERIFY(m.yesButton);
+    // A kit INI keeps its own message, with the reason after it.
+    QVERIFY(KitFileSave::gatherKitIni(doc, 0, sc.sources()).ok());
+    f = KitFileSave::writeKitIni(doc, 0, fifo);
+    QCOMPARE(f.kind, Failure::OpenFailed);
+    QCOMPARE(KitFileSave::message(f).text,
+             QDir::toNativeSeparators(fifo) + QStringLiteral(" open error.\r\nIt is not a regular file."));
 #endif
 }
 
