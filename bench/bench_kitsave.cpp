@@ -230,10 +230,8 @@ int main(int argc, char** argv)
                 KitFileSave::Failure f = KitFileSave::gatherBin(work, src);
                 gatherTimes.push_back(t.nsecsElapsed() / 1e9);
                 if (f.ok()) {
-                    int counter = 0;
-                    const QString aside = KitSave::numberedName(saveTarget, QStringLiteral("bin"), &counter);
                     KitSave::SavePage page;
-                    f = KitFileSave::writeBin(work, page, saveTarget, aside);
+                    f = KitFileSave::writeBin(work, page, saveTarget);
                 }
                 if (!f.ok()) {
                     std::fprintf(stderr, "save failed: %d %s\n", int(f.kind), qPrintable(f.detail));

@@ -8,6 +8,7 @@
 #include "sounds/metronomelist.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QProgressDialog>
 
 namespace {
@@ -90,7 +91,10 @@ void ModuleEntryController::showSoundProblem(QWidget* parent, const ModuleLoad::
         DialogService::warning(parent, mw("Error"), unmatchedText(load.unmatched), QMessageBox::Ok);
         break;
     case ModuleLoad::SoundStatus::CannotRead:
-        DialogService::warning(parent, mw("Warning"), mw("Read wave prm file failed, import failed."),
+        // The parameter file that could not be read, as the second line.
+        DialogService::warning(parent, mw("Warning"),
+                               mw("Read wave prm file failed, import failed.") + QStringLiteral("\r\n")
+                                   + QDir::toNativeSeparators(load.path),
                                QMessageBox::Ok);
         break;
     case ModuleLoad::SoundStatus::BadNumber:

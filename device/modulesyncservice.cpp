@@ -9,6 +9,8 @@
 #include <QThread>
 #include <QTimer>
 
+#include <algorithm>
+
 namespace {
 
 enum ItemState : quint8 { Waiting = 0, Written = 1, Failed = 2 };
@@ -106,6 +108,7 @@ bool ModuleSyncService::startAdd(const QVector<AddItem>& items)
     job->state.fill(Waiting, items.size());
     job->byteLength.fill(0, items.size());
     job->failure.fill(UsbUpdate::NotAttempted, items.size());
+    job->failReason.resize(items.size());
     m_waiting.push_back(std::move(job));
     if (!m_current)
         startNext();
@@ -194,6 +197,10 @@ ModuleSyncService::Worker ModuleSyncService::makeWorker(Job& job, int firstItem)
     connect(w.worker, &UsbUpdate::sendSoundWritten, this, [this, jobId](int t, int p, quint32 len) {
         if (m_current.get() == jobId)
             onSoundWritten(t, p, len);
+    });
+    connect(w.worker, &UsbUpdate::sendSoundFailReason, this, [this, jobId](int t, int p, const QString& r) {
+        if (m_current.get() == jobId)
+            onSoundFailReason(t, p, r);
     });
     connect(w.worker, &UsbUpdate::sendSoundFailed, this, [this, jobId](int t, int p, int f) {
         if (m_current.get() == jobId)
@@ -284,6 +291,16 @@ void ModuleSyncService::onSoundFailed(int threadId, int position, int failure)
     emit addProgress(++job.done, job.items.size());
 }
 
+void ModuleSyncService::onSoundFailReason(int threadId, int position, const QString& reason)
+{
+    Job& job = *m_current;
+    if (threadId < 1 || threadId > int(job.workers.size()))
+        return;
+    const int item = job.workers.at(size_t(threadId - 1)).firstItem + position;
+    if (item >= 0 && item < job.failReason.size() && job.state.at(item) == Waiting)
+        job.failReason[item] = reason;
+}
+
 void ModuleSyncService::onDelProgress()
 {
     Job& job = *m_current;
@@ -342,6 +359,7 @@ ModuleSyncService::AddResult ModuleSyncService::addResult(const Job& job) const
             n.source = item.source;
             n.name = item.name;
             n.reason = UsbUpdate::Failure(job.failure.at(i));
+            n.detail = job.failReason.value(i);
             r.notAdded.append(n);
         }
     }
@@ -397,12 +415,63 @@ void ModuleSyncService::waitForWorkers()
         loop.exec();
 }
 
+QString ModuleSyncService::notAddedLine(const NotAdded& n)
+{
+    const auto mw = [](const char* text) { return QCoreApplication::translate("MainWindow1", text); };
+    QString why;
+    switch (n.reason) {
+    case UsbUpdate::NumberOutOfRange:
+        why = mw("Its number is beyond the 9999 sounds of the 415 device.");
+        break;
+    case UsbUpdate::FolderFailed:
+        why = mw("The folder for it could not be made on the 415 device.");
+        break;
+    case UsbUpdate::ProgramMissing:
+        why = mw("Missing some files for the program!");
+        break;
+    case UsbUpdate::ConversionFailed:
+        why = mw("The file could not be read or converted.");
+        break;
+    case UsbUpdate::InvalidWav:
+        why = mw("The conversion gave no valid sound.");
+        break;
+    case UsbUpdate::WriteFailed:
+        why = mw("It could not be written to the 415 device (is its disk full?).");
+        break;
+    case UsbUpdate::None:
+    case UsbUpdate::NotAttempted:
+        why = mw("The adding stopped before this sound.");
+        break;
+    }
+    QString line = (n.name.isEmpty() ? n.source : n.name) + QStringLiteral(" - ") + why;
+    if (!n.detail.isEmpty())
+        line += QStringLiteral(" (") + n.detail + QLatin1Char(')');
+    return line;
+}
+
 QString ModuleSyncService::notAddedText(const AddResult& result)
 {
     QString text = QCoreApplication::translate("MainWindow1", "These sounds were not added to the 415 device:");
-    for (const NotAdded& n : result.notAdded) {
+    const int shown = std::min(int(result.notAdded.size()), NOT_ADDED_SHOWN);
+    for (int i = 0; i < shown; ++i) {
         text += QStringLiteral("\r\n");
-        text += n.name.isEmpty() ? n.source : n.name;
+        text += notAddedLine(result.notAdded.at(i));
+    }
+    if (result.notAdded.size() > shown) {
+        text += QStringLiteral("\r\n");
+        text += QCoreApplication::translate("MainWindow1", "%1 more sounds are listed in the details.")
+                    .arg(result.notAdded.size() - shown);
     }
     return text;
+}
+
+QString ModuleSyncService::notAddedDetails(const AddResult& result)
+{
+    if (result.notAdded.size() <= NOT_ADDED_SHOWN)
+        return QString();
+    QStringList lines;
+    lines.reserve(result.notAdded.size());
+    for (const NotAdded& n : result.notAdded)
+        lines << notAddedLine(n);
+    return lines.join(QLatin1Char('\n'));
 }

@@ -59,6 +59,7 @@ public:
         QString source;
         QString name;
         UsbUpdate::Failure reason = UsbUpdate::NotAttempted;
+        QString detail;  // the system's reason (a file's error, the converter's last line), may be empty
     };
     struct AddResult {
         QVector<AddedSound> added;   // in queue order
@@ -110,8 +111,16 @@ public:
     // Stops the running job after its current sound and ends the waiting ones.
     void abort();
 
-    // The message naming the sounds an add did not write (context MainWindow1).
+    // The message naming the sounds an add did not write, each with why
+    // (context MainWindow1): the first NOT_ADDED_SHOWN of them, and a line
+    // pointing to the details when there are more.
     static QString notAddedText(const AddResult& result);
+    // Every sound with why, for the box's details; empty when the text
+    // shows them all.
+    static QString notAddedDetails(const AddResult& result);
+    // One line of them: the name (or source) and why it was not added.
+    static QString notAddedLine(const NotAdded& sound);
+    static constexpr int NOT_ADDED_SHOWN = 5;
 
 public slots:
     // True when the module is there; otherwise stops the jobs and sends
@@ -145,6 +154,7 @@ private:
         QVector<quint8> state;
         QVector<quint32> byteLength;
         QVector<int> failure;
+        QVector<QString> failReason;
         QStringList delFailed;
         int done = 0;
         std::vector<Worker> workers;
@@ -158,6 +168,7 @@ private:
     Worker makeWorker(Job& job, int firstItem);
     void onSoundWritten(int threadId, int position, quint32 byteLength);
     void onSoundFailed(int threadId, int position, int failure);
+    void onSoundFailReason(int threadId, int position, const QString& reason);
     void onDelProgress();
     void onJobFinished(int threadId);
     void finishCurrent();

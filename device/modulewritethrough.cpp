@@ -110,7 +110,10 @@ void ModuleWriteThrough::recvUpdate(int flag, int kitIndex)
     }
     if (kitIndex >= 1 && kitIndex <= KitModel::KIT_MAX_COUNT) {
         getKitIndexFromWaveList(kitIndex);
-        writeKitToDevice(kitIndex);
+        // A kit that could not be written has been reported; the next
+        // request runs as usual.
+        if (!writeKitToDevice(kitIndex))
+            qWarning() << "Kit" << kitIndex << "was not written to the module";
     }
 }
 
@@ -301,8 +304,12 @@ void ModuleWriteThrough::onAddFinished(const ModuleSyncService::AddResult& resul
     if (!kits.isEmpty() && !m_gone && !result.disconnected) {
         // Their module files hold the old references: written again.
         const QVector<ModuleSync::SoundRow> rows = ModuleSync::rowsFromTable(table);
-        for (int k : kits)
-            ModuleKitWrite::refreshAndWriteKit(m_paths.kitPath, k + 1, m_doc.kitAttrList[k], rows);
+        for (int k : kits) {
+            ModuleKitWrite::Outcome outcome;
+            if (!ModuleKitWrite::refreshAndWriteKit(m_paths.kitPath, k + 1, m_doc.kitAttrList[k], rows, nullptr,
+                                                    &outcome))
+                reportKitWrite(outcome);
+        }
     }
     for (int k : kits)
         m_doc.notifyKitChanged(k);
@@ -313,8 +320,17 @@ void ModuleWriteThrough::onAddFinished(const ModuleSyncService::AddResult& resul
 
     endDialog();
     m_pages.setSoundPageEnabled(true);
-    if (!result.ok() && !result.disconnected && !m_gone)
-        DialogService::warning(m_parent, mw("Error"), ModuleSyncService::notAddedText(result), QMessageBox::Ok);
+    if (!result.ok() && !result.disconnected && !m_gone) {
+        // Each sound with why; a long list goes behind the details.
+        DialogService::Message m;
+        m.parent = m_parent;
+        m.icon = DialogService::Icon::Warning;
+        m.title = mw("Error");
+        m.text = ModuleSyncService::notAddedText(result);
+        m.detailedText = ModuleSyncService::notAddedDetails(result);
+        m.buttons = QMessageBox::Ok;
+        DialogService::show(m);
+    }
 }
 
 // ---- deleting --------------------------------------------------------------------------------
@@ -389,7 +405,22 @@ bool ModuleWriteThrough::writeKitToDevice(int kitNumber)
 {
     if (!m_hasModule || m_queue.isUDiskFlag || kitNumber < 1 || kitNumber > m_doc.kitAttrList.size())
         return false;
-    return ModuleKitWrite::writeKit(m_paths.kitPath, kitNumber, m_doc.kitAttrList.at(kitNumber - 1));
+    ModuleKitWrite::Outcome outcome;
+    if (ModuleKitWrite::writeKit(m_paths.kitPath, kitNumber, m_doc.kitAttrList.at(kitNumber - 1), &outcome))
+        return true;
+    reportKitWrite(outcome);
+    return false;
+}
+
+void ModuleWriteThrough::reportKitWrite(const ModuleKitWrite::Outcome& outcome)
+{
+    if (outcome.ok() || outcome.status == ModuleKitWrite::Outcome::OutOfRange)
+        return;
+    // The kit file that could not be written, and why.
+    QString text = mw("File location:") + QDir::toNativeSeparators(outcome.path);
+    if (!outcome.reason.isEmpty())
+        text += lineBreak + outcome.reason;
+    DialogService::warning(m_parent, mw("Open Error"), text, QMessageBox::Ok);
 }
 
 bool ModuleWriteThrough::renameOnModule(const KitModel::SOUND_INDEX& sound, const QString& newName)

@@ -17,6 +17,7 @@
 //   wt.setModule(entry.paths());     // once the module is the document
 //   connect(window, &W::sendUpdate, &wt, &ModuleWriteThrough::recvUpdate);
 
+#include "device/modulekitwrite.h"
 #include "device/modulesyncservice.h"
 #include "model/kitmodel.h"
 #include "model/modulelayout.h"
@@ -84,7 +85,8 @@ public:
     void addUsbWave();
     void deleteUsbWave();
     bool writeGlobalToDevice();
-    // Kit kitNumber (1 .. 100) into its module file; false when not written.
+    // Kit kitNumber (1 .. 100) into its module file; false when not
+    // written, and the user has been told which kit file and why.
     bool writeKitToDevice(int kitNumber);
     // Kit kitNumber's sound numbers from the sound list; waveList holds the rows used.
     bool getKitIndexFromWaveList(int kitNumber);
@@ -114,6 +116,7 @@ private:
     void onDeleteProgress(int done, int total);
     void onDeleteFinished(const ModuleSyncService::DeleteResult& result);
     void moduleGone();
+    void reportKitWrite(const ModuleKitWrite::Outcome& outcome);
     QProgressDialog* prepareDialog(const QString& label, int maximum);
     void showProgress(QProgressDialog* dialog, int value);
     void endDialog();

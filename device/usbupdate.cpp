@@ -25,21 +25,50 @@ bool ensureFolder(const QString& folder)
 }
 
 // Puts `from` in the place of `to`, replacing a file that is there.
-bool moveInto(const QString& from, const QString& to)
+bool moveInto(const QString& from, const QString& to, QString* reason)
 {
-    if (QFileInfo::exists(to) && !QFile::remove(to))
+    QFile old(to);
+    if (old.exists() && !old.remove()) {
+        *reason = old.errorString();
         return false;
-    return QFile::rename(from, to);
+    }
+    QFile file(from);
+    if (!file.rename(to)) {
+        *reason = file.errorString();
+        return false;
+    }
+    return true;
 }
 
-bool writeWhole(const QString& path, const QByteArray& bytes)
+bool writeWhole(const QString& path, const QByteArray& bytes, QString* reason)
 {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+        *reason = f.errorString();
         return false;
-    const bool ok = f.write(bytes) == bytes.size() && f.flush();
+    }
+    bool ok = f.write(bytes) == bytes.size() && f.flush();
+    if (!ok)
+        *reason = f.errorString();
     f.close();
-    return ok && f.error() == QFile::NoError;
+    if (ok && f.error() != QFile::NoError) {
+        *reason = f.errorString();
+        ok = false;
+    }
+    return ok;
+}
+
+// The converter's last line of error output: what ffmpeg says went wrong
+// (a file it cannot read, a full disk).
+QString lastLine(const QString& output)
+{
+    const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QString line = it->trimmed();
+        if (!line.isEmpty())
+            return line.left(200);
+    }
+    return QString();
 }
 
 } // namespace
@@ -106,7 +135,7 @@ int UsbUpdate::removeStaleTemporaries(const QString& folder)
 }
 
 UsbUpdate::Failure UsbUpdate::writeOne(int threadId, int number, const QString& source, const QString& name,
-                                       quint32* byteLength)
+                                       quint32* byteLength, QString* reason)
 {
     ModuleLayout::SoundLocation loc;
     if (!ModuleLayout::soundLocation(number, &loc)) {
@@ -119,6 +148,7 @@ UsbUpdate::Failure UsbUpdate::writeOne(int threadId, int number, const QString& 
         if (!ensureFolder(folder)) {
             qDebug().noquote() << tr("Failed to create the folder.") + QStringLiteral("\r\n") + tr("Folder Location: ")
                                           + folder;
+            *reason = QDir::toNativeSeparators(folder);
             return FolderFailed;
         }
     }
@@ -143,6 +173,7 @@ UsbUpdate::Failure UsbUpdate::writeOne(int threadId, int number, const QString& 
     }
     if (conv.kind != ConversionOutcome::Ok) {
         qDebug().noquote() << tr("Wrong data in file：") + QStringLiteral("\r\n") + conv.errorOutput;
+        *reason = lastLine(conv.errorOutput);
         dropTemporaries();
         return ConversionFailed;
     }
@@ -165,7 +196,7 @@ UsbUpdate::Failure UsbUpdate::writeOne(int threadId, int number, const QString& 
         dropTemporaries();
         return InvalidWav;
     }
-    if (!writeWhole(tempPrm, record)) {
+    if (!writeWhole(tempPrm, record, reason)) {
         qDebug().noquote() << tr("Open Error") << tempPrm;
         dropTemporaries();
         return WriteFailed;
@@ -174,12 +205,12 @@ UsbUpdate::Failure UsbUpdate::writeOne(int threadId, int number, const QString& 
     const QString wavTarget = QDir(dataFolder).filePath(loc.file + QLatin1String(ModuleLayout::WAV_SUFFIX));
     const QString prmTarget = QDir(prmFolder).filePath(loc.file + QLatin1String(ModuleLayout::PRM_SUFFIX));
     // The .wav first: a record never names a sound that is not there.
-    if (!moveInto(tempWav, wavTarget)) {
+    if (!moveInto(tempWav, wavTarget, reason)) {
         qDebug() << "Cannot put the sound in place:" << wavTarget;
         dropTemporaries();
         return WriteFailed;
     }
-    if (!moveInto(tempPrm, prmTarget)) {
+    if (!moveInto(tempPrm, prmTarget, reason)) {
         qDebug() << "Cannot put the record in place:" << prmTarget;
         QFile::remove(wavTarget);
         dropTemporaries();
@@ -211,12 +242,15 @@ bool UsbUpdate::generateStandardWave(int threadId)
             break;
         }
         quint32 byteLength = 0;
-        const Failure f = writeOne(threadId, numbers.at(i), sources.at(i), soundNames.at(i), &byteLength);
+        QString reason;
+        const Failure f = writeOne(threadId, numbers.at(i), sources.at(i), soundNames.at(i), &byteLength, &reason);
         if (f == None) {
             emit sendSoundWritten(threadId, i, byteLength);
             emit sendProgress(1);
             continue;
         }
+        if (!reason.isEmpty())
+            emit sendSoundFailReason(threadId, i, reason);
         emit sendSoundFailed(threadId, i, f);
         // A sound that failed by itself does not end the job; a missing
         // program, folder or a failed write would fail every sound after it.

@@ -103,6 +103,9 @@ signals:
     void sendSoundWritten(int threadId, int position, quint32 byteLength);
     // Sound `position` of work list threadId was not written (UsbUpdate::Failure).
     void sendSoundFailed(int threadId, int position, int failure);
+    // Sent just before sendSoundFailed when the failure has a reason of the
+    // system's (the converter's last line, a file's error, the folder).
+    void sendSoundFailReason(int threadId, int position, const QString& reason);
     // A file to delete could not be removed.
     void sendDelFailed(const QString& path);
     // The job has ended; completed is false when it stopped early. Sent
@@ -111,7 +114,8 @@ signals:
 
 private:
     bool stopRequested() const { return m_stop && m_stop->loadAcquire() != 0; }
-    Failure writeOne(int threadId, int number, const QString& source, const QString& name, quint32* byteLength);
+    Failure writeOne(int threadId, int number, const QString& source, const QString& name, quint32* byteLength,
+                     QString* reason);
 
     QString m_tempFolder;
     Converter m_converter;

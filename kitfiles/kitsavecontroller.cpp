@@ -115,13 +115,9 @@ void KitSaveController::saveBin(const QString& target)
         return;
     }
 
-    // An existing file is written under a numbered name beside it first and
-    // replaced by it only once the new file is complete.
-    QString aside;
-    if (QFileInfo::exists(target)) {
-        int counter = 0;
-        aside = KitSave::numberedName(target, QStringLiteral("bin"), &counter);
-    }
+    // The file is written under a hidden temporary name beside the target
+    // and replaces an existing file only once it is complete.
+    const bool replacing = QFileInfo::exists(target);
 
     openProgress(QCoreApplication::translate("MainWindow1", "The file is being generated..."), 1);
     setProgress(5);
@@ -138,7 +134,7 @@ void KitSaveController::saveBin(const QString& target)
     }
 
     KitSave::DocumentChanges changes;
-    f = KitFileSave::writeBin(*m_doc, m_hooks.page ? m_hooks.page() : KitSave::SavePage(), target, aside, &changes);
+    f = KitFileSave::writeBin(*m_doc, m_hooks.page ? m_hooks.page() : KitSave::SavePage(), target, QString(), &changes);
     if (!f.ok()) {
         hideProgress();
         showFailure(f);
@@ -150,9 +146,9 @@ void KitSaveController::saveBin(const QString& target)
     setProgress(100);
     hideProgress();
     const QString saved = QDir::fromNativeSeparators(target);
-    if (!aside.isEmpty() && m_hooks.loadedBin && m_hooks.reloadBin && saved == m_hooks.loadedBin())
+    if (replacing && m_hooks.loadedBin && m_hooks.reloadBin && saved == m_hooks.loadedBin())
         m_hooks.reloadBin(saved);
-    DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "successfully saved."), savedText(aside.isEmpty() ? target : saved));
+    DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "successfully saved."), savedText(replacing ? saved : target));
     enableControls(true);
 }
 
@@ -176,12 +172,11 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
 
     struct Planned {
         KitSave::KitIniTarget target;
-        QString aside;  // numbered name when an existing file is replaced
+        bool replacing = false;  // an existing file is replaced (once the new one is complete)
     };
     QVector<Planned> files;
-    int counter = 0;
     for (const KitSave::KitIniTarget& t : plan) {
-        Planned p{t, QString()};
+        Planned p{t, false};
         if (QFileInfo::exists(t.path)) {
             const int answer = DialogService::warning(
                 m_window, QCoreApplication::translate("MainWindow1", "Warning"),
@@ -190,8 +185,7 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
                 QMessageBox::Yes | QMessageBox::No);
             if (answer != QMessageBox::Yes)
                 continue;
-            p.aside = KitSave::numberedName(t.path, QStringLiteral("ini"), &counter);
-            ++counter;  // the counter runs across the save
+            p.replacing = true;
         }
         files.append(p);
     }
@@ -212,7 +206,7 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
             return;
         }
         KitSave::DocumentChanges changes;
-        f = KitFileSave::writeKitIni(*m_doc, kitIndex, p.target.path, p.aside, &changes);
+        f = KitFileSave::writeKitIni(*m_doc, kitIndex, p.target.path, QString(), &changes);
         if (!f.ok()) {
             hideProgress();
             showFailure(f);
@@ -220,7 +214,7 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
             return;
         }
         KitSave::applyChanges(*m_doc, changes);
-        if (!p.aside.isEmpty())
+        if (p.replacing)
             replaced.append(QDir::fromNativeSeparators(p.target.path));
         progress += int(step);
         setProgress(progress);

@@ -196,6 +196,7 @@ Failure fromWriteStep(SafeFileReplace& out, KitFileWriter::Status status)
 {
     Failure f;
     f.path = out.target();
+    f.reason = out.errorString();
     if (status == KitFileWriter::Status::SoundDataFailed)
         f.kind = Failure::SoundDataFailed;
     else if (out.failedStep() == SafeFileReplace::Step::OpenAside)
@@ -219,8 +220,14 @@ Failure writeReplacing(const QString& target, const QString& aside, Write write)
         return fromWriteStep(out, KitFileWriter::Status::OpenFailed);
     const KitFileWriter::Status status = write(out.device());
     if (status != KitFileWriter::Status::Ok) {
-        out.fail(SafeFileReplace::Step::Write, QLatin1String(KitFileWriter::statusText(status)));
-        return fromWriteStep(out, status);
+        // The target's own error (a full disk) is the reason when there is
+        // one; a sound that could not be read leaves the writer's status.
+        const QString reason = out.deviceError();
+        out.fail(SafeFileReplace::Step::Write,
+                 reason.isEmpty() ? QLatin1String(KitFileWriter::statusText(status)) : reason);
+        Failure f = fromWriteStep(out, status);
+        f.reason = reason;
+        return f;
     }
     if (!out.commit())
         return fromWriteStep(out, KitFileWriter::Status::CommitFailed);
@@ -489,6 +496,8 @@ Message message(const Failure& f)
     m.title = QCoreApplication::translate("MainWindow1", "Error");
     m.box = Message::Warning;
     const QString checkPath = QStringLiteral("\r\n") + QCoreApplication::translate("MainWindow1", "Please check path:") + f.path;
+    // The system's reason, when there is one, as the box's second line.
+    const QString reasonLine = f.reason.isEmpty() ? QString() : QStringLiteral("\r\n") + f.reason;
     switch (f.kind) {
     case Failure::None:
     case Failure::ConversionFailed:
@@ -532,15 +541,16 @@ Message message(const Failure& f)
             m.text = QDir::toNativeSeparators(f.path) + QCoreApplication::translate("MainWindow1", " open error.");
         else
             m.text = QDir::toNativeSeparators(f.path) + QLatin1Char(':') + QCoreApplication::translate("MainWindow1", "Fail to open file!");
+        m.text += reasonLine;
         m.yesButton = !f.kitIni;
         break;
     case Failure::SoundDataFailed:
         m.box = Message::Information;
-        m.text = QCoreApplication::translate("MainWindow1", "Failed to write sound data!");
+        m.text = QCoreApplication::translate("MainWindow1", "Failed to write sound data!") + reasonLine;
         break;
     case Failure::WriteFailed:
         m.yesButton = true;
-        m.text = QDir::toNativeSeparators(f.path) + QLatin1Char(':') + QCoreApplication::translate("MainWindow1", "Failed to write the file");
+        m.text = QDir::toNativeSeparators(f.path) + QLatin1Char(':') + QCoreApplication::translate("MainWindow1", "Failed to write the file") + reasonLine;
         break;
     }
     return m;

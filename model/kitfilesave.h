@@ -10,7 +10,7 @@
 //   src.convert = ...;
 //   KitFileSave::Failure f = KitFileSave::gatherBin(doc, src);
 //   if (f.ok())
-//       f = KitFileSave::writeBin(doc, page, target, aside);
+//       f = KitFileSave::writeBin(doc, page, target);
 //   if (!f.ok())
 //       show KitFileSave::message(f) ...
 //
@@ -79,7 +79,8 @@ struct Failure {
     QString path;         // kit file, source or target concerned
     QString name;         // display name or sound text concerned
     int number = 0;       // kit number in the messages that carry one
-    QString detail;       // the system's reason, for the debug stream
+    QString detail;       // the failed step and the system's reason, for the debug stream
+    QString reason;       // the system's reason, shown after the message (empty: none known)
 
     bool ok() const { return kind == None; }
 };
@@ -104,11 +105,10 @@ quint64 gatheredBinSize(const KitDocumentData& doc);
 
 // --- writing -------------------------------------------------------------------------
 
-// Builds the BIN from the gathered document and writes it: under `aside`
-// when given (a numbered name beside an existing target), else under a fresh
-// temporary name beside the target; the complete file then replaces the
-// target in one step. The target is never touched on failure and no partial
-// file is left. On success `changes` receives what the save changes in the
+// Builds the BIN from the gathered document and writes it: under a fresh
+// hidden temporary name beside the target (under `aside` when given); the
+// complete file then replaces the target in one step. The target is never
+// touched on failure and no partial file is left. On success `changes` receives what the save changes in the
 // document (applied by the caller).
 Failure writeBin(const KitDocumentData& doc, const KitSave::SavePage& page, const QString& target,
                  const QString& aside = QString(), KitSave::DocumentChanges* changes = nullptr);

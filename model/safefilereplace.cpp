@@ -2,9 +2,13 @@
 
 #include "regularfile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QMutex>
 #include <QRandomGenerator>
+#include <QRegularExpression>
+#include <QSet>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -14,12 +18,34 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace {
 
 constexpr int FRESH_NAME_ATTEMPTS = 100;
+
+const QLatin1String TEMPORARY_PREFIX(".zqe-save-");
+const QLatin1String TEMPORARY_SUFFIX(".tmp");
+
+const QRegularExpression& temporaryPattern()
+{
+    static const QRegularExpression re(QStringLiteral("^\\.zqe-save-(\\d+)-[0-9a-f]{6}\\.tmp$"));
+    return re;
+}
+
+qint64 currentProcess()
+{
+    return QCoreApplication::applicationPid();
+}
+
+// The folders whose stale temporaries were looked for in this run (for the
+// writers that look once per folder).
+QMutex cleanedMutex;
+QSet<QString> cleanedFolders;
 
 #ifdef Q_OS_WIN
 bool syncHandle(int fd, QString* error)
@@ -46,6 +72,18 @@ bool renameOver(const QString& from, const QString& to, QString* error)
 void syncFolder(const QString&)
 {
     // MOVEFILE_WRITE_THROUGH has made the rename durable.
+}
+
+void holdWhileWriting(int)
+{
+    // An open file cannot be deleted while its handle is open: see removeIfStale.
+}
+
+bool removeIfStale(const QString& path, qint64 pid)
+{
+    // A file another process still writes is open without delete sharing,
+    // so removing it fails; one whose writer is gone is removed.
+    return pid != currentProcess() && QFile::remove(path);
 }
 #else
 bool syncHandle(int fd, QString* error)
@@ -77,6 +115,40 @@ void syncFolder(const QString& folder)
         ::close(fd);
     }
 }
+
+// The writer holds a lock on its temporary for as long as it writes, so a
+// save of another machine into a shared folder is not taken for a stale one.
+// A file system without locks simply does not lock.
+void holdWhileWriting(int fd)
+{
+    if (fd >= 0)
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
+}
+
+bool processIsGone(qint64 pid)
+{
+    if (pid <= 0 || pid == currentProcess())
+        return pid <= 0;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Stale: the process that made it has ended and no one holds its lock. Only
+// a regular file is touched (opened without blocking, never followed).
+bool removeIfStale(const QString& path, qint64 pid)
+{
+    if (!processIsGone(pid))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool removed = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        removed = ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
+}
 #endif
 
 } // namespace
@@ -103,18 +175,29 @@ bool SafeFileReplace::open()
     // Only a regular file is replaced: a folder, FIFO or device at the
     // target is left alone.
     if (!RegularFile::mayReplace(m_target)) {
-        setFailure(Step::OpenAside, QStringLiteral("not a regular file: %1").arg(m_target));
+        setFailure(Step::OpenAside, QCoreApplication::translate("MainWindow1", "It is not a regular file."));
         return false;
     }
     const QString folder = target.absolutePath();
+    bool look = true;
+    if (m_cleanOnce) {
+        QMutexLocker lock(&cleanedMutex);
+        look = !cleanedFolders.contains(folder);
+        cleanedFolders.insert(folder);
+    }
+    if (look)
+        removeStaleTemporaries(folder);
     const bool fresh = m_aside.isEmpty();
     for (int attempt = 0; attempt < (fresh ? FRESH_NAME_ATTEMPTS : 1); ++attempt) {
         if (fresh) {
-            m_aside = folder + QLatin1Char('/') + target.fileName() + QLatin1Char('.')
-                      + QString::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 16) + QStringLiteral(".part");
+            m_aside = folder + QLatin1Char('/') + TEMPORARY_PREFIX + QString::number(currentProcess())
+                      + QLatin1Char('-')
+                      + QStringLiteral("%1").arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+                      + TEMPORARY_SUFFIX;
         }
         m_file.setFileName(m_aside);
         if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+            holdWhileWriting(m_file.handle());
             m_opened = true;
             return true;
         }
@@ -193,7 +276,7 @@ void SafeFileReplace::removeAside()
     if (m_file.isOpen())
         m_file.close();
     if (!m_aside.isEmpty() && QFileInfo::exists(m_aside) && !QFile::remove(m_aside))
-        m_error += QStringLiteral(" (the partial file %1 could not be removed)").arg(m_aside);
+        qWarning("The partial file %s could not be removed", qPrintable(m_aside));
 }
 
 SafeFileReplace::Result SafeFileReplace::write(const QString& target, const std::function<bool(QIODevice*)>& writer,
@@ -210,6 +293,25 @@ SafeFileReplace::Result SafeFileReplace::write(const QString& target, const std:
     r.failed = out.failedStep();
     r.error = out.errorString();
     return r;
+}
+
+bool SafeFileReplace::isTemporaryName(const QString& fileName)
+{
+    return temporaryPattern().match(fileName).hasMatch();
+}
+
+int SafeFileReplace::removeStaleTemporaries(const QString& folder)
+{
+    const QDir dir(folder);
+    const QStringList names = dir.entryList({TEMPORARY_PREFIX + QLatin1Char('*') + TEMPORARY_SUFFIX},
+                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    int removed = 0;
+    for (const QString& name : names) {
+        const QRegularExpressionMatch m = temporaryPattern().match(name);
+        if (m.hasMatch() && removeIfStale(dir.filePath(name), m.captured(1).toLongLong()))
+            ++removed;
+    }
+    return removed;
 }
 
 const char* SafeFileReplace::stepName(Step step)

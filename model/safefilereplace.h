@@ -5,9 +5,14 @@
 // renamed over the target in one step. A target is therefore either the old
 // file or the complete new one, also when the disk fills up or the program
 // dies half-way. A failed save removes its partial aside file; the result
-// says which step failed.
+// says which step failed and the system's reason.
 //
-//   SafeFileReplace out(path, KitSave::numberedName(path, "bin", &counter));
+// The aside file is a hidden temporary of the editor's own that no one can
+// take for a kit file: ".zqe-save-<process>-<random>.tmp". One that a killed
+// save left behind (its process is gone and no one holds it open) is removed
+// by the next save into that folder.
+//
+//   SafeFileReplace out(path);
 //   if (!out.open() || !KitFileWriter::writeBin(cf, out.device()) ...)
 //       out.cancel();          // or simply let `out` go
 //   else if (!out.commit())
@@ -32,8 +37,8 @@ public:
 
     // Writes aside under asidePath (in the target's folder, which an atomic
     // rename needs; it must not exist yet) or, when empty, under a fresh
-    // temporary name there. A target that is a symbolic link stays one: the
-    // file it points to is replaced.
+    // temporary name there (the usual way). A target that is a symbolic link
+    // stays one: the file it points to is replaced.
     explicit SafeFileReplace(const QString& target, const QString& asidePath = QString());
     // Removes the aside file unless it was committed.
     ~SafeFileReplace();
@@ -58,12 +63,25 @@ public:
     // costs more than making such a file; it is still replaced in one step.
     void setSyncToDisk(bool sync) { m_sync = sync; }
 
+    // Stale temporaries are looked for at every open() by default. A writer
+    // of many files into one folder (converted sounds) looks once per folder
+    // and run, which is what a killed earlier run can have left.
+    void setCleanOncePerFolder(bool once) { m_cleanOnce = once; }
+
     // Marks a failure of the caller's own writing (a writer that returned
     // false) and cancels.
     void fail(Step step = Step::Write, const QString& reason = QString());
 
     Step failedStep() const { return m_failed; }
+    // The reason of the first failure: the system's (QFileDevice's text, or
+    // strerror), for the user after the message of the failed step.
     QString errorString() const { return m_error; }
+    // The aside file's own error while it is open (a write that failed: the
+    // disk is full, the file too large); empty when there is none.
+    QString deviceError() const
+    {
+        return m_file.error() != QFileDevice::NoError ? m_file.errorString() : QString();
+    }
     QString target() const { return m_target; }
     QString asidePath() const { return m_aside; }
     bool isCommitted() const { return m_committed; }
@@ -80,6 +98,13 @@ public:
 
     static const char* stepName(Step step);
 
+    // Whether fileName (no folder) has the form of the temporaries.
+    static bool isTemporaryName(const QString& fileName);
+    // Removes the temporaries in `folder` whose save has ended without
+    // removing them (a killed process); the number removed. A temporary
+    // that is still being written is left alone.
+    static int removeStaleTemporaries(const QString& folder);
+
 private:
     void setFailure(Step step, const QString& error);
     void removeAside();
@@ -92,4 +117,5 @@ private:
     bool m_opened = false;
     bool m_committed = false;
     bool m_sync = true;
+    bool m_cleanOnce = false;
 };

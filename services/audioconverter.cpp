@@ -232,6 +232,7 @@ void audioconverter::writeStored(RawRun& run, const QString& inFile, const QStri
     // sound).
     SafeFileReplace out(outFile);
     out.setSyncToDisk(false);
+    out.setCleanOncePerFolder(true);
     if (!out.open()) {
         qDebug() << "audioconverter: cannot write beside" << outFile << out.errorString();
         run.status.outputWritten = false;

@@ -3,6 +3,8 @@
 #include <QAbstractButton>
 #include <QInputDialog>
 
+#include <memory>
+
 namespace {
 
 DialogService::Handler* currentHandler = nullptr;
@@ -26,14 +28,8 @@ QMessageBox::Icon boxIcon(DialogService::Icon icon)
 
 int showRealBox(const DialogService::Message& m)
 {
-    QMessageBox box(boxIcon(m.icon), m.title, m.text, m.buttons, m.parent);
-    if (m.defaultButton != QMessageBox::NoButton)
-        box.setDefaultButton(m.defaultButton);
-    for (auto it = m.captions.cbegin(); it != m.captions.cend(); ++it) {
-        if (QAbstractButton* b = box.button(it.key()))
-            b->setText(it.value());
-    }
-    return box.exec();
+    const std::unique_ptr<QMessageBox> box(DialogService::createBox(m));
+    return box->exec();
 }
 
 QStringList showRealFileDialog(const DialogService::FileRequest& r, QString* selectedFilter)
@@ -71,6 +67,20 @@ QMessageBox::StandardButton simpleBox(DialogService::Icon icon, QWidget* parent,
 }
 
 } // namespace
+
+QMessageBox* DialogService::createBox(const Message& m)
+{
+    auto* box = new QMessageBox(boxIcon(m.icon), m.title, m.text, m.buttons, m.parent);
+    if (m.defaultButton != QMessageBox::NoButton)
+        box->setDefaultButton(m.defaultButton);
+    for (auto it = m.captions.cbegin(); it != m.captions.cend(); ++it) {
+        if (QAbstractButton* b = box->button(it.key()))
+            b->setText(it.value());
+    }
+    if (!m.detailedText.isEmpty())
+        box->setDetailedText(m.detailedText);
+    return box;
+}
 
 void DialogService::setHandler(Handler* handler)
 {

@@ -22,6 +22,9 @@ public:
         QMessageBox::StandardButton defaultButton = QMessageBox::NoButton;
         // Captions that replace the standard texts of some buttons.
         QMap<QMessageBox::StandardButton, QString> captions;
+        // Shown behind the box's "Show Details..." button, in a scrolling
+        // field, when not empty: a long list stays out of the box's text.
+        QString detailedText;
     };
 
     enum class FileKind { OpenFile, OpenFiles, SaveFile, Directory };
@@ -66,6 +69,9 @@ public:
 
     // Shows a box as described and returns the standard button pressed.
     static int show(const Message& message);
+    // The box that show() puts on screen for the message, not shown yet;
+    // the caller owns it.
+    static QMessageBox* createBox(const Message& message);
 
     static QMessageBox::StandardButton information(QWidget* parent, const QString& title, const QString& text,
         QMessageBox::StandardButtons buttons = QMessageBox::Ok,

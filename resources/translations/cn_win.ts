@@ -1873,6 +1873,50 @@ and save the current pad settings</source>
         <source>Index</source>
         <translation>序号</translation>
     </message>
+    <message>
+        <source>The data read back differs from the data written.</source>
+        <translation>读回的数据与写入的数据不一致.</translation>
+    </message>
+    <message>
+        <source>The file is shorter than one kit record.</source>
+        <translation>文件短于一个套鼓记录.</translation>
+    </message>
+    <message>
+        <source>The file cannot be mapped into memory.</source>
+        <translation>无法将文件映射到内存.</translation>
+    </message>
+    <message>
+        <source>It is not a regular file.</source>
+        <translation>不是普通文件.</translation>
+    </message>
+    <message>
+        <source>Its number is beyond the 9999 sounds of the 415 device.</source>
+        <translation>其编号超出415设备的9999个音色.</translation>
+    </message>
+    <message>
+        <source>The folder for it could not be made on the 415 device.</source>
+        <translation>无法在415设备上创建其文件夹.</translation>
+    </message>
+    <message>
+        <source>The file could not be read or converted.</source>
+        <translation>无法读取或转换该文件.</translation>
+    </message>
+    <message>
+        <source>The conversion gave no valid sound.</source>
+        <translation>转换后没有得到有效的音色.</translation>
+    </message>
+    <message>
+        <source>It could not be written to the 415 device (is its disk full?).</source>
+        <translation>无法写入415设备(设备磁盘是否已满?).</translation>
+    </message>
+    <message>
+        <source>The adding stopped before this sound.</source>
+        <translation>添加在此音色之前已停止.</translation>
+    </message>
+    <message>
+        <source>%1 more sounds are listed in the details.</source>
+        <translation>另有%1个音色列在详细信息中.</translation>
+    </message>
 </context>
 <context>
     <name>SelectKitNo</name>

@@ -176,6 +176,10 @@ private slots:
             << "number10000"
             << QStringList{QStringLiteral("Error|The number of sound can not exceed 9999."),
                            QStringLiteral("Error|Import failed.")};
+        QTest::newRow("short parameter file")
+            << "shortPrm"
+            << QStringList{QStringLiteral("Warning|Read wave prm file failed, import failed.\r\n%PRM205%"),
+                           QStringLiteral("Error|Import failed.")};
         QTest::newRow("no global.ini")
             << "noGlobal" << QStringList{QStringLiteral("Warning|Fail to read file, import failed.")};
         QTest::newRow("short kit file")
@@ -213,6 +217,11 @@ private slots:
         if (fault == QLatin1String("number10000"))
             QVERIFY(writeFile(ModuleFixture::prmPath(disk.path(), o, 205),
                               ModuleFixture::prmBytes(10000, "Big", 56)));
+        if (fault == QLatin1String("shortPrm"))
+            QVERIFY(writeFile(ModuleFixture::prmPath(disk.path(), o, 205), QByteArray(20, 'p')));
+        // The bad parameter file is named in its message.
+        for (QString& m : messages)
+            m.replace(QStringLiteral("%PRM205%"), QDir::toNativeSeparators(ModuleFixture::prmPath(disk.path(), o, 205)));
         if (fault == QLatin1String("shortKit"))
             QVERIFY(writeFile(modulePath(disk, QStringLiteral("KIT/k050.ini")), QByteArray(64, '\0')));
 

@@ -37,6 +37,32 @@ QByteArray readAll(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The kit file access with a mapping that drops the write (the bytes never
+// reach the file, as on FAT through FUSE), and, when `dropPlain` is set, a
+// positioned write that drops it too. Counts the calls of each way.
+struct DroppingAccess : ModuleKitWrite::FileAccess {
+    bool dropMapped = true;
+    bool dropPlain = false;
+    int mapped = 0;
+    int plain = 0;
+    bool writeMapped(const QString& path, const QByteArray& record, QString* reason) override
+    {
+        ++mapped;
+        return dropMapped || FileAccess::writeMapped(path, record, reason);
+    }
+    bool writePositioned(const QString& path, const QByteArray& record, QString* reason) override
+    {
+        ++plain;
+        return dropPlain || FileAccess::writePositioned(path, record, reason);
+    }
+};
+
+// Puts a file access in for the length of a scope.
+struct AccessScope {
+    explicit AccessScope(ModuleKitWrite::FileAccess* a) { ModuleKitWrite::setFileAccess(a); }
+    ~AccessScope() { ModuleKitWrite::setFileAccess(nullptr); }
+};
+
 // What the in-process converter saw and does.
 struct ConverterState {
     QAtomicInt calls;
@@ -106,6 +132,8 @@ private slots:
     void noThreadAfterService();
     void kitWrittenInPlace();
     void kitWriteNeverCreates();
+    void kitWriteVerified_data();
+    void kitWriteVerified();
 
 private:
     bool makeModule(const QVector<int>& sounds);
@@ -585,7 +613,11 @@ void TestModuleSyncService::kitWriteNeverCreates()
     const QString k50 = ModuleSync::kitFilePath(m_paths.kitPath, 50);
     QVERIFY(QFile::remove(k50));
     KitModel::soundKit kit;
-    QVERIFY(!ModuleKitWrite::writeKit(m_paths.kitPath, 50, kit));
+    ModuleKitWrite::Outcome outcome;
+    QVERIFY(!ModuleKitWrite::writeKit(m_paths.kitPath, 50, kit, &outcome));
+    QCOMPARE(outcome.status, ModuleKitWrite::Outcome::Missing);
+    QCOMPARE(outcome.path, k50);
+    QVERIFY(!outcome.reason.isEmpty());
     QVERIFY(!QFileInfo::exists(k50));
     QVERIFY(!ModuleKitWrite::writeKit(m_paths.kitPath, 101, kit));
     QVERIFY(!ModuleKitWrite::writeKit(m_paths.kitPath, 0, kit));
@@ -594,8 +626,64 @@ void TestModuleSyncService::kitWriteNeverCreates()
     const QString k51 = ModuleSync::kitFilePath(m_paths.kitPath, 51);
     QVERIFY(QFile::resize(k51, 100));
     const QByteArray before = readAll(k51);
-    QVERIFY(!ModuleKitWrite::writeKit(m_paths.kitPath, 51, kit));
+    QVERIFY(!ModuleKitWrite::writeKit(m_paths.kitPath, 51, kit, &outcome));
+    QCOMPARE(outcome.status, ModuleKitWrite::Outcome::Short);
+    QCOMPARE(outcome.reason, QStringLiteral("The file is shorter than one kit record."));
     QCOMPARE(readAll(k51), before);
+}
+
+void TestModuleSyncService::kitWriteVerified_data()
+{
+    QTest::addColumn<bool>("dropMapped");
+    QTest::addColumn<bool>("dropPlain");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<int>("plainWrites");
+    QTest::newRow("the mapping lands") << false << false << int(ModuleKitWrite::Outcome::Written) << 0;
+    QTest::newRow("the mapping drops it, the positioned write lands")
+        << true << false << int(ModuleKitWrite::Outcome::WrittenPlain) << 1;
+    QTest::newRow("neither lands") << true << true << int(ModuleKitWrite::Outcome::NotLanded) << 1;
+}
+
+void TestModuleSyncService::kitWriteVerified()
+{
+    QFETCH(bool, dropMapped);
+    QFETCH(bool, dropPlain);
+    QFETCH(int, status);
+    QFETCH(int, plainWrites);
+    const QString k12 = ModuleSync::kitFilePath(m_paths.kitPath, 12);
+    const QByteArray tail(7, '\x5A');
+    {
+        QFile f(k12);
+        QVERIFY(f.open(QIODevice::Append));
+        QCOMPARE(f.write(tail), qint64(tail.size()));
+    }
+    const QByteArray before = readAll(k12);
+    KitModel::soundKit kit;
+    kit.kit_name = QStringLiteral("Verified");
+    kit.kit_volume = 42;
+    const QByteArray record = KitModel::moduleKitRecord(kit, 12);
+    QVERIFY(before.left(record.size()) != record);
+
+    DroppingAccess access;
+    access.dropMapped = dropMapped;
+    access.dropPlain = dropPlain;
+    AccessScope scope(&access);
+    ModuleKitWrite::Outcome outcome;
+    const bool ok = ModuleKitWrite::writeKit(m_paths.kitPath, 12, kit, &outcome);
+    QCOMPARE(int(outcome.status), status);
+    QCOMPARE(ok, outcome.ok());
+    QCOMPARE(outcome.path, k12);
+    QCOMPARE(access.mapped, 1);  // the mapping is always the first way
+    QCOMPARE(access.plain, plainWrites);
+    const QByteArray after = readAll(k12);
+    QCOMPARE(after.size(), before.size());
+    QCOMPARE(after.right(tail.size()), tail);
+    if (ok) {
+        QCOMPARE(after.left(record.size()), record);
+    } else {
+        QCOMPARE(after, before);
+        QCOMPARE(outcome.reason, QStringLiteral("The data read back differs from the data written."));
+    }
 }
 
 QTEST_GUILESS_MAIN(TestModuleSyncService)

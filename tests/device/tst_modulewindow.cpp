@@ -9,10 +9,12 @@
 #include "app/mainwindow1.h"
 #include "app/startup.h"
 #include "services/driveprovider.h"
+#include "device/modulekitwrite.h"
 #include "device/modulesyncservice.h"
 #include "device/modulewritethrough.h"
 #include "model/kitbuilder.h"
 #include "model/modulelayout.h"
+#include "model/modulesync.h"
 #include "model/percussionpadfile1.h"
 #include "model/soundlistrules.h"
 #include "modulefixture.h"
@@ -28,6 +30,8 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QSpinBox>
+#include <QMessageBox>
+#include <QTextEdit>
 #include <QMutex>
 #include <QPointer>
 #include <QProgressDialog>
@@ -124,9 +128,11 @@ private slots:
     void addThreeSounds();
     void addRepointsEveryUse();
     void workerFailureEndsTheAdd();
+    void notAddedBoxFitsTheScreen();
     void deleteRemovesFilesAndRows();
     void progressBlocksTheWindow();
     void kitWrittenInPlace();
+    void kitWriteThatCannotLandIsReported();
     void kitChainBlockOnly();
     void renameReachesTheModule();
     void unplugMidAdd();
@@ -312,6 +318,55 @@ void TestModuleWindow::workerFailureEndsTheAdd()
     QCOMPARE(w->addUsbWaveNumList, (QVector<quint16>{2, 4}));
 }
 
+void TestModuleWindow::notAddedBoxFitsTheScreen()
+{
+    QVERIFY(enter({1}));
+    // 300 sounds the converter refuses, some with names as long as a sound
+    // name may be.
+    QStringList files;
+    for (int i = 0; i < 300; ++i) {
+        const QString name = i % 7 == 0 ? QStringLiteral("bad sound no.%1").arg(i, 3, 10, QLatin1Char('0'))
+                                         : QStringLiteral("bad%1").arg(i, 3, 10, QLatin1Char('0'));
+        files << source(name + QStringLiteral(".wav"));
+    }
+    QSignalSpy finished(w->moduleWrite->sync(), &ModuleSyncService::addFinished);
+    w->soundListPage->addFiles(files);
+    QVERIFY(finished.count() == 1 || finished.wait(60000));
+    QVERIFY(waitIdle());
+    QVERIFY2(dialogs->messages.size() == 1, qPrintable(dialogs->shown().join(QLatin1Char('\n')).left(2000)));
+    const DialogService::Message m = dialogs->messages.at(0);
+
+    // The text names the first five with why; the rest are in the details.
+    const QStringList lines = m.text.split(QStringLiteral("\r\n"));
+    QCOMPARE(lines.size(), 1 + ModuleSyncService::NOT_ADDED_SHOWN + 1);
+    QCOMPARE(lines.first(), QStringLiteral("These sounds were not added to the 415 device:"));
+    QVERIFY2(lines.at(2).startsWith(QStringLiteral("bad001 - The file could not be read or converted.")),
+             qPrintable(lines.at(2)));
+    QVERIFY2(lines.at(2).endsWith(QStringLiteral("(Invalid data found when processing input)")), qPrintable(lines.at(2)));
+    QCOMPARE(lines.last(), QStringLiteral("295 more sounds are listed in the details."));
+    const QStringList details = m.detailedText.split(QLatin1Char('\n'));
+    QCOMPARE(details.size(), 300);
+    QVERIFY(details.last().startsWith(QStringLiteral("bad299 - ")));
+
+    // The real box, with its details open, fits a 1366 x 768 screen.
+    std::unique_ptr<QMessageBox> box(DialogService::createBox(m));
+    box->show();
+    QVERIFY(QTest::qWaitForWindowExposed(box.get()));
+    QAbstractButton* more = nullptr;
+    for (QAbstractButton* b : box->buttons()) {
+        if (box->buttonRole(b) == QMessageBox::ActionRole)
+            more = b;
+    }
+    QVERIFY(more);
+    more->click();
+    QApplication::processEvents();
+    const QSize size = box->frameGeometry().size();
+    QVERIFY2(size.width() <= 1366 && size.height() <= 768,
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    QVERIFY(box->findChild<QTextEdit*>());
+    QCOMPARE(box->findChild<QTextEdit*>()->toPlainText().count(QLatin1Char('\n')), 299);
+}
+
 void TestModuleWindow::deleteRemovesFilesAndRows()
 {
     QVERIFY(enter({1, 2, 3, 17}));
@@ -418,11 +473,60 @@ void TestModuleWindow::kitWrittenInPlace()
         if (it.key() != QStringLiteral("k012.ini"))
             QCOMPARE(readAll(kitDir.filePath(it.key())), it.value());
     }
-    // A kit file deleted from the module is not made again.
-    QVERIFY(QFile::remove(kitDir.filePath(QStringLiteral("k013.ini"))));
-    emit w->sendUpdate(3, 13);
-    QVERIFY(!QFile::exists(kitDir.filePath(QStringLiteral("k013.ini"))));
     QVERIFY(dialogs->messages.isEmpty());
+    // A kit file deleted from the module is not made again, and the user is
+    // told which file could not be written.
+    const QString k13 = kitDir.filePath(QStringLiteral("k013.ini"));
+    QVERIFY(QFile::remove(k13));
+    emit w->sendUpdate(3, 13);
+    QVERIFY(!QFile::exists(k13));
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->messages.at(0).title, QStringLiteral("Open Error"));
+    QVERIFY2(dialogs->messages.at(0).text.startsWith(QStringLiteral("File location:") + QDir::toNativeSeparators(k13)
+                                                     + QStringLiteral("\r\n")),
+             qPrintable(dialogs->messages.at(0).text));
+}
+
+namespace {
+
+// A kit file access whose writes never reach the file, either way.
+struct NothingLands : ModuleKitWrite::FileAccess {
+    int writes = 0;
+    bool writeMapped(const QString&, const QByteArray&, QString*) override { return ++writes > 0; }
+    bool writePositioned(const QString&, const QByteArray&, QString*) override { return ++writes > 0; }
+};
+
+} // namespace
+
+void TestModuleWindow::kitWriteThatCannotLandIsReported()
+{
+    QVERIFY(enter({1, 2}));
+    const QDir kitDir(w->moduleWrite->paths().kitPath);
+    const QString k12 = kitDir.filePath(QStringLiteral("k012.ini"));
+    const QString global = ModuleSync::globalIniPath(w->moduleWrite->paths());
+    const QByteArray before12 = readAll(k12);
+    w->kitAttrList[11].kit_volume = 42;
+    w->kitChainList[0].isChainOpen = 1;
+    w->kitChainList[0].kit_chain_No = 0;
+    w->kitChainList[0].curKitChain[0][0] = 7;
+
+    NothingLands nothing;
+    ModuleKitWrite::setFileAccess(&nothing);
+    emit w->sendUpdate(3, 12);
+    QCOMPARE(nothing.writes, 2);  // the mapping, then the positioned write
+    QCOMPARE(readAll(k12), before12);
+    QCOMPARE(dialogs->messages.size(), 1);
+    QCOMPARE(dialogs->messages.at(0).title, QStringLiteral("Open Error"));
+    QCOMPARE(dialogs->messages.at(0).text, QStringLiteral("File location:") + QDir::toNativeSeparators(k12)
+                                               + QStringLiteral("\r\nThe data read back differs from the data written."));
+
+    // The write-through goes on with the next request.
+    emit w->sendUpdate(2, 0);
+    QCOMPARE(int(quint8(readAll(global).at(500))), 7);
+    ModuleKitWrite::setFileAccess(nullptr);
+    emit w->sendUpdate(3, 12);
+    QCOMPARE(readAll(k12).left(percussionpadfile::KIT_RECORD_SIZE), KitModel::moduleKitRecord(w->kitAttrList[11], 12));
+    QCOMPARE(dialogs->messages.size(), 1);
 }
 
 void TestModuleWindow::kitChainBlockOnly()

@@ -42,7 +42,7 @@ QByteArray fileBytes(const QString& path)
 
 QStringList files(const QString& dir)
 {
-    return QDir(dir).entryList(QDir::Files, QDir::Name);
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #endif
 
 using Fixtures::fileBytes;
@@ -161,7 +162,7 @@ struct Scenario {
 
 QStringList entries(const QString& dir)
 {
-    return QDir(dir).entryList(QDir::Files | QDir::NoDotAndDotDot, QDir::Name);
+    return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
 }
 
 KitSave::SavePage versionPage()
@@ -208,11 +209,9 @@ int childSave(int argc, char** argv)
 #endif
     Failure f = KitFileSave::gatherBin(doc, src);
     if (f.ok()) {
-        int counter = 0;
-        const QString aside = QFileInfo::exists(target) ? KitSave::numberedName(target, "bin", &counter) : QString();
         std::printf("w\n");
         std::fflush(stdout);
-        f = KitFileSave::writeBin(doc, versionPage(), target, aside);
+        f = KitFileSave::writeBin(doc, versionPage(), target);
     }
     std::printf("%s\n", f.ok() ? "saved" : qPrintable(KitFileSave::message(f).text));
     std::fflush(stdout);
@@ -243,6 +242,7 @@ private slots:
     void kitIniSizeOfWhatIsWritten();
     void globalIni();
     void fullFileSystemKeepsTheOldFile();
+    void openFailuresSayWhy();
     void killedSaverKeepsAFileIntact();
 };
 
@@ -593,7 +593,9 @@ void TestKitFileSave::globalIni()
     QCOMPARE(f.kind, Failure::OpenFailed);
     const KitFileSave::Message m = KitFileSave::message(f);
     QVERIFY(m.yesButton);
-    QCOMPARE(m.text, QDir::toNativeSeparators(dir.filePath("missing/Global.ini")) + ":Fail to open file!");
+    // The system's reason is the second line.
+    QCOMPARE(m.text, QDir::toNativeSeparators(dir.filePath("missing/Global.ini"))
+                         + ":Fail to open file!\r\nNo such file or directory");
 }
 
 QProcess* TestKitFileSave::startChild(const QString& folder, const QString& target, int generation, qint64 limit)
@@ -627,9 +629,38 @@ void TestKitFileSave::fullFileSystemKeepsTheOldFile()
     QVERIFY2(kind == Failure::SoundDataFailed || kind == Failure::WriteFailed, qPrintable(output));
     QVERIFY2(!output.contains("saved"), qPrintable(output));
     QVERIFY(output.contains("Failed to write sound data!") || output.contains("Failed to write the file"));
+    // The system's reason follows the message.
+    QVERIFY2(output.contains("File too large"), qPrintable(output));
     QCOMPARE(fileBytes(target), old);
     QCOMPARE(entries(sc.folder), before);  // no partial file left
     delete child;
+#endif
+}
+
+void TestKitFileSave::openFailuresSayWhy()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("makes a FIFO");
+#else
+    // A FIFO in the target's place is never opened; the box says why.
+    QTemporaryDir dir;
+    Scenario sc;
+    QVERIFY(sc.make(dir.path()));
+    KitDocumentData doc;
+    sc.fill(doc);
+    const QString fifo = sc.path("Global.ini");
+    QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    Failure f = KitFileSave::writeGlobalIni(doc, versionPage(), fifo);
+    QCOMPARE(f.kind, Failure::OpenFailed);
+    const KitFileSave::Message m = KitFileSave::message(f);
+    QCOMPARE(m.text, QDir::toNativeSeparators(fifo) + QStringLiteral(":Fail to open file!\r\nIt is not a regular file."));
+    QVERIFY(m.yesButton);
+    // A kit INI keeps its own message, with the reason after it.
+    QVERIFY(KitFileSave::gatherKitIni(doc, 0, sc.sources()).ok());
+    f = KitFileSave::writeKitIni(doc, 0, fifo);
+    QCOMPARE(f.kind, Failure::OpenFailed);
+    QCOMPARE(KitFileSave::message(f).text,
+             QDir::toNativeSeparators(fifo) + QStringLiteral(" open error.\r\nIt is not a regular file."));
 #endif
 }
 
@@ -689,16 +720,27 @@ void TestKitFileSave::killedSaverKeepsAFileIntact()
         } else {
             ++keptOld;
         }
-        // Only aside files of a killed save may be left beside it.
+        // Only the hidden temporary of a killed save may be left beside it,
+        // never a name a kit file could have; the next save removes it.
+        int temporaries = 0;
         for (const QString& name : entries(sc.folder)) {
-            if (name.startsWith("kits"))
-                QVERIFY2(name == "kits.bin" || QRegularExpression("^kits\\d{9}\\.bin$").match(name).hasMatch()
-                             || name.endsWith(".part"),
-                         qPrintable(name));
+            if (SafeFileReplace::isTemporaryName(name))
+                ++temporaries;
+            else
+                QVERIFY2(!name.startsWith("kits") || name == "kits.bin", qPrintable(name));
         }
+        QVERIFY2(temporaries <= 1, qPrintable(where));
         delete child;
     }
     qInfo("killed 20 saves: %d left the old file, %d had replaced it", keptOld, tookNew);
+    // A save that runs to its end leaves nothing of the killed ones.
+    QProcess* last = startChild(sc.folder, target, 21, 0);
+    QVERIFY(last->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(last->exitCode(), 0);
+    delete last;
+    for (const QString& name : entries(sc.folder))
+        QVERIFY2(!SafeFileReplace::isTemporaryName(name) && (!name.startsWith("kits") || name == "kits.bin"),
+                 qPrintable(name));
 #endif
 }
 

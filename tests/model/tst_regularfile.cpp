@@ -276,7 +276,8 @@ void TestRegularFile::fifoAsSaveTarget()
     struct stat st {};
     QCOMPARE(::lstat(QFile::encodeName(fifo).constData(), &st), 0);
     QVERIFY(S_ISFIFO(st.st_mode));
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::System | QDir::NoDotAndDotDot).filter(".part").size(), 0);
+    for (const QString& name : QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot))
+        QVERIFY2(!SafeFileReplace::isTemporaryName(name), qPrintable(name));
 }
 
 QTEST_GUILESS_MAIN(TestRegularFile)

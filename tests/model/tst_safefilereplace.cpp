@@ -109,7 +109,7 @@ int childWrite(int argc, char** argv)
             (void)std::fgetc(stdin);
     };
     const QByteArray bytes = content(generation, size);
-    SafeFileReplace out(target, KitSave::numberedName(target, QStringLiteral("bin"), nullptr));
+    SafeFileReplace out(target);
     if (!out.open())
         return 10 + int(out.failedStep());
     for (qint64 at = 0; at < size; at += block) {
@@ -148,6 +148,8 @@ private slots:
     void fullFileSystem_data();
     void fullFileSystem();
     void killedAtRandomMoments();
+    void killedSaveIsClearedByTheNextSave();
+    void liveTemporariesStay();
 
 private:
     QProcess* startChild(const QString& target, qint64 size, qint64 block, int generation, qint64 limit,
@@ -445,14 +447,126 @@ void TestSafeFileReplace::killedAtRandomMoments()
         } else {
             ++keptOld;
         }
-        // Whatever was killed, only numbered aside files may be left over.
-        for (const QString& name : entries(dir.path()))
-            QVERIFY2(name == "kits.bin" || QRegularExpression("^kits\\d{9}\\.bin$").match(name).hasMatch(),
+        // Whatever was killed, only a hidden temporary of the editor's own
+        // may be left over, and the next save (the next round's) removes it.
+        const QStringList left = entries(dir.path());
+        QVERIFY2(left.size() <= 2, qPrintable(left.join(' ')));
+        for (const QString& name : left)
+            QVERIFY2(name == "kits.bin" || (SafeFileReplace::isTemporaryName(name) && name.startsWith('.')),
                      qPrintable(name));
         delete child;
     }
     qInfo("killed 20 writers: %d left the old file, %d had replaced it", keptOld, tookNew);
     QVERIFY(keptOld > 0 && tookNew > 0);
+    const auto last = SafeFileReplace::write(target, [](QIODevice* d) { return d->write(content(99, 1000)) == 1000; });
+    QVERIFY2(last.ok(), qPrintable(last.error));
+    QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
+#endif
+}
+
+// Waits for the next marker line of a child.
+static bool nextMarker(QProcess* child, QByteArray* line)
+{
+    if (!child->canReadLine() && !child->waitForReadyRead(CHILD_TIMEOUT_MS))
+        return false;
+    while (!child->canReadLine()) {
+        if (!child->waitForReadyRead(CHILD_TIMEOUT_MS))
+            return false;
+    }
+    *line = child->readLine().trimmed();
+    return true;
+}
+
+void TestSafeFileReplace::killedSaveIsClearedByTheNextSave()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("kills with SIGKILL");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("kits.bin");
+    QVERIFY(writeFile(target, content(1, 4000)));
+
+    // The writer stops after its first block; its temporary is there.
+    QProcess* child = startChild(target, 300000, 64 * 1024, 2, 0, true);
+    QVERIFY(child->waitForStarted(CHILD_TIMEOUT_MS));
+    QByteArray marker;
+    QVERIFY(nextMarker(child, &marker));
+    QCOMPARE(marker, QByteArray("b"));
+    QStringList left = entries(dir.path());
+    QCOMPARE(left.size(), 2);
+    left.removeAll("kits.bin");
+    QCOMPARE(left.size(), 1);
+    // Hidden, and no name a kit file could have.
+    QVERIFY2(left.first().startsWith(QStringLiteral(".zqe-save-")) && left.first().endsWith(QStringLiteral(".tmp")),
+             qPrintable(left.first()));
+    QVERIFY(QFileInfo(dir.filePath(left.first())).size() > 0);
+    child->kill();
+    QVERIFY(child->waitForFinished(CHILD_TIMEOUT_MS));
+    delete child;
+    QCOMPARE(entries(dir.path()).size(), 2);  // nothing removes it but a save
+    QCOMPARE(readFile(target), content(1, 4000));
+
+    // The next save into the folder leaves the target alone beside nothing.
+    const auto r = SafeFileReplace::write(target, [](QIODevice* d) { return d->write(content(3, 5000)) == 5000; });
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
+    QCOMPARE(readFile(target), content(3, 5000));
+
+    // So does the next save of another file there.
+    QProcess* second = startChild(target, 300000, 64 * 1024, 4, 0, true);
+    QVERIFY(second->waitForStarted(CHILD_TIMEOUT_MS));
+    QVERIFY(nextMarker(second, &marker));
+    second->kill();
+    QVERIFY(second->waitForFinished(CHILD_TIMEOUT_MS));
+    delete second;
+    QCOMPARE(entries(dir.path()).size(), 2);
+    const auto other = SafeFileReplace::write(dir.filePath("Global.ini"), [](QIODevice* d) { return d->write("g") == 1; });
+    QVERIFY2(other.ok(), qPrintable(other.error));
+    QCOMPARE(entries(dir.path()), QStringList({"Global.ini", "kits.bin"}));
+#endif
+}
+
+void TestSafeFileReplace::liveTemporariesStay()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("runs a writer in a child process");
+#else
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("kits.bin");
+    const QString other = dir.filePath("other.bin");
+
+    // A writer of this process and one of another process are both half-way.
+    SafeFileReplace mine(other);
+    QVERIFY(mine.open());
+    QCOMPARE(mine.device()->write("mine"), qint64(4));
+    QProcess* child = startChild(target, 200000, 64 * 1024, 5, 0, true);
+    QVERIFY(child->waitForStarted(CHILD_TIMEOUT_MS));
+    QByteArray marker;
+    QVERIFY(nextMarker(child, &marker));
+    QCOMPARE(entries(dir.path()).size(), 2);
+
+    // A save into the folder takes neither for stale.
+    const auto r = SafeFileReplace::write(dir.filePath("third.bin"), [](QIODevice* d) { return d->write("3") == 1; });
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(entries(dir.path()).size(), 3);
+    QCOMPARE(SafeFileReplace::removeStaleTemporaries(dir.path()), 0);
+
+    // Both finish.
+    while (marker != "d") {
+        child->write("g");
+        QVERIFY(child->waitForBytesWritten(CHILD_TIMEOUT_MS));
+        QVERIFY(nextMarker(child, &marker));
+    }
+    child->write("g");
+    QVERIFY(child->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(child->exitCode(), 0);
+    delete child;
+    QVERIFY2(mine.commit(), qPrintable(mine.errorString()));
+    QCOMPARE(readFile(target), content(5, 200000));
+    QCOMPARE(readFile(other), QByteArray("mine"));
+    QCOMPARE(entries(dir.path()), QStringList({"kits.bin", "other.bin", "third.bin"}));
 #endif
 }
 

@@ -484,7 +484,7 @@ private slots:
         QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::GeneralFailure);
         QVERIFY(!QFileInfo::exists(out));
         QVERIFY(leftInRawFolder().isEmpty());
-        QCOMPARE(QDir(work.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(work.path()).entryList({QStringLiteral(".zqe-save-*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
     }
 
     // The output is put in place whole, with the permissions an ordinary
@@ -509,7 +509,7 @@ private slots:
         conv.audioConverterRun(input, fresh, mesg);
         QCOMPARE(QFileInfo(fresh).size(), qint64(108));
         QCOMPARE(QFileInfo(fresh).permissions() & 0x0FFF, QFileDevice::ReadUser | QFileDevice::WriteUser);
-        QCOMPARE(QDir(work.path()).entryList({QStringLiteral("*.part")}, QDir::Files | QDir::Hidden), QStringList());
+        QCOMPARE(QDir(work.path()).entryList({QStringLiteral(".zqe-save-*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
 
         // An output folder that does not exist.
         const QString nowhere = path(QStringLiteral("no folder/x.wav"));
