@@ -1,6 +1,6 @@
 #include "sounds/soundgroupfilereport.h"
 
-#include "app/dialogservice.h"
+#include "services/dialogservice.h"
 #include "sounds/soundmessages.h"
 
 #include <QDir>
