@@ -14,6 +14,7 @@
 #include "ui_mainwindow1.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QIcon>
@@ -74,16 +75,29 @@ void MainWindow1::updateUI()
     isDarkMode = PaletteLook::isDark(QApplication::style()->standardPalette());
     const bool dark = isDarkMode;
 
+    // One walk over the window finds the widgets the look names (the
+    // form's object names are unique).
+    QHash<QString, QWidget*> named;
+    for (const PaletteLook::Row& row : PaletteLook::styleSheets())
+        named.insert(row.object, nullptr);
+    for (const QString& name : PaletteLook::logoLabels())
+        named.insert(name, nullptr);
+    for (QWidget* w : findChildren<QWidget*>()) {
+        const auto it = named.find(w->objectName());
+        if (it != named.end() && !it.value())
+            it.value() = w;
+    }
+
     // A widget that already has its sheet is left alone: a new sheet, even
     // the same one, re-polishes the widget's whole subtree.
     for (const PaletteLook::Row& row : PaletteLook::styleSheets()) {
-        QWidget* w = findChild<QWidget*>(row.object);
+        QWidget* w = named.value(row.object);
         const QString sheet = row.value(dark);
         if (w && w->styleSheet() != sheet)
             w->setStyleSheet(sheet);
     }
     for (const QString& name : PaletteLook::logoLabels()) {
-        if (QLabel* logo = findChild<QLabel*>(name)) {
+        if (auto* logo = qobject_cast<QLabel*>(named.value(name))) {
             logo->setAlignment(Qt::AlignHCenter);
             logo->setScaledContents(true);
         }

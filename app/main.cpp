@@ -29,6 +29,10 @@ int main(int argc, char* argv[])
         QCoreApplication::installTranslator(qtTrans);
     QCoreApplication::installTranslator(trans);
 
+    // The application font, which the window's first widget asks for, is
+    // looked up (the system's font configuration is read) while the pictures
+    // are decoded.
+    (void)QApplication::font();
     // The window deletes itself when it is closed; its close handler ends
     // the event loop.
     pictures.finish();

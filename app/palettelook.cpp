@@ -107,19 +107,75 @@ EarlySheets::~EarlySheets()
     QCoreApplication::instance()->removeEventFilter(this);
 }
 
+namespace {
+
+// Whether inner is outer or lies inside it. Walks the object tree, which
+// also leads out of pop-ups (a combo box's list) to the widget they belong to.
+bool inside(const QObject* inner, const QObject* outer)
+{
+    for (const QObject* o = inner; o; o = o->parent()) {
+        if (o == outer)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
 bool EarlySheets::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::ChildAdded && watched->isWidgetType() && !pending.isEmpty()) {
-        const auto it = pending.find(watched->objectName());
-        if (it != pending.end()) {
-            auto* w = static_cast<QWidget*>(watched);
-            if (window && window->isAncestorOf(w)) {
-                w->setStyleSheet(it.value());
-                pending.erase(it);
+    if (pending.isEmpty() || !watched->isWidgetType())
+        return QObject::eventFilter(watched, event);
+    // Only the window's own widgets count; a widget made without a parent
+    // (a combo box's list, before the combo box takes it) is none of them.
+    if (!window || !inside(watched, window))
+        return QObject::eventFilter(watched, event);
+    if (event->type() == QEvent::ChildAdded) {
+        auto* parent = static_cast<QWidget*>(watched);
+        // A widget is made outside the widgets made before it: their builds
+        // are over.
+        for (int i = 0; i < made.size();) {
+            QWidget* w = made.at(i);
+            if (w && inside(parent, w)) {
+                ++i;
+                continue;
             }
+            if (w)
+                give(w);
+            made.remove(i);
+        }
+        give(parent);
+        QObject* child = static_cast<QChildEvent*>(event)->child();
+        if (child->isWidgetType())
+            made.append(static_cast<QWidget*>(child));
+    } else if (event->type() == QEvent::Polish) {
+        // A finished part of the form (a page put into its stack) is
+        // polished before anything else is made: the widgets inside it get
+        // their sheets first. The filter sees the event before the widget
+        // is polished.
+        for (int i = 0; i < made.size();) {
+            QWidget* w = made.at(i);
+            if (w && (inside(watched, w) || !inside(w, watched))) {
+                ++i;
+                continue;
+            }
+            if (w)
+                give(w);
+            made.remove(i);
         }
     }
     return QObject::eventFilter(watched, event);
+}
+
+void EarlySheets::give(QWidget* w)
+{
+    if (w->testAttribute(Qt::WA_WState_Polished) || !window || !window->isAncestorOf(w))
+        return;
+    const auto it = pending.find(w->objectName());
+    if (it == pending.end())
+        return;
+    w->setStyleSheet(it.value());
+    pending.erase(it);
 }
 
 int refreshSoundIcons(QStandardItemModel* groups, const QIcon& icon)

@@ -66,12 +66,14 @@ QString padSelectorDisabledSheet(bool isDark);
 QString padSelectorEnabledSheet(bool isDark);
 
 // While it lives, gives each widget inside window that styleSheets() names
-// its style sheet of the look (dark or light) as soon as the widget's first
-// child is added, that is while the form is still being built and before
-// anything polished the widget. A sheet set on a polished widget re-polishes
-// its whole subtree; set this early it costs next to nothing, and the
-// restyle that follows finds it in place. Widgets that get no child keep
-// their sheets for the restyle. An application event filter.
+// its style sheet of the look (dark or light) while the form is still being
+// built and before anything polished the widget: a container as soon as its
+// first child is added, any other widget once the form has gone on to make
+// a widget outside it (its name and its own properties are set by then). A
+// sheet set on a polished widget re-polishes its whole subtree; set this
+// early it costs next to nothing, and the restyle that follows finds it in
+// place. A widget polished before either moment keeps its sheet for the
+// restyle. An application event filter.
 class EarlySheets : public QObject {
 public:
     EarlySheets(QWidget* window, bool isDark);
@@ -83,8 +85,12 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Gives w its sheet if it is pending, inside window and not polished.
+    void give(QWidget* w);
+
     QPointer<QWidget> window;
     QHash<QString, QString> pending; // object name -> sheet
+    QVector<QPointer<QWidget>> made; // widgets whose build may not be over
 };
 
 // Gives every sound row (the children of each group's first-column item)

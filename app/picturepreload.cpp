@@ -2,13 +2,17 @@
 
 #include <QDateTime>
 #include <QFileInfo>
+#include <QImage>
 #include <QImageReader>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QRunnable>
+#include <QSemaphore>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <vector>
 
 namespace PicturePreload {
 
@@ -59,24 +63,75 @@ QString cacheKey(const QString& file)
         + hexOf<uint>(PixmapType);
 }
 
-Loader::Loader(const QStringList& files)
-    : m_files(files)
-    , m_images(files.size())
+int workerCount(int idealThreadCount)
 {
-    m_pool.setMaxThreadCount(std::max(1, std::min(8, QThread::idealThreadCount())));
-    for (int i = 0; i < m_files.size(); ++i) {
-        const QString file = m_files.at(i);
-        QImage* slot = &m_images[i];
-        m_pool.start(QRunnable::create([file, slot]() {
-            // Read as QPixmap::load reads, and bring the picture into the
-            // format the pixmap keeps, which the pixmap would otherwise
-            // convert to on the GUI thread.
-            QImageReader reader(file);
-            reader.setAutoTransform(true);
-            QImage image = reader.read();
-            if (image.format() == QImage::Format_ARGB32)
-                image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
-            *slot = std::move(image);
+    return std::max(1, std::min(4, idealThreadCount - 1));
+}
+
+// What the workers and the GUI thread share: the files, their pictures and
+// cache keys, the next file to take, and one count per picture done.
+struct Loader::Work {
+    explicit Work(const QStringList& list)
+        : files(list)
+        , images(size_t(list.size()))
+        , keys(size_t(list.size()))
+    {
+    }
+
+    // Decodes the next file nobody has taken; false once all are taken.
+    bool decodeNext()
+    {
+        const int i = next.fetch_add(1);
+        if (i >= files.size())
+            return false;
+        // Read as QPixmap::load reads a PNG file (the built-in reader; the
+        // format is named, so the image plugins are not asked first), and
+        // bring the picture into the format the pixmap keeps, which the
+        // pixmap would otherwise convert to on the GUI thread.
+        QImageReader reader(files.at(i), QByteArrayLiteral("png"));
+        reader.setAutoDetectImageFormat(false);
+        reader.setAutoTransform(true);
+        QImage image = reader.read();
+        if (image.format() == QImage::Format_ARGB32)
+            image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
+        if (!image.isNull())
+            keys[size_t(i)] = cacheKey(files.at(i));
+        images[size_t(i)] = std::move(image);
+        done.release();
+        return true;
+    }
+
+    // Loads the image format plugins once: a reader that detects the
+    // format asks every plugin whether it can read the file.
+    void loadPlugins()
+    {
+        if (pluginsLoaded.exchange(true) || files.isEmpty())
+            return;
+        QImageReader reader(files.first());
+        (void)reader.canRead();
+    }
+
+    const QStringList files;
+    std::vector<QImage> images;
+    std::vector<QString> keys;
+    std::atomic<int> next{0};
+    std::atomic<bool> pluginsLoaded{false};
+    QSemaphore done;
+};
+
+Loader::Loader(const QStringList& files)
+    : m_work(std::make_shared<Work>(files))
+{
+    if (files.isEmpty())
+        return;
+    const int workers = std::min(workerCount(QThread::idealThreadCount()), int(files.size()));
+    m_pool.setMaxThreadCount(workers);
+    const std::shared_ptr<Work> work = m_work;
+    for (int k = 0; k < workers; ++k) {
+        m_pool.start(QRunnable::create([work]() {
+            while (work->decodeNext()) {
+            }
+            work->loadPlugins();
         }));
     }
 }
@@ -84,6 +139,7 @@ Loader::Loader(const QStringList& files)
 Loader::~Loader()
 {
     finish();
+    m_pool.waitForDone();
 }
 
 void Loader::finish()
@@ -91,15 +147,20 @@ void Loader::finish()
     if (m_finished)
         return;
     m_finished = true;
-    m_pool.waitForDone();
-    for (int i = 0; i < m_files.size(); ++i) {
-        if (m_images.at(i).isNull())
-            continue;
-        const QPixmap pixmap = QPixmap::fromImage(std::move(m_images[i]));
-        if (!pixmap.isNull())
-            QPixmapCache::insert(cacheKey(m_files.at(i)), pixmap);
+    Work& work = *m_work;
+    while (work.decodeNext()) {
     }
-    m_images.clear();
+    work.done.acquire(work.files.size());
+    for (int i = 0; i < work.files.size(); ++i) {
+        QImage& image = work.images[size_t(i)];
+        if (image.isNull())
+            continue;
+        const QPixmap pixmap = QPixmap::fromImage(std::move(image));
+        if (!pixmap.isNull())
+            QPixmapCache::insert(work.keys[size_t(i)], pixmap);
+    }
+    work.images.clear();
+    work.keys.clear();
 }
 
 } // namespace PicturePreload

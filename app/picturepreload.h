@@ -8,11 +8,11 @@
 // key the cache does not know is simply decoded again by the sheet: the
 // preload changes what is drawn in no case.
 
-#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <QThreadPool>
-#include <QVector>
+
+#include <memory>
 
 namespace PicturePreload {
 
@@ -23,8 +23,17 @@ QStringList sheetPictures();
 // file it has read.
 QString cacheKey(const QString& file);
 
-// Decodes files on worker threads from construction on; finish() (or the
-// destructor) waits for them and puts the pictures into the pixmap cache.
+// The number of worker threads a loader uses: one core is left to the GUI
+// thread, and more than four do not pay for their start on this handful of
+// small pictures.
+int workerCount(int idealThreadCount);
+
+// Decodes PNG files on worker threads from construction on; finish() (or
+// the destructor) decodes what no worker has taken yet, waits for the rest
+// and puts the pictures into the pixmap cache. Once the pictures are done, a
+// worker loads the image format plugins, which the first reading of a
+// picture by its contents (the window's icons) would otherwise load on the
+// GUI thread; the destructor waits for that as well.
 class Loader {
 public:
     explicit Loader(const QStringList& files);
@@ -32,12 +41,13 @@ public:
     Loader(const Loader&) = delete;
     Loader& operator=(const Loader&) = delete;
 
-    // Waits for the workers and fills the cache (GUI thread). Once only.
+    // Helps decoding, waits for the pictures and fills the cache (GUI
+    // thread). Once only.
     void finish();
 
 private:
-    QStringList m_files;
-    QVector<QImage> m_images;
+    struct Work;
+    std::shared_ptr<Work> m_work;
     QThreadPool m_pool;
     bool m_finished = false;
 };

@@ -27,6 +27,9 @@
 #include <QProxyStyle>
 #include <QStandardItemModel>
 #include <QStyleFactory>
+#include <QHash>
+#include <QToolButton>
+#include <QStackedWidget>
 #include <QtTest>
 
 #include <functional>
@@ -54,6 +57,35 @@ public:
 private:
     QColor windowColour;
 };
+
+
+// Notes, at each widget's Polish event, the sheet the widget has then. An
+// application filter installed before the one under test sees the event
+// after it, and both before the widget is polished.
+class SheetAtPolish : public QObject {
+public:
+    SheetAtPolish() { QCoreApplication::instance()->installEventFilter(this); }
+    ~SheetAtPolish() override { QCoreApplication::instance()->removeEventFilter(this); }
+    QHash<QString, QString> sheets; // object name -> sheet when polished
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Polish && watched->isWidgetType() && !watched->objectName().isEmpty()
+            && !sheets.contains(watched->objectName()))
+            sheets.insert(watched->objectName(), static_cast<QWidget*>(watched)->styleSheet());
+        return false;
+    }
+};
+
+QString lookSheet(const QString& name, bool dark)
+{
+    for (const PaletteLook::Row& row : PaletteLook::styleSheets()) {
+        if (row.object == name)
+            return row.value(dark);
+    }
+    return QString();
+}
 
 #if ZQE_FLAVOUR_MAC
 const QColor DarkWindow(35, 35, 35);
@@ -185,6 +217,50 @@ private slots:
             QVERIFY2(QFile::exists(row.dark), qPrintable(row.dark));
             QVERIFY2(QFile::exists(row.light), qPrintable(row.light));
         }
+    }
+
+    // While a form is built, the look's sheets reach widgets before they
+    // are polished: a container when its first child comes, a leaf once a
+    // widget is made outside it, the last widgets of a page when the page
+    // is put into its stack (which polishes it at once), a combo box whose
+    // font builds its list (made without a parent first). Widgets outside
+    // the window are left alone.
+    void lookSheetsArriveBeforeThePolish()
+    {
+        SheetAtPolish seen;
+        QWidget window;
+        QWidget outsider;
+        outsider.setObjectName(QStringLiteral("label_27"));
+        {
+            const PaletteLook::EarlySheets early(&window, true);
+            auto* container = new QWidget(&window);
+            container->setObjectName(QStringLiteral("widget_13"));
+            auto* leaf = new QLabel(container);
+            leaf->setObjectName(QStringLiteral("label_130"));
+            auto* combo = new QComboBox(container);
+            combo->setObjectName(QStringLiteral("bottomColorComboBox"));
+            combo->addItem(QStringLiteral("red"));
+            QFont font = combo->font();
+            font.setPointSize(font.pointSize() + 1);
+            combo->setFont(font);
+            auto* next = new QLabel(container);
+            next->setObjectName(QStringLiteral("label_132"));
+            auto* stack = new QStackedWidget(&window);
+            auto* page = new QWidget(stack);
+            auto* last = new QToolButton(page);
+            last->setObjectName(QStringLiteral("delWaveGroup"));
+            auto* outsiderChild = new QLabel(&outsider);
+            Q_UNUSED(outsiderChild);
+            stack->addWidget(page);
+            window.ensurePolished();
+        }
+        const QStringList early = {QStringLiteral("widget_13"), QStringLiteral("label_130"),
+            QStringLiteral("bottomColorComboBox"), QStringLiteral("delWaveGroup")};
+        for (const QString& name : early) {
+            QVERIFY2(seen.sheets.contains(name), qPrintable(name));
+            QCOMPARE(seen.sheets.value(name), lookSheet(name, true));
+        }
+        QVERIFY(outsider.styleSheet().isEmpty());
     }
 
     // A new icon is not an edit: neither itemChanged nor dataChanged (which

@@ -106,6 +106,26 @@ private slots:
         QVERIFY2(named >= 40, qPrintable(QString::number(named)));
     }
 
+    // One core is left to the GUI thread, which decodes beside the workers
+    // once it waits for them; a handful of workers is enough.
+    void workerCountLeavesTheGuiThreadACore_data()
+    {
+        QTest::addColumn<int>("cores");
+        QTest::addColumn<int>("workers");
+        QTest::newRow("unknown") << -1 << 1;
+        QTest::newRow("one core") << 1 << 1;
+        QTest::newRow("two cores") << 2 << 1;
+        QTest::newRow("four cores") << 4 << 3;
+        QTest::newRow("eight cores") << 8 << 4;
+        QTest::newRow("64 cores") << 64 << 4;
+    }
+    void workerCountLeavesTheGuiThreadACore()
+    {
+        QFETCH(int, cores);
+        QFETCH(int, workers);
+        QCOMPARE(PicturePreload::workerCount(cores), workers);
+    }
+
     // A lazy icon tells whether it has a picture as QIcon(file) does.
     void lazyIconIsNull()
     {
