@@ -124,13 +124,14 @@ bool inside(const QObject* inner, const QObject* outer)
 
 bool EarlySheets::eventFilter(QObject* watched, QEvent* event)
 {
-    if (pending.isEmpty() || !watched->isWidgetType())
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::ChildAdded && type != QEvent::Polish) || pending.isEmpty() || !watched->isWidgetType())
         return QObject::eventFilter(watched, event);
     // Only the window's own widgets count; a widget made without a parent
     // (a combo box's list, before the combo box takes it) is none of them.
     if (!window || !inside(watched, window))
         return QObject::eventFilter(watched, event);
-    if (event->type() == QEvent::ChildAdded) {
+    if (type == QEvent::ChildAdded) {
         auto* parent = static_cast<QWidget*>(watched);
         // A widget is made outside the widgets made before it: their builds
         // are over.
@@ -148,7 +149,7 @@ bool EarlySheets::eventFilter(QObject* watched, QEvent* event)
         QObject* child = static_cast<QChildEvent*>(event)->child();
         if (child->isWidgetType())
             made.append(static_cast<QWidget*>(child));
-    } else if (event->type() == QEvent::Polish) {
+    } else {
         // A finished part of the form (a page put into its stack) is
         // polished before anything else is made: the widgets inside it get
         // their sheets first. The filter sees the event before the widget
