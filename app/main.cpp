@@ -17,7 +17,8 @@ int main(int argc, char* argv[])
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication app(argc, argv);
     // The style sheets' pictures are decoded while the language is chosen
-    // and are in the pixmap cache before the window is built.
+    // and the window is made, and are in the pixmap cache before it builds
+    // its form.
     PicturePreload::Loader pictures(PicturePreload::sheetPictures());
     Startup::registerSignalTypes();
 
@@ -29,13 +30,10 @@ int main(int argc, char* argv[])
         QCoreApplication::installTranslator(qtTrans);
     QCoreApplication::installTranslator(trans);
 
-    // The application font, which the window's first widget asks for, is
-    // looked up (the system's font configuration is read) while the pictures
-    // are decoded.
-    (void)QApplication::font();
     // The window deletes itself when it is closed; its close handler ends
-    // the event loop.
-    pictures.finish();
+    // the event loop. It finishes the pictures right before it builds its
+    // form: its first widget looks up the application font (reads the
+    // system's font configuration) and its members are made meanwhile.
     MainWindow1* window = new MainWindow1(nullptr);
     Startup::placeWindow(window);
     window->show();

@@ -7,6 +7,7 @@
 #include "app/mainwindow1_form.h"
 #include "app/mystyle.h"
 #include "app/palettelook.h"
+#include "app/picturepreload.h"
 #include "app/titleroom.h"
 #include "editor/copykitfunc.h"
 #include "editor/copypadfunc.h"
@@ -46,6 +47,8 @@ MainWindow1::MainWindow1(QWidget* parent)
     , ui(new Ui_MainWindow1)
     , MIME_FORMAT(QStringLiteral("mimeformat"))
 {
+    // The form's style sheets find their pictures decoded.
+    PicturePreload::Loader::finishPending();
 #if ZQE_FLAVOUR_MAC
     {
         // The look's sheets go onto the form's widgets while they are made,

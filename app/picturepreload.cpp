@@ -1,6 +1,7 @@
 #include "app/picturepreload.h"
 
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QImageReader>
@@ -88,10 +89,14 @@ struct Loader::Work {
         // format is named, so the image plugins are not asked first), and
         // bring the picture into the format the pixmap keeps, which the
         // pixmap would otherwise convert to on the GUI thread.
-        QImageReader reader(files.at(i), QByteArrayLiteral("png"));
-        reader.setAutoDetectImageFormat(false);
-        reader.setAutoTransform(true);
-        QImage image = reader.read();
+        QImage image;
+        QFile file(files.at(i));
+        if (file.open(QIODevice::ReadOnly)) {
+            QImageReader reader(&file, QByteArrayLiteral("png"));
+            reader.setAutoDetectImageFormat(false);
+            reader.setAutoTransform(true);
+            image = reader.read();
+        }
         if (image.format() == QImage::Format_ARGB32)
             image = std::move(image).convertToFormat(QImage::Format_ARGB32_Premultiplied);
         if (!image.isNull())
@@ -119,9 +124,17 @@ struct Loader::Work {
     QSemaphore done;
 };
 
+namespace {
+
+// The loader finishPending() finishes (GUI thread only).
+Loader* pendingLoader = nullptr;
+
+} // namespace
+
 Loader::Loader(const QStringList& files)
     : m_work(std::make_shared<Work>(files))
 {
+    pendingLoader = this;
     if (files.isEmpty())
         return;
     const int workers = std::min(workerCount(QThread::idealThreadCount()), int(files.size()));
@@ -142,8 +155,16 @@ Loader::~Loader()
     m_pool.waitForDone();
 }
 
+void Loader::finishPending()
+{
+    if (pendingLoader)
+        pendingLoader->finish();
+}
+
 void Loader::finish()
 {
+    if (pendingLoader == this)
+        pendingLoader = nullptr;
     if (m_finished)
         return;
     m_finished = true;

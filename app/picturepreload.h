@@ -45,6 +45,11 @@ public:
     // thread). Once only.
     void finish();
 
+    // Finishes the loader that is not finished yet, if there is one. The
+    // window calls it right before it builds its form, so that its own
+    // members are made while the pictures are decoded.
+    static void finishPending();
+
 private:
     struct Work;
     std::shared_ptr<Work> m_work;

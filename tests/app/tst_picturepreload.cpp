@@ -83,6 +83,36 @@ private slots:
         QVERIFY(QPixmapCache::find(PicturePreload::cacheKey(f), &cached));
     }
 
+    // The window finishes the loader that is still pending when it builds
+    // its form; a finished or destroyed loader is pending no more.
+    void windowFinishesThePendingLoader()
+    {
+        const QString f = presentPictures().value(0);
+        PicturePreload::Loader::finishPending();
+        {
+            PicturePreload::Loader loader({f});
+            QPixmap cached;
+            QVERIFY(!QPixmapCache::find(PicturePreload::cacheKey(f), &cached));
+            PicturePreload::Loader::finishPending();
+            QVERIFY(QPixmapCache::find(PicturePreload::cacheKey(f), &cached));
+            QPixmapCache::clear();
+            PicturePreload::Loader::finishPending();
+            loader.finish();
+            QVERIFY(!QPixmapCache::find(PicturePreload::cacheKey(f), &cached));
+        }
+        {
+            PicturePreload::Loader loader({f});
+        }
+        PicturePreload::Loader::finishPending();
+        {
+            PicturePreload::Loader loader({f});
+            ScriptedDialogs dialogs;
+            MainWindow1 w;
+            QPixmap cached;
+            QVERIFY(QPixmapCache::find(PicturePreload::cacheKey(f), &cached));
+        }
+    }
+
     // Every picture a style sheet of the window names is preloaded.
     void listCoversTheWindowsSheets()
     {
