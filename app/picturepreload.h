@@ -45,9 +45,9 @@ public:
     // thread). Once only.
     void finish();
 
-    // Finishes the loader that is not finished yet, if there is one. The
-    // window calls it right before it builds its form, so that its own
-    // members are made while the pictures are decoded.
+    // Finishes the loader made last, unless it is finished or gone. The
+    // window calls it right before it builds its form, so that its first
+    // widget and its own members are made while the pictures are decoded.
     static void finishPending();
 
 private:
