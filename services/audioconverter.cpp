@@ -2,6 +2,7 @@
 
 #include "model/regularfile.h"
 #include "model/safefilereplace.h"
+#include "platform/processgroup.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -29,16 +30,29 @@ audioconverter::~audioconverter()
     delete po;
 }
 
+QString audioconverter::localFileArgument(const QString& path)
+{
+    return QStringLiteral("file:") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+}
+
+// ffmpeg opens its input and its output as local files only: each is named
+// through the file protocol, and each may use no other protocol (so neither
+// a name that looks like a URL nor a playlist or list file that names one
+// makes it open a connection).
 QStringList audioconverter::rawArguments(const QString& inFile, const QString& rawFile)
 {
-    return {QStringLiteral("-i"), inFile, QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-ac"),
-            QStringLiteral("2"), QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-y"), rawFile};
+    return {QStringLiteral("-protocol_whitelist"), QStringLiteral("file"), QStringLiteral("-i"),
+            localFileArgument(inFile), QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-ac"),
+            QStringLiteral("2"), QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-protocol_whitelist"),
+            QStringLiteral("file"), QStringLiteral("-y"), localFileArgument(rawFile)};
 }
 
 QStringList audioconverter::waveArguments(const QString& inFile, const QString& outFile)
 {
-    return {QStringLiteral("-i"), inFile, QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-ac"),
-            QStringLiteral("2"), QStringLiteral("-f"), QStringLiteral("wav"), QStringLiteral("-y"), outFile};
+    return {QStringLiteral("-protocol_whitelist"), QStringLiteral("file"), QStringLiteral("-i"),
+            localFileArgument(inFile), QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-ac"),
+            QStringLiteral("2"), QStringLiteral("-f"), QStringLiteral("wav"), QStringLiteral("-protocol_whitelist"),
+            QStringLiteral("file"), QStringLiteral("-y"), localFileArgument(outFile)};
 }
 
 void audioconverter::getWaveHead(char* head, WAVE_PARA para, quint32 len)
@@ -117,7 +131,10 @@ Conversion::Judgement audioconverter::judgeLastRun(const QString& mesg, const QS
 bool audioconverter::runProgram(const QStringList& arguments, const QString& watched, QString& mesg)
 {
     delete po;
-    po = new QProcess;
+    // ffmpeg runs in a group of its own: a stop ends it with everything it
+    // started.
+    auto* const process = new GroupProcess;
+    po = process;
 
     const QString program = programPath();
     if (program.isEmpty()) {
@@ -144,7 +161,7 @@ bool audioconverter::runProgram(const QStringList& arguments, const QString& wat
     const int slice = qBound(10, m_stallLimit / 4, 250);
     while (!po->waitForFinished(slice) && po->state() != QProcess::NotRunning) {
         if (m_stopFlag && m_stopFlag->load()) {
-            po->kill();
+            process->killGroup();
             po->waitForFinished(KillWaitMs);
             m_status.timedOut = true;
             break;
@@ -164,7 +181,7 @@ bool audioconverter::runProgram(const QStringList& arguments, const QString& wat
             quiet.restart();
         } else if (quiet.hasExpired(m_stallLimit)) {
             qDebug() << "audioconverter: ffmpeg stopped after" << m_stallLimit << "ms without progress";
-            po->kill();
+            process->killGroup();
             po->waitForFinished(KillWaitMs);
             m_status.timedOut = true;
             break;

@@ -16,7 +16,8 @@
 // thread until ffmpeg ends. A long conversion is never cut short while
 // ffmpeg keeps working (its output file grows or it writes to its error
 // output); one that shows no sign of work for the stall limit is taken for
-// hung: ffmpeg is killed and the run fails.
+// hung: ffmpeg is killed and the run fails. ffmpeg runs in a process group
+// of its own (platform/processgroup.h); stopping it stops what it started.
 
 #include "model/conversionresult.h"
 #include "model/storedsound.h"
@@ -67,9 +68,14 @@ public:
     // ffmpeg writes outFile itself as a WAV file at 48,000 Hz, two channels.
     void audioConverterWaveRun(const QString& inFile, const QString& outFile, QString& mesg);
 
-    // The argument lists, each item one argument.
+    // The argument lists, each item one argument. Input and output are
+    // named as local files (localFileArgument) and ffmpeg may open nothing
+    // but local files.
     static QStringList rawArguments(const QString& inFile, const QString& rawFile);
     static QStringList waveArguments(const QString& inFile, const QString& outFile);
+    // "file:" and the absolute path in native separators: ffmpeg reads it as
+    // a local file whatever it looks like (a URL, a leading "-").
+    static QString localFileArgument(const QString& path);
 
     // The header of the stored format and its little-endian stores.
     static void getWaveHead(char* head, WAVE_PARA para, quint32 len);
@@ -101,7 +107,8 @@ public:
     const Conversion::RunStatus& lastRun() const { return m_status; }
     Conversion::Judgement judgeLastRun(const QString& mesg, const QString& outFile) const;
 
-    // The child process of the latest run (each run makes its own).
+    // The child process of the latest run (each run makes its own; a
+    // GroupProcess).
     QProcess* po = nullptr;
 
 private:

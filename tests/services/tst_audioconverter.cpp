@@ -6,13 +6,24 @@
 
 #include <QDir>
 #include <QFile>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QHostAddress>
 #include <QStandardPaths>
+#include <QTcpServer>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtEndian>
 #include <QtTest>
 
+#include <atomic>
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <thread>
+
+#include <sys/types.h>
+#include <unistd.h>
 
 using Conversion::Outcome;
 
@@ -39,6 +50,29 @@ QByteArray fakeBytes(qint64 count)
     for (qint64 i = 0; i < count; ++i)
         b[int(i)] = fakeByte(i);
     return b;
+}
+
+// True once the process `pid` is gone: no process has that number, or it
+// has ended and waits only to be reaped by whoever inherited it. Waits at
+// most `ms` milliseconds.
+bool processEnds(qint64 pid, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    do {
+        if (::kill(pid_t(pid), 0) != 0 && errno == ESRCH)
+            return true;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        if (stat.open(QIODevice::ReadOnly)) {
+            // "pid (name) S ...": the state follows the name's last ')'.
+            const QByteArray line = stat.readAll();
+            const int close = line.lastIndexOf(')');
+            if (close >= 0 && line.mid(close + 2, 1) == "Z")
+                return true;
+        }
+        QThread::msleep(20);
+    } while (!t.hasExpired(ms));
+    return false;
 }
 
 QByteArray readAll(const QString& path)
@@ -150,12 +184,35 @@ private slots:
             qunsetenv(v);
     }
 
+    // Input and output are local files by the file protocol, and ffmpeg may
+    // use no other protocol for either.
     void argumentLists()
     {
         QCOMPARE(audioconverter::rawArguments(QStringLiteral("/a/in.flac"), QStringLiteral("/t/Ab3De9z")),
-                 (QStringList{"-i", "/a/in.flac", "-ar", "48000", "-ac", "2", "-f", "s16le", "-y", "/t/Ab3De9z"}));
+                 (QStringList{"-protocol_whitelist", "file", "-i", "file:/a/in.flac", "-ar", "48000", "-ac", "2", "-f",
+                              "s16le", "-protocol_whitelist", "file", "-y", "file:/t/Ab3De9z"}));
         QCOMPARE(audioconverter::waveArguments(QStringLiteral("/a/in.flac"), QStringLiteral("/p/out.wav")),
-                 (QStringList{"-i", "/a/in.flac", "-ar", "48000", "-ac", "2", "-f", "wav", "-y", "/p/out.wav"}));
+                 (QStringList{"-protocol_whitelist", "file", "-i", "file:/a/in.flac", "-ar", "48000", "-ac", "2", "-f",
+                              "wav", "-protocol_whitelist", "file", "-y", "file:/p/out.wav"}));
+    }
+
+    void localFileArguments_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("argument");
+        const QString here = QDir::currentPath();
+        QTest::newRow("absolute") << "/a/b c.wav" << "file:/a/b c.wav";
+        QTest::newRow("relative") << "x.wav" << "file:" + here + "/x.wav";
+        QTest::newRow("looks like a URL") << "http://127.0.0.1:8080/x.wav"
+                                          << "file:" + here + "/http:/127.0.0.1:8080/x.wav";
+        QTest::newRow("looks like an option") << "-y" << "file:" + here + "/-y";
+        QTest::newRow("another protocol") << "pipe:0" << "file:" + here + "/pipe:0";
+    }
+    void localFileArguments()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, argument);
+        QCOMPARE(audioconverter::localFileArgument(path), argument);
     }
 
     // What ffmpeg is given, one argument each, also for names with blanks
@@ -172,16 +229,20 @@ private slots:
         QString mesg;
         conv.audioConverterRun(odd, path(QStringLiteral("out.raw.wav")), mesg);
         const QStringList raw = recordedArguments(args);
-        QCOMPARE(raw.size(), 10);
-        QCOMPARE(raw.mid(0, 9), (QStringList{"-i", odd, "-ar", "48000", "-ac", "2", "-f", "s16le", "-y"}));
-        const QFileInfo rawFile(raw.at(9));
+        QCOMPARE(raw.size(), 14);
+        QCOMPARE(raw.mid(0, 13), (QStringList{"-protocol_whitelist", "file", "-i", "file:" + odd, "-ar", "48000", "-ac",
+                                              "2", "-f", "s16le", "-protocol_whitelist", "file", "-y"}));
+        QVERIFY(raw.at(13).startsWith(QLatin1String("file:")));
+        const QFileInfo rawFile(raw.at(13).mid(5));
         QCOMPARE(QFileInfo(rawFile.absolutePath()).absolutePath(), rawFolder.path());
         QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{7}$")).match(rawFile.fileName()).hasMatch(),
                  qPrintable(rawFile.fileName()));
 
         const QString wav = path(QStringLiteral("prev iew.wav"));
         conv.audioConverterWaveRun(odd, wav, mesg);
-        QCOMPARE(recordedArguments(args), (QStringList{"-i", odd, "-ar", "48000", "-ac", "2", "-f", "wav", "-y", wav}));
+        QCOMPARE(recordedArguments(args),
+                 (QStringList{"-protocol_whitelist", "file", "-i", "file:" + odd, "-ar", "48000", "-ac", "2", "-f", "wav",
+                              "-protocol_whitelist", "file", "-y", "file:" + wav}));
     }
 
     void twoRunsUseTwoTemporaryFiles()
@@ -195,9 +256,9 @@ private slots:
         useFake(second);
         QString mesg;
         first.audioConverterRun(input, path(QStringLiteral("a.wav")), mesg);
-        const QString firstRaw = recordedArguments(args).value(9);
+        const QString firstRaw = recordedArguments(args).value(13);
         second.audioConverterRun(input, path(QStringLiteral("b.wav")), mesg);
-        const QString secondRaw = recordedArguments(args).value(9);
+        const QString secondRaw = recordedArguments(args).value(13);
         QVERIFY(!firstRaw.isEmpty());
         QVERIFY(firstRaw != secondRaw);
         QVERIFY2(leftInRawFolder().isEmpty(), qPrintable(leftInRawFolder().join(QLatin1Char(' '))));
@@ -546,6 +607,122 @@ private slots:
             QVERIFY(alphabet.match(s).hasMatch());
         }
         QVERIFY(audioconverter::randomQString(7) != audioconverter::randomQString(7));
+    }
+
+    // A stop ends ffmpeg and whatever it started: a stand-in that starts a
+    // child and then waits for ever is stopped as a stalled run and by the
+    // stop flag; afterwards neither process is left.
+    void stopEndsWhatTheProgramStarted_data()
+    {
+        QTest::addColumn<bool>("byFlag");
+        QTest::newRow("stalled") << false;
+        QTest::newRow("stop flag") << true;
+    }
+    void stopEndsWhatTheProgramStarted()
+    {
+        QFETCH(bool, byFlag);
+        QTemporaryDir bin(work.filePath(QStringLiteral("hang-XXXXXX")));
+        QVERIFY(bin.isValid());
+        const QString pids = bin.filePath(QStringLiteral("pids"));
+        const QString script = bin.filePath(QStringLiteral("ffmpeg"));
+        {
+            QFile f(script);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#!/bin/sh\n"
+                    "sleep 300 &\n"
+                    "child=$!\n"
+                    "echo \"$$ $child\" > \"" + QFile::encodeName(pids) + ".part\"\n"
+                    "mv \"" + QFile::encodeName(pids) + ".part\" \"" + QFile::encodeName(pids) + "\"\n"
+                    "wait\n");
+            f.close();
+            QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
+        }
+        audioconverter conv;
+        conv.setProgramFolder(bin.path());
+        conv.setSearchPathUsed(false);
+        conv.setStallLimit(byFlag ? 60000 : 500);
+        std::atomic<bool> stop{false};
+        conv.setStopFlag(&stop);
+        // The flag is set once the stand-in has started its child.
+        std::thread stopper([&] {
+            if (!byFlag)
+                return;
+            QElapsedTimer t;
+            t.start();
+            while (!QFileInfo::exists(pids) && !t.hasExpired(20000))
+                QThread::msleep(10);
+            stop = true;
+        });
+        QString mesg;
+        conv.audioConverterRun(input, path(QStringLiteral("hung.wav")), mesg);
+        stopper.join();
+        QVERIFY(conv.lastRun().timedOut);
+        QVERIFY(!conv.judgeLastRun(mesg, path(QStringLiteral("hung.wav"))).ok());
+
+        const QList<QByteArray> numbers = readAll(pids).trimmed().split(' ');
+        QCOMPARE(numbers.size(), 2);
+        const qint64 parent = numbers.at(0).toLongLong();
+        const qint64 child = numbers.at(1).toLongLong();
+        QVERIFY(parent > 0 && child > 0);
+        const bool parentGone = processEnds(parent, 5000);
+        const bool childGone = processEnds(child, 5000);
+        if (!childGone)
+            ::kill(pid_t(child), SIGKILL);  // leave nothing behind a failed test
+        QVERIFY(parentGone);
+        QVERIFY(childGone);
+    }
+
+    // ffmpeg reads a sound only as a local file: a path that looks like a
+    // URL, or a local playlist that names one, makes no connection, and the
+    // run fails as for any file that cannot be read.
+    void urlsAreNeverOpened_data()
+    {
+        QTest::addColumn<bool>("playlist");
+        QTest::newRow("path like a URL") << false;
+        QTest::newRow("playlist naming a URL") << true;
+    }
+    void urlsAreNeverOpened()
+    {
+        QFETCH(bool, playlist);
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            QSKIP("ffmpeg is not installed");
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost));
+        const QString url = QStringLiteral("http://127.0.0.1:%1/x.wav").arg(server.serverPort());
+        QString source = url;
+        if (playlist) {
+            source = path(QStringLiteral("list.m3u8"));
+            QFile f(source);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\n" + url.toUtf8() + "\n#EXT-X-ENDLIST\n");
+        }
+        QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
+        audioconverter conv;
+        conv.setProgramFolder(empty.path());
+        // A connection that was made would wait for an answer: the limit
+        // ends such a run.
+        conv.setStallLimit(5000);
+        const QString out = path(QStringLiteral("url.wav"));
+        QFile::remove(out);
+        QString mesg;
+        conv.audioConverterRun(source, out, mesg);
+        const Conversion::Outcome raw = conv.judgeLastRun(mesg, out).outcome;
+        const QString preview = path(QStringLiteral("url.preview.wav"));
+        conv.audioConverterWaveRun(source, preview, mesg);
+        const Conversion::Outcome wave = conv.judgeLastRun(mesg, preview).outcome;
+        QVERIFY(!server.waitForNewConnection(300));
+        QVERIFY(!server.hasPendingConnections());
+        QVERIFY(!conv.lastRun().timedOut);
+        if (playlist) {
+            QVERIFY(raw != Outcome::Success && raw != Outcome::ProgramMissing);
+            QVERIFY(wave != Outcome::Success && wave != Outcome::ProgramMissing);
+        } else {
+            QCOMPARE(raw, Outcome::GeneralFailure);
+            QCOMPARE(wave, Outcome::GeneralFailure);
+            QVERIFY2(mesg.contains(QLatin1String("No such file or directory")), qPrintable(mesg));
+        }
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(leftInRawFolder().isEmpty());
     }
 
     // The real ffmpeg turns half a second of a mono 44.1 kHz tone into the

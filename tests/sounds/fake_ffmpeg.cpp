@@ -25,7 +25,8 @@
 //
 // A file named like the input (the argument after "-i") followed by ".fake"
 // overrides these for that input alone: one NAME=VALUE a line, "\n" in a
-// value standing for a line break.
+// value standing for a line break. Input and output may be named through
+// the file protocol ("file:" and the path), as ffmpeg reads them.
 //
 // Plain C++ and POSIX calls only, so that it starts as fast as a program can.
 
@@ -49,12 +50,18 @@ struct Override {
 };
 std::vector<Override> overrides;
 
+// The path of a file argument, without a "file:" protocol prefix.
+const char* localPath(const char* argument)
+{
+    return std::strncmp(argument, "file:", 5) == 0 ? argument + 5 : argument;
+}
+
 void readOverrides(int argc, char* argv[])
 {
     for (int i = 1; i + 1 < argc; ++i) {
         if (std::strcmp(argv[i], "-i") != 0)
             continue;
-        const std::string path = std::string(argv[i + 1]) + ".fake";
+        const std::string path = std::string(localPath(argv[i + 1])) + ".fake";
         FILE* f = std::fopen(path.c_str(), "r");
         if (!f)
             return;
@@ -143,7 +150,7 @@ int main(int argc, char* argv[])
         }
     }
 
-    const char* output = argc > 1 ? argv[argc - 1] : nullptr;
+    const char* output = argc > 1 ? localPath(argv[argc - 1]) : nullptr;
     if (const char* drip = env("FAKE_FFMPEG_DRIP"); drip && *drip) {
         char* rest = nullptr;
         const long count = std::strtol(drip, &rest, 10);
