@@ -73,6 +73,57 @@ QString convertedExportFileName(const QString& base)
     return base + QLatin1String(".wav");
 }
 
+ExportNames::ExportNames(Test exists, Test isSource)
+    : m_exists(std::move(exists)), m_isSource(std::move(isSource))
+{
+}
+
+bool ExportNames::given(const QString& fileName) const
+{
+    return m_given.contains(fileName.toCaseFolded());
+}
+
+QString ExportNames::take(const QString& fileName)
+{
+    if (!fileName.isEmpty())
+        m_given.insert(fileName.toCaseFolded());
+    return fileName;
+}
+
+QString ExportNames::kitSoundName(const QString& base)
+{
+    return take(freeExportFileName(base, [this](const QString& name) {
+        return given(name) || m_exists(name) || m_isSource(name);
+    }));
+}
+
+QString ExportNames::convertedName(const QString& base)
+{
+    const QString plain = convertedExportFileName(base);
+    if (!given(plain) && !m_isSource(plain))
+        return take(plain);
+    return kitSoundName(base);
+}
+
+ExportNames::Test sourceFileTest(const QString& folder, const QStringList& sources)
+{
+    QSet<QString> canonical;
+    for (const QString& source : sources) {
+        const QString path = QFileInfo(source).canonicalFilePath();
+        if (!path.isEmpty())
+            canonical.insert(path.toCaseFolded());
+    }
+    const QDir dir(folder);
+    return [dir, canonical](const QString& fileName) {
+        if (canonical.isEmpty())
+            return false;
+        // Empty for a name that is not there (nor the end of a link that
+        // leads nowhere): no source.
+        const QString path = QFileInfo(dir.filePath(fileName)).canonicalFilePath();
+        return !path.isEmpty() && canonical.contains(path.toCaseFolded());
+    };
+}
+
 bool staysInFolder(const QString& folder, const QString& fileName)
 {
     if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")

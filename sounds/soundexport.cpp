@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QHash>
 #include <QPersistentModelIndex>
 #include <QPointer>
@@ -126,21 +127,47 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
     result.folder = folder;
     const QDir dir(folder);
 
+    // Every sound's file name is chosen before anything is written, so that
+    // no sound is written over the source of another (or its own) nor over
+    // a file an earlier sound of this export wrote.
+    QStringList sources;
+    for (const Row& row : rows) {
+        if (!row.isGroup)
+            sources << (SoundAddress::isAddress(row.file) ? SoundAddress::kitFileOf(row.file) : row.file);
+    }
+    KitModel::ExportNames namer(
+        [&dir](const QString& name) { return QFileInfo::exists(dir.filePath(name)); },
+        KitModel::sourceFileTest(folder, sources));
+    QVector<QString> fileNames(rows.size());
+    for (int i = 0; i < rows.size(); ++i) {
+        const Row& row = rows.at(i);
+        if (row.isGroup)
+            continue;
+        const QString base = KitModel::exportBaseName(row.name);
+        if (SoundAddress::isAddress(row.file))
+            fileNames[i] = namer.kitSoundName(base);
+        else if (!m_missing || RegularFile::isRegular(row.file))  // a missing one is reported, never converted
+            fileNames[i] = namer.convertedName(base);
+    }
+
     if (m_plan && m_convert) {
         QVector<::Conversion::Job> jobs;
-        for (const Row& row : rows) {
-            if (row.isGroup || SoundAddress::isAddress(row.file))
+        for (int i = 0; i < rows.size(); ++i) {
+            const Row& row = rows.at(i);
+            if (row.isGroup || SoundAddress::isAddress(row.file) || fileNames.at(i).isEmpty())
                 continue;
-            if (m_missing && !RegularFile::isRegular(row.file))
-                continue;  // reported, never converted
-            const QString fileName = KitModel::convertedExportFileName(KitModel::exportBaseName(row.name));
-            if (KitModel::staysInFolder(folder, fileName))
-                jobs.append({row.file, QDir::toNativeSeparators(dir.filePath(fileName))});
+            if (KitModel::staysInFolder(folder, fileNames.at(i)))
+                jobs.append({row.file, QDir::toNativeSeparators(dir.filePath(fileNames.at(i)))});
         }
         if (!jobs.isEmpty())
             m_plan(jobs);
     }
 
+    const auto tooManyNames = [this] {
+        DialogService::warning(m_parent, mw("Error"),
+                               mw("It is detected that the number of files with the same name has "
+                                  "exceeded 100, and the exceeding part will not be exported."));
+    };
     Progress progress(m_parent, rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         const Row& row = rows.at(i);
@@ -151,7 +178,7 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
                                        + mw("but this will not affect the sound export."));
             continue;
         }
-        const QString base = KitModel::exportBaseName(row.name);
+        const QString& fileName = fileNames.at(i);
 
         if (SoundAddress::isAddress(row.file)) {
             KitModel::KitSoundWindow where;
@@ -166,11 +193,8 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
                 DialogService::information(m_parent, mw("Error"), text);
                 return result;
             }
-            const QString fileName = KitModel::freeExportFileName(folder, base);
             if (fileName.isEmpty() || !KitModel::staysInFolder(folder, fileName)) {
-                DialogService::warning(m_parent, mw("Error"),
-                                       mw("It is detected that the number of files with the same name has "
-                                          "exceeded 100, and the exceeding part will not be exported."));
+                tooManyNames();
                 progress.set(i + 1);
                 continue;
             }
@@ -198,7 +222,11 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
             progress.set(i + 1);
             continue;
         }
-        const QString fileName = KitModel::convertedExportFileName(base);
+        if (fileName.isEmpty()) {
+            tooManyNames();
+            progress.set(i + 1);
+            continue;
+        }
         const Conversion c = (m_convert && KitModel::staysInFolder(folder, fileName))
                                  ? m_convert(row.file, QDir::toNativeSeparators(dir.filePath(fileName)))
                                  : Conversion();

@@ -2,9 +2,11 @@
 // Export Sound of the sound list: the selected sounds are written as WAV
 // files into a folder the user chooses. A sound inside an opened kit file is
 // copied out byte for byte under its name or the first free "~1" ... "~99"
-// name; any other sound is converted, replacing a file of its name. Names
-// are made safe first (model/soundexportnames.h), so no write leaves the
-// folder, and only sounds actually written are listed.
+// name; any other sound is converted, replacing a file of its name, unless
+// that file is the source of a sound of the export or an earlier sound of
+// it was written there: then it too takes the first free "~1" ... "~99"
+// name. Names are made safe first (model/soundexportnames.h), so no write
+// leaves the folder, and only sounds actually written are listed.
 
 #include "model/conversionresult.h"
 #include "model/kitmodel.h"

@@ -1,5 +1,6 @@
 // Exported sounds: file names that stay in the chosen folder, the "~1" to
-// "~99" names, and the bounded copy of a sound out of a kit file.
+// "~99" names, the names of one export (never a source of it, never one
+// given twice), and the bounded copy of a sound out of a kit file.
 
 #include "fixtures.h"
 #include "kitfileregistry.h"
@@ -133,6 +134,110 @@ private slots:
         QVERIFY(writeFile(dir.filePath(QStringLiteral("Kick~1.wav")), "x"));
         QCOMPARE(freeExportFileName(dir.path(), QStringLiteral("Kick")), QStringLiteral("Kick~2.wav"));
         QCOMPARE(convertedExportFileName(QStringLiteral("Kick")), QStringLiteral("Kick.wav"));
+    }
+
+    // --- the names of one export ------------------------------------------------
+
+    // Sounds are "k:Base" (copied out of a kit file) or "c:Base" (converted),
+    // named in this order; `present` are the files in the folder, `sources`
+    // those of them that are the source of a sound of the export.
+    void exportNames_data()
+    {
+        QTest::addColumn<QStringList>("present");
+        QTest::addColumn<QStringList>("sources");
+        QTest::addColumn<QStringList>("sounds");
+        QTest::addColumn<QStringList>("names");
+        QStringList all{"Kick.wav"};
+        for (int n = 1; n <= 99; ++n)
+            all << QStringLiteral("Kick~%1.wav").arg(n);
+
+        QTest::newRow("converted, free") << QStringList() << QStringList() << QStringList{"c:Kick"}
+                                         << QStringList{"Kick.wav"};
+        QTest::newRow("converted replaces another file") << QStringList{"Kick.wav"} << QStringList()
+                                                         << QStringList{"c:Kick"} << QStringList{"Kick.wav"};
+        QTest::newRow("converted over its own source") << QStringList{"Kick.wav"} << QStringList{"Kick.wav"}
+                                                       << QStringList{"c:Kick"} << QStringList{"Kick~1.wav"};
+        QTest::newRow("two converted of one name") << QStringList() << QStringList() << QStringList{"c:Kick", "c:Kick"}
+                                                   << QStringList{"Kick.wav", "Kick~1.wav"};
+        QTest::newRow("two of one name beside a source")
+            << QStringList{"Kick.wav"} << QStringList{"Kick.wav"} << QStringList{"c:Kick", "c:Kick"}
+            << QStringList{"Kick~1.wav", "Kick~2.wav"};
+        QTest::newRow("a numbered name that is there is skipped")
+            << QStringList{"Kick.wav", "Kick~1.wav"} << QStringList{"Kick.wav"} << QStringList{"c:Kick"}
+            << QStringList{"Kick~2.wav"};
+        QTest::newRow("letter case does not count") << QStringList() << QStringList()
+                                                    << QStringList{"c:Kick", "c:KICK", "k:kick"}
+                                                    << QStringList{"Kick.wav", "KICK~1.wav", "kick~2.wav"};
+        QTest::newRow("kit copy, then converted") << QStringList() << QStringList() << QStringList{"k:Kick", "c:Kick"}
+                                                  << QStringList{"Kick.wav", "Kick~1.wav"};
+        QTest::newRow("converted, then kit copy") << QStringList() << QStringList() << QStringList{"c:Kick", "k:Kick"}
+                                                  << QStringList{"Kick.wav", "Kick~1.wav"};
+        QTest::newRow("kit copy beside two files") << QStringList{"Kick.wav", "Kick~1.wav"} << QStringList()
+                                                   << QStringList{"k:Kick"} << QStringList{"Kick~2.wav"};
+        QTest::newRow("other names as they were") << QStringList{"Snare.wav"} << QStringList{"Kick.wav"}
+                                                  << QStringList{"c:Snare", "c:Kick"}
+                                                  << QStringList{"Snare.wav", "Kick~1.wav"};
+        QTest::newRow("all 100 there, none a source") << all << QStringList() << QStringList{"c:Kick", "k:Kick"}
+                                                      << QStringList{"Kick.wav", QString()};
+        QTest::newRow("all 100 there, one a source") << all << QStringList{"Kick.wav"} << QStringList{"c:Kick"}
+                                                     << QStringList{QString()};
+    }
+    void exportNames()
+    {
+        QFETCH(QStringList, present);
+        QFETCH(QStringList, sources);
+        QFETCH(QStringList, sounds);
+        QFETCH(QStringList, names);
+        const QSet<QString> there(present.cbegin(), present.cend());
+        const QSet<QString> source(sources.cbegin(), sources.cend());
+        ExportNames namer([&](const QString& n) { return there.contains(n); },
+                          [&](const QString& n) { return source.contains(n); });
+        QStringList given;
+        for (const QString& sound : sounds) {
+            const QString base = sound.mid(2);
+            given << (sound.startsWith(QLatin1String("k:")) ? namer.kitSoundName(base) : namer.convertedName(base));
+        }
+        QCOMPARE(given, names);
+    }
+
+    // A name in the folder is a source when it is the same file: through a
+    // link to the folder, a link in the folder, or another letter case.
+    void sourceFiles()
+    {
+        QTemporaryDir root;
+        const QDir r(root.path());
+        QVERIFY(r.mkpath(QStringLiteral("music")) && r.mkpath(QStringLiteral("other")));
+        const QString music = r.filePath(QStringLiteral("music"));
+        QVERIFY(writeFile(music + QStringLiteral("/Kick.wav"), "a"));
+        QVERIFY(writeFile(music + QStringLiteral("/Snare.wav"), "b"));
+        QVERIFY(writeFile(r.filePath(QStringLiteral("other/Kick.wav")), "c"));
+        QVERIFY(writeFile(r.filePath(QStringLiteral("other/Hat.wav")), "d"));
+        QVERIFY(QFile::link(music, r.filePath(QStringLiteral("music-link"))));
+        QVERIFY(QFile::link(r.filePath(QStringLiteral("other/Hat.wav")), music + QStringLiteral("/Alias.wav")));
+        QVERIFY(QFile::link(r.filePath(QStringLiteral("other/none.wav")), music + QStringLiteral("/Dangling.wav")));
+        const QStringList sources{music + QStringLiteral("/Kick.wav"), r.filePath(QStringLiteral("other/Kick.wav")),
+                                  r.filePath(QStringLiteral("other/Hat.wav")), r.filePath(QStringLiteral("gone.wav"))};
+
+        for (const QString& folder : {music, r.filePath(QStringLiteral("music-link"))}) {
+            const ExportNames::Test isSource = sourceFileTest(folder, sources);
+            QVERIFY(isSource(QStringLiteral("Kick.wav")));
+            QVERIFY(isSource(QStringLiteral("Alias.wav")));       // a link to a source
+            QVERIFY(!isSource(QStringLiteral("Snare.wav")));      // there, but no source
+            QVERIFY(!isSource(QStringLiteral("Hat.wav")));        // not there
+            QVERIFY(!isSource(QStringLiteral("Dangling.wav")));   // a link that leads nowhere
+            QVERIFY(!isSource(QStringLiteral("gone.wav")));
+        }
+        // Sources named through a link to their folder.
+        const ExportNames::Test throughLink =
+            sourceFileTest(music, {r.filePath(QStringLiteral("music-link/Snare.wav"))});
+        QVERIFY(throughLink(QStringLiteral("Snare.wav")));
+        QVERIFY(!throughLink(QStringLiteral("Kick.wav")));
+        // Another spelling of a source's name counts as the source (the same
+        // file where letter case does not count; never a file replaced by
+        // mistake where it does).
+        QVERIFY(writeFile(music + QStringLiteral("/KICK.wav"), "e"));
+        QVERIFY(sourceFileTest(music, sources)(QStringLiteral("KICK.wav")));
+        QVERIFY(!sourceFileTest(music, {})(QStringLiteral("Kick.wav")));
     }
 
     // --- the copy out of a kit file -------------------------------------------

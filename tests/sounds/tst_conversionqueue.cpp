@@ -12,8 +12,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
+#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -47,6 +51,82 @@ QMap<QString, QByteArray> contents(const QString& folder)
     for (const QString& f : everything(folder))
         m.insert(f, fileBytes(QDir(folder).filePath(f)));
     return m;
+}
+
+// A PCM WAV file: the canonical 44-byte header, then `data`.
+QByteArray wavFile(int rate, int channels, int bits, const QByteArray& data)
+{
+    QByteArray head(44, '\0');
+    auto put32 = [&](int at, quint32 v) { qToLittleEndian<quint32>(v, head.data() + at); };
+    auto put16 = [&](int at, quint16 v) { qToLittleEndian<quint16>(v, head.data() + at); };
+    head.replace(0, 4, "RIFF");
+    put32(4, quint32(36 + data.size()));
+    head.replace(8, 8, "WAVEfmt ");
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, quint16(channels));
+    put32(24, quint32(rate));
+    put32(28, quint32(rate * channels * bits / 8));
+    put16(32, quint16(channels * bits / 8));
+    put16(34, quint16(bits));
+    head.replace(36, 4, "data");
+    put32(40, quint32(data.size()));
+    return head + data;
+}
+
+// 16-bit stereo samples that no two seeds share.
+QByteArray stereoPattern(int frames, int seed)
+{
+    QByteArray d;
+    for (int i = 0; i < frames * 2; ++i) {
+        char v[2];
+        qToLittleEndian<qint16>(qint16((i * 7919 + seed * 104729) % 60000 - 30000), v);
+        d.append(v, 2);
+    }
+    return d;
+}
+
+// A 1 kHz tone, 24-bit mono at `rate`.
+QByteArray tone24(int frames, int rate)
+{
+    QByteArray d;
+    for (int i = 0; i < frames; ++i) {
+        const qint32 v = qint32(std::lround(3000000.0 * std::sin(2.0 * M_PI * 1000.0 * i / rate)));
+        char b[4];
+        qToLittleEndian<qint32>(v, b);
+        d.append(b, 3);
+    }
+    return d;
+}
+
+quint32 u32At(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(b.constData()) + at);
+}
+
+quint16 u16At(const QByteArray& b, int at)
+{
+    return qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(b.constData()) + at);
+}
+
+// The stored format's header: 16-bit stereo PCM at 48 kHz, the lengths
+// matching the file.
+bool storedHeader(const QByteArray& b, QString* why)
+{
+    const auto fail = [why](const QString& text) {
+        *why = text;
+        return false;
+    };
+    if (b.size() < 44)
+        return fail(QStringLiteral("%1 bytes").arg(b.size()));
+    if (b.left(4) != "RIFF" || b.mid(8, 8) != "WAVEfmt " || b.mid(36, 4) != "data")
+        return fail(QStringLiteral("chunk names"));
+    if (u32At(b, 4) != quint32(b.size() - 8) || u32At(b, 40) != quint32(b.size() - 44))
+        return fail(QStringLiteral("lengths"));
+    if (u32At(b, 16) != 16 || u16At(b, 20) != 1 || u16At(b, 22) != 2 || u32At(b, 24) != 48000
+        || u32At(b, 28) != 192000 || u16At(b, 32) != 4 || u16At(b, 34) != 16)
+        return fail(QStringLiteral("format"));
+    return true;
 }
 
 ConversionReport::Setup fakeSetup()
@@ -187,23 +267,23 @@ private slots:
 
     // The export through the queue shows the same messages in the same
     // order, lists the same names and leaves the same files as the export
-    // converting one sound at a time; two sounds of one name are written in
-    // list order (the later one wins).
+    // converting one sound at a time; of two sounds of one name the later
+    // one lands as "~1" beside the earlier one.
     void exportAsOneAtATime_data()
     {
         QTest::addColumn<QStringList>("fakes");
         QTest::addColumn<QStringList>("names");  // the names listed
         QTest::addColumn<int>("failures");       // "Wrong data in file" boxes
         QTest::newRow("all well, the first slowest")
-            << QStringList{"0", slow} << QStringList{"A.wav", "B.wav", "C.wav", "D.wav", "A.wav"} << 0;
+            << QStringList{"0", slow} << QStringList{"A.wav", "B.wav", "C.wav", "D.wav", "A~1.wav"} << 0;
         QTest::newRow("failures, one slow, one fast")
             << QStringList{"1", slow + fails("Invalid argument"), "3", fails("Option not found")}
-            << QStringList{"A.wav", "C.wav", "A.wav"} << 2;
+            << QStringList{"A.wav", "C.wav", "A~1.wav"} << 2;
         QTest::newRow("the later of two equal names fails slowly")
             << QStringList{"4", slow + fails("Invalid argument")} << QStringList{"A.wav", "B.wav", "C.wav", "D.wav"}
             << 1;
         QTest::newRow("a crash after a slow success") << QStringList{"0", slow, "2", QStringLiteral("FAKE_FFMPEG_CRASH=1\n")}
-                                                     << QStringList{"A.wav", "B.wav", "D.wav", "A.wav"} << 1;
+                                                     << QStringList{"A.wav", "B.wav", "D.wav", "A~1.wav"} << 1;
     }
 
     void exportAsOneAtATime()
@@ -252,6 +332,94 @@ private slots:
         QCOMPARE(many.names, one.names);
         QCOMPARE(many.names, names);
         QCOMPARE(many.folder, one.folder);
+        QCOMPARE(everything(tmp()), QStringList());
+    }
+
+    // Exported into the folder that holds the sounds' own files, with two
+    // sources of one name (music/Kick.wav, other/Kick.wav): no source is
+    // written over, and every sound lands in a file of its own with its own
+    // samples. A file there that is no source (music/Snare.wav) is replaced
+    // as before. Also with the folder chosen through a link to it.
+    void exportBesideTheSources_data()
+    {
+        QTest::addColumn<bool>("throughLink");
+        QTest::addColumn<bool>("parallel");
+        QTest::newRow("the folder, several at once") << false << true;
+        QTest::newRow("a link to the folder, several at once") << true << true;
+        QTest::newRow("the folder, one at a time") << false << false;
+    }
+    void exportBesideTheSources()
+    {
+        QFETCH(bool, throughLink);
+        QFETCH(bool, parallel);
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            QSKIP("ffmpeg is not installed");
+        const QDir root(dir->path());
+        QVERIFY(root.mkpath(QStringLiteral("music")) && root.mkpath(QStringLiteral("other"))
+                && root.mkpath(QStringLiteral("bin")));
+        const QString music = root.filePath(QStringLiteral("music"));
+        const QString other = root.filePath(QStringLiteral("other"));
+        // Stored as they are (48 kHz, 16-bit stereo): their samples come out unchanged.
+        const QByteArray kickSamples = stereoPattern(4800, 1);
+        const QByteArray snareSamples = stereoPattern(2400, 2);
+        const QMap<QString, QByteArray> sources{
+            {music + QStringLiteral("/Kick.wav"), wavFile(48000, 2, 16, kickSamples)},
+            {other + QStringLiteral("/Kick.wav"), wavFile(44100, 1, 24, tone24(4410, 44100))},
+            {other + QStringLiteral("/Snare.wav"), wavFile(48000, 2, 16, snareSamples)}};
+        for (auto it = sources.cbegin(); it != sources.cend(); ++it)
+            QVERIFY(writeFile(it.key(), it.value()));
+        QVERIFY(writeFile(music + QStringLiteral("/Snare.wav"), "an older snare"));
+        QString folder = music;
+        if (throughLink) {
+            folder = root.filePath(QStringLiteral("music-link"));
+            QVERIFY(QFile::link(music, folder));
+        }
+
+        ConversionReport::Setup setup;
+        setup.programFolder = root.filePath(QStringLiteral("bin"));  // empty: ffmpeg from the search path
+        ScriptedDialogs dialogs;
+        dialogs.fileAnswers << QStringList{folder};
+        SoundExporter exporter;
+        ConversionQueue queue(setup);
+        if (parallel) {
+            exporter.setPlan([&queue](const QVector<Conversion::Job>& jobs) { queue.start(jobs); });
+            exporter.setConverter(ConversionReport::exportConverter(queue));
+        } else {
+            exporter.setConverter(ConversionReport::exportConverter(setup));
+        }
+        const QVector<SoundExporter::Row> rows{{QStringLiteral("Kick"), music + QStringLiteral("/Kick.wav"), false},
+                                               {QStringLiteral("Kick"), other + QStringLiteral("/Kick.wav"), false},
+                                               {QStringLiteral("Snare"), other + QStringLiteral("/Snare.wav"), false}};
+        const SoundExporter::Result r = exporter.run(rows, {});
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+        QCOMPARE(r.names, (QStringList{"Kick~1.wav", "Kick~2.wav", "Snare.wav"}));
+
+        for (auto it = sources.cbegin(); it != sources.cend(); ++it)
+            QVERIFY2(fileBytes(it.key()) == it.value(), qPrintable(it.key()));
+        QCOMPARE(everything(music), (QStringList{"Kick.wav", "Kick~1.wav", "Kick~2.wav", "Snare.wav"}));
+        QCOMPARE(everything(other), (QStringList{"Kick.wav", "Snare.wav"}));
+
+        QString why;
+        const QByteArray first = fileBytes(music + QStringLiteral("/Kick~1.wav"));
+        QVERIFY2(storedHeader(first, &why), qPrintable(why));
+        QVERIFY(first.mid(44) == kickSamples);
+        const QByteArray snare = fileBytes(music + QStringLiteral("/Snare.wav"));
+        QVERIFY2(storedHeader(snare, &why), qPrintable(why));
+        QVERIFY(snare.mid(44) == snareSamples);
+        // The 24-bit mono tone at 44.1 kHz: a tenth of a second at 48 kHz,
+        // the same on both channels, 1 kHz (about 200 zero crossings).
+        const QByteArray second = fileBytes(music + QStringLiteral("/Kick~2.wav"));
+        QVERIFY2(storedHeader(second, &why), qPrintable(why));
+        const int frames = (second.size() - 44) / 4;
+        QVERIFY2(qAbs(frames - 4800) <= 64, qPrintable(QString::number(frames)));
+        int crossings = 0;
+        for (int f = 0; f < frames; ++f) {
+            const qint16 left = qint16(u16At(second, 44 + 4 * f));
+            QCOMPARE(qint16(u16At(second, 46 + 4 * f)), left);
+            if (f > 0 && (qint16(u16At(second, 40 + 4 * f)) < 0) != (left < 0))
+                ++crossings;
+        }
+        QVERIFY2(crossings >= 180 && crossings <= 220, qPrintable(QString::number(crossings)));
         QCOMPARE(everything(tmp()), QStringList());
     }
 };
