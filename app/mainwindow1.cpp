@@ -228,6 +228,8 @@ MainWindow1::MainWindow1(QWidget* parent)
 void MainWindow1::makeTempFolders()
 {
     tempFoldersReady = false;
+    // What a run that died left in the temporary folder goes first.
+    PrivateTemp::removeDeadFolders();
     if (!tmpDir.isValid()) {
         disableTempFolderActions();
         DialogService::information(this, tr("Error"), tr("Failed to create temporary directory!"));

@@ -17,6 +17,7 @@
 #include "model/kitmodel.h"
 #include "model/modulesoundqueue.h"
 #include "model/percussionpadfile1.h"
+#include "services/privatetemp.h"
 #include "sounds/soundfilexml.h"
 #include "sounds/soundpanelstate.h"
 
@@ -299,8 +300,10 @@ public:
     QString TempPlayDirName;
     QString TempDirName2;
     QString TempPlayDirName2;
-    QTemporaryDir tmpDir;
-    QTemporaryDir tmpDir2;
+    // Named after this process (services/privatetemp.h), so that a later
+    // run removes them should this one die.
+    QTemporaryDir tmpDir{PrivateTemp::folderTemplate()};
+    QTemporaryDir tmpDir2{PrivateTemp::folderTemplate()};
 
     // ---- module connection: the online state and the queues of sounds
     // for the module (model/modulesoundqueue.h)

@@ -21,6 +21,14 @@ bool isRegular(const QString& path);
 // regular file that the new one replaces. Never opens it.
 bool mayReplace(const QString& path);
 
+// The file a chain of symbolic links at `path` ends at: each link's target
+// in turn (a relative one taken from the link's own folder) until an entry
+// that is no link, or none (a dangling last link: the path a new file is
+// made at). `path` itself when it is no link. Links that lead round in a
+// circle (or more of them than the system follows) set *loop and give
+// `path` back.
+QString followLinks(const QString& path, bool* loop);
+
 // Opens `file` (its name set) read-only, plus `extra` (Unbuffered, Text),
 // when it names a regular file; false, with the file closed, for anything
 // else: missing, a folder, a FIFO, a device or a socket. On POSIX systems

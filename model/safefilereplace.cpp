@@ -74,6 +74,24 @@ void syncFolder(const QString&)
     // MOVEFILE_WRITE_THROUGH has made the rename durable.
 }
 
+// Creates the aside file, never over an existing one.
+bool createAside(QFile& file, const QString& aside, const QString&, QString* error)
+{
+    file.setFileName(aside);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return true;
+    *error = file.errorString();
+    return false;
+}
+
+// The new file keeps the permissions of the one it replaces.
+void keepPermissions(const QString& aside, const QString& target)
+{
+    const QFileInfo old(target);
+    if (old.exists())
+        QFile::setPermissions(aside, old.permissions());
+}
+
 void holdWhileWriting(int)
 {
     // An open file cannot be deleted while its handle is open: see removeIfStale.
@@ -116,6 +134,43 @@ void syncFolder(const QString& folder)
     }
 }
 
+// Creates the aside file, never over an existing one, with the permission
+// bits of the target it will replace from the start (for a new target the
+// process's default, 0666 less the umask), so a private file is never
+// readable by others during a save.
+bool createAside(QFile& file, const QString& aside, const QString& target, QString* error)
+{
+    struct stat old {};
+    const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    const mode_t mode = replacing ? (old.st_mode & 0777) : 0666;
+    const QByteArray name = QFile::encodeName(aside);
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    // The umask may have taken bits away that the target has: the new file
+    // gets them back (never more than the target has) before any data.
+    if (replacing)
+        (void)::fchmod(fd, mode);
+    file.setFileName(aside);
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        *error = file.errorString();
+        ::close(fd);
+        ::unlink(name.constData());
+        return false;
+    }
+    return true;
+}
+
+void keepPermissions(const QString&, const QString&)
+{
+    // The aside file was made with the target's permissions.
+}
+
 // The writer holds a lock on its temporary for as long as it writes, so a
 // save of another machine into a shared folder is not taken for a stale one.
 // A file system without locks simply does not lock.
@@ -156,9 +211,14 @@ bool removeIfStale(const QString& path, qint64 pid)
 SafeFileReplace::SafeFileReplace(const QString& target, const QString& asidePath)
     : m_target(target), m_aside(asidePath)
 {
-    const QFileInfo info(target);
-    if (info.isSymLink())
-        m_target = info.symLinkTarget();
+    // A link (or a chain of links) stays as it is: the file at its end is
+    // replaced, beside itself, exactly as a plain target.
+    bool loop = false;
+    const QString end = RegularFile::followLinks(target, &loop);
+    if (loop)
+        m_linkLoop = true;
+    else
+        m_target = end;
 }
 
 SafeFileReplace::~SafeFileReplace()
@@ -172,6 +232,11 @@ bool SafeFileReplace::open()
     if (m_opened)
         return m_file.isOpen();
     const QFileInfo target(m_target);
+    if (m_linkLoop) {
+        setFailure(Step::OpenAside,
+                   QCoreApplication::translate("MainWindow1", "The file's links lead round in a circle."));
+        return false;
+    }
     // Only a regular file is replaced: a folder, FIFO or device at the
     // target is left alone.
     if (!RegularFile::mayReplace(m_target)) {
@@ -188,6 +253,7 @@ bool SafeFileReplace::open()
     if (look)
         removeStaleTemporaries(folder);
     const bool fresh = m_aside.isEmpty();
+    QString lastError;
     for (int attempt = 0; attempt < (fresh ? FRESH_NAME_ATTEMPTS : 1); ++attempt) {
         if (fresh) {
             m_aside = folder + QLatin1Char('/') + TEMPORARY_PREFIX + QString::number(currentProcess())
@@ -195,14 +261,15 @@ bool SafeFileReplace::open()
                       + QStringLiteral("%1").arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
                       + TEMPORARY_SUFFIX;
         }
-        m_file.setFileName(m_aside);
-        if (m_file.open(QIODevice::WriteOnly | QIODevice::NewOnly)) {
+        QString error;
+        if (createAside(m_file, m_aside, m_target, &error)) {
             holdWhileWriting(m_file.handle());
             m_opened = true;
             return true;
         }
+        lastError = error;
     }
-    setFailure(Step::OpenAside, m_file.errorString());
+    setFailure(Step::OpenAside, lastError);
     if (fresh)
         m_aside.clear();
     return false;
@@ -235,10 +302,7 @@ bool SafeFileReplace::commit()
         fail(Step::Flush, m_file.errorString());
         return false;
     }
-    // The new file keeps the permissions of the one it replaces.
-    const QFileInfo old(m_target);
-    if (old.exists())
-        QFile::setPermissions(m_aside, old.permissions());
+    keepPermissions(m_aside, m_target);
     if (!renameOver(m_aside, m_target, &error)) {
         fail(Step::Replace, error);
         return false;

@@ -38,7 +38,9 @@ public:
     // Writes aside under asidePath (in the target's folder, which an atomic
     // rename needs; it must not exist yet) or, when empty, under a fresh
     // temporary name there (the usual way). A target that is a symbolic link
-    // stays one: the file it points to is replaced.
+    // (or a chain of them) stays one: the file at the chain's end is
+    // replaced, beside itself (a new file there when the last link dangles).
+    // Links that lead round in a circle fail open().
     explicit SafeFileReplace(const QString& target, const QString& asidePath = QString());
     // Removes the aside file unless it was committed.
     ~SafeFileReplace();
@@ -46,7 +48,9 @@ public:
     SafeFileReplace(const SafeFileReplace&) = delete;
     SafeFileReplace& operator=(const SafeFileReplace&) = delete;
 
-    // Creates the aside file; never overwrites an existing file.
+    // Creates the aside file; never overwrites an existing file. It has the
+    // target's permission bits from its creation (the process's default for
+    // a new target).
     bool open();
     // The aside file to write to; valid between open() and commit()/cancel().
     QIODevice* device() { return &m_file; }
@@ -118,4 +122,5 @@ private:
     bool m_committed = false;
     bool m_sync = true;
     bool m_cleanOnce = false;
+    bool m_linkLoop = false;
 };

@@ -3,6 +3,7 @@
 #include "model/regularfile.h"
 #include "model/safefilereplace.h"
 #include "platform/processgroup.h"
+#include "services/privatetemp.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -209,10 +210,11 @@ audioconverter::RawRun audioconverter::runToRaw(const QString& inFile)
     m_status = Conversion::RunStatus();
 
     // The raw samples go to a file named by 7 random letters and digits in a
-    // folder of our own in the temporary folder, removed with the run.
+    // folder of our own in the temporary folder, removed with the run (or,
+    // should the program die, by a later run: the name says whose it is).
     // (ffmpeg makes the file itself: a file made for it beforehand costs
     // more time than converting a short sound.)
-    run.folder = std::make_shared<QTemporaryDir>();
+    run.folder = std::make_shared<QTemporaryDir>(PrivateTemp::folderTemplate());
     if (!run.folder->isValid()) {
         qDebug() << "audioconverter: no temporary folder for" << QFileInfo(inFile).completeBaseName();
         m_status.prepared = false;

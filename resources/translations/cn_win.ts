@@ -1890,6 +1890,10 @@ and save the current pad settings</source>
         <translation>不是普通文件.</translation>
     </message>
     <message>
+        <source>The file's links lead round in a circle.</source>
+        <translation>文件的链接构成了循环.</translation>
+    </message>
+    <message>
         <source>Its number is beyond the 9999 sounds of the 415 device.</source>
         <translation>其编号超出415设备的9999个音色.</translation>
     </message>

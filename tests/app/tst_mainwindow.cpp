@@ -8,6 +8,7 @@
 #include "app/palettelook.h"
 #include "app/startup.h"
 #include "app/windowplacement.h"
+#include "services/privatetemp.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
@@ -713,6 +714,14 @@ private slots:
         QVERIFY(QFileInfo(w->TempDirName).isDir());
         QVERIFY(QFileInfo(w->TempDirName2).isDir());
         QVERIFY(w->TempDirName != w->TempDirName2);
+        // Both say which process made them, so a later run can remove them
+        // should this one die.
+        for (const QString& folder : {w->TempDirName, w->TempDirName2}) {
+            PrivateTemp::Owner owner;
+            QVERIFY2(PrivateTemp::parseName(QFileInfo(folder).fileName(), &owner), qPrintable(folder));
+            QCOMPARE(owner.pid, QCoreApplication::applicationPid());
+            QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        }
         QCOMPARE(w->TempPlayDirName, w->TempDirName + QDir::separator() + QStringLiteral("play"));
         QCOMPARE(w->TempPlayDirName2, w->TempDirName2 + QDir::separator() + QStringLiteral("PLAY"));
         QVERIFY(QFileInfo(w->TempPlayDirName).isDir());

@@ -31,6 +31,7 @@
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 using Fixtures::fileBytes;
@@ -232,6 +233,7 @@ private slots:
 
     void binRoundTrip();
     void binOverExistingFile();
+    void binThroughAChainOfLinks();
     void layerWithoutListedSoundRefuses();
     void metronomeEntriesCompareWholePaths();
     void changedKitFileRefuses();
@@ -243,6 +245,7 @@ private slots:
     void globalIni();
     void fullFileSystemKeepsTheOldFile();
     void openFailuresSayWhy();
+    void linkLoopSaysWhy();
     void killedSaverKeepsAFileIntact();
 };
 
@@ -344,6 +347,45 @@ void TestKitFileSave::binOverExistingFile()
     QCOMPARE(fileBytes(sc.path("kits000000000.bin")), QByteArray("a numbered file of the user"));
     QCOMPARE(fileBytes(target).mid(8, 4), QByteArray("INDE"));
     QCOMPARE(entries(sc.folder).filter(".bin"), QStringList({"kits.bin", "kits000000000.bin", "loaded.bin"}));
+}
+
+void TestKitFileSave::binThroughAChainOfLinks()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("symbolic links are a POSIX matter here");
+#else
+    // top.bin -> links/mid.bin -> ../store/real.bin: the save writes
+    // real.bin anew, beside itself, and every link stays as it was.
+    QTemporaryDir dir;
+    Scenario sc;
+    QVERIFY(sc.make(dir.path()));
+    KitDocumentData doc;
+    sc.fill(doc);
+    QVERIFY(KitFileSave::gatherBin(doc, sc.sources()).ok());
+    const QString plain = sc.path("plain.bin");
+    QVERIFY(KitFileSave::writeBin(doc, versionPage(), plain).ok());
+
+    QVERIFY(QDir(sc.folder).mkpath("links") && QDir(sc.folder).mkpath("store"));
+    const QString real = sc.path("store/real.bin");
+    QVERIFY(writeFile(real, "old file"));
+    QCOMPARE(::symlink("links/mid.bin", QFile::encodeName(sc.path("top.bin")).constData()), 0);
+    QCOMPARE(::symlink("../store/real.bin", QFile::encodeName(sc.path("links/mid.bin")).constData()), 0);
+    const QStringList store = entries(sc.path("store"));
+    const QStringList links = QDir(sc.path("links")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+
+    const Failure f = KitFileSave::writeBin(doc, versionPage(), sc.path("top.bin"));
+    QVERIFY2(f.ok(), qPrintable(f.detail));
+    QCOMPARE(QFileInfo(sc.path("top.bin")).symLinkTarget(), sc.path("links/mid.bin"));
+    QCOMPARE(QFile::symLinkTarget(sc.path("links/mid.bin")), real);
+    char text[64] = {};
+    QCOMPARE(::readlink(QFile::encodeName(sc.path("top.bin")).constData(), text, sizeof text - 1), ssize_t(13));
+    QCOMPARE(QByteArray(text), QByteArray("links/mid.bin"));
+    QVERIFY(!QFileInfo(real).isSymLink());
+    QCOMPARE(fileBytes(real), fileBytes(plain));
+    QCOMPARE(entries(sc.path("store")), store);
+    QCOMPARE(QDir(sc.path("links")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), links);
+    QVERIFY(entries(sc.folder).filter(".zqe-save-").isEmpty());
+#endif
 }
 
 void TestKitFileSave::layerWithoutListedSoundRefuses()
@@ -661,6 +703,31 @@ void TestKitFileSave::openFailuresSayWhy()
     QCOMPARE(f.kind, Failure::OpenFailed);
     QCOMPARE(KitFileSave::message(f).text,
              QDir::toNativeSeparators(fifo) + QStringLiteral(" open error.\r\nIt is not a regular file."));
+#endif
+}
+
+void TestKitFileSave::linkLoopSaysWhy()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("symbolic links are a POSIX matter here");
+#else
+    // Links that lead round in a circle: the save's failure box names the
+    // path and the reason; nothing is written.
+    QTemporaryDir dir;
+    Scenario sc;
+    QVERIFY(sc.make(dir.path()));
+    KitDocumentData doc;
+    sc.fill(doc);
+    QVERIFY(KitFileSave::gatherBin(doc, sc.sources()).ok());
+    const QString top = sc.path("top.bin");
+    QCOMPARE(::symlink("mid.bin", QFile::encodeName(top).constData()), 0);
+    QCOMPARE(::symlink("top.bin", QFile::encodeName(sc.path("mid.bin")).constData()), 0);
+    const QStringList before = QDir(sc.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+    const Failure f = KitFileSave::writeBin(doc, versionPage(), top);
+    QCOMPARE(f.kind, Failure::OpenFailed);
+    QCOMPARE(KitFileSave::message(f).text,
+             QDir::toNativeSeparators(top) + QStringLiteral(":Fail to open file!\r\nThe file's links lead round in a circle."));
+    QCOMPARE(QDir(sc.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 #endif
 }
 

@@ -15,6 +15,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -31,6 +32,8 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -67,6 +70,57 @@ QStringList entries(const QString& dir)
 {
     return QDir(dir).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
 }
+
+#ifdef Q_OS_UNIX
+// What the link at `path` holds, as written.
+QByteArray linkText(const QString& path)
+{
+    char buffer[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), buffer, sizeof buffer);
+    return n > 0 ? QByteArray(buffer, int(n)) : QByteArray();
+}
+
+bool makeLink(const QByteArray& text, const QString& at)
+{
+    return ::symlink(text.constData(), QFile::encodeName(at).constData()) == 0;
+}
+
+// Every entry of `dir` and its sub-folders, links included, as paths
+// relative to `dir`.
+QStringList tree(const QString& dir)
+{
+    QStringList out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(dir).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+quint64 inodeOf(const QString& path)
+{
+    struct stat st {};
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? quint64(st.st_ino) : 0;
+}
+
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 07777;
+}
+
+// The process's umask while the object lives.
+class UmaskScope
+{
+public:
+    explicit UmaskScope(mode_t mask) : m_old(::umask(mask)) {}
+    ~UmaskScope() { ::umask(m_old); }
+
+private:
+    mode_t m_old;
+};
+#endif
 
 // --- the child ------------------------------------------------------------------
 
@@ -142,7 +196,14 @@ private slots:
     void asideNameTaken();
     void failedRenameRemovesTheAsideFile();
     void symbolicLinkStaysALink();
+    void chainOfLinksStaysAChain_data();
+    void chainOfLinksStaysAChain();
+    void danglingChainMakesTheFinalFile();
+    void linkLoopIsRefused_data();
+    void linkLoopIsRefused();
     void permissionsKept();
+    void asideHasTheTargetsModeFromItsCreation_data();
+    void asideHasTheTargetsModeFromItsCreation();
     void goingOutOfScopeRemovesTheAsideFile();
     void globalIniThroughTheCodec();
     void fullFileSystem_data();
@@ -291,6 +352,115 @@ void TestSafeFileReplace::symbolicLinkStaysALink()
 #endif
 }
 
+// top.bin -> mid.bin -> real.bin, the links written as each row gives
+// them (absolute, relative, through another folder); the folders a/ and b/
+// are made first.
+void TestSafeFileReplace::chainOfLinksStaysAChain_data()
+{
+    QTest::addColumn<QString>("top");
+    QTest::addColumn<QString>("mid");
+    QTest::addColumn<QString>("real");
+    QTest::addColumn<bool>("relative");
+    QTest::newRow("absolute, one folder") << "top.bin" << "mid.bin" << "real.bin" << false;
+    QTest::newRow("relative, one folder") << "top.bin" << "mid.bin" << "real.bin" << true;
+    QTest::newRow("relative, three folders") << "top.bin" << "a/mid.bin" << "b/real.bin" << true;
+    QTest::newRow("absolute, three folders") << "a/top.bin" << "b/mid.bin" << "real.bin" << false;
+}
+
+void TestSafeFileReplace::chainOfLinksStaysAChain()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, top);
+    QFETCH(QString, mid);
+    QFETCH(QString, real);
+    QFETCH(bool, relative);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath("a") && QDir(dir.path()).mkpath("b"));
+    const auto linkTo = [&](const QString& from, const QString& to) {
+        // A relative link is read from the link's own folder.
+        return relative ? QFile::encodeName(QFileInfo(dir.filePath(from)).dir().relativeFilePath(dir.filePath(to)))
+                        : QFile::encodeName(dir.filePath(to));
+    };
+    const QByteArray topText = linkTo(top, mid);
+    const QByteArray midText = linkTo(mid, real);
+    QVERIFY(writeFile(dir.filePath(real), "old"));
+    QVERIFY(makeLink(topText, dir.filePath(top)));
+    QVERIFY(makeLink(midText, dir.filePath(mid)));
+    const QStringList before = tree(dir.path());
+    const quint64 oldInode = inodeOf(dir.filePath(real));
+
+    SafeFileReplace out(dir.filePath(top));
+    QCOMPARE(QFileInfo(out.target()).canonicalFilePath(), QFileInfo(dir.filePath(real)).canonicalFilePath());
+    QVERIFY2(out.open(), qPrintable(out.errorString()));
+    // The temporary lies beside the final file, where the rename needs it.
+    QCOMPARE(QFileInfo(out.asidePath()).dir().canonicalPath(), QFileInfo(dir.filePath(real)).dir().canonicalPath());
+    QCOMPARE(out.device()->write("new bytes"), qint64(9));
+    QVERIFY2(out.commit(), qPrintable(out.errorString()));
+
+    QCOMPARE(linkText(dir.filePath(top)), topText);
+    QCOMPARE(linkText(dir.filePath(mid)), midText);
+    QCOMPARE(readFile(dir.filePath(real)), QByteArray("new bytes"));
+    QCOMPARE(readFile(dir.filePath(top)), QByteArray("new bytes"));
+    QVERIFY(QFileInfo(dir.filePath(real)).isFile() && !QFileInfo(dir.filePath(real)).isSymLink());
+    QVERIFY(inodeOf(dir.filePath(real)) != oldInode);  // a new file, renamed into place
+    QCOMPARE(tree(dir.path()), before);               // no temporary left, nothing else new
+#else
+    QSKIP("symbolic links are a POSIX matter here");
+#endif
+}
+
+void TestSafeFileReplace::danglingChainMakesTheFinalFile()
+{
+#ifdef Q_OS_UNIX
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkpath("b"));
+    QVERIFY(makeLink("mid.bin", dir.filePath("top.bin")));
+    QVERIFY(makeLink("b/new.bin", dir.filePath("mid.bin")));
+    const auto r = SafeFileReplace::write(dir.filePath("top.bin"), [](QIODevice* d) { return d->write("made") == 4; });
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(linkText(dir.filePath("top.bin")), QByteArray("mid.bin"));
+    QCOMPARE(linkText(dir.filePath("mid.bin")), QByteArray("b/new.bin"));
+    QCOMPARE(readFile(dir.filePath("b/new.bin")), QByteArray("made"));
+    QCOMPARE(tree(dir.path()), QStringList({"b", "b/new.bin", "mid.bin", "top.bin"}));
+#else
+    QSKIP("symbolic links are a POSIX matter here");
+#endif
+}
+
+void TestSafeFileReplace::linkLoopIsRefused_data()
+{
+    QTest::addColumn<QStringList>("links");  // name, text, name, text, ...
+    QTest::newRow("itself") << QStringList{"top.bin", "top.bin"};
+    QTest::newRow("two") << QStringList{"top.bin", "mid.bin", "mid.bin", "top.bin"};
+    QTest::newRow("into a loop further on")
+        << QStringList{"top.bin", "mid.bin", "mid.bin", "low.bin", "low.bin", "./mid.bin"};
+}
+
+void TestSafeFileReplace::linkLoopIsRefused()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QStringList, links);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    for (int i = 0; i + 1 < links.size(); i += 2)
+        QVERIFY(makeLink(QFile::encodeName(links.at(i + 1)), dir.filePath(links.at(i))));
+    const QStringList before = tree(dir.path());
+    bool called = false;
+    const auto r = SafeFileReplace::write(dir.filePath("top.bin"), [&called](QIODevice*) { return called = true; });
+    QVERIFY(!r.ok());
+    QVERIFY(!called);
+    QCOMPARE(r.failed, SafeFileReplace::Step::OpenAside);
+    QCOMPARE(r.error, QStringLiteral("The file's links lead round in a circle."));
+    QCOMPARE(tree(dir.path()), before);
+    for (int i = 0; i + 1 < links.size(); i += 2)
+        QCOMPARE(linkText(dir.filePath(links.at(i))), QFile::encodeName(links.at(i + 1)));
+#else
+    QSKIP("symbolic links are a POSIX matter here");
+#endif
+}
+
 void TestSafeFileReplace::permissionsKept()
 {
     QTemporaryDir dir;
@@ -303,6 +473,62 @@ void TestSafeFileReplace::permissionsKept()
     QVERIFY2(r.ok(), qPrintable(r.error));
     const QFileDevice::Permissions ownerGroupOther(0x7077);
     QCOMPARE(QFileInfo(target).permissions() & ownerGroupOther, perms);
+}
+
+// The temporary is looked at from inside the writer, while the save is
+// half-way: its bits are the target's (a new target: 0666 less the umask)
+// before the first byte is written, and stay so to the end.
+void TestSafeFileReplace::asideHasTheTargetsModeFromItsCreation_data()
+{
+    QTest::addColumn<int>("mask");
+    QTest::addColumn<int>("target");  // -1: no target yet
+    QTest::addColumn<int>("expected");
+    QTest::newRow("0600 target, umask 022") << 022 << 0600 << 0600;
+    QTest::newRow("0600 target, umask 000") << 0 << 0600 << 0600;
+    QTest::newRow("0640 target, umask 077") << 077 << 0640 << 0640;
+    QTest::newRow("0664 target, umask 022") << 022 << 0664 << 0664;
+    QTest::newRow("new target, umask 022") << 022 << -1 << 0644;
+    QTest::newRow("new target, umask 077") << 077 << -1 << 0600;
+    QTest::newRow("new target, umask 002") << 002 << -1 << 0664;
+}
+
+void TestSafeFileReplace::asideHasTheTargetsModeFromItsCreation()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(int, mask);
+    QFETCH(int, target);
+    QFETCH(int, expected);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString path = dir.filePath("kits.bin");
+    if (target >= 0) {
+        QVERIFY(writeFile(path, "old"));
+        QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(target)) == 0);
+    }
+    const UmaskScope scope{mode_t(mask)};
+
+    QStringList seen;
+    int atStart = -1;
+    int atEnd = -1;
+    const auto r = SafeFileReplace::write(path, [&](QIODevice* d) {
+        seen = entries(dir.path()).filter(QStringLiteral(".zqe-save-"));
+        if (seen.size() != 1)
+            return false;
+        atStart = int(modeOf(dir.filePath(seen.first())));
+        if (d->write(content(7, 100000)) != 100000)
+            return false;
+        atEnd = int(modeOf(dir.filePath(seen.first())));
+        return true;
+    });
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(seen.size(), 1);
+    QCOMPARE(QString::number(atStart, 8), QString::number(expected, 8));
+    QCOMPARE(QString::number(atEnd, 8), QString::number(expected, 8));
+    QCOMPARE(QString::number(int(modeOf(path)), 8), QString::number(expected, 8));
+    QCOMPARE(readFile(path), content(7, 100000));
+#else
+    QSKIP("POSIX permission bits");
+#endif
 }
 
 void TestSafeFileReplace::goingOutOfScopeRemovesTheAsideFile()

@@ -1,0 +1,308 @@
+// A run of the editor killed (SIGKILL) while its save converts sounds leaves
+// its temporary folders behind; the next run removes them at its start, and
+// leaves those of a run that still lives alone.
+//
+// Each run is a child process of this test executable, with a temporary
+// folder of the test's own (TMPDIR):
+//   --child-save <folder>   builds the main window, then saves a BIN whose
+//                           sounds the fake ffmpeg converts, two of them
+//                           for minutes; prints "ready" once the gathering
+//                           folder holds every sound before them and both
+//                           slow conversions run
+//   --child-start           builds the main window and ends normally
+
+#include "app/mainwindow1.h"
+#include "app/startup.h"
+#include "kitfiles/kitsavecontroller.h"
+#include "model/kitdefaults.h"
+#include "services/privatetemp.h"
+#include "tests/support/scripteddialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
+namespace {
+
+constexpr int CHILD_TIMEOUT_MS = 60000;
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+// Every entry under `dir`, links not followed, relative to `dir`.
+QStringList tree(const QString& dir)
+{
+    QStringList out;
+    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(dir).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+
+void say(const char* line)
+{
+    std::fputs(line, stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// --- the children ----------------------------------------------------------------
+
+int childSave(const QString& folder)
+{
+    ScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow1> w(new MainWindow1(nullptr));
+    if (w->TempDirName.isEmpty())
+        return 10;
+    const QDir dir(folder);
+
+    KitDocument doc;
+    for (int k = 0; k < KitModel::KIT_MAX_COUNT; ++k) {
+        doc.kitAttrList.append(KitDefaults::kit(k));
+        doc.kitIndexList.append(1);
+    }
+    // Two sounds take minutes: the fake reports progress on its error
+    // output (so it is never taken for hung) and marks a file while it runs.
+    const QString slow = QStringLiteral("FAKE_FFMPEG_DRIP=3000:100\nFAKE_FFMPEG_DRIP_TO=stderr\nFAKE_FFMPEG_MARK=%1\n");
+    QVector<KitModel::SOUND_LIST_INFO> rows;
+    const QStringList names{"kick.mp3", "snare.flac", "tom.mp3"};
+    for (int i = 0; i < names.size(); ++i) {
+        const QString path = dir.filePath(names.at(i));
+        if (!writeFile(path, "audio"))
+            return 11;
+        QString fake = QStringLiteral("FAKE_FFMPEG_BYTES=%1\n").arg(400 + 4 * i);
+        if (i > 0)
+            fake += slow.arg(dir.filePath(QStringLiteral("running%1").arg(i)));
+        if (!writeFile(path + ".fake", fake.toUtf8()))
+            return 11;
+        rows.append({QFileInfo(path).completeBaseName(), path});
+    }
+    for (int q = 1; q <= 5; ++q) {
+        const QString path = dir.filePath(QStringLiteral("c%1.wav").arg(q));
+        if (!writeFile(path, "audio") || !writeFile(path + ".fake", QByteArray("FAKE_FFMPEG_BYTES=800\n")))
+            return 11;
+        doc.clickList.append({QStringLiteral("Click%1").arg(q), path});
+    }
+    doc.clickFlag = true;
+    doc.kitAttrList[0].kpadChunk[0].soundFile0 = rows[1].file;
+    doc.kitAttrList[0].kpadChunk[0].soundName0 = rows[1].name;
+    doc.kitAttrList[0].kpadChunk[1].soundFile0 = rows[2].file;
+    doc.kitAttrList[0].kpadChunk[1].soundName0 = rows[2].name;
+    doc.kitAttrList[4].pedalChunk.hh_wave2_file = rows[0].file;
+    doc.kitAttrList[4].pedalChunk.hh_wave2_name = rows[0].name;
+
+    // The save gathers into the window's own gathering folder, with the
+    // program's converter (several at once) and the fake ffmpeg.
+    KitSaveController save(&doc, w.get());
+    save.setGatherFolder(w->TempDirName);
+    save.hooks().soundRows = [rows] { return rows; };
+    ConversionReport::Setup setup;
+    setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
+    setup.searchPath = false;
+    setup.concurrency = 3;
+    save.setConverterSetup(setup);
+    save.setParallelConversions(true);
+
+    const QString gather = w->TempDirName;
+    QTimer poll;
+    poll.setInterval(20);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QFileInfo::exists(dir.filePath("running1")) && QFileInfo::exists(dir.filePath("running2"))
+            && QDir(gather).entryList(QDir::Files).size() >= 6) {  // the five metronome sounds and the kick
+            poll.stop();
+            say("ready");
+        }
+    });
+    poll.start();
+    dialogs.fileAnswers << QStringList{dir.filePath("kits.bin")};
+    save.save(true);
+    say("saved");  // only after minutes: the test has ended this run long before
+    return 0;
+}
+
+int childStart()
+{
+    ScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow1> w(new MainWindow1(nullptr));
+    say(w->TempDirName.isEmpty() ? "no folders" : "started");
+    return 0;
+}
+
+} // namespace
+
+class TestDeadRun : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void killedRunIsClearedByTheNextLiveOneStays();
+
+private:
+    QProcess* startChild(const QStringList& arguments, const QString& tmp, const QString& home);
+};
+
+QProcess* TestDeadRun::startChild(const QStringList& arguments, const QString& tmp, const QString& home)
+{
+    QDir().mkpath(home);
+    auto* p = new QProcess(this);
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), tmp);
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath("data"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Qt's runtime folder would otherwise be made in the temporary folder.
+    const QString runtime = QDir(home).filePath("run");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(home);  // the sound group file of the Windows program
+    p->start(QCoreApplication::applicationFilePath(), arguments);
+    return p;
+}
+
+namespace {
+
+bool waitForLine(QProcess* p, const QByteArray& line)
+{
+    while (true) {
+        while (!p->canReadLine()) {
+            if (!p->waitForReadyRead(CHILD_TIMEOUT_MS))
+                return false;
+        }
+        if (p->readLine().trimmed() == line)
+            return true;
+    }
+}
+
+// Ends a child that is still running when the test ends, however it ends.
+struct KillAtEnd {
+    QProcess* p;
+    ~KillAtEnd()
+    {
+        if (p && p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished(CHILD_TIMEOUT_MS);
+        }
+    }
+};
+
+// The entries of `tmp` (top level) that a process of this id made.
+QStringList foldersOf(const QString& tmp, qint64 pid)
+{
+    QStringList out;
+    for (const QString& name : QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
+        PrivateTemp::Owner o;
+        if (PrivateTemp::parseName(name, &o) && o.pid == pid)
+            out << name;
+    }
+    return out;
+}
+
+} // namespace
+
+void TestDeadRun::killedRunIsClearedByTheNextLiveOneStays()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("kills with SIGKILL");
+#else
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QDir b(base.path());
+    QVERIFY(b.mkpath("tmp") && b.mkpath("live") && b.mkpath("dead"));
+    const QString tmp = b.filePath("tmp");
+
+    // A run that lives on, half-way through its save.
+    std::unique_ptr<QProcess> live(startChild({"--child-save", b.filePath("live")}, tmp, b.filePath("home-live")));
+    const KillAtEnd endLive{live.get()};
+    QVERIFY(live->waitForStarted(CHILD_TIMEOUT_MS));
+    QVERIFY2(waitForLine(live.get(), "ready"), "the live run did not reach its conversions");
+
+    // A run killed half-way through its save.
+    std::unique_ptr<QProcess> dead(startChild({"--child-save", b.filePath("dead")}, tmp, b.filePath("home-dead")));
+    const KillAtEnd endDead{dead.get()};
+    QVERIFY(dead->waitForStarted(CHILD_TIMEOUT_MS));
+    QVERIFY2(waitForLine(dead.get(), "ready"), "the killed run did not reach its conversions");
+    const qint64 deadPid = dead->processId();
+    const qint64 livePid = live->processId();
+
+    // What each has in the temporary folder: the two window folders (one
+    // with the gathered sounds) and the converter's folders.
+    const QStringList deadFolders = foldersOf(tmp, deadPid);
+    const QStringList liveFolders = foldersOf(tmp, livePid);
+    QVERIFY2(deadFolders.size() >= 4, qPrintable(deadFolders.join(' ')));
+    QVERIFY2(liveFolders.size() >= 4, qPrintable(liveFolders.join(' ')));
+    int gathered = 0;
+    for (const QString& f : deadFolders)
+        gathered += QDir(QDir(tmp).filePath(f)).entryList(QDir::Files).size();
+    QVERIFY(gathered > 0);
+
+    ::kill(pid_t(deadPid), SIGKILL);
+    QVERIFY(dead->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(dead->exitStatus(), QProcess::CrashExit);
+    QCOMPARE(foldersOf(tmp, deadPid), deadFolders);  // nothing removes them but a later run
+
+    QStringList liveTree;
+    for (const QString& f : liveFolders) {
+        liveTree << f;
+        for (const QString& e : tree(QDir(tmp).filePath(f)))
+            liveTree << f + QLatin1Char('/') + e;
+    }
+    liveTree.sort();
+
+    // The next run, from its start to its normal end.
+    std::unique_ptr<QProcess> next(startChild({"--child-start"}, tmp, b.filePath("home-next")));
+    const KillAtEnd endNext{next.get()};
+    QVERIFY(next->waitForStarted(CHILD_TIMEOUT_MS));
+    QVERIFY(waitForLine(next.get(), "started"));
+    QVERIFY(next->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(next->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(next->exitCode(), 0);
+
+    // Nothing of the killed run; everything of the live one, and nothing else.
+    QCOMPARE(foldersOf(tmp, deadPid), QStringList());
+    QCOMPARE(tree(tmp), liveTree);
+
+    ::kill(pid_t(livePid), SIGKILL);
+    QVERIFY(live->waitForFinished(CHILD_TIMEOUT_MS));
+#endif
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 2 && std::strcmp(argv[1], "--child-save") == 0) {
+        QApplication app(argc, argv);
+        Startup::registerSignalTypes();
+        return childSave(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--child-start") == 0) {
+        QApplication app(argc, argv);
+        Startup::registerSignalTypes();
+        return childStart();
+    }
+    QApplication app(argc, argv);
+    TestDeadRun test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_deadrun.moc"
