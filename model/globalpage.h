@@ -12,20 +12,9 @@
 
 namespace GlobalPage {
 
-// Trigger attributes of one input in the old global layout.
-struct PAD_FS_TRIG_ATTR {
-    quint8 sensibility = 0;
-    quint8 threshold = 0;
-    quint8 curve = 0;
-    quint8 mask_time = 0;
-    quint8 anti_cross = 0;
-    quint8 model = 0;
-    quint8 trig_mode = 0;
-    quint8 pad_fs_ctrl = 0;
-    quint8 open = 0;
-    quint8 close = 0;
-    quint8 reserved[2] = {};
-};
+// Trigger attributes of one input in the old global layout: the chunk's own
+// record.
+using PAD_FS_TRIG_ATTR = P_PAD_FS_TRIG_ATTR;
 
 // LED settings in the old global layout (two records per chunk): the chunk's
 // own record. The page shows none of them; they are kept as the file gave
