@@ -127,18 +127,14 @@ void KitSaveController::saveBin(const QString& target)
     KitFileSave::Failure f = KitFileSave::gatherBin(*m_doc, src);
     queue.stop();  // nothing more is wanted of it
     if (!f.ok()) {
-        hideProgress();
-        showGatherFailure(f, QCoreApplication::translate("MainWindow1", "Error in obtaining sound, the saving is failed."));
-        enableControls(true);
+        endFailedSave(f, QCoreApplication::translate("MainWindow1", "Error in obtaining sound, the saving is failed."));
         return;
     }
 
     KitSave::DocumentChanges changes;
     f = KitFileSave::writeBin(*m_doc, m_hooks.page ? m_hooks.page() : KitSave::SavePage(), target, QString(), &changes);
     if (!f.ok()) {
-        hideProgress();
-        showFailure(f);
-        enableControls(true);
+        endFailedSave(f);
         return;
     }
     KitSave::applyChanges(*m_doc, changes);
@@ -200,17 +196,13 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
         KitFileSave::Failure f = KitFileSave::gatherKitIni(*m_doc, kitIndex, sources(&queue));
         queue.stop();  // nothing more is wanted of it
         if (!f.ok()) {
-            hideProgress();
-            showGatherFailure(f, QCoreApplication::translate("MainWindow1", "Obtain sound file error."));
-            enableControls(true);
+            endFailedSave(f, QCoreApplication::translate("MainWindow1", "Obtain sound file error."));
             return;
         }
         KitSave::DocumentChanges changes;
         f = KitFileSave::writeKitIni(*m_doc, kitIndex, p.target.path, QString(), &changes);
         if (!f.ok()) {
-            hideProgress();
-            showFailure(f);
-            enableControls(true);
+            endFailedSave(f);
             return;
         }
         KitSave::applyChanges(*m_doc, changes);
@@ -381,4 +373,14 @@ void KitSaveController::showGatherFailure(const KitFileSave::Failure& failure, c
     showFailure(failure);
     if (failure.kind != KitFileSave::Failure::SizeLimit)
         DialogService::warning(m_window, QCoreApplication::translate("MainWindow1", "Error"), roadMessage);
+}
+
+void KitSaveController::endFailedSave(const KitFileSave::Failure& failure, const QString& gatherMessage)
+{
+    hideProgress();
+    if (gatherMessage.isEmpty())
+        showFailure(failure);
+    else
+        showGatherFailure(failure, gatherMessage);
+    enableControls(true);
 }

@@ -122,6 +122,10 @@ private:
     void hideProgress();
     bool showFailure(const KitFileSave::Failure& failure);
     void showGatherFailure(const KitFileSave::Failure& failure, const QString& roadMessage);
+    // Ends a save that failed: the progress window goes, the failure is
+    // reported (after a failed gathering, with that road's own message
+    // after the gathering's report) and the save controls come back.
+    void endFailedSave(const KitFileSave::Failure& failure, const QString& gatherMessage = QString());
     KitFileSave::Sources sources(ConversionQueue* queue) const;
 
     KitDocument* m_doc;

@@ -12,34 +12,14 @@
 
 namespace GlobalPage {
 
-// Trigger attributes of one input in the old global layout.
-struct PAD_FS_TRIG_ATTR {
-    quint8 sensibility = 0;
-    quint8 threshold = 0;
-    quint8 curve = 0;
-    quint8 mask_time = 0;
-    quint8 anti_cross = 0;
-    quint8 model = 0;
-    quint8 trig_mode = 0;
-    quint8 pad_fs_ctrl = 0;
-    quint8 open = 0;
-    quint8 close = 0;
-    quint8 reserved[2] = {};
-};
+// Trigger attributes of one input in the old global layout: the chunk's own
+// record.
+using PAD_FS_TRIG_ATTR = P_PAD_FS_TRIG_ATTR;
 
-// LED settings in the old global layout (two records per chunk). The page
-// shows none of them; they are kept as the file gave them.
-struct LED_TYPE {
-    quint8 click_led = 0;
-    quint8 click_led_mode = 0;
-    quint8 pad_hit_mode = 0;
-    quint8 pad_loop = 0;
-    quint8 pad_loop_mode = 0;
-    quint8 pad_ctrl = 0;
-    quint8 logo = 0;
-    quint8 logo_mode = 0;
-    quint8 reserved[4] = {};
-};
+// LED settings in the old global layout (two records per chunk): the chunk's
+// own record. The page shows none of them; they are kept as the file gave
+// them.
+using LED_TYPE = P_LED_TYPE;
 constexpr int LED_RECORD_COUNT = 2;
 
 // Size of a global chunk in the current layout; smaller chunks are old.

@@ -132,28 +132,33 @@ namespace {
 
 using ReadStatus = soundfilexml::ReadStatus;
 
-// Skips the element whose start the reader is on, at nesting depth `depth`
-// (the root being 1), up to its end. False at an error or beyond the depth
-// bound.
-bool skipElement(QXmlStreamReader& reader, int depth, soundfilexml::ReadProgress& progress)
+// Reads on from the start of an element, at nesting depth `depth` (the root
+// being 1), up to and including its end, handing each token to `visit`
+// before it is counted. False at an error or beyond the depth bound.
+template <typename Visit>
+bool walkElement(QXmlStreamReader& reader, int depth, soundfilexml::ReadProgress& progress, Visit visit)
 {
     int open = 1;
     while (open > 0 && !reader.atEnd()) {
-        switch (reader.readNext()) {
-        case QXmlStreamReader::StartElement:
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        visit(token);
+        if (token == QXmlStreamReader::StartElement) {
             if (++open > soundfilexml::MAX_DEPTH - depth + 1) {
                 progress.status = ReadStatus::TooDeep;
                 return false;
             }
-            break;
-        case QXmlStreamReader::EndElement:
+        } else if (token == QXmlStreamReader::EndElement) {
             --open;
-            break;
-        default:
-            break;
         }
     }
     return open == 0;
+}
+
+// Skips the element whose start the reader is on, at depth `depth`, up to
+// its end. False at an error or beyond the depth bound.
+bool skipElement(QXmlStreamReader& reader, int depth, soundfilexml::ReadProgress& progress)
+{
+    return walkElement(reader, depth, progress, [](QXmlStreamReader::TokenType) {});
 }
 
 bool isBlank(const QString& text)
@@ -180,32 +185,15 @@ bool elementText(QXmlStreamReader& reader, int depth, soundfilexml::ReadProgress
             text->append(run);
         run.clear();
     };
-    int open = 1;
-    while (open > 0 && !reader.atEnd()) {
-        const QXmlStreamReader::TokenType token = reader.readNext();
+    return walkElement(reader, depth, progress, [&](QXmlStreamReader::TokenType token) {
         if (token == QXmlStreamReader::Characters && !reader.isCDATA()) {
             run.append(reader.text());
-            continue;
+            return;
         }
         endRun();
-        switch (token) {
-        case QXmlStreamReader::StartElement:
-            if (++open > soundfilexml::MAX_DEPTH - depth + 1) {
-                progress.status = ReadStatus::TooDeep;
-                return false;
-            }
-            break;
-        case QXmlStreamReader::EndElement:
-            --open;
-            break;
-        case QXmlStreamReader::Characters:
+        if (token == QXmlStreamReader::Characters)
             text->append(reader.text());
-            break;
-        default:
-            break;
-        }
-    }
-    return open == 0;
+    });
 }
 
 } // namespace

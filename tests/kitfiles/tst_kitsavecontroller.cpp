@@ -82,6 +82,8 @@ private slots:
     void kitInisOfTwoKitsWithOneName();
     void kitIniOverwriteQuestion();
     void fullFileSystemShowsTheFailure();
+    void failedKitIniSave_data();
+    void failedKitIniSave();
     void globalIni();
     void conversionsAtOnceAsOneAtATime_data();
     void conversionsAtOnceAsOneAtATime();
@@ -402,6 +404,42 @@ void TestKitSaveController::fullFileSystemShowsTheFailure()
     QCOMPARE(files(dir->path()), before);
     QCOMPARE(enabledStates.last(), true);
 #endif
+}
+
+void TestKitSaveController::failedKitIniSave_data()
+{
+    QTest::addColumn<QString>("sound");   // kit 1's first layer
+    QTest::addColumn<QString>("folder");  // the answer of the folder dialog
+    QTest::addColumn<QStringList>("shown");  // <dir> is the test's folder
+    // The gathering's report, then the road's own message.
+    QTest::newRow("sound unreadable") << "gone.bin:U00001" << "out"
+                                      << QStringList({"Error|File error:<dir>/gone.bin", "Error|Obtain sound file error."});
+    // No report of the gathering's own: the road's message alone.
+    QTest::newRow("sound not listed") << "not listed.wav" << "out" << QStringList({"Error|Obtain sound file error."});
+    // The file cannot be written: the writer's failure alone.
+    QTest::newRow("folder gone") << "" << "gone"
+                                 << QStringList({"Error|<dir>/gone/New Kit.INI open error.\r\nNo such file or directory"});
+}
+
+void TestKitSaveController::failedKitIniSave()
+{
+    QFETCH(QString, sound);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, shown);
+    ScriptedDialogs dialogs;
+    chosen = QVector<int>(100, 1);
+    chosen[0] = 0;
+    if (!sound.isEmpty())
+        doc->kitAttrList[0].kpadChunk[0].soundFile0 = path(sound);
+    QDir().mkpath(path("out"));
+    dialogs.fileAnswers << QStringList{path(folder)};
+    save->save(false);
+
+    shown.replaceInStrings(QStringLiteral("<dir>"), QDir::toNativeSeparators(dir->path()));
+    QCOMPARE(dialogs.shown(), shown);
+    QVERIFY(files(path("out")).isEmpty());
+    QVERIFY(save->progressDialog() && !save->progressDialog()->isVisible());
+    QCOMPARE(enabledStates, QVector<bool>({false, true}));
 }
 
 void TestKitSaveController::globalIni()
