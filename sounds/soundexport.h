@@ -32,7 +32,9 @@ public:
     using KitSoundLocator = std::function<KitModel::KitSoundWindow(const QString& address)>;
 
     struct Conversion {
-        enum Status { Ok, ProgramMissing, Failed };
+        // Stopped: a quit or a close of the window stopped the conversions;
+        // the export ends at once and says nothing more.
+        enum Status { Ok, ProgramMissing, Failed, Stopped };
         Status status = Failed;
         QString errorOutput; // the converter's error output, for Failed
     };
