@@ -12,6 +12,7 @@
 #include "kitfiles/kitsavecontroller.h"
 #include "services/busyrun.h"
 #include "sounds/customdialog.h"
+#include "sounds/soundexport.h"
 #include "sounds/totaltreeview.h"
 #include "tests/support/fakepreviewplayer.h"
 #include "tests/support/sandbox.h"
@@ -208,7 +209,13 @@ class TestBusyRun : public QObject {
     // Export of every row, the group row first.
     static void exportAll(MainWindow1* w, ScriptedDialogs& dialogs, const QString& folder)
     {
-        w->ui->totalWaveTreeView->selectAll();
+        QItemSelectionModel* selection = w->ui->totalWaveTreeView->selectionModel();
+        QStandardItem* group = w->totalListItemModel->item(0);
+        selection->select(group->index(), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+        for (int r = 0; r < group->rowCount(); ++r)
+            selection->select(group->child(r)->index(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        const QVector<SoundExporter::Row> rows = SoundExporter::rowsFromSelection(selection->selectedIndexes());
+        QVERIFY(!rows.isEmpty() && rows.first().isGroup);
         dialogs.fileAnswers << QStringList{folder};
         TotalTreeView::right_export_sound()->trigger();
     }
@@ -328,26 +335,29 @@ private slots:
         QTimer tick;
         tick.setInterval(40);
         connect(&tick, &QTimer::timeout, this, [&] {
-            if (!BusyRun::active())
+            // While the conversions run (the fake ffmpeg is there).
+            if (!BusyRun::active() || childProcesses().isEmpty())
                 return;
             ++ticks;
             QProgressDialog* progress = shownProgress(w);
-            if (!progress) {
-                // The conversions run (the fake ffmpeg is there), yet no
-                // progress window is shown.
-                if (!childProcesses().isEmpty())
-                    ++ticksWithoutProgress;
-                return;
-            }
+            if (!progress)
+                ++ticksWithoutProgress;
             if (posted)
                 return;
             posted = true;
-            if (escapeFirst)
+            if (escapeFirst && progress)
                 key(progress->windowHandle(), Qt::Key_Escape, delivery);
-            click(w->ui->btnImportRightWave, delivery);
-            click(w->ui->btnImportClickWave, delivery);
+            click(w->ui->addWaveFile, delivery);
+            click(w->ui->btnKitChain, delivery);
             key(w->windowHandle(), Qt::Key_Delete, delivery);
         });
+        // The buttons are there to be clicked: the sound groups' add button
+        // (its file dialog) and a mode button.
+        for (QWidget* target : {static_cast<QWidget*>(w->ui->addWaveFile), static_cast<QWidget*>(w->ui->btnKitChain)}) {
+            QVERIFY2(target->isVisible() && target->isEnabled(), qPrintable(target->objectName()));
+            QCOMPARE(w->childAt(target->mapTo(w, target->rect().center())), target);
+        }
+        QSignalSpy modeClicks(w->ui->btnKitChain, &QAbstractButton::clicked);
         tick.start();
 
         const QString out = sandbox.path() + QStringLiteral("/out");
@@ -362,11 +372,14 @@ private slots:
 
         QVERIFY(posted);
         QVERIFY(ticks > 3);
-        QCOMPARE(ticksWithoutProgress, 0);
         QVERIFY2(recorder.duringRun.isEmpty(), qPrintable(recorder.duringRun.join(QLatin1Char(','))));
+        QCOMPARE(ticksWithoutProgress, 0);
         QCOMPARE(dialogs.fileRequests.size(), 1);  // the run's own
+        QCOMPARE(modeClicks.count(), 0);
         if (road == Road::Export) {
             QCOMPARE(everything(out), (QStringList{"S0.wav", "S1.wav", "S2.wav"}));
+            QCOMPARE(dialogs.shown().first(), QStringLiteral("Warning|The export of sound group name is not supported, "
+                                                            "\r\nbut this will not affect the sound export."));
             QVERIFY(w->custom);
             w->custom->close();
         } else {
