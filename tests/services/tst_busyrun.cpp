@@ -438,11 +438,15 @@ private slots:
             closeFromTheWindowManager(w->windowHandle(), delivery);
         });
         tick.start();
+        // A close that was dropped (modality) never ends the loop; the timer
+        // goes with the test, so it never quits a later one.
+        QTimer end;
+        end.setSingleShot(true);
+        connect(&end, &QTimer::timeout, [] { QCoreApplication::exit(0); });
         QTimer::singleShot(0, this, [&] {
             saveBin(w, dialogs, bin);
             saveReturned = true;
-            // A close that was dropped (modality) never ends the loop.
-            QTimer::singleShot(300, [] { QCoreApplication::exit(0); });
+            end.start(300);
         });
         QVERIFY(runUntilQuit(30000));
         tick.stop();
@@ -584,11 +588,14 @@ private slots:
         });
         tick.start();
         bool saved = false;
+        QTimer end;
+        end.setSingleShot(true);
+        connect(&end, &QTimer::timeout, [] { QCoreApplication::exit(0); });
         QTimer::singleShot(0, this, [&] {
             saveBin(w, dialogs, bin);
             saved = true;
             if (result != QStringLiteral("disconnected"))
-                QTimer::singleShot(200, [] { QCoreApplication::exit(0); });
+                end.start(200);
         });
         QVERIFY(runUntilQuit(30000));
         tick.stop();
