@@ -539,6 +539,8 @@ private slots:
         QVERIFY(!expected.isEmpty());
         const QString firstFile = w->waveLoadKitAttrList.at(0).file;
         const int rowsBefore = w->waveLoadKitAttrList.size();
+        auto listRows = [&w] { return w->totalListItemModel->item(0)->rowCount(); };
+        const int listRowsBefore = listRows();
 
         ModuleSyncService* sync = w->moduleWrite->sync();
         if (result == QStringLiteral("disconnected")) {
@@ -555,7 +557,8 @@ private slots:
         connect(&tick, &QTimer::timeout, this, [&] {
             if (!BusyRun::active())
                 return;
-            if (w->waveLoadKitAttrList.size() != rowsBefore || w->waveLoadKitAttrList.at(0).file != firstFile)
+            if (w->waveLoadKitAttrList.size() != rowsBefore || w->waveLoadKitAttrList.at(0).file != firstFile
+                || listRows() != listRowsBefore)
                 ++changedDuringRun;
             if (emitted)
                 return;
@@ -611,6 +614,9 @@ private slots:
             QCOMPARE(w->waveLoadKitAttrList.at(0).file, QDir::toNativeSeparators(QStringLiteral("/module/DATA/0001.wav")));
             QCOMPARE(w->waveLoadKitAttrList.size(), rowsBefore - 1);
             QCOMPARE(dialogs.messages.size(), 2);
+        } else if (result == QStringLiteral("deleted")) {
+            // Applied after the save: the deleted sound's row is gone.
+            QCOMPARE(listRows(), listRowsBefore - 1);
         } else if (result == QStringLiteral("disconnected")) {
             // After the save: the message, then the window closes.
             QCOMPARE(dialogs.messages.size(), 2);
