@@ -355,8 +355,9 @@ bool KitSaveController::stoppedRun(const ConversionQueue& queue)
 {
     if (!queue.wasStopped() && !BusyRun::stopped())
         return false;
-    // The file that was there stays as it was; the converted sounds of the
-    // gathering folder go with it when the program ends.
+    // The file that was there stays as it was; what the gathering had
+    // converted stays in the window's temporary folder, which goes with the
+    // window.
     hideProgress();
     enableControls(true);
     return true;

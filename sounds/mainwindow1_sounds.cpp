@@ -755,8 +755,8 @@ void MainWindow1::exportWave()
     exporter.setPlan([&queue](const QVector<Conversion::Job>& jobs) { queue.start(jobs); });
     exporter.setConverter(ConversionReport::exportConverter(queue));
     const SoundExporter::Result result = exporter.run(rows, waveLoadKitAttrList);
-    if (result.names.isEmpty())
-        return;
+    if (result.names.isEmpty() || result.stopped)
+        return;  // nothing written, or the window is closing
     custom = new CustomDialog(nullptr);
     custom->setAttribute(Qt::WA_DeleteOnClose);
     connect(custom, &CustomDialog::sendOK, this, &MainWindow1::recvOK);

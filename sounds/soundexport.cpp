@@ -208,6 +208,7 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
         if (c.status == Conversion::Stopped) {
             // A quit or a close of the window: the export ends as it stands.
             progress.close();
+            result.stopped = true;
             return result;
         }
         if (c.status == Conversion::ProgramMissing) {

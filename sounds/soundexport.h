@@ -47,6 +47,7 @@ public:
     struct Result {
         QStringList names; // file names written, in selection order
         QString folder;    // the chosen folder, native separators
+        bool stopped = false; // a quit or a close of the window stopped it
     };
 
     explicit SoundExporter(QWidget* parent = nullptr) : m_parent(parent) {}

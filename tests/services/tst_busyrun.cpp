@@ -458,17 +458,25 @@ private slots:
         delete w.data();
     }
 
-    // The application's quit during a save's conversions: the save ends
-    // within a moment without spinning, stops the running conversions and
-    // leaves the old file, the folder and the temporary folder as they were,
-    // and says nothing.
-    void quitDuringSave()
+    // The application's quit during the conversions of a save or an
+    // export: the run ends within a moment without spinning, stops the
+    // running conversions and leaves the old file, the folder and the
+    // temporary folder as they were, and says nothing.
+    void quitDuringTheRun_data()
     {
+        QTest::addColumn<Road>("road");
+        QTest::newRow("BIN save") << Road::Save;
+        QTest::newRow("export") << Road::Export;
+    }
+
+    void quitDuringTheRun()
+    {
+        QFETCH(Road, road);
         const QString out = sandbox.path() + QStringLiteral("/quit");
         QDir(out).removeRecursively();
         QVERIFY(QDir().mkpath(out));
-        const QString bin = out + QStringLiteral("/all.bin");
-        QVERIFY(writeFile(bin, "the old file"));
+        const QString old = out + (road == Road::Save ? QStringLiteral("/all.bin") : QStringLiteral("/S0.wav"));
+        QVERIFY(writeFile(old, "the old file"));
 
         // Sixteen conversions of 4 s each: at least 8 s of work.
         QPointer<MainWindow1> w = makeWindow(11, 4000);
@@ -480,7 +488,10 @@ private slots:
         qint64 quitAt = -1;
         qint64 returnedAt = -1;
         QTimer::singleShot(0, this, [&] {
-            saveBin(w, dialogs, bin);
+            if (road == Road::Save)
+                saveBin(w, dialogs, old);
+            else
+                exportAll(w, dialogs, out);
             returnedAt = clock.elapsed();
         });
         QTimer::singleShot(600, this, [&] {
@@ -497,15 +508,21 @@ private slots:
 
         QVERIFY(quitAt > 0);
         QVERIFY(returnedAt >= quitAt);
-        // Liveness bounds, far below the work the save had left.
+        // Liveness bounds, far below the work the run had left.
         QVERIFY2(ended - quitAt < 3000, qPrintable(QString::number(ended - quitAt)));
         QVERIFY2(cpu < 1500, qPrintable(QString::number(cpu)));
         QVERIFY(!BusyRun::active());
         QCOMPARE(childProcesses(), QStringList());
-        QCOMPARE(readFile(bin), QByteArray("the old file"));
-        QCOMPARE(everything(out), QStringList{"all.bin"});
+        QCOMPARE(readFile(old), QByteArray("the old file"));
+        QCOMPARE(everything(out), QStringList{QFileInfo(old).fileName()});
         QCOMPARE(everything(tmp), temporaries);
-        QCOMPARE(dialogs.shown(), QStringList());
+        if (road == Road::Save) {
+            QCOMPARE(dialogs.shown(), QStringList());
+        } else {
+            // The group row's warning came before; no result window.
+            QCOMPARE(dialogs.shown().size(), 1);
+            QVERIFY(!w->custom);
+        }
         QVERIFY(w->ui->topWidget->isEnabled());
         delete w.data();
     }
