@@ -2,6 +2,7 @@
 // actions, the manual and closing the window.
 #include "app/mainwindow1.h"
 
+#include "services/busyrun.h"
 #include "services/dialogservice.h"
 #include "app/language.h"
 #include "editor/kitpagecontroller.h"
@@ -224,6 +225,15 @@ void MainWindow1::paintEvent(QPaintEvent* event)
 
 void MainWindow1::closeEvent(QCloseEvent* event)
 {
+    if (BusyRun::active()) {
+        // A save or an export runs on the stack below this handler: the
+        // window must outlive it. The run is stopped (it writes nothing
+        // more) and the window closes as soon as it has ended.
+        event->ignore();
+        BusyRun::stop();
+        BusyRun::later(this, [this] { close(); });
+        return;
+    }
     if (isUDiskFlag) {
         QCoreApplication::quit();
         event->accept();

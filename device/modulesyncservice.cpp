@@ -2,6 +2,7 @@
 
 #include "services/driveprovider.h"
 #include "model/modulerecords.h"
+#include "services/busyrun.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -409,10 +410,16 @@ void ModuleSyncService::waitForWorkers()
 {
     if (!isBusy())
         return;
-    QEventLoop loop;
-    connect(this, &ModuleSyncService::idle, &loop, &QEventLoop::quit);
+    // Events but no user input are handled while the jobs run.
+    if (BusyRun::wait(this, &ModuleSyncService::idle, [this] { return !isBusy(); }))
+        return;
+    // The application's quit was asked: no event loop runs any more. The
+    // running job stops after its current sound, the waiting ones end
+    // unrun, and the workers' reports are handled as they come (the call
+    // sleeps until one does).
+    abort();
     while (isBusy())
-        loop.exec();
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
 }
 
 QString ModuleSyncService::notAddedLine(const NotAdded& n)

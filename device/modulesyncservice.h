@@ -106,7 +106,9 @@ public:
     // How the latest started job was divided between its workers.
     QVector<int> lastWorkerShares() const { return m_lastShares; }
 
-    // Runs the event loop until every job has ended and its threads are gone.
+    // Handles events (no user input) until every job has ended and its
+    // threads are gone. After the application's quit it stops the jobs
+    // (see abort()) and waits for their workers without an event loop.
     void waitForWorkers();
     // Stops the running job after its current sound and ends the waiting ones.
     void abort();

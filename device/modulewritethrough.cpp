@@ -1,5 +1,6 @@
 #include "modulewritethrough.h"
 
+#include "services/busyrun.h"
 #include "services/dialogservice.h"
 #include "device/modulekitwrite.h"
 #include "device/usbupdate.h"
@@ -39,12 +40,19 @@ ModuleWriteThrough::ModuleWriteThrough(KitDocument& document, ModuleSoundQueue& 
     , m_sync(new ModuleSyncService(drives, this))
 {
     connect(m_sync, &ModuleSyncService::addProgress, this, &ModuleWriteThrough::onAddProgress);
-    connect(m_sync, &ModuleSyncService::addFinished, this, &ModuleWriteThrough::onAddFinished);
+    // The results change the document and the disconnect closes the window:
+    // while a save or an export runs they wait until it is over, so that it
+    // writes what it gathered and its window stays (services/busyrun.h).
+    connect(m_sync, &ModuleSyncService::addFinished, this, [this](const ModuleSyncService::AddResult& result) {
+        BusyRun::later(this, [this, result] { onAddFinished(result); });
+    });
     connect(m_sync, &ModuleSyncService::deleteProgress, this, &ModuleWriteThrough::onDeleteProgress);
-    connect(m_sync, &ModuleSyncService::deleteFinished, this, &ModuleWriteThrough::onDeleteFinished);
+    connect(m_sync, &ModuleSyncService::deleteFinished, this, [this](const ModuleSyncService::DeleteResult& result) {
+        BusyRun::later(this, [this, result] { onDeleteFinished(result); });
+    });
     // Queued: the service reports from inside its own check.
-    connect(m_sync, &ModuleSyncService::moduleDisconnected, this, &ModuleWriteThrough::moduleGone,
-            Qt::QueuedConnection);
+    connect(m_sync, &ModuleSyncService::moduleDisconnected, this,
+            [this] { BusyRun::later(this, [this] { moduleGone(); }); }, Qt::QueuedConnection);
 }
 
 ModuleWriteThrough::~ModuleWriteThrough()

@@ -3,6 +3,7 @@
 #include "services/dialogservice.h"
 #include "model/saverules.h"
 #include "services/audioconverter.h"
+#include "services/busyrun.h"
 #include "sounds/conversionqueue.h"
 #include "sounds/conversionreport.h"
 #include "model/regularfile.h"
@@ -56,6 +57,8 @@ void KitSaveController::recvKitIndexState(const QVector<int>& flags)
 
 void KitSaveController::save(bool allKits)
 {
+    if (BusyRun::active())
+        return;  // a save or an export runs: this one cannot start inside it
     if (m_hooks.checkConnection && !m_hooks.checkConnection())
         return;  // the module has gone; the window has said so
     enableControls(false);
@@ -98,8 +101,25 @@ void KitSaveController::save(bool allKits)
     saveKitInis(kits, folder);
 }
 
+namespace {
+
+// Ends the run of a save (KitSaveController::endRun) when the save returns.
+template <typename End>
+struct RunEnd {
+    End end;
+    ~RunEnd() { end(); }
+};
+template <typename End>
+RunEnd<End> runEnd(End end)
+{
+    return RunEnd<End>{end};
+}
+
+} // namespace
+
 void KitSaveController::saveBin(const QString& target)
 {
+    const auto ended = runEnd([this] { endRun(); });
     if (refusePlaying())
         return;
     const int metronome = m_hooks.metronomeRows ? m_hooks.metronomeRows() : m_doc->clickList.size();
@@ -126,6 +146,8 @@ void KitSaveController::saveBin(const QString& target)
     src.progress = [this](int value) { setProgress(value); };
     KitFileSave::Failure f = KitFileSave::gatherBin(*m_doc, src);
     queue.stop();  // nothing more is wanted of it
+    if (stoppedRun(queue))
+        return;
     if (!f.ok()) {
         endFailedSave(f, QCoreApplication::translate("MainWindow1", "Error in obtaining sound, the saving is failed."));
         return;
@@ -150,6 +172,7 @@ void KitSaveController::saveBin(const QString& target)
 
 void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& folder)
 {
+    const auto ended = runEnd([this] { endRun(); });
     if (refusePlaying())
         return;
     if (m_hooks.showOriginalOrder)
@@ -195,6 +218,8 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
         const int kitIndex = p.target.kit - 1;
         KitFileSave::Failure f = KitFileSave::gatherKitIni(*m_doc, kitIndex, sources(&queue));
         queue.stop();  // nothing more is wanted of it
+        if (stoppedRun(queue))
+            return;
         if (!f.ok()) {
             endFailedSave(f, QCoreApplication::translate("MainWindow1", "Obtain sound file error."));
             return;
@@ -232,6 +257,8 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
 
 void KitSaveController::saveGlobal()
 {
+    if (BusyRun::active())
+        return;
     if (m_hooks.globalSaved)
         m_hooks.globalSaved(QString());
     const QString start = m_startFolder.isEmpty()
@@ -262,26 +289,29 @@ KitFileSave::Sources KitSaveController::sources(ConversionQueue* queue) const
     s.rows = m_hooks.soundRows ? m_hooks.soundRows() : QVector<KitModel::SOUND_LIST_INFO>();
     s.openedFiles = m_opened;
     s.gatherFolder = m_gatherFolder;
-    QWidget* window = m_window;
+    // The reports of the conversions show above the progress window.
+    const KitSaveController* self = this;
     KitFileSave::Converter convert = m_hooks.convert;
     if (!convert && m_parallel && queue) {
         // The gathering says what it will convert; the conversions run
         // ahead, several at once, and the gathering takes them in its own
         // order, so it writes, judges and reports exactly as one at a time.
         s.plan = [queue](const QVector<Conversion::Job>& jobs) { queue->start(jobs); };
-        convert = [window, queue](const QString& source, const QString& target) -> quint32 {
+        convert = [self, queue](const QString& source, const QString& target) -> quint32 {
             QString mesg;
             const Conversion::Judgement j = queue->take(source, target, &mesg);
+            if (queue->wasStopped())
+                return 0;  // a quit or a close: the gathering ends, nothing is said
             if (!j.ok())
                 queue->stop();  // the gathering ends at its first failure
-            return ConversionReport::show(window, Conversion::Caller::RawFile, j, source, mesg) ? j.size : 0;
+            return ConversionReport::show(self->messageParent(), Conversion::Caller::RawFile, j, source, mesg) ? j.size : 0;
         };
     } else if (!convert) {
         const ConversionReport::Setup setup = m_converterSetup;
-        convert = [window, setup](const QString& source, const QString& target) -> quint32 {
+        convert = [self, setup](const QString& source, const QString& target) -> quint32 {
             audioconverter conv;
             ConversionReport::apply(conv, setup);
-            return ConversionReport::convertToStored(window, Conversion::Caller::RawFile, conv, source, target);
+            return ConversionReport::convertToStored(self->messageParent(), Conversion::Caller::RawFile, conv, source, target);
         };
     }
     // A sound whose file is gone is reported as such, not as a conversion
@@ -313,11 +343,34 @@ bool KitSaveController::refusePlaying()
     return true;
 }
 
+bool KitSaveController::stoppedRun(const ConversionQueue& queue)
+{
+    if (!queue.wasStopped() && !BusyRun::stopped())
+        return false;
+    // The file that was there stays as it was; what the gathering had
+    // converted stays in the window's temporary folder, which goes with the
+    // window.
+    hideProgress();
+    enableControls(true);
+    return true;
+}
+
+QWidget* KitSaveController::messageParent() const
+{
+    if (m_progress && m_progress->isVisible())
+        return m_progress.data();
+    return m_window;
+}
+
 void KitSaveController::openProgress(const QString& label, int value)
 {
     delete m_progress.data();
+    // From here until the save returns the window takes no input, and
+    // whatever would change the document or close the window waits.
+    if (!m_run)
+        m_run = std::make_unique<BusyRun>();
     m_progress = new QProgressDialog(m_window);
-    m_progress->setWindowModality(Qt::WindowModal);
+    BusyRun::holdOpen(m_progress);
     m_progress->setWindowTitle(QCoreApplication::translate("MainWindow1", "Please wait..."));
     m_progress->setLabelText(label);
     m_progress->setCancelButton(nullptr);
@@ -329,7 +382,7 @@ void KitSaveController::openProgress(const QString& label, int value)
     if (value >= 0)
         m_progress->setValue(value);
     m_progress->show();
-    QCoreApplication::processEvents();
+    BusyRun::processEvents();
 }
 
 void KitSaveController::setProgress(int value)
@@ -337,14 +390,20 @@ void KitSaveController::setProgress(int value)
     if (!m_progress)
         return;
     m_progress->setValue(value);
-    QCoreApplication::processEvents();
+    BusyRun::processEvents();
 }
 
 void KitSaveController::hideProgress()
 {
     if (m_progress)
         m_progress->hide();
-    QCoreApplication::processEvents();
+    BusyRun::processEvents();
+}
+
+void KitSaveController::endRun()
+{
+    // What waited for the save follows once it has returned.
+    m_run.reset();
 }
 
 bool KitSaveController::showFailure(const KitFileSave::Failure& failure)

@@ -29,7 +29,9 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
+class BusyRun;
 class QWidget;
 
 class KitSaveController final : public QObject
@@ -94,7 +96,7 @@ public:
 
     // SAVE: the kit selection dialog decides BIN (all 100 kits) or kit INI
     // files; allKits (the menu's "Export sound library") skips it and
-    // writes the BIN.
+    // writes the BIN. Nothing starts while a save or an export runs.
     void save(bool allKits = false);
     // The global INI of the global page.
     void saveGlobal();
@@ -120,6 +122,13 @@ private:
     void openProgress(const QString& label, int value);
     void setProgress(int value);
     void hideProgress();
+    // The save has returned: the window is no longer held.
+    void endRun();
+    // The save's conversions were stopped (a quit, a close of the window):
+    // the save ends as it stands, without writing and without messages.
+    bool stoppedRun(const ConversionQueue& queue);
+    // The parent of the messages shown while the progress window is up.
+    QWidget* messageParent() const;
     bool showFailure(const KitFileSave::Failure& failure);
     void showGatherFailure(const KitFileSave::Failure& failure, const QString& roadMessage);
     // Ends a save that failed: the progress window goes, the failure is
@@ -138,6 +147,9 @@ private:
     bool m_parallel = true;
     QString m_globalPath;
     QPointer<QProgressDialog> m_progress;
+    // From the progress window until the save returns the window is held
+    // as if the save blocked it (services/busyrun.h).
+    std::unique_ptr<BusyRun> m_run;
     bool m_isSaveClose = false;
     bool m_enabled = true;
 };

@@ -15,6 +15,7 @@
 #include "model/soundlistorder.h"
 #include "sounds/previewcontroller.h"
 #include "platform/memorymapfile.h"
+#include "services/busyrun.h"
 #include "sounds/soundlistcontroller.h"
 #include "ui_mainwindow1.h"
 
@@ -176,9 +177,10 @@ void MainWindow1::on_actionImport_All_triggered()
 
 void MainWindow1::recvLoadSave(bool flag)
 {
-    // The import after two seconds, without holding up the window meanwhile.
+    // The import after two seconds, without holding up the window meanwhile
+    // (after a save or an export that runs then).
     if (flag)
-        QTimer::singleShot(2000, this, &MainWindow1::on_btnLoadFile_clicked);
+        QTimer::singleShot(2000, this, [this] { BusyRun::later(this, [this] { on_btnLoadFile_clicked(); }); });
 }
 
 void MainWindow1::setGlobalFileChunk()

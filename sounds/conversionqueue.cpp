@@ -1,6 +1,7 @@
 #include "sounds/conversionqueue.h"
 
-#include <QEventLoop>
+#include "services/busyrun.h"
+
 #include <QMutexLocker>
 #include <QRunnable>
 #include <QThread>
@@ -95,6 +96,12 @@ void ConversionQueue::startAhead()
 
 Conversion::Judgement ConversionQueue::take(const QString& source, const QString& target, QString* errorOutput)
 {
+    if (m_stopped) {
+        // The queue was stopped by a quit or a stop: nothing more is converted.
+        if (errorOutput)
+            errorOutput->clear();
+        return Conversion::Judgement();
+    }
     int index = -1;
     const auto waiting = m_waiting.find(keyOf(source, target));
     if (waiting != m_waiting.end() && !waiting->isEmpty()) {
@@ -111,17 +118,20 @@ Conversion::Judgement ConversionQueue::take(const QString& source, const QString
         submit(index);
     startAhead();
 
-    // The GUI thread handles its events while the run works.
+    // The GUI thread handles its events, but no user input, while the run
+    // works. A quit of the application (or a stop of the save or export)
+    // ends the wait: what is queued is dropped, the running conversions are
+    // stopped and their files removed.
     auto ended = [this, &slot] {
         QMutexLocker lock(&m_mutex);
         return slot.ended;
     };
-    while (!ended()) {
-        QEventLoop loop;
-        connect(this, &ConversionQueue::runEnded, &loop, &QEventLoop::quit);
-        if (ended())
-            break;
-        loop.exec();
+    if (!BusyRun::wait(this, &ConversionQueue::runEnded, ended)) {
+        m_stopped = true;
+        stop();
+        if (errorOutput)
+            errorOutput->clear();
+        return Conversion::Judgement();
     }
 
     audioconverter::RawRun run;

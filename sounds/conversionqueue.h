@@ -3,7 +3,8 @@
 // format ahead of need, as many at once as the machine has cores: each
 // ffmpeg run is started and waited for on a thread of the queue, while the
 // GUI thread takes the results one by one, in its own order, and keeps
-// handling events (the progress window repaints and advances).
+// handling events but no user input (the progress window repaints and
+// advances; see services/busyrun.h).
 //
 //   ConversionQueue queue(setup);
 //   queue.start(jobs);                        // every conversion, in order
@@ -58,7 +59,13 @@ public:
     // yet taken; one that was not queued is started now): waits for it
     // while the GUI thread handles its events, writes the target and judges
     // the run. errorOutput receives ffmpeg's error output.
+    // A wait ended by the application's quit or by BusyRun::stop() stops
+    // the queue (see stop()); that take and every later one fail without
+    // converting, and wasStopped() is true.
     Conversion::Judgement take(const QString& source, const QString& target, QString* errorOutput = nullptr);
+    // A take was ended by a quit or a stop: the caller ends its save or
+    // export without writing more and without messages.
+    bool wasStopped() const { return m_stopped; }
 
     // Drops the queued runs, stops the running ones and waits for them;
     // what they made is removed. The queue is empty afterwards.
@@ -82,4 +89,5 @@ private:
     QHash<QString, QVector<int>> m_waiting;  // slots not yet taken, by source and target
     int m_next = 0;   // the next slot to start in order
     int m_taken = 0;  // slots taken
+    bool m_stopped = false;  // a wait was ended by a quit or a stop
 };

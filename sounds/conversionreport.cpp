@@ -82,6 +82,11 @@ SoundExporter::Converter exportConverter(ConversionQueue& queue)
     return [&queue](const QString& inFile, const QString& outFile) {
         QString mesg;
         const Conversion::Judgement j = queue.take(inFile, outFile, &mesg);
+        if (queue.wasStopped()) {
+            SoundExporter::Conversion stopped;
+            stopped.status = SoundExporter::Conversion::Stopped;
+            return stopped;
+        }
         // Without the program the export ends: nothing more is wanted.
         if (j.outcome == Conversion::Outcome::ProgramMissing)
             queue.stop();

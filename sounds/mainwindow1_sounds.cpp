@@ -21,6 +21,7 @@
 #include "sounds/customdialog.h"
 #include "sounds/metronomelist.h"
 #include "sounds/soundexport.h"
+#include "services/busyrun.h"
 #include "sounds/soundorderfile.h"
 #include "sounds/mediapreviewplayer.h"
 #include "sounds/previewcontroller.h"
@@ -735,6 +736,8 @@ void MainWindow1::on_clickSoundNoSpinBox_valueChanged(int value)
 
 void MainWindow1::exportWave()
 {
+    if (BusyRun::active())
+        return;  // a save or an export runs: this one cannot start inside it
     QItemSelectionModel* selection = ui->totalWaveTreeView->selectionModel();
     const QVector<SoundExporter::Row> rows =
         SoundExporter::rowsFromSelection(selection ? selection->selectedIndexes() : QModelIndexList());
@@ -752,8 +755,8 @@ void MainWindow1::exportWave()
     exporter.setPlan([&queue](const QVector<Conversion::Job>& jobs) { queue.start(jobs); });
     exporter.setConverter(ConversionReport::exportConverter(queue));
     const SoundExporter::Result result = exporter.run(rows, waveLoadKitAttrList);
-    if (result.names.isEmpty())
-        return;
+    if (result.names.isEmpty() || result.stopped)
+        return;  // nothing written, or the window is closing
     custom = new CustomDialog(nullptr);
     custom->setAttribute(Qt::WA_DeleteOnClose);
     connect(custom, &CustomDialog::sendOK, this, &MainWindow1::recvOK);

@@ -1,5 +1,6 @@
 #include "sounds/soundexport.h"
 
+#include "services/busyrun.h"
 #include "services/dialogservice.h"
 #include "model/kitsoundcopy.h"
 #include "model/regularfile.h"
@@ -28,13 +29,15 @@ QString crlf()
     return QStringLiteral("\r\n");
 }
 
+// The export's progress window: it stays shown while the export converts
+// (services/busyrun.h), and the messages of the export show above it.
 class Progress {
 public:
     Progress(QWidget* parent, int rows)
-        : m_dialog(new QProgressDialog(parent))
+        : m_parent(parent), m_dialog(new QProgressDialog(parent))
     {
         m_dialog->setAttribute(Qt::WA_DeleteOnClose);
-        m_dialog->setWindowModality(Qt::WindowModal);
+        BusyRun::holdOpen(m_dialog);
         m_dialog->setWindowTitle(mw("Please wait..."));
         m_dialog->setLabelText(mw("The file is being exported..."));
         m_dialog->setCancelButton(nullptr);
@@ -48,11 +51,8 @@ public:
         if (m_dialog)
             m_dialog->setValue(value);
     }
-    void hide()
-    {
-        if (m_dialog)
-            m_dialog->hide();
-    }
+    // The parent of a message shown while the export runs.
+    QWidget* messageParent() const { return m_dialog ? m_dialog.data() : m_parent; }
     void close()
     {
         if (m_dialog) {
@@ -63,6 +63,7 @@ public:
     }
 
 private:
+    QWidget* m_parent;
     QPointer<QProgressDialog> m_dialog;
 };
 
@@ -163,17 +164,20 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
             m_plan(jobs);
     }
 
-    const auto tooManyNames = [this] {
-        DialogService::warning(m_parent, mw("Error"),
+    // Until the export returns the window is held as if the export blocked
+    // it: no input, and what would change the document or close the window
+    // waits (services/busyrun.h).
+    const BusyRun run;
+    Progress progress(m_parent, rows.size());
+    const auto tooManyNames = [&progress] {
+        DialogService::warning(progress.messageParent(), mw("Error"),
                                mw("It is detected that the number of files with the same name has "
                                   "exceeded 100, and the exceeding part will not be exported."));
     };
-    Progress progress(m_parent, rows.size());
     for (int i = 0; i < rows.size(); ++i) {
         const Row& row = rows.at(i);
         if (row.isGroup) {
-            progress.hide();
-            DialogService::warning(m_parent, mw("Warning"),
+            DialogService::warning(progress.messageParent(), mw("Warning"),
                                    mw("The export of sound group name is not supported, ") + crlf()
                                        + mw("but this will not affect the sound export."));
             continue;
@@ -206,10 +210,10 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
                 break;
             case KitModel::KitSoundCopyStatus::TargetOpenFailed:
             case KitModel::KitSoundCopyStatus::WriteFailed:
-                DialogService::warning(m_parent, mw("Error"), mw("Failed to write the file"));
+                DialogService::warning(progress.messageParent(), mw("Error"), mw("Failed to write the file"));
                 break;
             default:
-                DialogService::warning(m_parent, mw("Error"), mw("Failed to read the file."));
+                DialogService::warning(progress.messageParent(), mw("Error"), mw("Failed to read the file."));
                 break;
             }
             progress.set(i + 1);
@@ -217,7 +221,6 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
         }
 
         if (m_missing && !RegularFile::isRegular(row.file)) {
-            progress.hide();
             m_missing(row.file);
             progress.set(i + 1);
             continue;
@@ -230,13 +233,19 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
         const Conversion c = (m_convert && KitModel::staysInFolder(folder, fileName))
                                  ? m_convert(row.file, QDir::toNativeSeparators(dir.filePath(fileName)))
                                  : Conversion();
+        if (c.status == Conversion::Stopped) {
+            // A quit or a close of the window: the export ends as it stands.
+            progress.close();
+            result.stopped = true;
+            return result;
+        }
         if (c.status == Conversion::ProgramMissing) {
             progress.close();
             DialogService::information(m_parent, mw("Error"), mw("Missing some files for the program!"));
             return result;
         }
         if (c.status == Conversion::Failed)
-            DialogService::information(m_parent, mw("Error"), mw("Wrong data in file：") + crlf() + c.errorOutput);
+            DialogService::information(progress.messageParent(), mw("Error"), mw("Wrong data in file：") + crlf() + c.errorOutput);
         else
             result.names << fileName;
         progress.set(i + 1);

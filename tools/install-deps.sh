@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    qtbase5-dev qtmultimedia5-dev qttools5-dev qttools5-dev-tools
+    qtbase5-dev qtbase5-private-dev qtmultimedia5-dev qttools5-dev qttools5-dev-tools
     libqt5multimedia5-plugins libqt5svg5-dev
     clang libclang-rt-dev
     python3

@@ -22,9 +22,12 @@
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QtTest>
 
+#include <ctime>
 #include <memory>
 
 using Outcome = UsbUpdate::ConversionOutcome;
@@ -129,6 +132,7 @@ private slots:
     void deleteSplit();
     void pendingDeleteNumbersNotReused();
     void waitForWorkersLosesNoFile();
+    void waitForWorkersEndsAtAQuit();
     void noThreadAfterService();
     void kitWrittenInPlace();
     void kitWriteNeverCreates();
@@ -541,6 +545,73 @@ void TestModuleSyncService::waitForWorkersLosesNoFile()
         QVERIFY(QFileInfo::exists(ModuleFixture::prmPath(m_disk->path(), m_options, n)));
     QVERIFY(!QFileInfo::exists(ModuleFixture::prmPath(m_disk->path(), m_options, 1)));
     QCOMPARE(sync.activeThreadCount(), 0);
+}
+
+// The application's quit while the window waits for the workers (every
+// event loop returns at once from then on): the running job stops after
+// its current sounds, the waiting one ends unrun, and the wait returns at
+// once, without going round.
+void TestModuleSyncService::waitForWorkersEndsAtAQuit()
+{
+    auto state = std::make_shared<ConverterState>();
+    state->free = 2;  // then each conversion waits for the gate
+    ModuleSyncService sync(&m_drives);
+    sync.setModule(m_paths);
+    sync.setConverter(fakeConverter(state));
+    QVector<ModuleSyncService::AddItem> items;
+    for (int i = 0; i < 8; ++i)
+        items.append({quint16(2 + i), QStringLiteral("/src/%1.wav").arg(i), QStringLiteral("S%1").arg(i)});
+    QSignalSpy added(&sync, &ModuleSyncService::addFinished);
+    QSignalSpy deleted(&sync, &ModuleSyncService::deleteFinished);
+    QVERIFY(sync.startAdd(items));
+    QVERIFY(sync.startDelete({ModuleFixture::wavPath(m_disk->path(), m_options, 1)}, {1}));
+
+    auto threadCpuMs = [] {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return qint64(ts.tv_sec) * 1000 + ts.tv_nsec / 1000000;
+    };
+    QElapsedTimer clock;
+    qint64 quitAt = -1;
+    qint64 returnedAt = -1;
+    QTimer::singleShot(0, this, [&] {
+        sync.waitForWorkers();
+        returnedAt = clock.elapsed();
+    });
+    QTimer::singleShot(300, this, [&] {
+        QTRY_VERIFY(state->calls.loadAcquire() >= 3);  // a worker waits in its conversion
+        quitAt = clock.elapsed();
+        QCoreApplication::quit();
+        state->gate.release(100);  // the conversions at hand end
+    });
+    bool timedOut = false;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [&timedOut] {
+        timedOut = true;
+        QCoreApplication::exit(99);
+    });
+    watchdog.start(30000);
+    const qint64 cpuBefore = threadCpuMs();
+    clock.start();
+    QCOMPARE(QCoreApplication::exec(), 0);
+    const qint64 cpu = threadCpuMs() - cpuBefore;
+    QVERIFY(!timedOut);
+
+    QVERIFY(quitAt > 0);
+    QVERIFY(returnedAt >= quitAt);
+    // Liveness bounds: a wait that went round would spin until the limit.
+    QVERIFY2(returnedAt - quitAt < 3000, qPrintable(QString::number(returnedAt - quitAt)));
+    QVERIFY2(cpu < 1500, qPrintable(QString::number(cpu)));
+    QVERIFY(!sync.isBusy());
+    QCOMPARE(sync.activeThreadCount(), 0);
+    QCOMPARE(added.count(), 1);
+    QVERIFY(added.at(0).at(0).value<ModuleSyncService::AddResult>().added.size() < items.size());
+    QCOMPARE(deleted.count(), 1);
+    QCOMPARE(deleted.at(0).at(0).value<ModuleSyncService::DeleteResult>().handled, 0);
+    // Every sound written is complete.
+    for (const ModuleSyncService::AddedSound& s : added.at(0).at(0).value<ModuleSyncService::AddResult>().added)
+        QVERIFY(QFileInfo::exists(s.prmPath));
 }
 
 void TestModuleSyncService::noThreadAfterService()
