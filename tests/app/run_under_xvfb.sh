@@ -37,7 +37,7 @@ if [ ! -s "$work/display" ]; then
 fi
 export DISPLAY=":$(head -n 1 "$work/display")"
 export QT_QPA_PLATFORM=xcb
-timeout 600 "$@"
+timeout 540 "$@"
 status=$?
 stop_server
 exit $status
