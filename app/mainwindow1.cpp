@@ -8,6 +8,7 @@
 #include "app/mystyle.h"
 #include "app/palettelook.h"
 #include "app/picturepreload.h"
+#include "app/rowroom.h"
 #include "app/titleroom.h"
 #include "editor/copykitfunc.h"
 #include "editor/copypadfunc.h"
@@ -199,6 +200,10 @@ MainWindow1::MainWindow1(QWidget* parent)
     // Titles set above, in the fonts the style sheets give them, keep the
     // first rows of their boxes clear.
     TitleRoom::makeRoom(this);
+    // The bottom player's rows (the sound's name over the times and the
+    // position slider) keep their lines whole where its own minimum height
+    // is too low for them.
+    RowRoom::makeRoom(ui->bottomWaveWidget);
 
     makeTempFolders();
     if (!tempFoldersReady)

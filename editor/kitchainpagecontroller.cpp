@@ -13,7 +13,6 @@
 #include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
-#include <QStyle>
 #include <QStandardItemModel>
 #include <QTreeView>
 
@@ -26,17 +25,18 @@ QStandardItem* fixedItem(const QString& text)
     return item;
 }
 
-// The kit-number column keeps its 50 pixels unless the view's font and
-// indentation need more for the highest kit number, or the header for its
-// title, so that every number and the title show whole.
+// The kit-number column keeps its 50 pixels unless its cells need more for
+// their numbers, as the view's delegate measures them (in the view's font,
+// with the indentation of the kits under their group row), or the header
+// for its title, so that every number and the title show whole.
 int numberColumnWidth(QTreeView* v)
 {
     v->ensurePolished();
     v->header()->ensurePolished();
-    const int margin = 2 * (v->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, v) + 1);
-    const int levels = v->rootIsDecorated() ? 2 : 1;
-    const int item = levels * v->indentation() + v->fontMetrics().horizontalAdvance(QStringLiteral("100")) + margin;
-    return qMax(50, qMax(item, v->header()->sectionSizeHint(0)));
+    // The tree view's measure (through the base class, where it is public)
+    // asks the delegate for each row and adds the row's indentation.
+    const int cells = static_cast<QAbstractItemView*>(v)->sizeHintForColumn(0);
+    return qMax(50, qMax(cells, v->header()->sectionSizeHint(0)));
 }
 
 } // namespace
@@ -83,14 +83,16 @@ void KitChainPageController::initialise()
             v->setFocusPolicy(Qt::StrongFocus);
             if (w.viewStyle)
                 v->setStyle(w.viewStyle);
-            v->setColumnWidth(0, numberColumnWidth(v));
             // The group row has no other cells: its title takes the whole row.
             v->setFirstColumnSpanned(0, QModelIndex(), true);
         }
     }
     rebuildList();
-    if (w.kitList)
+    if (w.kitList) {
         w.kitList->expandAll();
+        // Measured once the kit rows are there (kit 100 is the widest).
+        w.kitList->setColumnWidth(0, numberColumnWidth(w.kitList));
+    }
 
     {
         const QSignalBlocker block(w.chainNo);

@@ -1,13 +1,24 @@
 // What the window shows is shown whole: in both languages, after the start
 // and after each change of view, every visible label, button, radio button,
 // check box, group-box title, header section and list item has room for its
-// text (font metrics against the space the style gives it), and no group-box
-// title is drawn over the rows of its box; the kit-chain switch shows both
-// its indicators on the black bar.
+// text (font metrics against the space the style gives it; a tree cell
+// against what its delegate asks for), no spin box, combo box or line edit
+// is squeezed below the height it needs, and no group-box title is drawn
+// over the rows of its box or across its frame line; the kit-chain switch
+// shows both its indicators on the black bar.
+//
+// The GUI tests run on the offscreen platform. The same checks also run on
+// an X server (the xcb platform under Xvfb, a 1920 x 1080 screen), where the
+// fonts and sizes are those a user's desktop gives: the window takes the
+// size the program gives it, the application font is the platform's, and
+// the process's locale (which picks the fonts' fallbacks) is the language's.
+// There, with ZQE_CLIPPING_CROPS=<folder>, pictures of the places that once
+// cut their texts are kept in that folder.
 #include "apptests.h"
 
 #include "app/language.h"
 #include "app/mainwindow1.h"
+#include "app/startup.h"
 #include "app/windowplacement.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
@@ -20,13 +31,17 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionToolButton>
 #include <QToolButton>
@@ -42,33 +57,81 @@ const bool Mac = ZQE_FLAVOUR_MAC;
 // Texts the window's own fixed geometry cannot hold at the start size
 // (1152 x 768) in the fonts of the test machine: object name, in which
 // program and language, and why.
+enum class Only { Both, Mac, Windows };
+enum class In { Both, English, Chinese };
+// Which check an exception excuses: all of them, or only the check that
+// no group-box title is drawn across its frame line.
+enum class Excuses { Everything, CaptionOnFrame };
+
 struct Exception {
-    const char* object;
-    bool macOnly;
-    bool windowsOnly;
-    bool englishOnly;
+    const char* object;  // also excuses what lies inside it when it ends in '/'
+    Only program;
+    In language;
+    Excuses excuses;
     const char* why;
 };
 const Exception exceptions[] = {
     // The paint handler holds the top-left box at 4/25 of the splitter's
-    // width (184 pixels here), shared by three buttons of about 59 pixels;
-    // the macOS box's style sheet sets 13 points, at which "Settings" and
-    // "Sounds" need 70 to 79.
-    {"btnKitMove", true, false, true, "13-point mode button in 4/25 of the splitter"},
-    {"btnSoundKit", true, false, true, "13-point mode button in 4/25 of the splitter"},
-    {"btnKitChain", true, false, true, "13-point mode button in 4/25 of the splitter"},
+    // width (184 pixels at 1152 x 768), shared by three buttons of about 59
+    // pixels; the macOS box's style sheet sets 13 points, at which
+    // "Settings" and "Sounds" need 70 to 79.
+    {"btnKitMove", Only::Mac, In::English, Excuses::Everything, "13-point mode button in 4/25 of the splitter"},
+    {"btnSoundKit", Only::Mac, In::English, Excuses::Everything, "13-point mode button in 4/25 of the splitter"},
+    {"btnKitChain", Only::Mac, In::English, Excuses::Everything, "13-point mode button in 4/25 of the splitter"},
     // Four order buttons share the right pane's width; "DEFAULT" in the
     // fallback for "Microsoft YaHei" (DejaVu Sans, wider than it) needs 6
     // pixels more than its share.
-    {"defaultRbtn", false, true, true, "order row shares the right pane among four buttons"},
+    {"defaultRbtn", Only::Windows, In::English, Excuses::Everything, "order row shares the right pane among four buttons"},
+    // The hi-hat sound boxes' style sheet sets the caption on the frame
+    // line: the frame starts 5 pixels down (margin-top), the title lies in
+    // that margin at the top left, taller than it; the line stops behind
+    // the caption.
+    {"hh_wave1_groupBox", Only::Windows, In::Both, Excuses::CaptionOnFrame, "the box's sheet puts its caption on the frame line"},
+    {"hh_wave2_groupBox", Only::Windows, In::Both, Excuses::CaptionOnFrame, "the box's sheet puts its caption on the frame line"},
+    {"hh_wave3_groupBox", Only::Windows, In::Both, Excuses::CaptionOnFrame, "the box's sheet puts its caption on the frame line"},
+    {"hh_wave4_groupBox", Only::Windows, In::Both, Excuses::CaptionOnFrame, "the box's sheet puts its caption on the frame line"},
+    {"hh_wave5_groupBox", Only::Windows, In::Both, Excuses::CaptionOnFrame, "the box's sheet puts its caption on the frame line"},
+    // The macOS pad page: the middle section keeps the 550 pixels of its
+    // own minimum, not what its rows need; the window of a 1920-pixel
+    // screen (1200 x 800 on an X server, 1152 x 768 offscreen) leaves the
+    // page about 615 (580), while its rows need about 685 in the 20-pixel
+    // lines of the Chinese font (Noto Sans CJK) and 615 in English. The
+    // layout takes the shortage from the largest block, the pad settings,
+    // and from the hi-hat layer block, whose spin boxes the form lets go
+    // down to 16 pixels (an 11-pixel edit line for a 17-pixel font line).
+    {"hhLayer1SpinBox", Only::Mac, In::Both, Excuses::Everything, "16-pixel layer spin box on a page short of room"},
+    {"hhLayer2SpinBox", Only::Mac, In::Both, Excuses::Everything, "16-pixel layer spin box on a page short of room"},
+    {"hhLayer3SpinBox", Only::Mac, In::Both, Excuses::Everything, "16-pixel layer spin box on a page short of room"},
+    {"hhLayer4SpinBox", Only::Mac, In::Both, Excuses::Everything, "16-pixel layer spin box on a page short of room"},
+    {"pedalType", Only::Mac, In::Chinese, Excuses::Everything, "pad page short of room in the Chinese font's lines"},
+    {"padGroupBox/", Only::Mac, In::Both, Excuses::Everything, "pad page short of room"},
 };
 
-bool isException(const QObject* o, bool chinese)
+// Whether o is the object of the exception or, for one ending in '/', lies
+// inside it.
+bool names(const Exception& e, const QObject* o)
+{
+    const QLatin1String name(e.object);
+    if (!name.endsWith(QLatin1Char('/')))
+        return o->objectName() == name;
+    const QString container = QString(name).chopped(1);
+    for (const QObject* p = o; p; p = p->parent()) {
+        if (p->objectName() == container)
+            return true;
+    }
+    return false;
+}
+
+bool isException(const QObject* o, bool chinese, Excuses check = Excuses::Everything)
 {
     for (const Exception& e : exceptions) {
-        if (o->objectName() != QLatin1String(e.object))
+        if (!names(e, o))
             continue;
-        if ((e.macOnly && !Mac) || (e.windowsOnly && Mac) || (e.englishOnly && chinese))
+        if ((e.program == Only::Mac && !Mac) || (e.program == Only::Windows && Mac))
+            continue;
+        if ((e.language == In::English && chinese) || (e.language == In::Chinese && !chinese))
+            continue;
+        if (e.excuses != Excuses::Everything && e.excuses != check)
             continue;
         return true;
     }
@@ -128,6 +191,51 @@ QSize textSize(const QFontMetrics& fm, const QString& text)
     return QSize(width, inkHeight);
 }
 
+// The pixels a text paints: draw paints it (in the widget's coordinates)
+// into a picture that reaches well beyond area on every side, so nothing is
+// cut; the result is the rectangle of the pixels with some ink, in the same
+// coordinates. Empty for a text without ink.
+template <typename Draw>
+QRect paintedInk(const QWidget* w, const QFont& font, const QRect& area, Draw draw)
+{
+    const int pad = qMax(64, 2 * QFontMetrics(font).height());
+    QImage picture(area.size() + QSize(2 * pad, 2 * pad), QImage::Format_ARGB32_Premultiplied);
+    picture.setDotsPerMeterX(qRound(w->logicalDpiX() / 0.0254));
+    picture.setDotsPerMeterY(qRound(w->logicalDpiY() / 0.0254));
+    picture.fill(Qt::transparent);
+    {
+        QPainter p(&picture);
+        p.translate(pad - area.x(), pad - area.y());
+        p.setFont(font);
+        p.setPen(Qt::black);
+        draw(p);
+    }
+    int top = picture.height(), bottom = -1, left = picture.width(), right = -1;
+    for (int y = 0; y < picture.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(picture.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            // A faint fringe of the smoothing is no glyph.
+            if (qAlpha(line[x]) < 64)
+                continue;
+            top = qMin(top, y);
+            bottom = qMax(bottom, y);
+            left = qMin(left, x);
+            right = qMax(right, x);
+        }
+    }
+    if (bottom < 0)
+        return QRect();
+    return QRect(QPoint(left, top), QPoint(right, bottom)).translated(area.x() - pad, area.y() - pad);
+}
+
+// The ink of a plain text drawn into room with the flags (alignment and
+// mnemonics), as QPainter::drawText puts it: a label's text, a group-box
+// title, a combo box's current text.
+QRect drawnInk(const QWidget* w, const QFont& font, const QString& text, const QRect& room, int flags)
+{
+    return paintedInk(w, font, room, [&](QPainter& p) { p.drawText(room, flags, text); });
+}
+
 class Checker {
 public:
     QStringList faults;
@@ -149,6 +257,10 @@ public:
                 header(h);
             if (auto* v = qobject_cast<QTreeView*>(w))
                 items(v);
+            if (auto* e = qobject_cast<QLineEdit*>(w))
+                lineEdit(e);
+            else if (auto* c = qobject_cast<QComboBox*>(w))
+                comboBox(c);
         }
     }
 
@@ -199,15 +311,55 @@ private:
             return;
         QRect room = l->contentsRect().adjusted(l->margin(), l->margin(), -l->margin(), -l->margin());
         const QFontMetrics fm(l->font());
-        QSize need;
+        const Qt::Alignment align = QStyle::visualAlignment(l->layoutDirection(), l->alignment());
         if (l->wordWrap()) {
-            need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | Qt::TextShowMnemonic, text)
-                       .size();
+            QSize need = fm.boundingRect(QRect(0, 0, room.width(), 100000), Qt::TextWordWrap | Qt::TextShowMnemonic, text)
+                             .size();
             need.setWidth(qMin(need.width(), room.width()));
-        } else {
-            need = textSize(fm, text);
+            fits(l, text, need, room, align, QStringLiteral("text"));
+            return;
         }
-        fits(l, text, need, room, QStyle::visualAlignment(l->layoutDirection(), l->alignment()), QStringLiteral("text"));
+        // Across: the advance of the longest line (what Qt elides by).
+        // Down: the ink where the painter puts it, the line boxes placed by
+        // the alignment and each line's glyphs on its baseline; a line box
+        // taller than the label is centred over it and its ink may be cut.
+        const QSize need = textSize(fm, text);
+        if (need.width() > room.width()) {
+            fits(l, text, need, room, align, QStringLiteral("text"));
+            return;
+        }
+        // The glyphs lie inside the label; a label lower than its text's
+        // lines keeps them off its edges too (there, a pixel more or less
+        // in another machine's rounding cuts them).
+        const QRect ink = drawnInk(l, l->font(), text, room, int(align) | Qt::TextShowMnemonic);
+        if (ink.isEmpty())
+            return;
+        const int lines = text.count(QLatin1Char('\n')) + 1;
+        const bool low = room.height() < lines * fm.height() + (lines - 1) * fm.leading();
+        const bool cut = ink.top() < room.top() || ink.bottom() > room.bottom();
+        const bool onEdge = ink.top() == room.top() || ink.bottom() == room.bottom();
+        if (cut || (low && onEdge)) {
+            fault(l, text,
+                  QStringLiteral("text ink at rows %1 to %2 (line height %3) is cut or on the edge of the label's rows %4 to %5")
+                      .arg(ink.top())
+                      .arg(ink.bottom())
+                      .arg(fm.height())
+                      .arg(room.top())
+                      .arg(room.bottom()));
+            return;
+        }
+        const QRect open = openRect(l);
+        if (!open.contains(ink))
+            fault(l, text,
+                  QStringLiteral("text ink at %1,%2 %3 x %4 is cut off by the parents (open %5,%6 %7 x %8)")
+                      .arg(ink.x())
+                      .arg(ink.y())
+                      .arg(ink.width())
+                      .arg(ink.height())
+                      .arg(open.x())
+                      .arg(open.y())
+                      .arg(open.width())
+                      .arg(open.height()));
     }
 
     void button(QAbstractButton* b)
@@ -287,6 +439,23 @@ private:
             fault(g, title, QStringLiteral("title at %1,%2 %3 x %4 lies outside the box")
                                 .arg(label.x()).arg(label.y()).arg(label.width()).arg(label.height()));
         }
+        // The title is not set across the box's frame line: the frame's top
+        // edge (the style's frame rectangle, with a border above the
+        // contents) must not run through the rows of the title's glyphs.
+        // Styles that draw their frame below the title report a frame that
+        // starts at or above the title's top.
+        const QRect frame = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxFrame, g);
+        const QRect contents = style->subControlRect(QStyle::CC_GroupBox, &opt, QStyle::SC_GroupBoxContents, g);
+        const bool lineAbove = contents.top() > frame.top();
+        if (lineAbove && frame.top() > label.top() && !isException(g, chinese, Excuses::CaptionOnFrame)) {
+            const QRect ink = drawnInk(g, g->font(), title, label, Qt::AlignLeft | Qt::AlignVCenter | Qt::TextShowMnemonic);
+            if (!ink.isEmpty() && frame.top() >= ink.top() && frame.top() <= ink.bottom())
+                fault(g, title,
+                      QStringLiteral("title's glyphs (rows %1 to %2) are drawn across the frame line at row %3")
+                          .arg(ink.top())
+                          .arg(ink.bottom())
+                          .arg(frame.top()));
+        }
         // No row of the box may lie under its title.
         const QList<QWidget*> inside = g->findChildren<QWidget*>();
         for (QWidget* c : inside) {
@@ -339,27 +508,49 @@ private:
         }
     }
 
+    // The options the view gives its delegate (QAbstractItemView::viewOptions).
+    static QStyleOptionViewItem viewOptions(QTreeView* v)
+    {
+        QStyleOptionViewItem opt;
+        opt.initFrom(v);
+        opt.state &= ~QStyle::State_MouseOver;
+        opt.font = v->font();
+        if (!v->hasFocus())
+            opt.state &= ~QStyle::State_Active;
+        opt.state &= ~QStyle::State_HasFocus;
+        const int pm = v->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, v);
+        opt.decorationSize = v->iconSize().isValid() ? v->iconSize() : QSize(pm, pm);
+        opt.decorationPosition = QStyleOptionViewItem::Left;
+        opt.decorationAlignment = Qt::AlignCenter;
+        opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
+        opt.textElideMode = v->textElideMode();
+        opt.showDecorationSelected = v->style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, v);
+        if (v->wordWrap())
+            opt.features = QStyleOptionViewItem::WrapText;
+        opt.locale = v->locale();
+        opt.locale.setNumberOptions(QLocale::OmitGroupSeparator);
+        opt.widget = v;
+        return opt;
+    }
+
+    // Each cell in sight against what its delegate asks for: the cell is its
+    // visual rectangle (after the indentation in the tree's column; a row
+    // whose first column spans the row has the whole row in that cell).
     void items(QTreeView* v)
     {
         QAbstractItemModel* model = v->model();
         if (!model)
             return;
-        QStyleOptionViewItem opt;
-        opt.initFrom(v->viewport());
-        opt.font = v->font();
-        opt.showDecorationSelected = v->style()->styleHint(QStyle::SH_ItemView_ShowDecorationSelected, nullptr, v);
-        const int pm = v->style()->pixelMetric(QStyle::PM_SmallIconSize, nullptr, v);
-        opt.decorationSize = v->iconSize().isValid() ? v->iconSize() : QSize(pm, pm);
-        opt.decorationPosition = QStyleOptionViewItem::Left;
-        opt.displayAlignment = Qt::AlignLeft | Qt::AlignVCenter;
-        opt.features = QStyleOptionViewItem::None;
+        const QStyleOptionViewItem opt = viewOptions(v);
         const QRect viewport = v->viewport()->rect();
         // The rows in sight, top to bottom.
         for (QModelIndex row = v->indexAt(QPoint(0, 0)); row.isValid(); row = v->indexBelow(row)) {
             const QRect rowRect = v->visualRect(row);
             if (rowRect.top() >= viewport.bottom())
                 break;
-            for (int c = 0; c < model->columnCount(row.parent()); ++c) {
+            const bool spanned = v->isFirstColumnSpanned(row.row(), row.parent());
+            const int columns = spanned ? 1 : model->columnCount(row.parent());
+            for (int c = 0; c < columns; ++c) {
                 if (v->isColumnHidden(c))
                     continue;
                 const QModelIndex index = row.sibling(row.row(), c);
@@ -368,7 +559,7 @@ private:
                     continue;
                 const QRect cell = v->visualRect(index);
                 if (cell.isEmpty())
-                    continue;  // part of a spanned first column
+                    continue;
                 QStyleOptionViewItem o = opt;
                 o.rect = cell;
                 const QSize need = v->itemDelegate(index)->sizeHint(o, index);
@@ -378,8 +569,88 @@ private:
                                        .arg(c)
                                        .arg(need.width())
                                        .arg(shownPart.width()));
+                else if (need.height() > cell.height())
+                    fault(v, text, QStringLiteral("item in column %1 needs %2 px in height, has %3 px")
+                                       .arg(c)
+                                       .arg(need.height())
+                                       .arg(cell.height()));
             }
         }
+    }
+
+    // The text of a line edit (also the one inside a spin box) and of a
+    // combo box is whole and clear of the field's edges: its ink, where the
+    // field draws it, lies inside the part the field clips its text to,
+    // with a pixel to spare above and below (a squeezed field sets its text
+    // on its frame or cuts it).
+    void lineEdit(QLineEdit* e)
+    {
+        const QString text = e->displayText();
+        if (text.trimmed().isEmpty())
+            return;
+        QWidget* owner = qobject_cast<QAbstractSpinBox*>(e->parentWidget()) ? e->parentWidget() : e;
+        if (isException(owner, chinese))
+            return;
+        // As QLineEdit::paintEvent places its text.
+        QStyleOptionFrame opt;
+        opt.initFrom(e);
+        opt.rect = e->rect();
+        opt.lineWidth = e->hasFrame() ? e->style()->pixelMetric(QStyle::PM_DefaultFrameWidth, &opt, e) : 0;
+        opt.midLineWidth = 0;
+        opt.state |= QStyle::State_Sunken;
+        QRect r = e->style()->subElementRect(QStyle::SE_LineEditContents, &opt, e);
+        const QMargins m = e->textMargins();
+        r.adjust(m.left(), m.top(), -m.right(), -m.bottom());
+        const QFontMetrics fm(e->font());
+        int top = r.y() + (r.height() - fm.height() + 1) / 2;
+        const Qt::Alignment va = e->alignment() & Qt::AlignVertical_Mask;
+        if (va == Qt::AlignTop)
+            top = r.y() + 1;
+        else if (va == Qt::AlignBottom)
+            top = r.y() + r.height() - fm.height() - 1;
+        const int baseline = top + fm.ascent();
+        const QRect ink = paintedInk(e, e->font(), r, [&](QPainter& p) { p.drawText(QPoint(r.x() + 2, baseline), text); });
+        fieldText(owner, text, ink, r, e);
+    }
+
+    void comboBox(QComboBox* c)
+    {
+        if (c->isEditable())
+            return;  // its line edit is checked
+        const QString text = c->currentText();
+        if (text.trimmed().isEmpty())
+            return;
+        QStyleOptionComboBox opt;
+        opt.initFrom(c);
+        opt.editable = false;
+        opt.frame = c->hasFrame();
+        opt.currentText = text;
+        opt.subControls = QStyle::SC_All;
+        const QRect edit = c->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, c);
+        // As QCommonStyle draws the label of a combo box.
+        const QRect room = edit.adjusted(1, 0, -1, 0);
+        const QRect ink = drawnInk(c, c->font(), text, room, Qt::AlignLeft | Qt::AlignVCenter);
+        fieldText(c, text, ink, edit, c);
+    }
+
+    void fieldText(QWidget* owner, const QString& text, const QRect& ink, const QRect& clip, QWidget* in)
+    {
+        if (ink.isEmpty())
+            return;
+        if (ink.top() <= clip.top() || ink.bottom() >= clip.bottom()) {
+            fault(owner, text,
+                  QStringLiteral("field text ink at rows %1 to %2 is cut or on the edge of its rows %3 to %4 "
+                                 "(field %5 px high)")
+                      .arg(ink.top())
+                      .arg(ink.bottom())
+                      .arg(clip.top())
+                      .arg(clip.bottom())
+                      .arg(owner->height()));
+            return;
+        }
+        const QRect open = openRect(in);
+        if (!open.contains(ink))
+            fault(owner, text, QStringLiteral("field text is cut off by the parents"));
     }
 };
 
@@ -393,14 +664,36 @@ class TestClipping : public QObject {
     int previousLanguage = 0;
     QFont previousFont;
 
-    // The window as it starts on a 1920-pixel screen at 96 dots per inch.
-    static QRect startRect()
+    // On an X server, the platform's fonts and screen are what a user gets.
+    static bool onX() { return QGuiApplication::platformName() == QLatin1String("xcb"); }
+
+    // The window as it starts on a 1920-pixel screen at 96 dots per inch; on
+    // an X server, placed by the program's own rule on the real screen.
+    static void place(QWidget* w)
     {
+        if (onX()) {
+            Startup::placeWindow(w);
+            return;
+        }
         WindowPlacement::Screen screen;
         screen.geometry = QRect(0, 0, 1920, 1080);
         screen.available = QRect(0, 0, 1920, 1040);
         screen.dpiX = 96;
-        return WindowPlacement::windowRect(screen);
+        w->setGeometry(WindowPlacement::windowRect(screen));
+    }
+
+    // Keeps a picture of the part of the window that widget covers, as the
+    // window draws it, under folder as <program>[_zh]_<name>.png.
+    static void keepCrop(const QString& folder, QWidget* window, QWidget* widget, bool chinese, const QString& name)
+    {
+        if (folder.isEmpty() || !widget || !shown(widget))
+            return;
+        QCoreApplication::processEvents();
+        const QRect area(widget->mapTo(window, QPoint(0, 0)), widget->size());
+        const QString file = QStringLiteral("%1%2_%3.png")
+                                 .arg(Mac ? QStringLiteral("Zeltor_QMX_Editor_mac") : QStringLiteral("Zeltor_QMX_Editor"),
+                                      chinese ? QStringLiteral("_zh") : QString(), name);
+        QVERIFY2(window->grab(area).save(QDir(folder).filePath(file)), qPrintable(file));
     }
 
 private slots:
@@ -415,7 +708,8 @@ private slots:
         // The offscreen platform's own default font is larger than the one a
         // desktop gives (the X11 platform: "Sans Serif", 9 points).
         previousFont = QApplication::font();
-        QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
+        if (!onX())
+            QApplication::setFont(QFont(QStringLiteral("Sans Serif"), 9));
     }
 
     void cleanupTestCase()
@@ -443,7 +737,7 @@ private slots:
         ScriptedDialogs dialogs;
         auto* w = new MainWindow1;
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->setGeometry(startRect());
+        place(w);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
 
@@ -463,11 +757,25 @@ private slots:
                                                             chinese ? QStringLiteral("zh") : QStringLiteral("en"),
                                                             view)));
         };
+        // The places that cut their texts on an X server once: the bottom
+        // player, the hi-hat boxes and the pad settings, and the end of the
+        // kit list.
+        const QString crops = onX() ? qEnvironmentVariable("ZQE_CLIPPING_CROPS") : QString();
+        if (!crops.isEmpty())
+            QVERIFY(QDir().mkpath(crops));
         look(QStringLiteral("start"));
+        keepCrop(crops, w, w->ui->bottomWaveWidget, chinese, QStringLiteral("bottomWaveWidget"));
         w->ui->btnSoundKit->click();
         look(QStringLiteral("padsettings"));
+        keepCrop(crops, w, w->ui->pedalWidget, chinese, QStringLiteral("pedalWidget"));
+        keepCrop(crops, w, w->ui->padGroupBox, chinese, QStringLiteral("padGroupBox"));
         w->ui->btnKitChain->click();
         look(QStringLiteral("kitchain"));
+        // The kit list scrolled to its end (kit 100), then back.
+        w->ui->kitListtreeView->scrollToBottom();
+        look(QStringLiteral("kitchain_end"));
+        keepCrop(crops, w, w->ui->kitListtreeView, chinese, QStringLiteral("kitListtreeView"));
+        w->ui->kitListtreeView->scrollToTop();
         w->ui->actionGlobal_Setting->trigger();
         look(QStringLiteral("global"));
         w->ui->actionBack_to_main_interface->trigger();
@@ -490,7 +798,7 @@ private slots:
         ScriptedDialogs dialogs;
         auto* w = new MainWindow1;
         w->setAttribute(Qt::WA_DeleteOnClose, false);
-        w->setGeometry(startRect());
+        place(w);
         w->show();
         QVERIFY(QTest::qWaitForWindowExposed(w));
         w->ui->btnKitChain->click();
