@@ -18,6 +18,8 @@
 #include "services/privatetemp.h"
 #include "tests/support/scripteddialogs.h"
 
+#include "fixtures.h"
+
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -40,23 +42,7 @@ namespace {
 
 constexpr int CHILD_TIMEOUT_MS = 60000;
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
-// Every entry under `dir`, links not followed, relative to `dir`.
-QStringList tree(const QString& dir)
-{
-    QStringList out;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(dir).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
 
 void say(const char* line)
 {
@@ -87,18 +73,18 @@ int childSave(const QString& folder)
     const QStringList names{"kick.mp3", "snare.flac", "tom.mp3"};
     for (int i = 0; i < names.size(); ++i) {
         const QString path = dir.filePath(names.at(i));
-        if (!writeFile(path, "audio"))
+        if (!Fixtures::writeFile(path, "audio"))
             return 11;
         QString fake = QStringLiteral("FAKE_FFMPEG_BYTES=%1\n").arg(400 + 4 * i);
         if (i > 0)
             fake += slow.arg(dir.filePath(QStringLiteral("running%1").arg(i)));
-        if (!writeFile(path + ".fake", fake.toUtf8()))
+        if (!Fixtures::writeFile(path + ".fake", fake.toUtf8()))
             return 11;
         rows.append({QFileInfo(path).completeBaseName(), path});
     }
     for (int q = 1; q <= 5; ++q) {
         const QString path = dir.filePath(QStringLiteral("c%1.wav").arg(q));
-        if (!writeFile(path, "audio") || !writeFile(path + ".fake", QByteArray("FAKE_FFMPEG_BYTES=800\n")))
+        if (!Fixtures::writeFile(path, "audio") || !Fixtures::writeFile(path + ".fake", QByteArray("FAKE_FFMPEG_BYTES=800\n")))
             return 11;
         doc.clickList.append({QStringLiteral("Click%1").arg(q), path});
     }
@@ -264,7 +250,7 @@ void TestDeadRun::killedRunIsClearedByTheNextLiveOneStays()
     QStringList liveTree;
     for (const QString& f : liveFolders) {
         liveTree << f;
-        for (const QString& e : tree(QDir(tmp).filePath(f)))
+        for (const QString& e : Fixtures::fileTree(QDir(tmp).filePath(f)))
             liveTree << f + QLatin1Char('/') + e;
     }
     liveTree.sort();
@@ -280,7 +266,7 @@ void TestDeadRun::killedRunIsClearedByTheNextLiveOneStays()
 
     // Nothing of the killed run; everything of the live one, and nothing else.
     QCOMPARE(foldersOf(tmp, deadPid), QStringList());
-    QCOMPARE(tree(tmp), liveTree);
+    QCOMPARE(Fixtures::fileTree(tmp), liveTree);
 
     ::kill(pid_t(livePid), SIGKILL);
     QVERIFY(live->waitForFinished(CHILD_TIMEOUT_MS));

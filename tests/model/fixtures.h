@@ -7,6 +7,7 @@
 #include <QByteArray>
 #include <QIODevice>
 #include <QString>
+#include <QStringList>
 #include <QVector>
 #include <QtGlobal>
 
@@ -156,6 +157,10 @@ std::unique_ptr<QBuffer> reader(QByteArray* bytes);
 // with exactly `bytes` (false when that failed).
 QByteArray fileBytes(const QString& path);
 bool writeFile(const QString& path, const QByteArray& bytes);
+
+// Every entry under `dir` (hidden ones and links too, links not followed),
+// as sorted paths relative to `dir`.
+QStringList fileTree(const QString& dir);
 
 // A write-only device that accepts `capacity` bytes and then fails every
 // write, like a full disk.

@@ -7,6 +7,7 @@
 // the kernel's own "disk full" for that process), one killed with SIGKILL.
 
 #include "filekindscope.h"
+#include "fixtures.h"
 #include "kitfilewriter.h"
 #include "kitmodel.h"
 #include "percussionpadfile1.h"
@@ -85,18 +86,6 @@ bool makeLink(const QByteArray& text, const QString& at)
     return ::symlink(text.constData(), QFile::encodeName(at).constData()) == 0;
 }
 
-// Every entry of `dir` and its sub-folders, links included, as paths
-// relative to `dir`.
-QStringList tree(const QString& dir)
-{
-    QStringList out;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(dir).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
 
 quint64 inodeOf(const QString& path)
 {
@@ -387,7 +376,7 @@ void TestSafeFileReplace::chainOfLinksStaysAChain()
     QVERIFY(writeFile(dir.filePath(real), "old"));
     QVERIFY(makeLink(topText, dir.filePath(top)));
     QVERIFY(makeLink(midText, dir.filePath(mid)));
-    const QStringList before = tree(dir.path());
+    const QStringList before = Fixtures::fileTree(dir.path());
     const quint64 oldInode = inodeOf(dir.filePath(real));
 
     SafeFileReplace out(dir.filePath(top));
@@ -404,7 +393,7 @@ void TestSafeFileReplace::chainOfLinksStaysAChain()
     QCOMPARE(readFile(dir.filePath(top)), QByteArray("new bytes"));
     QVERIFY(QFileInfo(dir.filePath(real)).isFile() && !QFileInfo(dir.filePath(real)).isSymLink());
     QVERIFY(inodeOf(dir.filePath(real)) != oldInode);  // a new file, renamed into place
-    QCOMPARE(tree(dir.path()), before);               // no temporary left, nothing else new
+    QCOMPARE(Fixtures::fileTree(dir.path()), before);               // no temporary left, nothing else new
 #else
     QSKIP("symbolic links are a POSIX matter here");
 #endif
@@ -423,7 +412,7 @@ void TestSafeFileReplace::danglingChainMakesTheFinalFile()
     QCOMPARE(linkText(dir.filePath("top.bin")), QByteArray("mid.bin"));
     QCOMPARE(linkText(dir.filePath("mid.bin")), QByteArray("b/new.bin"));
     QCOMPARE(readFile(dir.filePath("b/new.bin")), QByteArray("made"));
-    QCOMPARE(tree(dir.path()), QStringList({"b", "b/new.bin", "mid.bin", "top.bin"}));
+    QCOMPARE(Fixtures::fileTree(dir.path()), QStringList({"b", "b/new.bin", "mid.bin", "top.bin"}));
 #else
     QSKIP("symbolic links are a POSIX matter here");
 #endif
@@ -446,14 +435,14 @@ void TestSafeFileReplace::linkLoopIsRefused()
     QVERIFY(dir.isValid());
     for (int i = 0; i + 1 < links.size(); i += 2)
         QVERIFY(makeLink(QFile::encodeName(links.at(i + 1)), dir.filePath(links.at(i))));
-    const QStringList before = tree(dir.path());
+    const QStringList before = Fixtures::fileTree(dir.path());
     bool called = false;
     const auto r = SafeFileReplace::write(dir.filePath("top.bin"), [&called](QIODevice*) { return called = true; });
     QVERIFY(!r.ok());
     QVERIFY(!called);
     QCOMPARE(r.failed, SafeFileReplace::Step::OpenAside);
     QCOMPARE(r.error, QStringLiteral("The file's links lead round in a circle."));
-    QCOMPARE(tree(dir.path()), before);
+    QCOMPARE(Fixtures::fileTree(dir.path()), before);
     for (int i = 0; i + 1 < links.size(); i += 2)
         QCOMPARE(linkText(dir.filePath(links.at(i))), QFile::encodeName(links.at(i + 1)));
 #else

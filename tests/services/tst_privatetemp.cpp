@@ -8,6 +8,8 @@
 #include "platform/processinfo.h"
 #include "services/privatetemp.h"
 
+#include "fixtures.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
@@ -29,23 +31,7 @@ namespace {
 
 constexpr int CHILD_TIMEOUT_MS = 30000;
 
-bool writeFile(const QString& path, const QByteArray& bytes)
-{
-    QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
 
-// Every entry under `dir`, links not followed, relative to `dir`.
-QStringList tree(const QString& dir)
-{
-    QStringList out;
-    QDirIterator it(dir, QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext())
-        out << QDir(dir).relativeFilePath(it.next());
-    out.sort();
-    return out;
-}
 
 // A child that waits until its standard input closes.
 int childWait()
@@ -219,10 +205,10 @@ void TestPrivateTemp::removesOnlyFoldersOfEndedRuns()
     QDir dir(base.path());
     QVERIFY(dir.mkpath("tmp") && dir.mkpath("outside/sub") && dir.mkpath("outside2"));
     const QString tmp = dir.filePath("tmp");
-    QVERIFY(writeFile(dir.filePath("outside/keep.txt"), "keep"));
-    QVERIFY(writeFile(dir.filePath("outside/sub/keep2.txt"), "keep2"));
-    QVERIFY(writeFile(dir.filePath("outside2/keep3.txt"), "keep3"));
-    const QStringList outside = tree(dir.filePath("outside"));
+    QVERIFY(Fixtures::writeFile(dir.filePath("outside/keep.txt"), "keep"));
+    QVERIFY(Fixtures::writeFile(dir.filePath("outside/sub/keep2.txt"), "keep2"));
+    QVERIFY(Fixtures::writeFile(dir.filePath("outside2/keep3.txt"), "keep3"));
+    const QStringList outside = Fixtures::fileTree(dir.filePath("outside"));
 
     const QString dead = PrivateTemp::namePrefix(endedOwner());
     const QString live = PrivateTemp::namePrefix(liveOwner());
@@ -233,31 +219,31 @@ void TestPrivateTemp::removesOnlyFoldersOfEndedRuns()
 
     // The folder of the dead run holds files, a folder and links out of it.
     QVERIFY(t.mkpath(dead + "AAAAAA/play"));
-    QVERIFY(writeFile(t.filePath(dead + "AAAAAA/00000"), "gathered"));
-    QVERIFY(writeFile(t.filePath(dead + "AAAAAA/play/play.wav"), "preview"));
-    QVERIFY(writeFile(t.filePath(dead + "AAAAAA/.zqe-save-1-abcdef.tmp"), "half"));
+    QVERIFY(Fixtures::writeFile(t.filePath(dead + "AAAAAA/00000"), "gathered"));
+    QVERIFY(Fixtures::writeFile(t.filePath(dead + "AAAAAA/play/play.wav"), "preview"));
+    QVERIFY(Fixtures::writeFile(t.filePath(dead + "AAAAAA/.zqe-save-1-abcdef.tmp"), "half"));
     QVERIFY(QFile::link(dir.filePath("outside"), t.filePath(dead + "AAAAAA/to-folder")));
     QVERIFY(QFile::link(dir.filePath("outside/keep.txt"), t.filePath(dead + "AAAAAA/play/to-file")));
 #ifdef Q_OS_LINUX
     if (reusedOwner.startMark != QLatin1String("07")) {
         QVERIFY(t.mkpath(reused + "BBBBBB"));
-        QVERIFY(writeFile(t.filePath(reused + "BBBBBB/raw"), "raw"));
+        QVERIFY(Fixtures::writeFile(t.filePath(reused + "BBBBBB/raw"), "raw"));
     }
 #endif
     // What stays: a live run's folder, this run's own, a link and a file of
     // the dead run's form, other names.
     QVERIFY(t.mkpath(live + "CCCCCC/PLAY"));
-    QVERIFY(writeFile(t.filePath(live + "CCCCCC/PLAY/play.wav"), "live"));
+    QVERIFY(Fixtures::writeFile(t.filePath(live + "CCCCCC/PLAY/play.wav"), "live"));
     QTemporaryDir own(PrivateTemp::folderTemplate(tmp));
     QVERIFY(own.isValid());
-    QVERIFY(writeFile(QDir(own.path()).filePath("00001"), "own"));
+    QVERIFY(Fixtures::writeFile(QDir(own.path()).filePath("00001"), "own"));
     QVERIFY(QFile::link(dir.filePath("outside2"), t.filePath(dead + "DDDDDD")));
-    QVERIFY(writeFile(t.filePath(dead + "EEEEEE"), "a file"));
+    QVERIFY(Fixtures::writeFile(t.filePath(dead + "EEEEEE"), "a file"));
     QVERIFY(t.mkpath(dead + "AAAAAAA"));
     QVERIFY(t.mkpath("Zeltor_QMX_Editor-abcdef"));
     QVERIFY(t.mkpath("zqe-other"));
 
-    QStringList expected = tree(tmp).filter(QRegularExpression(QStringLiteral("^(?!%1AAAAAA(/|$)|%2BBBBBB)")
+    QStringList expected = Fixtures::fileTree(tmp).filter(QRegularExpression(QStringLiteral("^(?!%1AAAAAA(/|$)|%2BBBBBB)")
                                                                    .arg(QRegularExpression::escape(dead),
                                                                         QRegularExpression::escape(reused))));
 #ifdef Q_OS_LINUX
@@ -266,13 +252,13 @@ void TestPrivateTemp::removesOnlyFoldersOfEndedRuns()
     const int removedFolders = 1;
 #endif
     QCOMPARE(PrivateTemp::removeDeadFolders(tmp), removedFolders);
-    QCOMPARE(tree(tmp), expected);
-    QCOMPARE(tree(dir.filePath("outside")), outside);
+    QCOMPARE(Fixtures::fileTree(tmp), expected);
+    QCOMPARE(Fixtures::fileTree(dir.filePath("outside")), outside);
     QCOMPARE(QFile(dir.filePath("outside/keep.txt")).size(), qint64(4));
     QVERIFY(QFileInfo::exists(dir.filePath("outside2/keep3.txt")));
     // A second look finds nothing more.
     QCOMPARE(PrivateTemp::removeDeadFolders(tmp), 0);
-    QCOMPARE(tree(tmp), expected);
+    QCOMPARE(Fixtures::fileTree(tmp), expected);
 #endif
 }
 
@@ -287,7 +273,7 @@ void TestPrivateTemp::manyFoldersOfEndedRunsAllGo()
     for (int i = 0; i < 40; ++i) {
         const QString name = prefix + QStringLiteral("x%1yzw").arg(i, 2, 10, QLatin1Char('0'));
         QVERIFY(t.mkpath(name + "/play"));
-        QVERIFY(writeFile(t.filePath(name + "/play/play.wav"), "sound"));
+        QVERIFY(Fixtures::writeFile(t.filePath(name + "/play/play.wav"), "sound"));
     }
     QTemporaryDir own(PrivateTemp::folderTemplate(base.path()));
     QVERIFY(own.isValid());
