@@ -9,6 +9,7 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QMap>
+#include <QtEndian>
 
 #include <algorithm>
 #include <cstring>
@@ -519,6 +520,26 @@ QStringList fileTree(const QString& dir)
         out << QDir(dir).relativeFilePath(it.next());
     out.sort();
     return out;
+}
+
+QByteArray wavFile(int rate, int channels, int bits, const QByteArray& data)
+{
+    QByteArray head(44, '\0');
+    auto put32 = [&](int at, quint32 v) { qToLittleEndian<quint32>(v, head.data() + at); };
+    auto put16 = [&](int at, quint16 v) { qToLittleEndian<quint16>(v, head.data() + at); };
+    head.replace(0, 4, "RIFF");
+    put32(4, quint32(36 + data.size()));
+    head.replace(8, 8, "WAVEfmt ");
+    put32(16, 16);
+    put16(20, 1);
+    put16(22, quint16(channels));
+    put32(24, quint32(rate));
+    put32(28, quint32(rate * channels * bits / 8));
+    put16(32, quint16(channels * bits / 8));
+    put16(34, quint16(bits));
+    head.replace(36, 4, "data");
+    put32(40, quint32(data.size()));
+    return head + data;
 }
 
 ReadResult readAs(Kind kind, const QByteArray& bytes, percussionpadfile& codec,

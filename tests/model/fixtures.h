@@ -162,6 +162,9 @@ bool writeFile(const QString& path, const QByteArray& bytes);
 // as sorted paths relative to `dir`.
 QStringList fileTree(const QString& dir);
 
+// A PCM WAV file: the canonical 44-byte header, then `data`.
+QByteArray wavFile(int rate, int channels, int bits, const QByteArray& data);
+
 // A write-only device that accepts `capacity` bytes and then fails every
 // write, like a full disk.
 class LimitedDevice : public QIODevice

@@ -3,6 +3,7 @@
 // the judging rule is reached; one test uses the real ffmpeg on a tone.
 
 #include "services/audioconverter.h"
+#include "tests/model/fixtures.h"
 
 #include <QDir>
 #include <QFile>
@@ -101,23 +102,9 @@ bool writeTone(const QString& path, int frames)
         qToLittleEndian<qint16>(v, s);
         data.append(s, 2);
     }
-    QByteArray head(44, '\0');
-    auto put32 = [&](int at, quint32 v) { qToLittleEndian<quint32>(v, head.data() + at); };
-    auto put16 = [&](int at, quint16 v) { qToLittleEndian<quint16>(v, head.data() + at); };
-    head.replace(0, 4, "RIFF");
-    put32(4, quint32(36 + data.size()));
-    head.replace(8, 8, "WAVEfmt ");
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, 1);
-    put32(24, 44100);
-    put32(28, 88200);
-    put16(32, 2);
-    put16(34, 16);
-    head.replace(36, 4, "data");
-    put32(40, quint32(data.size()));
     QFile f(path);
-    return f.open(QIODevice::WriteOnly) && f.write(head + data) == 44 + data.size();
+    const QByteArray file = Fixtures::wavFile(44100, 1, 16, data);
+    return f.open(QIODevice::WriteOnly) && f.write(file) == file.size();
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "sounds/conversionqueue.h"
 #include "sounds/soundexport.h"
+#include "tests/model/fixtures.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QApplication>
@@ -53,26 +54,7 @@ QMap<QString, QByteArray> contents(const QString& folder)
     return m;
 }
 
-// A PCM WAV file: the canonical 44-byte header, then `data`.
-QByteArray wavFile(int rate, int channels, int bits, const QByteArray& data)
-{
-    QByteArray head(44, '\0');
-    auto put32 = [&](int at, quint32 v) { qToLittleEndian<quint32>(v, head.data() + at); };
-    auto put16 = [&](int at, quint16 v) { qToLittleEndian<quint16>(v, head.data() + at); };
-    head.replace(0, 4, "RIFF");
-    put32(4, quint32(36 + data.size()));
-    head.replace(8, 8, "WAVEfmt ");
-    put32(16, 16);
-    put16(20, 1);
-    put16(22, quint16(channels));
-    put32(24, quint32(rate));
-    put32(28, quint32(rate * channels * bits / 8));
-    put16(32, quint16(channels * bits / 8));
-    put16(34, quint16(bits));
-    head.replace(36, 4, "data");
-    put32(40, quint32(data.size()));
-    return head + data;
-}
+using Fixtures::wavFile;
 
 // 16-bit stereo samples that no two seeds share.
 QByteArray stereoPattern(int frames, int seed)
