@@ -54,9 +54,9 @@ namespace {
 
 const bool Mac = ZQE_FLAVOUR_MAC;
 
-// Texts the window's own fixed geometry cannot hold at the start size
-// (1152 x 768) in the fonts of the test machine: object name, in which
-// program and language, and why.
+// Texts the window's own fixed geometry cannot hold in the fonts of the
+// test machine, at the offscreen start size (1152 x 768), on a 1920 x 1080
+// X server or both: object name, in which program and language, and why.
 enum class Only { Both, Mac, Windows };
 enum class In { Both, English, Chinese };
 // Which check an exception excuses: all of them, or only the check that
@@ -72,12 +72,12 @@ struct Exception {
 };
 const Exception exceptions[] = {
     // The paint handler holds the top-left box at 4/25 of the splitter's
-    // width (184 pixels at 1152 x 768), shared by three buttons of about 59
+    // width (184 pixels at 1152 x 768, about the same in the 1200-pixel
+    // window of a 1920 x 1080 X server), shared by three buttons of 59 to 60
     // pixels; the macOS box's style sheet sets 13 points, at which
-    // "Settings" and "Sounds" need 70 to 79.
+    // "Settings" and "Sounds" need 71 to 79. "Kit Chain" fits.
     {"btnKitMove", Only::Mac, In::English, Excuses::Everything, "13-point mode button in 4/25 of the splitter"},
     {"btnSoundKit", Only::Mac, In::English, Excuses::Everything, "13-point mode button in 4/25 of the splitter"},
-    {"btnKitChain", Only::Mac, In::English, Excuses::Everything, "13-point mode button in 4/25 of the splitter"},
     // Four order buttons share the right pane's width; "DEFAULT" in the
     // fallback for "Microsoft YaHei" (DejaVu Sans, wider than it) needs 6
     // pixels more than its share.
