@@ -35,10 +35,6 @@ public:
     // killed also when it could not be given a group of its own.
     void killGroup();
 
-    // The running program leads a group of its own (POSIX) or belongs to the
-    // job (Windows).
-    bool inOwnGroup() const { return m_inOwnGroup; }
-
 protected:
     void setupChildProcess() override;
 
@@ -56,5 +52,5 @@ private:
     long long m_parentPid = 0;     // the editor's process id, taken before the fork
     int m_groupReport[2] = {-1, -1}; // the child writes setpgid's errno here on failure
 #endif
-    bool m_inOwnGroup = false;
+    bool m_inOwnGroup = false;  // the running program leads its group (POSIX), is in the job (Windows)
 };
