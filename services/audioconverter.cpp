@@ -2,6 +2,7 @@
 
 #include "model/regularfile.h"
 #include "model/safefilereplace.h"
+#include "model/soundnames.h"
 #include "platform/processgroup.h"
 #include "services/privatetemp.h"
 
@@ -36,24 +37,82 @@ QString audioconverter::localFileArgument(const QString& path)
     return QStringLiteral("file:") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
 }
 
+namespace {
+
+// The ffmpeg input formats (demuxers) that read the sound files the program
+// accepts, by their suffix (SoundNames::soundFileSuffixes()). Each is a
+// plain audio format that reads its one file and nothing else.
+struct SuffixFormats {
+    const char* suffix;
+    const char* formats;  // comma-separated
+};
+const SuffixFormats suffixFormats[] = {
+    {"wav", "wav"},        // RIFF WAVE, RF64 and BW64
+    {"ape", "ape"},        // Monkey's Audio
+    {"flac", "flac"},
+    {"mp3", "mp3"},        // MPEG audio layer 2 and 3
+    {"wma", "asf"},        // Windows Media Audio lives in ASF
+    {"aac", "aac"},        // raw ADTS AAC
+    {"aa3", "oma"},        // Sony OpenMG (ATRAC)
+    {"ac3", "ac3,eac3"},   // AC-3 and its extension
+    {"ogg", "ogg"},
+};
+
+} // namespace
+
+QStringList audioconverter::inputFormatsFor(const QString& suffix)
+{
+    const QString lower = suffix.toLower();
+    for (const SuffixFormats& s : suffixFormats) {
+        if (lower == QLatin1String(s.suffix))
+            return QString::fromLatin1(s.formats).split(QLatin1Char(','));
+    }
+    return {};
+}
+
+QString audioconverter::inputFormatList()
+{
+    static const QString list = [] {
+        QStringList formats;
+        for (const QString& suffix : SoundNames::soundFileSuffixes()) {
+            for (const QString& f : inputFormatsFor(suffix)) {
+                if (!formats.contains(f))
+                    formats.append(f);
+            }
+        }
+        return formats.join(QLatin1Char(','));
+    }();
+    return list;
+}
+
 // ffmpeg opens its input and its output as local files only: each is named
 // through the file protocol, and each may use no other protocol (so neither
 // a name that looks like a URL nor a playlist or list file that names one
-// makes it open a connection).
+// makes it open a connection). The input is read only by the audio formats
+// of the sound files the program accepts: a file that is really a playlist
+// or a list of other files (an HLS or ffconcat list, whatever its name) is
+// refused before any file it names is opened, and the run fails with
+// ffmpeg's reason.
+QStringList audioconverter::inputArguments(const QString& inFile)
+{
+    return {QStringLiteral("-protocol_whitelist"), QStringLiteral("file"), QStringLiteral("-format_whitelist"),
+            inputFormatList(), QStringLiteral("-i"), localFileArgument(inFile)};
+}
+
 QStringList audioconverter::rawArguments(const QString& inFile, const QString& rawFile)
 {
-    return {QStringLiteral("-protocol_whitelist"), QStringLiteral("file"), QStringLiteral("-i"),
-            localFileArgument(inFile), QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-ac"),
-            QStringLiteral("2"), QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-protocol_whitelist"),
-            QStringLiteral("file"), QStringLiteral("-y"), localFileArgument(rawFile)};
+    return inputArguments(inFile)
+           + QStringList{QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-ac"), QStringLiteral("2"),
+                         QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-protocol_whitelist"),
+                         QStringLiteral("file"), QStringLiteral("-y"), localFileArgument(rawFile)};
 }
 
 QStringList audioconverter::waveArguments(const QString& inFile, const QString& outFile)
 {
-    return {QStringLiteral("-protocol_whitelist"), QStringLiteral("file"), QStringLiteral("-i"),
-            localFileArgument(inFile), QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-ac"),
-            QStringLiteral("2"), QStringLiteral("-f"), QStringLiteral("wav"), QStringLiteral("-protocol_whitelist"),
-            QStringLiteral("file"), QStringLiteral("-y"), localFileArgument(outFile)};
+    return inputArguments(inFile)
+           + QStringList{QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-ac"), QStringLiteral("2"),
+                         QStringLiteral("-f"), QStringLiteral("wav"), QStringLiteral("-protocol_whitelist"),
+                         QStringLiteral("file"), QStringLiteral("-y"), localFileArgument(outFile)};
 }
 
 void audioconverter::getWaveHead(char* head, WAVE_PARA para, quint32 len)

@@ -17,7 +17,11 @@
 // ffmpeg keeps working (its output file grows or it writes to its error
 // output); one that shows no sign of work for the stall limit is taken for
 // hung: ffmpeg is killed and the run fails. ffmpeg runs in a process group
-// of its own (platform/processgroup.h); stopping it stops what it started.
+// of its own (platform/processgroup.h); stopping it stops what it started,
+// and it ends with the program. On Linux it ends with the thread that
+// started it: a run is started and waited for on one thread (the GUI
+// thread, a conversion queue's or a module worker's), which never ends
+// before its run has.
 
 #include "model/conversionresult.h"
 #include "model/storedsound.h"
@@ -70,9 +74,19 @@ public:
 
     // The argument lists, each item one argument. Input and output are
     // named as local files (localFileArgument) and ffmpeg may open nothing
-    // but local files.
+    // but local files; the input is read only by the formats of
+    // inputFormatList().
     static QStringList rawArguments(const QString& inFile, const QString& rawFile);
     static QStringList waveArguments(const QString& inFile, const QString& outFile);
+    // What both lists begin with: the allowed protocol and input formats,
+    // then the input.
+    static QStringList inputArguments(const QString& inFile);
+    // The ffmpeg input formats that read a sound file with this suffix
+    // (any case); empty for a suffix the program does not accept.
+    static QStringList inputFormatsFor(const QString& suffix);
+    // Those of every suffix the program accepts, comma-separated: all that
+    // ffmpeg may read an input as.
+    static QString inputFormatList();
     // "file:" and the absolute path in native separators: ffmpeg reads it as
     // a local file whatever it looks like (a URL, a leading "-").
     static QString localFileArgument(const QString& path);

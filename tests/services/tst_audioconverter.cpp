@@ -1,8 +1,13 @@
 // The audio converter against a fake ffmpeg that prints chosen error texts,
 // writes chosen bytes and ends with a chosen status, so that every branch of
-// the judging rule is reached; one test uses the real ffmpeg on a tone.
+// the judging rule is reached; some tests use the real ffmpeg on a tone.
+// Started with "--converter-child", the test program is instead a small
+// editor stand-in that starts the fake through the real converter code (see
+// converterChild below), so that a test can kill it.
 
+#include "model/soundnames.h"
 #include "services/audioconverter.h"
+#include "sounds/conversionqueue.h"
 #include "tests/model/fixtures.h"
 
 #include <QDir>
@@ -10,6 +15,7 @@
 #include <QElapsedTimer>
 #include <QFileInfo>
 #include <QHostAddress>
+#include <QProcess>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QThread>
@@ -20,11 +26,20 @@
 #include <atomic>
 #include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <csignal>
 #include <thread>
 
 #include <sys/types.h>
 #include <unistd.h>
+
+#ifdef Q_OS_LINUX
+#include <cstddef>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
+#endif
 
 using Conversion::Outcome;
 
@@ -37,7 +52,7 @@ const QString fakeFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
 const char* const fakeVariables[] = {"FAKE_FFMPEG_STDERR", "FAKE_FFMPEG_EXIT", "FAKE_FFMPEG_BYTES",
                                      "FAKE_FFMPEG_SIZE", "FAKE_FFMPEG_SLEEP_MS", "FAKE_FFMPEG_STDIN",
                                      "FAKE_FFMPEG_ARGS", "FAKE_FFMPEG_CRASH", "FAKE_FFMPEG_DRIP",
-                                     "FAKE_FFMPEG_DRIP_TO"};
+                                     "FAKE_FFMPEG_DRIP_TO", "FAKE_FFMPEG_PID"};
 
 // Byte i of what the fake writes.
 char fakeByte(qint64 i)
@@ -107,6 +122,103 @@ bool writeTone(const QString& path, int frames)
     return f.open(QIODevice::WriteOnly) && f.write(file) == file.size();
 }
 
+bool writeText(const QString& path, const QByteArray& text)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
+}
+
+// The process id in `file` (written by the fake), waiting at most `ms`
+// milliseconds for the file to appear; 0 when it does not.
+qint64 waitForPid(const QString& file, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!QFileInfo::exists(file) && !t.hasExpired(ms))
+        QThread::msleep(10);
+    return readAll(file).trimmed().toLongLong();
+}
+
+// The real ffmpeg writes `to` from `from`, with the extra arguments before
+// the output (a codec or a format); false with its error output when it fails.
+bool encodeWithFfmpeg(const QString& from, const QString& to, const QStringList& extra, QString* error)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffmpeg"),
+            QStringList{"-hide_banner", "-loglevel", "error", "-i", from} + extra + QStringList{"-y", to});
+    const bool ok = p.waitForFinished(30000) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    *error = QString::fromLocal8Bit(p.readAllStandardError());
+    return ok && QFileInfo(to).size() > 0;
+}
+
+#ifdef Q_OS_LINUX
+// Every setpgid of this process and of the processes it starts fails with
+// EPERM from now on, as it would for a session leader.
+bool refuseSetpgid()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_setpgid, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | (EPERM & SECCOMP_RET_DATA)),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
+           && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
+}
+#endif
+
+// Exit codes of the converter child.
+constexpr int ChildUsage = 2;
+constexpr int ChildNoSeccomp = 77;
+
+// The editor stand-in: `--converter-child MODE FAKEFOLDER INPUT OUTPUT`. The
+// fake's behaviour comes from the environment.
+//   single   one run on the main thread (as a save or a preview): it never
+//            ends while the fake hangs
+//   queue    one run on a thread of a conversion queue (as a save or export
+//            of several sounds); the main thread waits in its event loop
+//   refused  every setpgid fails; one run with a short stall limit; exit 0
+//            when the run was stopped as hung
+int converterChild(int argc, char* argv[])
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    if (args.size() != 6)
+        return ChildUsage;
+    const QString mode = args.at(2);
+    const QString input = args.at(4);
+    const QString output = args.at(5);
+    ConversionReport::Setup setup;
+    setup.programFolder = args.at(3);
+    setup.searchPath = false;
+    if (mode == QLatin1String("single")) {
+        audioconverter conv;
+        ConversionReport::apply(conv, setup);
+        QString mesg;
+        conv.audioConverterRun(input, output, mesg);
+        return 0;
+    }
+    if (mode == QLatin1String("queue")) {
+        ConversionQueue queue(setup);
+        queue.start({Conversion::Job{input, output}});
+        return app.exec();
+    }
+    if (mode == QLatin1String("refused")) {
+#ifdef Q_OS_LINUX
+        if (!refuseSetpgid())
+            return ChildNoSeccomp;
+#endif
+        setup.stallLimitMs = 300;
+        audioconverter conv;
+        ConversionReport::apply(conv, setup);
+        QString mesg;
+        conv.audioConverterRun(input, output, mesg);
+        return conv.lastRun().timedOut ? 0 : 1;
+    }
+    return ChildUsage;
+}
+
 } // namespace
 
 class TestAudioConverter : public QObject {
@@ -135,6 +247,17 @@ class TestAudioConverter : public QObject {
         if (!args.isEmpty())
             args.removeLast();  // after the last terminator
         return args;
+    }
+
+    // The editor stand-in, with a temporary folder of its own (a killed
+    // one leaves its run's folder behind).
+    void startEditor(QProcess& editor, const QString& mode, const QString& output, const QTemporaryDir& temp) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), temp.path());
+        editor.setProcessEnvironment(env);
+        editor.start(QCoreApplication::applicationFilePath(),
+                     {QStringLiteral("--converter-child"), mode, fakeFolder, input, output});
     }
 
     QStringList leftInRawFolder() const
@@ -172,15 +295,51 @@ private slots:
     }
 
     // Input and output are local files by the file protocol, and ffmpeg may
-    // use no other protocol for either.
+    // use no other protocol for either; the input may be read only as one of
+    // the audio formats, named before the input.
     void argumentLists()
     {
+        const QString formats = QStringLiteral("wav,ape,flac,mp3,asf,aac,oma,ac3,eac3,ogg");
+        QCOMPARE(audioconverter::inputFormatList(), formats);
         QCOMPARE(audioconverter::rawArguments(QStringLiteral("/a/in.flac"), QStringLiteral("/t/Ab3De9z")),
-                 (QStringList{"-protocol_whitelist", "file", "-i", "file:/a/in.flac", "-ar", "48000", "-ac", "2", "-f",
-                              "s16le", "-protocol_whitelist", "file", "-y", "file:/t/Ab3De9z"}));
+                 (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i", "file:/a/in.flac",
+                              "-ar", "48000", "-ac", "2", "-f", "s16le", "-protocol_whitelist", "file", "-y",
+                              "file:/t/Ab3De9z"}));
         QCOMPARE(audioconverter::waveArguments(QStringLiteral("/a/in.flac"), QStringLiteral("/p/out.wav")),
-                 (QStringList{"-protocol_whitelist", "file", "-i", "file:/a/in.flac", "-ar", "48000", "-ac", "2", "-f",
-                              "wav", "-protocol_whitelist", "file", "-y", "file:/p/out.wav"}));
+                 (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i", "file:/a/in.flac",
+                              "-ar", "48000", "-ac", "2", "-f", "wav", "-protocol_whitelist", "file", "-y",
+                              "file:/p/out.wav"}));
+    }
+
+    // Every suffix the program accepts is read by a format of the list, and
+    // the real ffmpeg knows each of them as an input format.
+    void inputFormatsOfTheAcceptedSuffixes()
+    {
+        const QStringList list = audioconverter::inputFormatList().split(QLatin1Char(','));
+        for (const QString& suffix : SoundNames::soundFileSuffixes()) {
+            const QStringList formats = audioconverter::inputFormatsFor(suffix);
+            QVERIFY2(!formats.isEmpty(), qPrintable(suffix));
+            for (const QString& f : formats)
+                QVERIFY2(list.contains(f), qPrintable(suffix + QLatin1Char(' ') + f));
+            QCOMPARE(audioconverter::inputFormatsFor(suffix.toUpper()), formats);
+        }
+        QVERIFY(audioconverter::inputFormatsFor(QStringLiteral("m3u8")).isEmpty());
+        QVERIFY(audioconverter::inputFormatsFor(QStringLiteral("ffconcat")).isEmpty());
+
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            QSKIP("ffmpeg is not installed");
+        QProcess p;
+        p.start(QStringLiteral("ffmpeg"), {QStringLiteral("-hide_banner"), QStringLiteral("-demuxers")});
+        QVERIFY(p.waitForFinished(30000));
+        // " D  name   description", a name holding each format it reads.
+        QStringList known;
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n')) {
+            const QList<QByteArray> fields = line.simplified().split(' ');
+            if (fields.size() >= 2 && fields.at(0).contains('D'))
+                known += QString::fromLatin1(fields.at(1)).split(QLatin1Char(','));
+        }
+        for (const QString& f : list)
+            QVERIFY2(known.contains(f), qPrintable(f));
     }
 
     void localFileArguments_data()
@@ -215,12 +374,14 @@ private slots:
         useFake(conv);
         QString mesg;
         conv.audioConverterRun(odd, path(QStringLiteral("out.raw.wav")), mesg);
+        const QString formats = audioconverter::inputFormatList();
         const QStringList raw = recordedArguments(args);
-        QCOMPARE(raw.size(), 14);
-        QCOMPARE(raw.mid(0, 13), (QStringList{"-protocol_whitelist", "file", "-i", "file:" + odd, "-ar", "48000", "-ac",
-                                              "2", "-f", "s16le", "-protocol_whitelist", "file", "-y"}));
-        QVERIFY(raw.at(13).startsWith(QLatin1String("file:")));
-        const QFileInfo rawFile(raw.at(13).mid(5));
+        QCOMPARE(raw.size(), 16);
+        QCOMPARE(raw.mid(0, 15), (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i",
+                                              "file:" + odd, "-ar", "48000", "-ac", "2", "-f", "s16le",
+                                              "-protocol_whitelist", "file", "-y"}));
+        QVERIFY(raw.at(15).startsWith(QLatin1String("file:")));
+        const QFileInfo rawFile(raw.at(15).mid(5));
         QCOMPARE(QFileInfo(rawFile.absolutePath()).absolutePath(), rawFolder.path());
         QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{7}$")).match(rawFile.fileName()).hasMatch(),
                  qPrintable(rawFile.fileName()));
@@ -228,8 +389,8 @@ private slots:
         const QString wav = path(QStringLiteral("prev iew.wav"));
         conv.audioConverterWaveRun(odd, wav, mesg);
         QCOMPARE(recordedArguments(args),
-                 (QStringList{"-protocol_whitelist", "file", "-i", "file:" + odd, "-ar", "48000", "-ac", "2", "-f", "wav",
-                              "-protocol_whitelist", "file", "-y", "file:" + wav}));
+                 (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i", "file:" + odd, "-ar",
+                              "48000", "-ac", "2", "-f", "wav", "-protocol_whitelist", "file", "-y", "file:" + wav}));
     }
 
     void twoRunsUseTwoTemporaryFiles()
@@ -243,9 +404,9 @@ private slots:
         useFake(second);
         QString mesg;
         first.audioConverterRun(input, path(QStringLiteral("a.wav")), mesg);
-        const QString firstRaw = recordedArguments(args).value(13);
+        const QString firstRaw = recordedArguments(args).value(15);
         second.audioConverterRun(input, path(QStringLiteral("b.wav")), mesg);
-        const QString secondRaw = recordedArguments(args).value(13);
+        const QString secondRaw = recordedArguments(args).value(15);
         QVERIFY(!firstRaw.isEmpty());
         QVERIFY(firstRaw != secondRaw);
         QVERIFY2(leftInRawFolder().isEmpty(), qPrintable(leftInRawFolder().join(QLatin1Char(' '))));
@@ -712,6 +873,158 @@ private slots:
         QVERIFY(leftInRawFolder().isEmpty());
     }
 
+    // ffmpeg ends with the program: the editor alone is killed (SIGKILL,
+    // which it cannot handle) while ffmpeg hangs, started on the main
+    // thread or on a conversion queue's; ffmpeg is gone within a second.
+    void endsWithTheProgram_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("run on the main thread") << QStringLiteral("single");
+        QTest::newRow("run on a conversion queue's thread") << QStringLiteral("queue");
+    }
+    void endsWithTheProgram()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("only Linux signals a child at its parent's death");
+#endif
+        QFETCH(QString, mode);
+        const QString pidFile = path(QStringLiteral("fake-%1.pid").arg(mode));
+        qputenv("FAKE_FFMPEG_PID", QFile::encodeName(pidFile));
+        qputenv("FAKE_FFMPEG_SLEEP_MS", "600000");
+        QTemporaryDir temp(work.filePath(QStringLiteral("temp-XXXXXX")));
+        QVERIFY(temp.isValid());
+        QProcess editor;
+        startEditor(editor, mode, path(QStringLiteral("ends-%1.wav").arg(mode)), temp);
+        QVERIFY(editor.waitForStarted(10000));
+        const qint64 fake = waitForPid(pidFile, 20000);
+        QVERIFY2(fake > 0, qPrintable(QString::fromLocal8Bit(editor.readAllStandardError())));
+        QCOMPARE(::kill(pid_t(fake), 0), 0);
+        QCOMPARE(editor.state(), QProcess::Running);
+
+        editor.kill();  // SIGKILL to the editor alone
+        QVERIFY(editor.waitForFinished(5000));
+        const bool gone = processEnds(fake, 1000);
+        if (!gone)
+            ::kill(pid_t(fake), SIGKILL);  // leave nothing behind a failed test
+        QVERIFY(gone);
+    }
+
+    // A child that cannot get a group of its own (every setpgid refused, as
+    // for a session leader) is logged with the system's reason; a stop then
+    // ends the program alone, not the editor's group: the editor lives on.
+    void refusedGroupIsLogged()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("setpgid is refused through a Linux seccomp filter");
+#endif
+        const QString pidFile = path(QStringLiteral("fake-refused.pid"));
+        qputenv("FAKE_FFMPEG_PID", QFile::encodeName(pidFile));
+        qputenv("FAKE_FFMPEG_SLEEP_MS", "600000");
+        QTemporaryDir temp(work.filePath(QStringLiteral("temp-XXXXXX")));
+        QVERIFY(temp.isValid());
+        QProcess editor;
+        startEditor(editor, QStringLiteral("refused"), path(QStringLiteral("refused.wav")), temp);
+        QVERIFY(editor.waitForFinished(30000));
+        const QString log = QString::fromLocal8Bit(editor.readAllStandardError());
+        if (editor.exitStatus() == QProcess::NormalExit && editor.exitCode() == ChildNoSeccomp)
+            QSKIP("seccomp filters are not available here");
+        const qint64 fake = readAll(pidFile).trimmed().toLongLong();
+        QVERIFY2(fake > 0, qPrintable(log));
+        const bool gone = processEnds(fake, 1000);
+        if (!gone)
+            ::kill(pid_t(fake), SIGKILL);
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(editor.exitCode(), 0);  // the run was stopped as hung
+        QVERIFY2(log.contains(QStringLiteral("(setpgid: %1)").arg(qt_error_string(EPERM))), qPrintable(log));
+        QVERIFY(gone);
+    }
+
+    // The real ffmpeg reads a sound file only as audio: the accepted types
+    // convert, also under another suffix, while a list that names other
+    // files (an ffconcat list, an HLS list), whatever its name, fails with
+    // ffmpeg's reason before it opens them, so nothing of theirs reaches the
+    // output. The same for the preview's own WAV.
+    void onlyAudioIsRead_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QStringList>("encode");  // ffmpeg's output options for the tone; empty: `text`
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("converts");
+
+        const QStringList none;
+        const QByteArray ffconcat("ffconcat version 1.0\nfile 'secret.wav'\n");
+        const QByteArray hls("#EXTM3U\n#EXT-X-TARGETDURATION:10\n#EXTINF:10,\nsecret.mp3\n#EXT-X-ENDLIST\n");
+        QTest::newRow("wav") << "in.wav" << QStringList{"-c:a", "pcm_s16le"} << QByteArray() << true;
+        QTest::newRow("mp3") << "in.mp3" << QStringList{"-c:a", "libmp3lame"} << QByteArray() << true;
+        QTest::newRow("flac") << "in.flac" << QStringList{"-c:a", "flac"} << QByteArray() << true;
+        QTest::newRow("ogg") << "in.ogg" << QStringList{"-c:a", "libvorbis"} << QByteArray() << true;
+        QTest::newRow("wma") << "in.wma" << QStringList{"-c:a", "wmav2", "-f", "asf"} << QByteArray() << true;
+        QTest::newRow("aac") << "in.aac" << QStringList{"-c:a", "aac", "-f", "adts"} << QByteArray() << true;
+        QTest::newRow("ac3") << "in.ac3" << QStringList{"-c:a", "ac3"} << QByteArray() << true;
+        QTest::newRow("mp3 named .wav") << "mp3.wav" << QStringList{"-c:a", "libmp3lame", "-f", "mp3"} << QByteArray()
+                                        << true;
+        QTest::newRow("ffconcat list named .wav") << "list.wav" << none << ffconcat << false;
+        QTest::newRow("HLS list") << "list.m3u8" << none << hls << false;
+        QTest::newRow("HLS list named .mp3") << "list.mp3" << none << hls << false;
+    }
+    void onlyAudioIsRead()
+    {
+        QFETCH(QString, name);
+        QFETCH(QStringList, encode);
+        QFETCH(QByteArray, text);
+        QFETCH(bool, converts);
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            QSKIP("ffmpeg is not installed");
+
+        // Half a second of tone, and the files a list names beside it.
+        QTemporaryDir folder(work.filePath(QStringLiteral("audio-XXXXXX")));
+        QVERIFY(folder.isValid());
+        const QString tone = folder.filePath(QStringLiteral("tone.wav"));
+        QVERIFY(writeTone(tone, 22050));
+        QString error;
+        const QString source = folder.filePath(name);
+        if (encode.isEmpty()) {
+            QVERIFY(QFile::copy(tone, folder.filePath(QStringLiteral("secret.wav"))));
+            QVERIFY2(encodeWithFfmpeg(tone, folder.filePath(QStringLiteral("secret.mp3")), {"-c:a", "libmp3lame"},
+                                      &error),
+                     qPrintable(error));
+            QVERIFY(writeText(source, text));
+        } else {
+            QVERIFY2(encodeWithFfmpeg(tone, source, encode, &error), qPrintable(error));
+        }
+
+        QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
+        audioconverter conv;
+        conv.setProgramFolder(empty.path());
+        const QString out = folder.filePath(QStringLiteral("out.stored"));
+        QString mesg;
+        conv.audioConverterRun(source, out, mesg);
+        const Conversion::Judgement stored = conv.judgeLastRun(mesg, out);
+        const QString preview = folder.filePath(QStringLiteral("out.preview.wav"));
+        QString previewMesg;
+        conv.audioConverterWaveRun(source, preview, previewMesg);
+        const Conversion::Judgement wave = conv.judgeLastRun(previewMesg, preview);
+        QVERIFY(leftInRawFolder().isEmpty());
+
+        if (converts) {
+            QVERIFY2(stored.ok(), qPrintable(mesg));
+            QVERIFY2(wave.ok(), qPrintable(previewMesg));
+            // About half a second at 48,000 frames of 4 bytes (encoders
+            // add a little).
+            const qint64 samples = QFileInfo(out).size() - 44;
+            QVERIFY2(samples >= 4 * 21000 && samples <= 4 * 27000, qPrintable(QString::number(samples)));
+            return;
+        }
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(!QFileInfo::exists(preview));
+        QCOMPARE(stored.outcome, Outcome::InvalidArgument);
+        QCOMPARE(wave.outcome, Outcome::InvalidArgument);
+        for (const QString& m : {mesg, previewMesg}) {
+            QVERIFY2(m.contains(QLatin1String("Format not on whitelist")), qPrintable(m));
+            QVERIFY2(m.contains(QLatin1String("Invalid argument")), qPrintable(m));
+        }
+    }
+
     // The real ffmpeg turns half a second of a mono 44.1 kHz tone into the
     // stored format.
     void realFfmpegConvertsATone()
@@ -776,5 +1089,13 @@ private slots:
     }
 };
 
-QTEST_GUILESS_MAIN(TestAudioConverter)
+int main(int argc, char* argv[])
+{
+    if (argc > 1 && std::strcmp(argv[1], "--converter-child") == 0)
+        return converterChild(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestAudioConverter test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_audioconverter.moc"

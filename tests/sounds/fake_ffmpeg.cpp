@@ -22,6 +22,8 @@
 //                         a zero byte
 //   FAKE_FFMPEG_CRASH     "1": ends by abort()
 //   FAKE_FFMPEG_MARK      file that exists while the fake runs
+//   FAKE_FFMPEG_PID       file that receives the fake's process id (written
+//                         under another name first, then renamed)
 //
 // A file named like the input (the argument after "-i") followed by ".fake"
 // overrides these for that input alone: one NAME=VALUE a line, "\n" in a
@@ -129,6 +131,17 @@ int main(int argc, char* argv[])
         const int fd = ::open(mark, O_WRONLY | O_CREAT | O_TRUNC, 0600);
         if (fd >= 0)
             ::close(fd);
+    }
+    if (const char* pidFile = env("FAKE_FFMPEG_PID"); pidFile && *pidFile) {
+        const std::string part = std::string(pidFile) + ".part";
+        const std::string number = std::to_string(long(::getpid())) + "\n";
+        const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        if (fd >= 0) {
+            const bool written = writeAll(fd, number.data(), number.size());
+            ::close(fd);
+            if (written)
+                ::rename(part.c_str(), pidFile);
+        }
     }
     if (const char* argsFile = env("FAKE_FFMPEG_ARGS")) {
         const int fd = ::open(argsFile, O_WRONLY | O_CREAT | O_TRUNC, 0600);
