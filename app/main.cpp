@@ -1,10 +1,12 @@
-// Program entry: language, main window, placement, event loop.
+// Program entry: quit signals, language, main window, placement, event loop.
 #include "app/language.h"
 #include "app/mainwindow1.h"
 #include "app/picturepreload.h"
 #include "app/startup.h"
+#include "platform/quitsignals.h"
 
 #include <QApplication>
+#include <QDebug>
 #include <QLocale>
 #include <QTranslator>
 
@@ -21,6 +23,10 @@ int main(int argc, char* argv[])
     // its form.
     PicturePreload::Loader pictures(PicturePreload::sheetPictures());
     Startup::registerSignalTypes();
+    // SIGTERM, SIGINT and SIGHUP quit as QCoreApplication::quit() does.
+    QString signalsReason;
+    if (!QuitSignals::install(&signalsReason))
+        qWarning().noquote() << "SIGTERM, SIGINT and SIGHUP keep their default action:" << signalsReason;
 
     trans = new QTranslator;
     const QLocale locale;
@@ -31,11 +37,12 @@ int main(int argc, char* argv[])
     QCoreApplication::installTranslator(trans);
 
     // The window deletes itself when it is closed; its close handler ends
-    // the event loop. It finishes the pictures right before it builds its
-    // form: its first widget looks up the application font (reads the
-    // system's font configuration) and its members are made meanwhile.
+    // the event loop, and a quit from elsewhere ends the window after the
+    // loop. It finishes the pictures right before it builds its form: its
+    // first widget looks up the application font (reads the system's font
+    // configuration) and its members are made meanwhile.
     MainWindow1* window = new MainWindow1(nullptr);
     Startup::placeWindow(window);
     window->show();
-    return QApplication::exec();
+    return Startup::runWindow(window);
 }

@@ -278,6 +278,9 @@ MainWindow1::~MainWindow1()
     moduleQueue.renameOnModule = nullptr;
     delete moduleWrite;
     moduleWrite = nullptr;
+    // The groups are written here, whatever the autosave still holds.
+    if (soundListAutosave)
+        soundListAutosave->stop();
     saveSoundList(soundListFileName, soundListItemModel);
     // The drops, the panels and the preview go before the objects they point at.
     delete drops;

@@ -19,6 +19,7 @@
 #include "model/percussionpadfile1.h"
 #include "services/privatetemp.h"
 #include "sounds/soundfilexml.h"
+#include "sounds/soundgroupautosave.h"
 #include "sounds/soundpanelstate.h"
 
 #include <QFutureWatcher>
@@ -479,6 +480,10 @@ public:
                          QString file);
     void soundListToItemModel(QVector<soundfilexml::strSoundGroup> soundGroupList, QStandardItemModel* ItemModel);
     void saveSoundList(QString outFile, QStandardItemModel* ItemModel);
+    // Writes a document of the groups to outFile (the window's end and the
+    // autosave): a group file that could not be read is kept aside first,
+    // and is not written over when it cannot be.
+    SoundGroupAutosave::Result writeSoundListFile(const QString& outFile, const QByteArray& xml, QString* reason);
     void updateSoundGroupList(QStandardItemModel* ItemModel, QVector<soundfilexml::strSoundGroup>& GroupList);
     // Start-up: the file's place for this program and its groups in the tree.
     void initSoundGroupFile();
@@ -509,6 +514,8 @@ public:
     // sounds/previewcontroller); the methods and slots below forward to them.
     SoundListController* soundListPage = nullptr;
     SoundGroupsController* soundGroups = nullptr;
+    // Writes the group file shortly after each change of the groups.
+    SoundGroupAutosave* soundListAutosave = nullptr;
     PreviewController* preview = nullptr;
     PreviewPlayer* player2 = nullptr;
     std::unique_ptr<SoundPreviewSource> previewSource;

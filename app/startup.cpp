@@ -1,8 +1,10 @@
 #include "app/startup.h"
 
 #include "app/windowplacement.h"
+#include "platform/quitsignals.h"
 
 #include <QAbstractItemModel>
+#include <QApplication>
 #include <QGuiApplication>
 #include <QItemSelection>
 #include <QList>
@@ -44,6 +46,18 @@ void placeWindow(QWidget* window)
         if (frame.top() < top)
             guard->move(frame.left(), top);
     });
+}
+
+int runWindow(QWidget* window)
+{
+    QPointer<QWidget> guard(window);
+    // A signal taken in while the window was made (in a message box's
+    // loop) has quit that loop only.
+    const int code = QuitSignals::received() ? 0 : QApplication::exec();
+    // A window closed by its own close handler is gone by now (deleted on
+    // close, after the loop).
+    delete guard.data();
+    return code;
 }
 
 } // namespace Startup

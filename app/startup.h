@@ -13,4 +13,12 @@ void registerSignalTypes();
 // available area.
 void placeWindow(QWidget* window);
 
+// Runs the event loop until the application quits, then ends the window if
+// it still lives: a quit that did not come through the window's close
+// (QCoreApplication::quit, SIGTERM, SIGINT, SIGHUP) ends it here, with
+// what its deletion does (the sound group file written, the temporary
+// folders removed). No loop runs when a quit signal came in before.
+// Returns the loop's exit code.
+int runWindow(QWidget* window);
+
 } // namespace Startup

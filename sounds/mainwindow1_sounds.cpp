@@ -26,10 +26,12 @@
 #include "sounds/mediapreviewplayer.h"
 #include "sounds/previewcontroller.h"
 #include "sounds/previewsource.h"
+#include "sounds/soundgroupautosave.h"
 #include "sounds/soundgroupfilereport.h"
 #include "sounds/soundgroupmodel.h"
 #include "sounds/soundgroupscontroller.h"
 #include "sounds/soundlistcontroller.h"
+#include "sounds/soundmessages.h"
 #include "sounds/soundrename.h"
 #include "sounds/soundselection.h"
 #include "sounds/totaltreeview.h"
@@ -134,19 +136,28 @@ void MainWindow1::saveSoundList(QString outFile, QStandardItemModel* ItemModel)
 {
     if (outFile.isEmpty() || !ItemModel)
         return;
+    QString reason;
+    if (writeSoundListFile(outFile, soundfilexml::toXml(SoundGroupModel::collect(ItemModel)), &reason)
+        == SoundGroupAutosave::Result::Failed)
+        qWarning().noquote() << "The sound group file" << outFile << "could not be written:" << reason;
+}
+
+SoundGroupAutosave::Result MainWindow1::writeSoundListFile(const QString& outFile, const QByteArray& xml,
+                                                           QString* reason)
+{
     if (soundListUnreadable && outFile == soundListFileName) {
         // Keep the file that could not be read instead of overwriting it,
         // under a name no earlier kept copy has.
         QString aside;
         if (!soundfilexml::keepAside(outFile, &aside)) {
             qDebug() << "The unreadable sound group file" << outFile << "could not be kept aside; it stays.";
-            return;
+            return SoundGroupAutosave::Result::Refused;
         }
         qDebug() << "The unreadable sound group file" << outFile << "is kept as" << aside;
         soundListUnreadable = false;
     }
-    if (!soundfilexml().writeSoundFileListXml(outFile, SoundGroupModel::collect(ItemModel)))
-        qDebug() << "The sound group file" << outFile << "could not be written.";
+    return soundfilexml::writeXml(outFile, xml, reason) ? SoundGroupAutosave::Result::Written
+                                                         : SoundGroupAutosave::Result::Failed;
 }
 
 void MainWindow1::updateSoundGroupList(QStandardItemModel* ItemModel,
@@ -305,6 +316,16 @@ void MainWindow1::initSoundPlay()
         soundGroups->addDefaultGroup();
     // Renames in place are checked once the groups are in.
     connect(soundListItemModel, &QStandardItemModel::itemChanged, this, &MainWindow1::soundListItemModelChanged);
+    // From now on each change of the groups is written shortly after it;
+    // a write that fails is reported once, until one succeeds again.
+    soundListAutosave = new SoundGroupAutosave(
+        soundListItemModel,
+        [this](const QByteArray& xml, QString* reason) { return writeSoundListFile(soundListFileName, xml, reason); },
+        [this](const QString& reason) {
+            DialogService::warning(this, SoundMessages::warning(),
+                                   SoundGroupFileReport::writeFailure(soundListFileName, reason));
+        },
+        this);
     // The groups panel's selection names the sound to preview.
     connect(ui->waveGroupTreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this]() { leftSelectItemChanged(ui->waveGroupTreeView->currentIndex()); });

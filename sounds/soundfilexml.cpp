@@ -359,17 +359,31 @@ QByteArray soundfilexml::toXml(const QVector<strSoundGroup>& soundFileList)
     return bytes;
 }
 
-bool soundfilexml::writeSoundFileListXml(const QString& fileName, const QVector<strSoundGroup>& soundFileList)
+bool soundfilexml::writeSoundFileListXml(const QString& fileName, const QVector<strSoundGroup>& soundFileList,
+                                         QString* reason)
 {
-    const QByteArray bytes = toXml(soundFileList);
+    return writeXml(fileName, toXml(soundFileList), reason);
+}
+
+bool soundfilexml::writeXml(const QString& fileName, const QByteArray& xml, QString* reason)
+{
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (file.write(bytes) != bytes.size()) {
+    auto fail = [&]() {
+        if (reason)
+            *reason = file.errorString();
         file.cancelWriting();
         return false;
+    };
+    if (!file.open(QIODevice::WriteOnly))
+        return fail();
+    if (file.write(xml) != xml.size())
+        return fail();
+    if (!file.commit()) {
+        if (reason)
+            *reason = file.errorString();
+        return false;
     }
-    return file.commit();
+    return true;
 }
 
 void soundfilexml::soundClear(strSoundItem& sound)

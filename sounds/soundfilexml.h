@@ -1,6 +1,7 @@
 #pragma once
 // The local sound library file soundlist.xml: the user's sound groups and
-// their sounds, read at start-up and written when the main window closes.
+// their sounds, read at start-up, written shortly after each change of the
+// groups (sounds/soundgroupautosave.h) and when the main window closes.
 //
 //   <groups>
 //       <group name="Drums">
@@ -99,8 +100,12 @@ public:
     static bool keepAside(const QString& fileName, QString* asidePath);
 
     // Writes the groups to fileName, replacing the file only when the whole
-    // text was written. False when it could not be written.
-    bool writeSoundFileListXml(const QString& fileName, const QVector<strSoundGroup>& soundFileList);
+    // text was written. False when it could not be written, with the
+    // system's reason in *reason.
+    bool writeSoundFileListXml(const QString& fileName, const QVector<strSoundGroup>& soundFileList,
+                               QString* reason = nullptr);
+    // The same with the document already made (toXml).
+    static bool writeXml(const QString& fileName, const QByteArray& xml, QString* reason = nullptr);
 
     // The document as writeSoundFileListXml writes it.
     static QByteArray toXml(const QVector<strSoundGroup>& soundFileList);

@@ -91,7 +91,17 @@ QString SoundGroupFileReport::text(const QString& path, const soundfilexml::Read
         out += tr("The editor starts without its groups. The file is left as it is, and the sound groups are not "
                   "saved when the editor closes.");
     else
-        out += tr("The editor starts without its groups. When the editor closes, the file is kept aside as:") + nl
-            + QDir::toNativeSeparators(asidePath);
+        out += tr("The editor starts without its groups. When the groups are first changed or the editor closes, "
+                  "the file is kept aside as:")
+            + nl + QDir::toNativeSeparators(asidePath);
     return out;
+}
+
+QString SoundGroupFileReport::writeFailure(const QString& path, const QString& reason)
+{
+    const QChar nl = QLatin1Char('\n');
+    QString out = tr("The sound group file cannot be written:") + nl + QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        out += nl + reason;
+    return out + nl + nl + tr("It is written again at the next change of the groups and when the editor closes.");
 }

@@ -2,9 +2,10 @@
 // The report of a sound group file that could not be read at start-up: the
 // window starts without its groups, and once the window is first shown the
 // user is told, once, which file it was, why it could not be read and under
-// which name it is kept aside when the editor closes (sounds/soundfilexml.h,
+// which name it is kept aside when it is first written again, at the first
+// change of the groups or when the editor closes (sounds/soundfilexml.h,
 // keepAside), so that the next start reads a fresh file and nothing of the
-// old one is lost.
+// old one is lost. Also the text of a group file that could not be written.
 
 #include "sounds/soundfilexml.h"
 
@@ -27,6 +28,10 @@ public:
     static QString text(const QString& path, const soundfilexml::ReadResult& result, const QString& asidePath);
     // The reason alone, one line.
     static QString reason(const soundfilexml::ReadResult& result);
+
+    // The text of a write of the group file that failed: the file, the
+    // system's reason, and when it is tried again.
+    static QString writeFailure(const QString& path, const QString& reason);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2012,8 +2012,16 @@ in length to show up correctly in the zeltor Orvane Beat Deck.</source>
         <translation>编辑器启动时不载入其中的分组. 该文件保持不变, 编辑器关闭时不保存音色分组.</translation>
     </message>
     <message>
-        <source>The editor starts without its groups. When the editor closes, the file is kept aside as:</source>
-        <translation>编辑器启动时不载入其中的分组. 编辑器关闭时, 该文件将改名保留为:</translation>
+        <source>The editor starts without its groups. When the groups are first changed or the editor closes, the file is kept aside as:</source>
+        <translation>编辑器启动时不载入其中的分组. 分组首次更改或编辑器关闭时, 该文件将改名保留为:</translation>
+    </message>
+    <message>
+        <source>The sound group file cannot be written:</source>
+        <translation>无法写入音色分组文件:</translation>
+    </message>
+    <message>
+        <source>It is written again at the next change of the groups and when the editor closes.</source>
+        <translation>分组下次更改时以及编辑器关闭时将再次写入该文件.</translation>
     </message>
 </context>
 <context>

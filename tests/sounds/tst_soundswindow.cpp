@@ -1,5 +1,6 @@
 // The main window's sound-library methods in each program: the sound group
-// file read at start-up and written when the window goes, the name and
+// file read at start-up, written shortly after each change of the groups
+// and when the window goes, the name and
 // look-up forwarders, sound use in kits with the lists, and the reports of
 // the converter's callers.
 
@@ -7,6 +8,8 @@
 #include "model/conversionresult.h"
 #include "services/audioconverter.h"
 #include "sounds/conversionreport.h"
+#include "sounds/soundgroupautosave.h"
+#include "sounds/soundgroupscontroller.h"
 #include "sounds/soundmessages.h"
 #include "sounds/totaltreeview.h"
 #include "tests/support/sandbox.h"
@@ -243,7 +246,8 @@ private slots:
         QVERIFY2(lines[2].startsWith(reason), qPrintable(lines[2]));
         QCOMPARE(lines[3], QString());
         QCOMPARE(lines[4],
-                 QStringLiteral("The editor starts without its groups. When the editor closes, the file is kept aside as:"));
+                 QStringLiteral("The editor starts without its groups. When the groups are first changed or the editor "
+                                "closes, the file is kept aside as:"));
         QCOMPARE(lines[5], QDir::toNativeSeparators(aside));
         // Once only.
         w->hide();
@@ -300,6 +304,128 @@ private slots:
         QCOMPARE(readAll(file + QStringLiteral(".bak")), first);
         QCOMPARE(readAll(file + QStringLiteral(".1.bak")), second);
         QCOMPARE(readAll(file), QByteArray("<groups>\n    <group name=\"Default\"/>\n</groups>\n"));
+    }
+
+    // Each change of the groups is written while the window lives, a burst
+    // of them once: a killed program keeps them.
+    void groupChangesWrittenWhileTheWindowLives()
+    {
+        auto* w = new MainWindow1;
+        SoundGroupAutosave* autosave = w->soundListAutosave;
+        QVERIFY(autosave);
+        QVERIFY(!QFile::exists(groupFile()));
+        dialogs->textAnswers << QStringLiteral("Drums");
+        w->soundGroups->createGroup();
+        w->soundGroups->addFiles(QStringLiteral("Drums"), {QStringLiteral("/s/Kick.wav"), QStringLiteral("/s/Snare.wav")});
+        w->soundListItemModel->item(0)->child(0, 0)->setText(QStringLiteral("Kick 1"));
+        const QByteArray drums("<groups>\n"
+                               "    <group name=\"Drums\">\n"
+                               "        <sound>\n"
+                               "            <name>Kick 1</name>\n"
+                               "            <file>/s/Kick.wav</file>\n"
+                               "        </sound>\n"
+                               "        <sound>\n"
+                               "            <name>Snare</name>\n"
+                               "            <file>/s/Snare.wav</file>\n"
+                               "        </sound>\n"
+                               "    </group>\n"
+                               "    <group name=\"Default\"/>\n"
+                               "</groups>\n");
+        QTRY_COMPARE(readAll(groupFile()), drums);
+        QCOMPARE(autosave->attempts(), 1);
+        QVERIFY(!autosave->pending());
+
+        // The next change is written too.
+        w->soundGroups->addFiles(QStringLiteral("Default"), {QStringLiteral("/s/Clap.wav")});
+        QTRY_COMPARE(autosave->attempts(), 2);
+        QVERIFY(readAll(groupFile()).contains("<name>Clap</name>"));
+        QVERIFY(dialogs->messages.isEmpty());
+        delete w;
+        QVERIFY(readAll(groupFile()).contains("<name>Clap</name>"));
+    }
+
+    // A file that could not be read is kept aside at the first change,
+    // before the first write, and only once.
+    void unreadableGroupFileKeptAsideAtFirstChange()
+    {
+        const QByteArray damaged("<groups><group name=\"Mine\"><sound><name>x</name>");
+        QVERIFY(writeFile(groupFile(), damaged));
+        auto* w = new MainWindow1;
+        w->soundGroups->addFiles(QStringLiteral("Default"), {QStringLiteral("/s/Kick.wav")});
+        QTRY_COMPARE(w->soundListAutosave->attempts(), 1);
+        QCOMPARE(readAll(groupFile() + QStringLiteral(".bak")), damaged);
+        QVERIFY(readAll(groupFile()).contains("<file>/s/Kick.wav</file>"));
+        w->soundGroups->addFiles(QStringLiteral("Default"), {QStringLiteral("/s/Snare.wav")});
+        QTRY_COMPARE(w->soundListAutosave->attempts(), 2);
+        delete w;
+        QCOMPARE(readAll(groupFile() + QStringLiteral(".bak")), damaged);
+        QVERIFY(!QFileInfo::exists(groupFile() + QStringLiteral(".1.bak")));
+        QVERIFY(readAll(groupFile()).contains("<file>/s/Snare.wav</file>"));
+    }
+
+    // A file that could not be read and finds no free name to be kept
+    // under is never written over, by the autosave or at the end, and
+    // nothing more is said than the report at the start.
+    void unreadableGroupFileWithoutFreeNameStays()
+    {
+        const QByteArray damaged("<groups><group name=\"Mine\">");
+        QVERIFY(writeFile(groupFile(), damaged));
+        QVERIFY(writeFile(groupFile() + QStringLiteral(".bak"), "kept"));
+        for (int n = 1; n <= 999; ++n)
+            QVERIFY(writeFile(groupFile() + QStringLiteral(".%1.bak").arg(n), "kept"));
+        auto* w = new MainWindow1;
+        w->show();
+        QTRY_COMPARE(dialogs->messages.size(), 1);
+        QVERIFY(dialogs->messages[0].text.contains(QStringLiteral("The file is left as it is")));
+        w->soundGroups->addFiles(QStringLiteral("Default"), {QStringLiteral("/s/Kick.wav")});
+        QTRY_COMPARE(w->soundListAutosave->attempts(), 1);
+        QCOMPARE(readAll(groupFile()), damaged);
+        QCOMPARE(dialogs->messages.size(), 1);
+        delete w;
+        QCOMPARE(readAll(groupFile()), damaged);
+        QCOMPARE(readAll(groupFile() + QStringLiteral(".bak")), QByteArray("kept"));
+    }
+
+    // A write that fails says so once, with the file and the system's
+    // reason; the next failures are quiet until a write succeeds again.
+    void failedAutosaveReportedOnce()
+    {
+        auto* w = new MainWindow1;
+        w->show();
+        SoundGroupAutosave* autosave = w->soundListAutosave;
+        // A folder under the file's name cannot be replaced.
+        QVERIFY(QDir().mkpath(groupFile()));
+        w->soundGroups->addFiles(QStringLiteral("Default"), {QStringLiteral("/s/A.wav")});
+        QTRY_COMPARE(autosave->attempts(), 1);
+        QCOMPARE(dialogs->messages.size(), 1);
+        const DialogService::Message m = dialogs->messages.first();
+        QCOMPARE(m.title, QStringLiteral("Warning"));
+        QCOMPARE(m.parent, static_cast<QWidget*>(w));
+        const QStringList lines = m.text.split(QLatin1Char('\n'));
+        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines[0], QStringLiteral("The sound group file cannot be written:"));
+        QCOMPARE(lines[1], QDir::toNativeSeparators(groupFile()));
+        QVERIFY(!lines[2].isEmpty());
+        QCOMPARE(lines[4],
+                 QStringLiteral("It is written again at the next change of the groups and when the editor closes."));
+
+        w->soundGroups->addFiles(QStringLiteral("Default"), {QStringLiteral("/s/B.wav")});
+        QTRY_COMPARE(autosave->attempts(), 2);
+        QCOMPARE(dialogs->messages.size(), 1);
+
+        QVERIFY(QDir().rmdir(groupFile()));
+        w->soundGroups->addFiles(QStringLiteral("Default"), {QStringLiteral("/s/C.wav")});
+        QTRY_COMPARE(autosave->attempts(), 3);
+        QVERIFY(readAll(groupFile()).contains("<file>/s/C.wav</file>"));
+        QCOMPARE(dialogs->messages.size(), 1);
+
+        QVERIFY(QFile::remove(groupFile()) && QDir().mkpath(groupFile()));
+        w->soundGroups->addFiles(QStringLiteral("Default"), {QStringLiteral("/s/D.wav")});
+        QTRY_COMPARE(autosave->attempts(), 4);
+        QCOMPARE(dialogs->messages.size(), 2);
+        QVERIFY(QDir().rmdir(groupFile()));
+        delete w;
+        QVERIFY(readAll(groupFile()).contains("<file>/s/D.wav</file>"));
     }
 
     void nameForwarders()

@@ -1,0 +1,168 @@
+#include "platform/quitsignals.h"
+
+#ifdef Q_OS_WIN
+
+namespace QuitSignals {
+
+bool install(QString*)
+{
+    return true;
+}
+
+bool received()
+{
+    return false;
+}
+
+} // namespace QuitSignals
+
+#else
+
+#include <QCoreApplication>
+#include <QDebug>
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+const int handled[] = {SIGTERM, SIGINT, SIGHUP};
+constexpr int HANDLED_COUNT = sizeof handled / sizeof handled[0];
+// The signals given the handler; one ignored when the program started
+// (nohup) stays ignored.
+volatile sig_atomic_t installed[HANDLED_COUNT] = {};
+
+// Read end [0] on the GUI thread, write end [1] for the handler.
+int pipeEnds[2] = {-1, -1};
+// Made before any handler is installed: the handler only passes it on.
+struct sigaction defaultAction;
+bool seen = false;
+
+// Runs in whatever thread the signal interrupts: async-signal-safe calls
+// only (sigaction, write), errno kept as it was.
+extern "C" void onQuitSignal(int signal)
+{
+    const int savedErrno = errno;
+    // From now on any of them ends the program at once, quit or not.
+    for (int i = 0; i < HANDLED_COUNT; ++i) {
+        if (installed[i])
+            ::sigaction(handled[i], &defaultAction, nullptr);
+    }
+    const unsigned char byte = static_cast<unsigned char>(signal);
+    ssize_t written;
+    do {
+        written = ::write(pipeEnds[1], &byte, 1);
+    } while (written < 0 && errno == EINTR);
+    errno = savedErrno;
+}
+
+// On the GUI thread, when the pipe holds a byte.
+void takeIn()
+{
+    unsigned char bytes[16];
+    int signal = 0;
+    ssize_t got;
+    while ((got = ::read(pipeEnds[0], bytes, sizeof bytes)) > 0 || (got < 0 && errno == EINTR)) {
+        if (got > 0)
+            signal = bytes[0];
+    }
+    if (signal == 0 || seen)
+        return;
+    seen = true;
+    qInfo().noquote() << QStringLiteral("Signal %1 (%2): the editor quits.")
+                             .arg(signal)
+                             .arg(QString::fromLocal8Bit(::strsignal(signal)));
+    QCoreApplication::quit();
+}
+
+bool setFlags(int fd)
+{
+    const int fdFlags = ::fcntl(fd, F_GETFD);
+    const int statusFlags = ::fcntl(fd, F_GETFL);
+    return fdFlags >= 0 && statusFlags >= 0 && ::fcntl(fd, F_SETFD, fdFlags | FD_CLOEXEC) == 0
+        && ::fcntl(fd, F_SETFL, statusFlags | O_NONBLOCK) == 0;
+}
+
+QString systemReason(const char* what)
+{
+    return QStringLiteral("%1: %2").arg(QLatin1String(what), qt_error_string(errno));
+}
+
+} // namespace
+
+namespace QuitSignals {
+
+bool install(QString* reason)
+{
+    if (pipeEnds[0] >= 0)
+        return true;
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app) {
+        if (reason)
+            *reason = QStringLiteral("no application object");
+        return false;
+    }
+    int ends[2];
+    if (::pipe(ends) != 0) {
+        if (reason)
+            *reason = systemReason("pipe");
+        return false;
+    }
+    if (!setFlags(ends[0]) || !setFlags(ends[1])) {
+        if (reason)
+            *reason = systemReason("fcntl");
+        ::close(ends[0]);
+        ::close(ends[1]);
+        return false;
+    }
+    pipeEnds[0] = ends[0];
+    pipeEnds[1] = ends[1];
+
+    std::memset(&defaultAction, 0, sizeof defaultAction);
+    defaultAction.sa_handler = SIG_DFL;
+    sigemptyset(&defaultAction.sa_mask);
+
+    // The notifier goes with the application object; the pipe stays open
+    // to the end of the process (a late signal still finds it).
+    auto* notifier = new QSocketNotifier(pipeEnds[0], QSocketNotifier::Read, app);
+    QObject::connect(notifier, &QSocketNotifier::activated, app, [] { takeIn(); });
+
+    struct sigaction action;
+    std::memset(&action, 0, sizeof action);
+    action.sa_handler = onQuitSignal;
+    action.sa_flags = SA_RESTART;
+    sigemptyset(&action.sa_mask);
+    for (const int s : handled)
+        sigaddset(&action.sa_mask, s);
+    for (int i = 0; i < HANDLED_COUNT; ++i) {
+        struct sigaction previous;
+        if (::sigaction(handled[i], nullptr, &previous) == 0 && previous.sa_handler == SIG_IGN)
+            continue;
+        if (::sigaction(handled[i], &action, nullptr) != 0) {
+            if (reason)
+                *reason = systemReason("sigaction");
+            for (int j = 0; j < i; ++j) {
+                if (installed[j])
+                    ::sigaction(handled[j], &defaultAction, nullptr);
+                installed[j] = 0;
+            }
+            return false;
+        }
+        installed[i] = 1;
+    }
+    return true;
+}
+
+bool received()
+{
+    return seen;
+}
+
+} // namespace QuitSignals
+
+#endif

@@ -1,0 +1,320 @@
+// The sound groups outlive the end of the editor, however it ends: changed
+// groups are in the group file a couple of seconds later, so a run killed
+// with SIGKILL keeps them; SIGTERM, SIGINT and SIGHUP end the run through
+// its normal quit (the group file written, the temporary folders removed,
+// exit code 0), without the close's question. The next start shows the
+// groups and their sounds.
+//
+// The runs are child processes of this test executable, each with a
+// temporary folder (TMPDIR) and home of the test's own:
+//   --child-groups   starts as the program does (quit signals, the window,
+//                    the event loop and the window's end), changes the
+//                    groups, prints "changed" and runs until it is ended
+//   --child-read     builds the window and prints its groups: "G <name>"
+//                    for a group, "S <name>|<file>" for each of its sounds,
+//                    then "end"
+// and the program itself, ended by each of the signals.
+
+#include "app/mainwindow1.h"
+#include "app/startup.h"
+#include "platform/quitsignals.h"
+#include "sounds/soundgroupscontroller.h"
+#include "tests/support/scripteddialogs.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
+
+namespace {
+
+constexpr int CHILD_TIMEOUT_MS = 60000;
+
+void say(const QString& line)
+{
+    std::fputs(line.toUtf8().constData(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+// --- the children ----------------------------------------------------------------
+
+int childGroups()
+{
+    QString reason;
+    if (!QuitSignals::install(&reason)) {
+        say(QStringLiteral("no signals: ") + reason);
+        return 10;
+    }
+    ScriptedDialogs dialogs;
+    // Any question the window would ask (the close's "Quit?") is refused:
+    // a run that waited for one would not end.
+    auto* w = new MainWindow1(nullptr);
+    w->show();
+    dialogs.textAnswers << QStringLiteral("Drums") << QStringLiteral("Keys");
+    w->soundGroups->createGroup();
+    w->soundGroups->addFiles(QStringLiteral("Drums"), {QStringLiteral("/s/Kick.wav"), QStringLiteral("/s/Snare.wav")});
+    w->soundGroups->createGroup();
+    w->soundGroups->addFiles(QStringLiteral("Keys"), {QStringLiteral("/s/Piano.wav")});
+    // Row 1 is "Drums" (the newest group is the top row).
+    w->soundListItemModel->item(1)->child(0, 0)->setText(QStringLiteral("Kick 1"));
+    say(QStringLiteral("changed"));
+    const int code = Startup::runWindow(w);
+    if (!dialogs.messages.isEmpty())
+        return 20;
+    return code;
+}
+
+int childRead()
+{
+    ScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow1> w(new MainWindow1(nullptr));
+    const QStandardItemModel* model = w->soundListItemModel;
+    for (int g = 0; g < model->rowCount(); ++g) {
+        const QStandardItem* group = model->item(g);
+        say(QStringLiteral("G ") + group->text());
+        for (int s = 0; s < group->rowCount(); ++s)
+            say(QStringLiteral("S ") + group->child(s, 0)->text() + QLatin1Char('|') + group->child(s, 1)->text());
+    }
+    say(QStringLiteral("end"));
+    return 0;
+}
+
+// --- the test's side ---------------------------------------------------------------
+
+bool waitForLine(QProcess* p, const QByteArray& line, QStringList* before = nullptr)
+{
+    while (true) {
+        while (!p->canReadLine()) {
+            if (!p->waitForReadyRead(CHILD_TIMEOUT_MS))
+                return false;
+        }
+        const QByteArray got = p->readLine().trimmed();
+        if (got == line)
+            return true;
+        if (before)
+            *before << QString::fromUtf8(got);
+    }
+}
+
+// Ends a child that is still running when the test ends, however it ends.
+struct KillAtEnd {
+    QProcess* p;
+    ~KillAtEnd()
+    {
+        if (p && p->state() != QProcess::NotRunning) {
+            p->kill();
+            p->waitForFinished(CHILD_TIMEOUT_MS);
+        }
+    }
+};
+
+// The folders in `folder` (top level).
+QStringList foldersIn(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+class TestEndSignals : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QVERIFY(base.isValid()); }
+    void groupsOutliveTheRun_data();
+    void groupsOutliveTheRun();
+    void programQuitsOnSignal_data();
+    void programQuitsOnSignal();
+
+private:
+    // A process of `program` with its own TMPDIR, data and runtime folders
+    // under `home`, which is its working folder.
+    std::unique_ptr<QProcess> startIn(const QString& home, const QString& program, const QStringList& arguments);
+
+    QTemporaryDir base;
+    int runs = 0;
+};
+
+std::unique_ptr<QProcess> TestEndSignals::startIn(const QString& home, const QString& program,
+                                                  const QStringList& arguments)
+{
+    QDir().mkpath(QDir(home).filePath("tmp"));
+    auto p = std::make_unique<QProcess>();
+    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("TMPDIR"), QDir(home).filePath("tmp"));
+    env.insert(QStringLiteral("XDG_DATA_HOME"), QDir(home).filePath("data"));
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    // Qt's runtime folder would otherwise be made in the temporary folder.
+    const QString runtime = QDir(home).filePath("run");
+    QDir().mkpath(runtime);
+    QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    p->setProcessEnvironment(env);
+    p->setWorkingDirectory(home);  // the sound group file of the Windows program
+    p->start(program, arguments);
+    return p;
+}
+
+void TestEndSignals::groupsOutliveTheRun_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("waitMs");
+#ifdef Q_OS_UNIX
+    // Killed a couple of seconds after the changes: the autosave has them.
+    QTest::newRow("SIGKILL 2 s later") << int(SIGKILL) << 2000;
+    // Ended at once: the normal end writes them.
+    QTest::newRow("SIGTERM at once") << int(SIGTERM) << 0;
+    QTest::newRow("SIGINT at once") << int(SIGINT) << 0;
+    QTest::newRow("SIGHUP at once") << int(SIGHUP) << 0;
+    QTest::newRow("SIGTERM 2 s later") << int(SIGTERM) << 2000;
+#endif
+}
+
+void TestEndSignals::groupsOutliveTheRun()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("ends runs with POSIX signals");
+#else
+    QFETCH(int, signal);
+    QFETCH(int, waitMs);
+    const QString home = QDir(base.path()).filePath(QStringLiteral("run%1").arg(++runs));
+    const QString self = QCoreApplication::applicationFilePath();
+
+    std::unique_ptr<QProcess> run = startIn(home, self, {"--child-groups"});
+    const KillAtEnd endRun{run.get()};
+    QVERIFY(run->waitForStarted(CHILD_TIMEOUT_MS));
+    QStringList said;
+    QVERIFY2(waitForLine(run.get(), "changed", &said), qPrintable(said.join('\n')));
+    QVERIFY(!foldersIn(QDir(home).filePath("tmp")).isEmpty());
+    if (waitMs > 0)
+        QTest::qWait(waitMs);
+    QCOMPARE(::kill(pid_t(run->processId()), signal), 0);
+    QVERIFY(run->waitForFinished(CHILD_TIMEOUT_MS));
+    if (signal == SIGKILL) {
+        QCOMPARE(run->exitStatus(), QProcess::CrashExit);
+    } else {
+        // The normal end: the window's end ran (no question), the temporary
+        // folders are gone.
+        QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(run->exitCode(), 0);
+        QCOMPARE(foldersIn(QDir(home).filePath("tmp")), QStringList());
+    }
+
+    // The next start has the groups and their sounds.
+    std::unique_ptr<QProcess> next = startIn(home, self, {"--child-read"});
+    const KillAtEnd endNext{next.get()};
+    QVERIFY(next->waitForStarted(CHILD_TIMEOUT_MS));
+    QStringList groups;
+    QVERIFY(waitForLine(next.get(), "end", &groups));
+    QVERIFY(next->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(next->exitCode(), 0);
+    QCOMPARE(groups, (QStringList{"G Keys", "S Piano|/s/Piano.wav", "G Drums", "S Kick 1|/s/Kick.wav",
+                                  "S Snare|/s/Snare.wav", "G Default"}));
+#endif
+}
+
+void TestEndSignals::programQuitsOnSignal_data()
+{
+    QTest::addColumn<int>("signal");
+#ifdef Q_OS_UNIX
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
+#endif
+}
+
+// The program itself: a signal ends it through its normal quit, which
+// writes the group file (here in the program's own layout, from a file
+// that was written differently) and removes its temporary folders.
+void TestEndSignals::programQuitsOnSignal()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("ends runs with POSIX signals");
+#else
+    QFETCH(int, signal);
+    const QString program = QStringLiteral(ZQE_PROGRAM);
+    QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
+    const QString home = QDir(base.path()).filePath(QStringLiteral("program%1").arg(++runs));
+    QVERIFY(QDir().mkpath(home));
+    QString groupFile = QDir(home).filePath("soundlist.xml");
+    if (ZQE_FLAVOUR_MAC) {
+        const QString folder = QDir(home).filePath("data/" + QFileInfo(program).fileName());
+        QVERIFY(QDir().mkpath(folder));
+        groupFile = QDir(folder).filePath("soundlist.xml");
+    }
+    QVERIFY(writeFile(groupFile, "<groups><group name=\"Kept\"><sound><name>K</name>"
+                                 "<file>/s/K.wav</file></sound></group></groups>"));
+
+    std::unique_ptr<QProcess> run = startIn(home, program, {});
+    const KillAtEnd endRun{run.get()};
+    QVERIFY(run->waitForStarted(CHILD_TIMEOUT_MS));
+    // The window makes its temporary folders after the handlers are in.
+    const QString tmp = QDir(home).filePath("tmp");
+    QElapsedTimer bound;
+    bound.start();
+    while (foldersIn(tmp).isEmpty() && run->state() == QProcess::Running && bound.elapsed() < CHILD_TIMEOUT_MS)
+        QTest::qWait(50);
+    QVERIFY2(!foldersIn(tmp).isEmpty(), "the program made no temporary folder");
+    QCOMPARE(::kill(pid_t(run->processId()), signal), 0);
+    QVERIFY(run->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run->exitCode(), 0);
+    QCOMPARE(foldersIn(tmp), QStringList());
+    QCOMPARE(readAll(groupFile), QByteArray("<groups>\n"
+                                            "    <group name=\"Kept\">\n"
+                                            "        <sound>\n"
+                                            "            <name>K</name>\n"
+                                            "            <file>/s/K.wav</file>\n"
+                                            "        </sound>\n"
+                                            "    </group>\n"
+                                            "</groups>\n"));
+#endif
+}
+
+int main(int argc, char** argv)
+{
+    if (argc > 1 && std::strcmp(argv[1], "--child-groups") == 0) {
+        QApplication app(argc, argv);
+        Startup::registerSignalTypes();
+        return childGroups();
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--child-read") == 0) {
+        QApplication app(argc, argv);
+        Startup::registerSignalTypes();
+        return childRead();
+    }
+    QApplication app(argc, argv);
+    TestEndSignals test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_endsignals.moc"

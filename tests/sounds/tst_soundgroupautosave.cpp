@@ -1,0 +1,214 @@
+// The group file's autosave on a bare group tree: a burst of changes is
+// written once, a steady stream of changes is still written while it goes
+// on, a change after a write is written again, a change that leaves the
+// text as it was writes nothing, and a failing write is reported once until
+// a write succeeds again. The real writer: the file read back holds the
+// groups; a write that fails says the system's reason.
+
+#include "sounds/soundfilexml.h"
+#include "sounds/soundgroupautosave.h"
+#include "sounds/soundgroupmodel.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QIcon>
+#include <QPixmap>
+#include <QStandardItemModel>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using Group = soundfilexml::strSoundGroup;
+using Result = SoundGroupAutosave::Result;
+
+namespace {
+
+Group group(const QString& name, const QStringList& sounds)
+{
+    Group g;
+    g.name = name;
+    for (const QString& n : sounds) {
+        soundfilexml::strSoundItem s;
+        s.name = n;
+        s.file = QStringLiteral("/s/") + n + QStringLiteral(".wav");
+        g.soundList.append(s);
+    }
+    return g;
+}
+
+// A tree and an autosave whose writer records what it is given.
+struct Fixture {
+    QStandardItemModel model;
+    QList<QByteArray> written;        // each document the writer was given
+    QList<Result> answers;            // the writer's next answers (Written when empty)
+    QStringList reports;              // each reason reported
+    std::unique_ptr<SoundGroupAutosave> autosave;
+
+    explicit Fixture(const QVector<Group>& start)
+    {
+        SoundGroupModel::fill(&model, start, QIcon());
+        autosave = std::make_unique<SoundGroupAutosave>(
+            &model,
+            [this](const QByteArray& xml, QString* reason) {
+                written << xml;
+                const Result r = answers.isEmpty() ? Result::Written : answers.takeFirst();
+                if (r == Result::Failed)
+                    *reason = QStringLiteral("No space left on device");
+                return r;
+            },
+            [this](const QString& reason) { reports << reason; });
+    }
+
+    QByteArray now() const { return soundfilexml::toXml(SoundGroupModel::collect(&model)); }
+    void addSound(int groupRow, const QString& name)
+    {
+        SoundGroupModel::appendSound(model.item(groupRow), name, QStringLiteral("/s/") + name + ".wav", QIcon());
+    }
+};
+
+} // namespace
+
+class TestSoundGroupAutosave : public QObject {
+    Q_OBJECT
+
+private slots:
+    // Groups added, renamed, removed, sounds added, moved and removed, all
+    // at once: one write, of the tree as it stands after the last change,
+    // and nothing left to write.
+    void burstWritesOnce()
+    {
+        Fixture f({group("Default", {}), group("Drums", {"Kick", "Snare"})});
+        QVERIFY(!f.autosave->pending());
+        for (int i = 0; i < 20; ++i)
+            f.model.appendRow(new QStandardItem(QStringLiteral("G%1").arg(i)));
+        f.model.item(1)->setText(QStringLiteral("Drums 2"));
+        for (int i = 0; i < 30; ++i)
+            f.addSound(1, QStringLiteral("Tom%1").arg(i));
+        f.model.item(1)->removeRow(0);
+        f.model.insertRow(0, f.model.takeRow(2));
+        f.model.item(1)->insertRow(3, f.model.item(1)->takeRow(0));
+        f.model.removeRows(5, 3);
+        QVERIFY(f.autosave->pending());
+        QTRY_COMPARE(f.written.size(), 1);
+        QCOMPARE(f.written.first(), f.now());
+        QVERIFY(!f.autosave->pending());
+        QCOMPARE(f.autosave->attempts(), 1);
+        QVERIFY(f.reports.isEmpty());
+
+        // The next change schedules the next write.
+        f.addSound(0, QStringLiteral("Clap"));
+        QVERIFY(f.autosave->pending());
+        QTRY_COMPARE(f.written.size(), 2);
+        QCOMPARE(f.written.last(), f.now());
+        QVERIFY(f.written.last().contains("<name>Clap</name>"));
+    }
+
+    // Changes that never pause (one every 20 ms, for as long as no write
+    // came) do not hold the write back.
+    void steadyChangesStillWrite()
+    {
+        Fixture f({group("Default", {})});
+        int changes = 0;
+        QTimer stream;
+        stream.setInterval(20);
+        connect(&stream, &QTimer::timeout, [&] {
+            f.addSound(0, QStringLiteral("S%1").arg(++changes));
+            if (!f.written.isEmpty())
+                stream.stop();
+        });
+        stream.start();
+        QElapsedTimer bound;
+        bound.start();
+        while (f.written.isEmpty() && bound.elapsed() < 20000)
+            QTest::qWait(10);
+        QVERIFY2(!f.written.isEmpty(), "a stream of changes held the write back");
+        QVERIFY(f.written.first().contains("<name>S1</name>"));
+        stream.stop();
+    }
+
+    // A change that leaves the text as it was (an icon, a name set to
+    // itself or put back) writes nothing.
+    void unchangedTextWritesNothing()
+    {
+        Fixture f({group("Drums", {"Kick"})});
+        QPixmap pixmap(4, 4);
+        pixmap.fill(Qt::red);
+        f.model.item(0)->child(0, 0)->setIcon(QIcon(pixmap));
+        f.model.item(0)->setText(QStringLiteral("Drums X"));
+        f.model.item(0)->setText(QStringLiteral("Drums"));
+        QVERIFY(f.autosave->pending());
+        QTRY_VERIFY(!f.autosave->pending());
+        QCOMPARE(f.autosave->attempts(), 0);
+        QVERIFY(f.written.isEmpty());
+    }
+
+    // A failing write is reported once; the next failures stay quiet; a
+    // write that succeeds ends the quiet, so the next failure is reported.
+    // A refusal is never reported (the start said so) and is tried again.
+    void failureReportedOnceUntilSuccess()
+    {
+        Fixture f({group("Default", {})});
+        f.answers << Result::Failed << Result::Failed << Result::Written << Result::Failed << Result::Refused
+                  << Result::Written;
+        const QStringList names{"A", "B", "C", "D", "E", "F"};
+        const QList<int> reportsAfter{1, 1, 1, 2, 2, 2};
+        for (int i = 0; i < names.size(); ++i) {
+            f.addSound(0, names.at(i));
+            QTRY_COMPARE(f.written.size(), i + 1);
+            QCOMPARE(f.reports.size(), reportsAfter.at(i));
+        }
+        QCOMPARE(f.reports.first(), QStringLiteral("No space left on device"));
+        // Each write after a failure or refusal carries every change since
+        // the last one written.
+        QVERIFY(f.written.at(1).contains("<name>A</name>"));
+        QVERIFY(f.written.at(5).contains("<name>E</name>"));
+    }
+
+    // Nothing after stop(): the window writes the file itself when it goes.
+    void stopEndsWrites()
+    {
+        Fixture f({group("Default", {})});
+        f.addSound(0, QStringLiteral("A"));
+        QVERIFY(f.autosave->pending());
+        f.autosave->stop();
+        QVERIFY(!f.autosave->pending());
+        f.addSound(0, QStringLiteral("B"));
+        QVERIFY(!f.autosave->pending());
+        f.autosave->writeNow();
+        QCOMPARE(f.autosave->attempts(), 0);
+    }
+
+    // The writer of the file: the whole document replaces the file, which
+    // reads back as the groups; a write that cannot be made gives the
+    // system's reason and leaves the file as it was.
+    void fileWriter()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = QDir(dir.path()).filePath(QStringLiteral("soundlist.xml"));
+        const QVector<Group> groups{group("Drums", {"Kick", "Snare"}), group("Empty", {})};
+        QString reason;
+        QVERIFY2(soundfilexml::writeXml(path, soundfilexml::toXml(groups), &reason), qPrintable(reason));
+        QVector<Group> back;
+        QVERIFY(soundfilexml().readSoundFileList(path, back).ok());
+        QCOMPARE(back.size(), 2);
+        QCOMPARE(back.at(0).soundList.size(), 2);
+        QCOMPARE(back.at(0).soundList.at(1).file, QStringLiteral("/s/Snare.wav"));
+
+        const QString inMissing = QDir(dir.path()).filePath(QStringLiteral("missing/soundlist.xml"));
+        reason.clear();
+        QVERIFY(!soundfilexml::writeXml(inMissing, "<groups/>\n", &reason));
+        QVERIFY(!reason.isEmpty());
+        QVERIFY(!QFileInfo::exists(inMissing));
+        // A folder under the name is not replaced.
+        const QString folder = QDir(dir.path()).filePath(QStringLiteral("folder.xml"));
+        QVERIFY(QDir().mkpath(folder));
+        reason.clear();
+        QVERIFY(!soundfilexml().writeSoundFileListXml(folder, groups, &reason));
+        QVERIFY(!reason.isEmpty());
+        QVERIFY(QFileInfo(folder).isDir());
+    }
+};
+
+QTEST_MAIN(TestSoundGroupAutosave)
+#include "tst_soundgroupautosave.moc"
