@@ -254,6 +254,7 @@ void audioconverter::writeStored(RawRun& run, const QString& inFile, const QStri
     out.setCleanOncePerFolder(true);
     if (!out.open()) {
         qDebug() << "audioconverter: cannot write beside" << outFile << out.errorString();
+        run.writeError = out.errorString();
         run.status.outputWritten = false;
         return;
     }
@@ -262,12 +263,14 @@ void audioconverter::writeStored(RawRun& run, const QString& inFile, const QStri
         qDebug() << "audioconverter: writing" << outFile << "failed:"
                  << (result == StoredSound::WriteResult::TooLarge ? "raw data of 4 GiB or more"
                                                                    : "short read or write");
+        run.writeError = out.deviceError();
         out.cancel();
         run.status.outputWritten = false;
         return;
     }
     if (!out.commit()) {
         qDebug() << "audioconverter: writing" << outFile << "failed:" << out.errorString();
+        run.writeError = out.errorString();
         run.status.outputWritten = false;
     }
 }
