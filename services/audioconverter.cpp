@@ -268,6 +268,16 @@ void audioconverter::writeStored(RawRun& run, const QString& inFile, const QStri
         run.status.outputWritten = false;
         return;
     }
+    // A flush that wrote only part of the data fails without a reason; the
+    // next one gives the system's (a full disk, the file size limit).
+    auto* file = qobject_cast<QFileDevice*>(out.device());
+    if (file && !file->flush() && !file->flush()) {
+        qDebug() << "audioconverter: writing" << outFile << "failed:" << file->errorString();
+        run.writeError = file->errorString();
+        out.cancel();
+        run.status.outputWritten = false;
+        return;
+    }
     if (!out.commit()) {
         qDebug() << "audioconverter: writing" << outFile << "failed:" << out.errorString();
         run.writeError = out.errorString();

@@ -51,8 +51,7 @@ SoundExporter::Conversion exportResult(const Conversion::Judgement& j, const QSt
         c.status = SoundExporter::Conversion::WriteFailed;  // ffmpeg did its part; the file could not be written
     else
         c.status = SoundExporter::Conversion::Failed;
-    c.errorOutput = mesg;
-    c.writeError = writeError;
+    c.errorOutput = c.status == SoundExporter::Conversion::WriteFailed ? writeError : mesg;
     return c;
 }
 

@@ -292,7 +292,7 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
             return result;
         }
         if (c.status == Conversion::WriteFailed)
-            writeFailed(fileName, c.writeError);
+            writeFailed(fileName, c.errorOutput);
         else if (c.status == Conversion::Failed)
             DialogService::information(progress.messageParent(), mw("Error"), mw("Wrong data in file：") + crlf() + c.errorOutput);
         else

@@ -43,8 +43,9 @@ public:
         // sound was converted, but its file could not be written.
         enum Status { Ok, ProgramMissing, Failed, Stopped, WriteFailed };
         Status status = Failed;
-        QString errorOutput; // the converter's error output, for Failed
-        QString writeError;  // why the file could not be written, for WriteFailed
+        // The converter's error output, for Failed; why the file could not
+        // be written (the system's reason), for WriteFailed.
+        QString errorOutput;
     };
     using Converter = std::function<Conversion(const QString& source, const QString& target)>;
     // Told, once the folder is known, every conversion the export will ask
