@@ -68,8 +68,8 @@ private:
 };
 
 // What lies in the chosen folder, read once before an export writes. Under
-// a name (compared by exportNameKey, so "KICK.wav" and an NFD "Kick.wav"
-// count for "Kick.wav") an export must spare:
+// a name (compared by exportNameKey, so "KICK.wav" counts for "Kick.wav",
+// and an NFD "Café.wav" for the NFC one) an export must spare:
 // - one of the files `spared` (the sources of the sound list's and the
 //   metronome's sounds, the opened kit files), judged by file identity
 //   (model/fileidentity.h): a hard link, a link, another mount of the
