@@ -2,6 +2,7 @@
 
 #include "kitfileregistry.h"
 #include "regularfile.h"
+#include "soundexportnames.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -56,15 +57,21 @@ KitSoundCopyStatus copyKitSound(QIODevice* source, quint64 offset, quint64 lengt
         const qint64 got = source->read(block.data(), want);
         if (got != want)
             return KitSoundCopyStatus::ReadFailed;
-        if (target->write(block.data(), got) != got)
-            return KitSoundCopyStatus::WriteFailed;
+        // A short write is followed by the next one, which either goes on
+        // or fails with the system's reason (the disk is full).
+        for (qint64 done = 0; done < got;) {
+            const qint64 put = target->write(block.data() + done, got - done);
+            if (put <= 0)
+                return KitSoundCopyStatus::WriteFailed;
+            done += put;
+        }
         left -= quint64(got);
     }
     return KitSoundCopyStatus::Ok;
 }
 
 KitSoundCopyStatus copyKitSoundToFile(const QString& kitFile, quint64 offset, quint64 length, const QString& target,
-                                      quint64 expectedKitSize)
+                                      quint64 expectedKitSize, QString* error)
 {
     QFile source(kitFile);
     if (!RegularFile::openForReading(source))
@@ -75,16 +82,28 @@ KitSoundCopyStatus copyKitSoundToFile(const QString& kitFile, quint64 offset, qu
     if (offset > quint64(size) || quint64(size) - offset < length)
         return KitSoundCopyStatus::OutOfRange;
 
-    QSaveFile out(target);
-    if (!RegularFile::mayReplace(target) || !out.open(QIODevice::WriteOnly))
+    // Checked right before the open: the new file replaces a regular file
+    // or nothing, never the file a link leads to.
+    if (!mayWriteExportEntry(target, error))
         return KitSoundCopyStatus::TargetOpenFailed;
+    QSaveFile out(target);
+    if (!out.open(QIODevice::WriteOnly)) {
+        if (error)
+            *error = out.errorString();
+        return KitSoundCopyStatus::TargetOpenFailed;
+    }
     const KitSoundCopyStatus status = copyKitSound(&source, offset, length, &out);
     if (status != KitSoundCopyStatus::Ok) {
+        if (error && status == KitSoundCopyStatus::WriteFailed)
+            *error = out.errorString();
         out.cancelWriting();
         return status;
     }
-    if (!out.commit())
+    if (!out.commit()) {
+        if (error)
+            *error = out.errorString();
         return KitSoundCopyStatus::WriteFailed;
+    }
     return KitSoundCopyStatus::Ok;
 }
 

@@ -55,9 +55,13 @@ KitSoundCopyStatus copyKitSound(QIODevice* source, quint64 offset, quint64 lengt
 
 // The same from a kit file into a file. The target is replaced only when
 // the copy is complete (written aside, then renamed); on failure no target
-// is left behind and an existing one is untouched. With expectedKitSize
-// above 0 the kit file must still have that size.
+// is left behind and an existing one is untouched. A target that is a
+// symbolic link or no regular file is refused (TargetOpenFailed), so the
+// copy is always a new regular file under the target's own name. With
+// expectedKitSize above 0 the kit file must still have that size. For
+// TargetOpenFailed and WriteFailed, *error receives the reason (the
+// system's, where it gives one).
 KitSoundCopyStatus copyKitSoundToFile(const QString& kitFile, quint64 offset, quint64 length, const QString& target,
-                                      quint64 expectedKitSize = 0);
+                                      quint64 expectedKitSize = 0, QString* error = nullptr);
 
 } // namespace KitModel

@@ -4,6 +4,9 @@
 // or Windows file name cannot hold become "_", leading dots and surrounding
 // blanks go, and an empty result becomes "SOUND".
 
+#include "fileidentity.h"
+
+#include <QHash>
 #include <QSet>
 #include <QString>
 #include <QStringList>
@@ -30,22 +33,27 @@ QString freeExportFileName(const QString& folder, const QString& base);
 // that name is replaced.
 QString convertedExportFileName(const QString& base);
 
+// The key by which two file names of one export count as one name: the
+// NFC form, letter case not counting, as the FAT disks of the module and the
+// Windows and macOS file systems compare names (a name written with a
+// precomposed "é" and the same name with "e" and a combining accent are one).
+QString exportNameKey(const QString& fileName);
+
 // The file names of one export, chosen sound by sound in the export's order
 // before anything is written. A sound copied out of a kit file gets its name
 // by freeExportFileName; a converted sound gets base + ".wav", which may
-// replace a file of that name, unless that file is the source of a sound of
-// this export or the name was given to an earlier sound of it: then it too
-// gets the first free of base + "~1.wav" ... base + "~99.wav". No name is
-// given twice; names are compared with letter case not counting, as the
-// FAT disks of the module and the Windows and macOS file systems compare
-// them. An empty name: all 100 are taken.
+// replace a file of that name, unless what is under that name must be
+// spared (see ExportFolder) or the name was given to an earlier sound of
+// it: then it too gets the first free of base + "~1.wav" ... base +
+// "~99.wav". No name is given twice; names are compared by exportNameKey.
+// An empty name: all 100 are taken.
 class ExportNames {
 public:
     using Test = std::function<bool(const QString& fileName)>;
 
-    // `exists`: a file of that name is in the folder; `isSource`: the file
-    // of that name in the folder is the source of a sound of this export.
-    ExportNames(Test exists, Test isSource);
+    // `exists`: something is under that name in the folder; `spared`: what
+    // is under that name must not be written over.
+    ExportNames(Test exists, Test spared);
 
     QString kitSoundName(const QString& base);
     QString convertedName(const QString& base);
@@ -55,15 +63,42 @@ private:
     QString take(const QString& fileName);
 
     Test m_exists;
-    Test m_isSource;
-    QSet<QString> m_given;  // case-folded
+    Test m_spared;
+    QSet<QString> m_given;  // exportNameKey
 };
 
-// Answers for a file name in `folder` whether that file is one of the
-// files `sources`: the same file once links are followed (the folder's and
-// the files' own), letter case not counting, so that a case-insensitive
-// file system's other spelling of a source counts as that source.
-ExportNames::Test sourceFileTest(const QString& folder, const QStringList& sources);
+// What lies in the chosen folder, read once before an export writes. Under
+// a name (compared by exportNameKey, so "KICK.wav" counts for "Kick.wav",
+// and an NFD "Café.wav" for the NFC one) an export must spare:
+// - one of the files `spared` (the sources of the sound list's and the
+//   metronome's sounds, the opened kit files), judged by file identity
+//   (model/fileidentity.h): a hard link, a link, another mount of the
+//   folder or another letter case of such a file is that file; the path
+//   text stands in only where no identity can be read;
+// - a symbolic link (to anything, or leading nowhere) and anything that is
+//   no regular file (a folder, a FIFO, a device).
+// Any other regular file under the name may be replaced.
+class ExportFolder {
+public:
+    ExportFolder(const QString& folder, const QStringList& spared);
+
+    bool exists(const QString& fileName) const;
+    bool spared(const QString& fileName) const;
+
+private:
+    QStringList entriesFor(const QString& fileName) const;
+
+    QString m_folder;
+    QHash<QString, QStringList> m_entries;  // exportNameKey -> names in the folder
+    QSet<FileIdentity> m_ids;               // the spared files' system identities
+    QSet<QString> m_pathsWithoutId;         // canonical paths of spared files without one
+    QSet<QString> m_paths;                  // canonical paths of every spared file
+};
+
+// Whether an export may write the entry `path` now, right before it does:
+// nothing is there, or a regular file that is no symbolic link. Otherwise
+// false with the reason in *reason.
+bool mayWriteExportEntry(const QString& path, QString* reason = nullptr);
 
 // True when `fileName` is one plain name that joined to `folder` stays
 // directly inside it.

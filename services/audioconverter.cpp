@@ -313,6 +313,7 @@ void audioconverter::writeStored(RawRun& run, const QString& inFile, const QStri
     out.setCleanOncePerFolder(true);
     if (!out.open()) {
         qDebug() << "audioconverter: cannot write beside" << outFile << out.errorString();
+        run.writeError = out.errorString();
         run.status.outputWritten = false;
         return;
     }
@@ -321,12 +322,24 @@ void audioconverter::writeStored(RawRun& run, const QString& inFile, const QStri
         qDebug() << "audioconverter: writing" << outFile << "failed:"
                  << (result == StoredSound::WriteResult::TooLarge ? "raw data of 4 GiB or more"
                                                                    : "short read or write");
+        run.writeError = out.deviceError();
+        out.cancel();
+        run.status.outputWritten = false;
+        return;
+    }
+    // A flush that wrote only part of the data fails without a reason; the
+    // next one gives the system's (a full disk, the file size limit).
+    auto* file = qobject_cast<QFileDevice*>(out.device());
+    if (file && !file->flush() && !file->flush()) {
+        qDebug() << "audioconverter: writing" << outFile << "failed:" << file->errorString();
+        run.writeError = file->errorString();
         out.cancel();
         run.status.outputWritten = false;
         return;
     }
     if (!out.commit()) {
         qDebug() << "audioconverter: writing" << outFile << "failed:" << out.errorString();
+        run.writeError = out.errorString();
         run.status.outputWritten = false;
     }
 }

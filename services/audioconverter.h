@@ -63,6 +63,7 @@ public:
         QString errorOutput;
         Conversion::RunStatus status;
         bool samplesReady = false;  // ffmpeg ended well: the samples may be written
+        QString writeError;         // why writeStored could not write outFile (the system's reason), if it says
         QString rawPath;
         std::shared_ptr<QTemporaryDir> folder;  // holds rawPath; removed with the last copy
     };

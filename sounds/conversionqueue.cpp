@@ -1,5 +1,6 @@
 #include "sounds/conversionqueue.h"
 
+#include "model/soundexportnames.h"
 #include "services/busyrun.h"
 
 #include <QMutexLocker>
@@ -96,6 +97,14 @@ void ConversionQueue::startAhead()
 
 Conversion::Judgement ConversionQueue::take(const QString& source, const QString& target, QString* errorOutput)
 {
+    return take(source, target, errorOutput, nullptr);
+}
+
+Conversion::Judgement ConversionQueue::take(const QString& source, const QString& target, QString* errorOutput,
+                                            QString* writeError)
+{
+    if (writeError)
+        writeError->clear();
     if (m_stopped) {
         // The queue was stopped by a quit or a stop: nothing more is converted.
         if (errorOutput)
@@ -139,9 +148,20 @@ Conversion::Judgement ConversionQueue::take(const QString& source, const QString
         QMutexLocker lock(&m_mutex);
         run = std::move(slot.result);
     }
-    audioconverter::writeStored(run, source, target);
+    QString refused;
+    if (m_plainTargets && run.samplesReady && !KitModel::mayWriteExportEntry(target, &refused)) {
+        // What lies under the name now is no file to replace: the samples
+        // go with the run, nothing is written.
+        run.status.outputWritten = false;
+        run.writeError = refused;
+        run.folder.reset();
+    } else {
+        audioconverter::writeStored(run, source, target);
+    }
     if (errorOutput)
         *errorOutput = run.errorOutput;
+    if (writeError)
+        *writeError = run.writeError;
     return Conversion::judge(run.errorOutput, run.status, target);
 }
 

@@ -63,6 +63,16 @@ public:
     // the queue (see stop()); that take and every later one fail without
     // converting, and wasStopped() is true.
     Conversion::Judgement take(const QString& source, const QString& target, QString* errorOutput = nullptr);
+    // The same; writeError receives why the target could not be written
+    // (the system's reason, or that the target is no regular file), empty
+    // when it was written or the system gave no reason.
+    Conversion::Judgement take(const QString& source, const QString& target, QString* errorOutput,
+                               QString* writeError);
+    // Targets are written only as new regular files under their own names:
+    // a target that is a symbolic link (to anything, or leading nowhere) or
+    // no regular file is not written, right before the write (the sound
+    // export, whose folder is the user's). Off by default.
+    void setPlainTargetsOnly(bool plain) { m_plainTargets = plain; }
     // A take was ended by a quit or a stop: the caller ends its save or
     // export without writing more and without messages.
     bool wasStopped() const { return m_stopped; }
@@ -90,4 +100,5 @@ private:
     int m_next = 0;   // the next slot to start in order
     int m_taken = 0;  // slots taken
     bool m_stopped = false;  // a wait was ended by a quit or a stop
+    bool m_plainTargets = false;
 };

@@ -1,5 +1,6 @@
 #include "sounds/conversionreport.h"
 
+#include "model/soundexportnames.h"
 #include "services/dialogservice.h"
 #include "services/audioconverter.h"
 #include "sounds/conversionqueue.h"
@@ -39,16 +40,18 @@ void apply(audioconverter& conv, const Setup& setup)
 
 namespace {
 
-SoundExporter::Conversion exportResult(const Conversion::Judgement& j, const QString& mesg)
+SoundExporter::Conversion exportResult(const Conversion::Judgement& j, const QString& mesg, const QString& writeError)
 {
     SoundExporter::Conversion c;
     if (j.ok())
         c.status = SoundExporter::Conversion::Ok;
     else if (j.outcome == Conversion::Outcome::ProgramMissing)
         c.status = SoundExporter::Conversion::ProgramMissing;
+    else if (!writeError.isEmpty())
+        c.status = SoundExporter::Conversion::WriteFailed;  // ffmpeg did its part; the file could not be written
     else
         c.status = SoundExporter::Conversion::Failed;
-    c.errorOutput = mesg;
+    c.errorOutput = c.status == SoundExporter::Conversion::WriteFailed ? writeError : mesg;
     return c;
 }
 
@@ -71,17 +74,28 @@ SoundExporter::Converter exportConverter(const Setup& setup)
     return [setup](const QString& inFile, const QString& outFile) {
         audioconverter conv;
         apply(conv, setup);
-        QString mesg;
-        conv.audioConverterRun(inFile, outFile, mesg);
-        return exportResult(conv.judgeLastRun(mesg, outFile), mesg);
+        audioconverter::RawRun run = conv.runToRaw(inFile);
+        // The target is written only as a new regular file under its own
+        // name, never through a link (checked right before the write).
+        QString refused;
+        if (run.samplesReady && !KitModel::mayWriteExportEntry(outFile, &refused)) {
+            run.status.outputWritten = false;
+            run.writeError = refused;
+            run.folder.reset();
+        } else {
+            audioconverter::writeStored(run, inFile, outFile);
+        }
+        return exportResult(Conversion::judge(run.errorOutput, run.status, outFile), run.errorOutput, run.writeError);
     };
 }
 
 SoundExporter::Converter exportConverter(ConversionQueue& queue)
 {
+    queue.setPlainTargetsOnly(true);
     return [&queue](const QString& inFile, const QString& outFile) {
         QString mesg;
-        const Conversion::Judgement j = queue.take(inFile, outFile, &mesg);
+        QString writeError;
+        const Conversion::Judgement j = queue.take(inFile, outFile, &mesg, &writeError);
         if (queue.wasStopped()) {
             SoundExporter::Conversion stopped;
             stopped.status = SoundExporter::Conversion::Stopped;
@@ -90,7 +104,7 @@ SoundExporter::Converter exportConverter(ConversionQueue& queue)
         // Without the program the export ends: nothing more is wanted.
         if (j.outcome == Conversion::Outcome::ProgramMissing)
             queue.stop();
-        return exportResult(j, mesg);
+        return exportResult(j, mesg, writeError);
     };
 }
 

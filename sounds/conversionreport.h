@@ -51,8 +51,13 @@ std::function<qint64(const QString& inFile, const QString& outFile)> previewConv
 
 // The converter of the sound export (SoundExporter::setConverter): the
 // stored format, judged; the exporter shows the export's messages itself.
+// The target is written only as a new regular file under its own name:
+// a link or anything but a regular file there (looked at right before the
+// write) is not written, and a file that cannot be written is reported as
+// WriteFailed with the reason.
 SoundExporter::Converter exportConverter(const Setup& setup = Setup());
-// The same, taking the runs made ahead by `queue` (see SoundExporter::setPlan).
+// The same, taking the runs made ahead by `queue` (see SoundExporter::setPlan);
+// sets the queue to write plain targets only.
 SoundExporter::Converter exportConverter(ConversionQueue& queue);
 
 } // namespace ConversionReport

@@ -766,6 +766,25 @@ void MainWindow1::exportWave()
         return;
     SoundExporter exporter(this);
     exporter.setOpenedKitFiles(&rvkdFile);
+    // Besides the sound list's sources (waveLoadKitAttrList, below), no
+    // export writes over the list's files as its rows show them, a
+    // metronome sound's source or an opened kit file.
+    QStringList spared;
+    if (QStandardItem* group = totalListItemModel ? totalListItemModel->item(0) : nullptr) {
+        for (int r = 0; r < group->rowCount(); ++r) {
+            if (const QStandardItem* file = group->child(r, 2))
+                spared << file->text().trimmed();
+        }
+    }
+    for (const QVector<KitModel::SOUND_LIST_INFO>* list : {&clickList, &clickWaveList, &waveList}) {
+        for (const KitModel::SOUND_LIST_INFO& s : *list)
+            spared << s.file;
+    }
+    for (const KitModel::SOUND_INDEX& s : clickSetList)
+        spared << s.file;
+    for (const KitModel::READ_RVKD_FILE& f : rvkdFile)
+        spared << f.file;
+    exporter.setSparedFiles(spared);
     exporter.setMissingSoundReport([this](const QString& file) {
         if (soundListPage)
             soundListPage->reportMissingSound(file);

@@ -24,6 +24,9 @@ QString mw(const char* text)
     return QCoreApplication::translate("MainWindow1", text);
 }
 
+// Names of sounds without a free name listed in their message, at most.
+constexpr int MAX_NAMELESS_LISTED = 20;
+
 QString crlf()
 {
     return QStringLiteral("\r\n");
@@ -129,17 +132,27 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
     const QDir dir(folder);
 
     // Every sound's file name is chosen before anything is written, so that
-    // no sound is written over the source of another (or its own) nor over
-    // a file an earlier sound of this export wrote.
-    QStringList sources;
+    // no sound is written over a file it must spare (the source of any
+    // sound of the list, a metronome sound's, an opened kit file, a link,
+    // no regular file) nor over a file an earlier sound of this export wrote.
+    const auto sourceOf = [](const QString& file) {
+        return SoundAddress::isAddress(file) ? SoundAddress::kitFileOf(file) : file;
+    };
+    QStringList spared;
+    for (const QString& file : m_spared)
+        spared << sourceOf(file);
+    for (const KitModel::SOUND_INDEX& s : sounds)
+        spared << sourceOf(s.file);
     for (const Row& row : rows) {
         if (!row.isGroup)
-            sources << (SoundAddress::isAddress(row.file) ? SoundAddress::kitFileOf(row.file) : row.file);
+            spared << sourceOf(row.file);
     }
-    KitModel::ExportNames namer(
-        [&dir](const QString& name) { return QFileInfo::exists(dir.filePath(name)); },
-        KitModel::sourceFileTest(folder, sources));
+    spared.removeDuplicates();
+    const KitModel::ExportFolder there(folder, spared);
+    KitModel::ExportNames namer([&there](const QString& name) { return there.exists(name); },
+                                [&there](const QString& name) { return there.spared(name); });
     QVector<QString> fileNames(rows.size());
+    QStringList nameless;  // the sounds that find no free name
     for (int i = 0; i < rows.size(); ++i) {
         const Row& row = rows.at(i);
         if (row.isGroup)
@@ -149,6 +162,10 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
             fileNames[i] = namer.kitSoundName(base);
         else if (!m_missing || RegularFile::isRegular(row.file))  // a missing one is reported, never converted
             fileNames[i] = namer.convertedName(base);
+        else
+            continue;
+        if (fileNames.at(i).isEmpty() && !nameless.contains(row.name))
+            nameless << row.name;
     }
 
     if (m_plan && m_convert) {
@@ -169,12 +186,41 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
     // waits (services/busyrun.h).
     const BusyRun run;
     Progress progress(m_parent, rows.size());
-    const auto tooManyNames = [&progress] {
-        DialogService::warning(progress.messageParent(), mw("Error"),
-                               mw("It is detected that the number of files with the same name has "
-                                  "exceeded 100, and the exceeding part will not be exported."));
+    // The sounds without a free name, all in one message, when the first of
+    // them is reached.
+    bool namelessShown = false;
+    const auto tooManyNames = [&] {
+        if (namelessShown)
+            return;
+        namelessShown = true;
+        QString text = mw("It is detected that the number of files with the same name has "
+                          "exceeded 100, and the exceeding part will not be exported.");
+        const int listed = qMin(nameless.size(), MAX_NAMELESS_LISTED);
+        for (int n = 0; n < listed; ++n)
+            text += crlf() + nameless.at(n);
+        if (nameless.size() > listed)
+            text += crlf() + QStringLiteral("\u2026");
+        DialogService::warning(progress.messageParent(), mw("Error"), text);
+    };
+    const auto writeFailed = [&](const QString& fileName, const QString& reason) {
+        QString text = QDir::toNativeSeparators(dir.filePath(fileName)) + QLatin1Char(':') + mw("Failed to write the file");
+        if (!reason.isEmpty())
+            text += crlf() + reason;
+        DialogService::warning(progress.messageParent(), mw("Error"), text);
+    };
+    // A stop (the application's quit) seen before a row, also one raised
+    // while a message of the export was shown or the progress was updated:
+    // nothing more is written or said.
+    const auto stopped = [&] {
+        if (!BusyRun::stopped())
+            return false;
+        progress.close();
+        result.stopped = true;
+        return true;
     };
     for (int i = 0; i < rows.size(); ++i) {
+        if (stopped())
+            return result;
         const Row& row = rows.at(i);
         if (row.isGroup) {
             DialogService::warning(progress.messageParent(), mw("Warning"),
@@ -202,15 +248,16 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
                 progress.set(i + 1);
                 continue;
             }
+            QString reason;
             const KitModel::KitSoundCopyStatus copied = KitModel::copyKitSoundToFile(
-                where.kitFile, where.offset, where.length, dir.filePath(fileName), where.kitSize);
+                where.kitFile, where.offset, where.length, dir.filePath(fileName), where.kitSize, &reason);
             switch (copied) {
             case KitModel::KitSoundCopyStatus::Ok:
                 result.names << fileName;
                 break;
             case KitModel::KitSoundCopyStatus::TargetOpenFailed:
             case KitModel::KitSoundCopyStatus::WriteFailed:
-                DialogService::warning(progress.messageParent(), mw("Error"), mw("Failed to write the file"));
+                writeFailed(fileName, reason);
                 break;
             default:
                 DialogService::warning(progress.messageParent(), mw("Error"), mw("Failed to read the file."));
@@ -244,11 +291,15 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
             DialogService::information(m_parent, mw("Error"), mw("Missing some files for the program!"));
             return result;
         }
-        if (c.status == Conversion::Failed)
+        if (c.status == Conversion::WriteFailed)
+            writeFailed(fileName, c.errorOutput);
+        else if (c.status == Conversion::Failed)
             DialogService::information(progress.messageParent(), mw("Error"), mw("Wrong data in file：") + crlf() + c.errorOutput);
         else
             result.names << fileName;
         progress.set(i + 1);
     }
+    // A stop raised by the last row's message or progress: no result window.
+    stopped();
     return result;
 }

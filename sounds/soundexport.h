@@ -3,10 +3,14 @@
 // files into a folder the user chooses. A sound inside an opened kit file is
 // copied out byte for byte under its name or the first free "~1" ... "~99"
 // name; any other sound is converted, replacing a file of its name, unless
-// that file is the source of a sound of the export or an earlier sound of
-// it was written there: then it too takes the first free "~1" ... "~99"
-// name. Names are made safe first (model/soundexportnames.h), so no write
-// leaves the folder, and only sounds actually written are listed.
+// what is under that name must be spared (the source of any sound of the
+// sound list or of a metronome sound, an opened kit file, a link, anything
+// but a regular file: model/soundexportnames.h) or an earlier sound of the
+// export was written there: then it too takes the first free "~1" ...
+// "~99" name. Names are made safe first, so no write leaves the folder;
+// every file is written as a new regular file under its name, never through
+// a link, and only sounds actually written are listed. The sounds that find
+// no free name are reported together, in one message.
 
 #include "model/conversionresult.h"
 #include "model/kitmodel.h"
@@ -35,10 +39,13 @@ public:
 
     struct Conversion {
         // Stopped: a quit or a close of the window stopped the conversions;
-        // the export ends at once and says nothing more.
-        enum Status { Ok, ProgramMissing, Failed, Stopped };
+        // the export ends at once and says nothing more. WriteFailed: the
+        // sound was converted, but its file could not be written.
+        enum Status { Ok, ProgramMissing, Failed, Stopped, WriteFailed };
         Status status = Failed;
-        QString errorOutput; // the converter's error output, for Failed
+        // The converter's error output, for Failed; why the file could not
+        // be written (the system's reason), for WriteFailed.
+        QString errorOutput;
     };
     using Converter = std::function<Conversion(const QString& source, const QString& target)>;
     // Told, once the folder is known, every conversion the export will ask
@@ -64,6 +71,10 @@ public:
     // Unset, every such sound goes to the converter.
     void setMissingSoundReport(std::function<void(const QString& file)> report) { m_missing = std::move(report); }
     void setPlan(Plan plan) { m_plan = std::move(plan); }
+    // Files no sound of the export is written over, besides the sources of
+    // the sounds given to run() (the metronome sounds' sources, the opened
+    // kit files). Sound addresses stand for their kit file.
+    void setSparedFiles(const QStringList& files) { m_spared = files; }
     // Start folder of the folder dialog (the user's documents folder when
     // empty).
     void setStartFolder(const QString& folder) { m_startFolder = folder; }
@@ -72,10 +83,13 @@ public:
     // file), one per selected row in the order of first appearance.
     static QVector<Row> rowsFromSelection(const QModelIndexList& indexes);
 
-    // Runs the export with its dialogs and messages. `sounds` gives the lock
-    // flags (a row whose file has a locked record refuses the export). An
-    // export that ends early (a kit file not open, a sound beyond its
-    // table, no converter) returns what it wrote before.
+    // Runs the export with its dialogs and messages. `sounds` is the whole
+    // sound list: it gives the lock flags (a row whose file has a locked
+    // record refuses the export), and no sound is written over the source
+    // of any of them. An export that ends early (a kit file not open, a
+    // sound beyond its table, no converter) returns what it wrote before. A
+    // stop of the run (BusyRun::stopped()) is looked at before each row: the
+    // export then writes nothing more and says nothing more (stopped).
     Result run(const QVector<Row>& rows, const QVector<KitModel::SOUND_INDEX>& sounds);
 
 private:
@@ -85,4 +99,5 @@ private:
     std::function<void(const QString& file)> m_missing;
     Plan m_plan;
     QString m_startFolder;
+    QStringList m_spared;
 };

@@ -13,6 +13,14 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#ifndef Q_OS_WIN
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 using namespace KitModel;
 
 Q_DECLARE_METATYPE(KitModel::KitSoundCopyStatus)
@@ -168,6 +176,9 @@ private slots:
         QTest::newRow("letter case does not count") << QStringList() << QStringList()
                                                     << QStringList{"c:Kick", "c:KICK", "k:kick"}
                                                     << QStringList{"Kick.wav", "KICK~1.wav", "kick~2.wav"};
+        QTest::newRow("an NFC and an NFD name are one name")
+            << QStringList() << QStringList() << QStringList{"c:Caf\u00e9", "k:Cafe\u0301", "c:CAFE\u0301"}
+            << QStringList{"Caf\u00e9.wav", "Cafe\u0301~1.wav", "CAFE\u0301~2.wav"};
         QTest::newRow("kit copy, then converted") << QStringList() << QStringList() << QStringList{"k:Kick", "c:Kick"}
                                                   << QStringList{"Kick.wav", "Kick~1.wav"};
         QTest::newRow("converted, then kit copy") << QStringList() << QStringList() << QStringList{"c:Kick", "k:Kick"}
@@ -200,44 +211,66 @@ private slots:
         QCOMPARE(given, names);
     }
 
-    // A name in the folder is a source when it is the same file: through a
-    // link to the folder, a link in the folder, or another letter case.
-    void sourceFiles()
+    // Under a name in the folder the export spares a file that is a source,
+    // judged by identity (a hard link, a link to the folder, another letter
+    // case or Unicode form of the name), and any link or entry that is no
+    // regular file; another regular file may be replaced.
+    void sparedEntries()
     {
         QTemporaryDir root;
         const QDir r(root.path());
-        QVERIFY(r.mkpath(QStringLiteral("music")) && r.mkpath(QStringLiteral("other")));
+        QVERIFY(r.mkpath(QStringLiteral("music")) && r.mkpath(QStringLiteral("other"))
+                && r.mkpath(QStringLiteral("music/Folder.wav")));
         const QString music = r.filePath(QStringLiteral("music"));
+        const QString nfd = QStringLiteral("Cafe\u0301.wav");
         QVERIFY(writeFile(music + QStringLiteral("/Kick.wav"), "a"));
         QVERIFY(writeFile(music + QStringLiteral("/Snare.wav"), "b"));
+        QVERIFY(writeFile(music + QLatin1Char('/') + nfd, "f"));
         QVERIFY(writeFile(r.filePath(QStringLiteral("other/Kick.wav")), "c"));
         QVERIFY(writeFile(r.filePath(QStringLiteral("other/Hat.wav")), "d"));
+        QVERIFY(writeFile(r.filePath(QStringLiteral("outside.wav")), "o"));
         QVERIFY(QFile::link(music, r.filePath(QStringLiteral("music-link"))));
         QVERIFY(QFile::link(r.filePath(QStringLiteral("other/Hat.wav")), music + QStringLiteral("/Alias.wav")));
+        QVERIFY(QFile::link(r.filePath(QStringLiteral("outside.wav")), music + QStringLiteral("/LinkOut.wav")));
         QVERIFY(QFile::link(r.filePath(QStringLiteral("other/none.wav")), music + QStringLiteral("/Dangling.wav")));
+        QCOMPARE(::link(QFile::encodeName(r.filePath(QStringLiteral("other/Kick.wav"))).constData(),
+                        QFile::encodeName(music + QStringLiteral("/Hard.wav")).constData()),
+                 0);
         const QStringList sources{music + QStringLiteral("/Kick.wav"), r.filePath(QStringLiteral("other/Kick.wav")),
-                                  r.filePath(QStringLiteral("other/Hat.wav")), r.filePath(QStringLiteral("gone.wav"))};
+                                  r.filePath(QStringLiteral("other/Hat.wav")), r.filePath(QStringLiteral("gone.wav")),
+                                  music + QLatin1Char('/') + nfd};
 
         for (const QString& folder : {music, r.filePath(QStringLiteral("music-link"))}) {
-            const ExportNames::Test isSource = sourceFileTest(folder, sources);
-            QVERIFY(isSource(QStringLiteral("Kick.wav")));
-            QVERIFY(isSource(QStringLiteral("Alias.wav")));       // a link to a source
-            QVERIFY(!isSource(QStringLiteral("Snare.wav")));      // there, but no source
-            QVERIFY(!isSource(QStringLiteral("Hat.wav")));        // not there
-            QVERIFY(!isSource(QStringLiteral("Dangling.wav")));   // a link that leads nowhere
-            QVERIFY(!isSource(QStringLiteral("gone.wav")));
+            const ExportFolder there(folder, sources);
+            QVERIFY(there.spared(QStringLiteral("Kick.wav")));
+            QVERIFY(there.spared(QStringLiteral("KICK.wav")));       // another letter case of a source
+            QVERIFY(there.spared(QStringLiteral("Hard.wav")));       // a hard link to a source elsewhere
+            QVERIFY(there.spared(QStringLiteral("Caf\u00e9.wav")));  // the NFC form of a source's NFD name
+            QVERIFY(there.exists(QStringLiteral("Caf\u00e9.wav")));
+            QVERIFY(there.spared(QStringLiteral("Alias.wav")));      // a link to a source
+            QVERIFY(there.spared(QStringLiteral("LinkOut.wav")));    // a link to any other file
+            QVERIFY(there.spared(QStringLiteral("Dangling.wav")));   // a link that leads nowhere
+            QVERIFY(there.exists(QStringLiteral("Dangling.wav")));
+            QVERIFY(there.spared(QStringLiteral("Folder.wav")));     // no regular file
+            QVERIFY(!there.spared(QStringLiteral("Snare.wav")));     // there, but no source: replaced
+            QVERIFY(there.exists(QStringLiteral("Snare.wav")));
+            QVERIFY(!there.spared(QStringLiteral("Hat.wav")));       // not there
+            QVERIFY(!there.exists(QStringLiteral("Hat.wav")));
+            QVERIFY(!there.spared(QStringLiteral("gone.wav")));
         }
         // Sources named through a link to their folder.
-        const ExportNames::Test throughLink =
-            sourceFileTest(music, {r.filePath(QStringLiteral("music-link/Snare.wav"))});
-        QVERIFY(throughLink(QStringLiteral("Snare.wav")));
-        QVERIFY(!throughLink(QStringLiteral("Kick.wav")));
-        // Another spelling of a source's name counts as the source (the same
-        // file where letter case does not count; never a file replaced by
-        // mistake where it does).
-        QVERIFY(writeFile(music + QStringLiteral("/KICK.wav"), "e"));
-        QVERIFY(sourceFileTest(music, sources)(QStringLiteral("KICK.wav")));
-        QVERIFY(!sourceFileTest(music, {})(QStringLiteral("Kick.wav")));
+        const ExportFolder throughLink(music, {r.filePath(QStringLiteral("music-link/Snare.wav"))});
+        QVERIFY(throughLink.spared(QStringLiteral("Snare.wav")));
+        QVERIFY(!throughLink.spared(QStringLiteral("Kick.wav")));
+        QVERIFY(!ExportFolder(music, {}).spared(QStringLiteral("Kick.wav")));
+        // Right before a write: a regular file or nothing, never a link or a folder.
+        QVERIFY(mayWriteExportEntry(music + QStringLiteral("/Snare.wav")));
+        QVERIFY(mayWriteExportEntry(music + QStringLiteral("/New.wav")));
+        for (const char* name : {"LinkOut.wav", "Alias.wav", "Dangling.wav", "Folder.wav"}) {
+            QString reason;
+            QVERIFY2(!mayWriteExportEntry(music + QLatin1Char('/') + QLatin1String(name), &reason), name);
+            QCOMPARE(reason, QStringLiteral("It is not a regular file."));
+        }
     }
 
     // --- the copy out of a kit file -------------------------------------------
@@ -303,6 +336,72 @@ private slots:
         QCOMPARE(copyKitSoundToFile(kitPath, 0, 10, dir.filePath(QStringLiteral("none/a.wav"))),
                  KitSoundCopyStatus::TargetOpenFailed);
     }
+
+    // The copy is a new regular file under the target's own name: a link
+    // there (to a file, or leading nowhere) and a folder are refused, and
+    // nothing outside the folder is written or made.
+    void copyNeverWritesThroughALink_data()
+    {
+        QTest::addColumn<QString>("entry");
+        QTest::newRow("a link to a file elsewhere") << "link";
+        QTest::newRow("a link that leads nowhere") << "dangling";
+        QTest::newRow("a folder") << "folder";
+    }
+    void copyNeverWritesThroughALink()
+    {
+        QFETCH(QString, entry);
+        QTemporaryDir root;
+        const QDir r(root.path());
+        QVERIFY(r.mkpath(QStringLiteral("out")) && r.mkpath(QStringLiteral("elsewhere")));
+        const QString kitPath = r.filePath(QStringLiteral("kit.bin"));
+        QVERIFY(writeFile(kitPath, pattern(1000, 7)));
+        const QString outside = r.filePath(QStringLiteral("elsewhere/file.wav"));
+        const QString target = r.filePath(QStringLiteral("out/Kick.wav"));
+        if (entry == QLatin1String("link")) {
+            QVERIFY(writeFile(outside, "outside"));
+            QVERIFY(QFile::link(outside, target));
+        } else if (entry == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(outside, target));
+        } else {
+            QVERIFY(r.mkpath(QStringLiteral("out/Kick.wav")));
+        }
+        QString reason;
+        QCOMPARE(copyKitSoundToFile(kitPath, 10, 100, target, 0, &reason), KitSoundCopyStatus::TargetOpenFailed);
+        QCOMPARE(reason, QStringLiteral("It is not a regular file."));
+        QCOMPARE(QDir(r.filePath(QStringLiteral("elsewhere"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+                 entry == QLatin1String("link") ? QStringList{"file.wav"} : QStringList());
+        if (entry == QLatin1String("link"))
+            QCOMPARE(readFile(outside), QByteArray("outside"));
+        QCOMPARE(QDir(r.filePath(QStringLiteral("out"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System),
+                 QStringList{"Kick.wav"});
+    }
+
+#ifndef Q_OS_WIN
+    // A copy that cannot be written says the system's reason (here the file
+    // size limit: "File too large"); no partial file is left.
+    void copyWriteFailureSaysWhy()
+    {
+        QTemporaryDir dir;
+        const QString kitPath = dir.filePath(QStringLiteral("kit.bin"));
+        QVERIFY(writeFile(kitPath, pattern(200000, 8)));
+        const QString target = dir.filePath(QStringLiteral("Kick.wav"));
+        QVERIFY(writeFile(target, "before"));
+        struct rlimit old {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 4096;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        QString reason;
+        const KitSoundCopyStatus status = copyKitSoundToFile(kitPath, 0, 150000, target, 0, &reason);
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+        QCOMPARE(status, KitSoundCopyStatus::WriteFailed);
+        QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(EFBIG)));
+        QCOMPARE(readFile(target), QByteArray("before"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"Kick.wav", "kit.bin"}));
+    }
+#endif
 
     // Addresses reach the table entry through the opened file's own address
     // map: in a BIN with its five metronome sounds first, ":U00003" is entry

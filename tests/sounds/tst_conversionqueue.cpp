@@ -18,7 +18,13 @@
 #include <QtEndian>
 #include <QtTest>
 
+#include <cerrno>
 #include <cmath>
+#include <csignal>
+#include <cstring>
+
+#include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -318,10 +324,17 @@ private slots:
     }
 
     // Exported into the folder that holds the sounds' own files, with two
-    // sources of one name (music/Kick.wav, other/Kick.wav): no source is
-    // written over, and every sound lands in a file of its own with its own
-    // samples. A file there that is no source (music/Snare.wav) is replaced
-    // as before. Also with the folder chosen through a link to it.
+    // sources of one name (music/Kick.wav, other/Kick.wav): no file the
+    // export was not asked to write is written over, and every sound lands
+    // in a file of its own with its own samples. Spared under a sound's
+    // name: the source of a sound of the list that is not exported
+    // (music/Hat.wav), a hard link to an exported sound's source
+    // (music/Tom.wav), a metronome sound's source (music/Click.wav), a link
+    // to a file elsewhere (music/Clap.wav), a link that leads nowhere
+    // (music/Ride.wav), a folder (music/Crash.wav); two names that differ
+    // only in their Unicode form are one name. A file there that is no
+    // source (music/Snare.wav) is replaced as before. Also with the folder
+    // chosen through a link to it.
     void exportBesideTheSources_data()
     {
         QTest::addColumn<bool>("throughLink");
@@ -338,19 +351,35 @@ private slots:
             QSKIP("ffmpeg is not installed");
         const QDir root(dir->path());
         QVERIFY(root.mkpath(QStringLiteral("music")) && root.mkpath(QStringLiteral("other"))
-                && root.mkpath(QStringLiteral("bin")));
+                && root.mkpath(QStringLiteral("bin")) && root.mkpath(QStringLiteral("outside"))
+                && root.mkpath(QStringLiteral("music/Crash.wav")));
         const QString music = root.filePath(QStringLiteral("music"));
         const QString other = root.filePath(QStringLiteral("other"));
-        // Stored as they are (48 kHz, 16-bit stereo): their samples come out unchanged.
-        const QByteArray kickSamples = stereoPattern(4800, 1);
-        const QByteArray snareSamples = stereoPattern(2400, 2);
-        const QMap<QString, QByteArray> sources{
-            {music + QStringLiteral("/Kick.wav"), wavFile(48000, 2, 16, kickSamples)},
-            {other + QStringLiteral("/Kick.wav"), wavFile(44100, 1, 24, tone24(4410, 44100))},
-            {other + QStringLiteral("/Snare.wav"), wavFile(48000, 2, 16, snareSamples)}};
-        for (auto it = sources.cbegin(); it != sources.cend(); ++it)
+        const QString outside = root.filePath(QStringLiteral("outside"));
+        const QString nfc = QStringLiteral("Caf\u00e9");
+        const QString nfd = QStringLiteral("Cafe\u0301");
+        // Stored as they are (48 kHz, 16-bit stereo): their samples come out
+        // unchanged. Each sound's samples are its own.
+        const QStringList plain{"Snare", "Hat", "Tom", "Click", "Clap", "Ride", "Crash", "Cafe1", "Cafe2"};
+        QMap<QString, QByteArray> samples;  // source -> samples
+        samples.insert(music + QStringLiteral("/Kick.wav"), stereoPattern(4800, 1));
+        for (int k = 0; k < plain.size(); ++k)
+            samples.insert(other + QLatin1Char('/') + plain.at(k) + QStringLiteral(".wav"), stereoPattern(1200 + 240 * k, 10 + k));
+        QMap<QString, QByteArray> files;  // every file that must stay as it is
+        for (auto it = samples.cbegin(); it != samples.cend(); ++it)
+            files.insert(it.key(), wavFile(48000, 2, 16, it.value()));
+        files.insert(other + QStringLiteral("/Kick.wav"), wavFile(44100, 1, 24, tone24(4410, 44100)));
+        files.insert(music + QStringLiteral("/Hat.wav"), "the source of a sound not exported");
+        files.insert(music + QStringLiteral("/Click.wav"), "a metronome sound");
+        files.insert(outside + QStringLiteral("/clap.wav"), "a file elsewhere");
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
             QVERIFY(writeFile(it.key(), it.value()));
         QVERIFY(writeFile(music + QStringLiteral("/Snare.wav"), "an older snare"));
+        QCOMPARE(::link(QFile::encodeName(other + QStringLiteral("/Tom.wav")).constData(),
+                        QFile::encodeName(music + QStringLiteral("/Tom.wav")).constData()),
+                 0);
+        QVERIFY(QFile::link(outside + QStringLiteral("/clap.wav"), music + QStringLiteral("/Clap.wav")));
+        QVERIFY(QFile::link(outside + QStringLiteral("/ride.wav"), music + QStringLiteral("/Ride.wav")));
         QString folder = music;
         if (throughLink) {
             folder = root.filePath(QStringLiteral("music-link"));
@@ -362,6 +391,7 @@ private slots:
         ScriptedDialogs dialogs;
         dialogs.fileAnswers << QStringList{folder};
         SoundExporter exporter;
+        exporter.setSparedFiles({music + QStringLiteral("/Click.wav")});
         ConversionQueue queue(setup);
         if (parallel) {
             exporter.setPlan([&queue](const QVector<Conversion::Job>& jobs) { queue.start(jobs); });
@@ -369,25 +399,61 @@ private slots:
         } else {
             exporter.setConverter(ConversionReport::exportConverter(setup));
         }
-        const QVector<SoundExporter::Row> rows{{QStringLiteral("Kick"), music + QStringLiteral("/Kick.wav"), false},
-                                               {QStringLiteral("Kick"), other + QStringLiteral("/Kick.wav"), false},
-                                               {QStringLiteral("Snare"), other + QStringLiteral("/Snare.wav"), false}};
-        const SoundExporter::Result r = exporter.run(rows, {});
+        struct Sound {
+            QString name;
+            QString source;
+            QString written;
+        };
+        const QVector<Sound> sounds{{"Kick", music + "/Kick.wav", "Kick~1.wav"},
+                                    {"Kick", other + "/Kick.wav", "Kick~2.wav"},
+                                    {"Snare", other + "/Snare.wav", "Snare.wav"},
+                                    {"Hat", other + "/Hat.wav", "Hat~1.wav"},
+                                    {"Tom", other + "/Tom.wav", "Tom~1.wav"},
+                                    {"Click", other + "/Click.wav", "Click~1.wav"},
+                                    {"Clap", other + "/Clap.wav", "Clap~1.wav"},
+                                    {"Ride", other + "/Ride.wav", "Ride~1.wav"},
+                                    {"Crash", other + "/Crash.wav", "Crash~1.wav"},
+                                    {nfc, other + "/Cafe1.wav", nfc + ".wav"},
+                                    {nfd, other + "/Cafe2.wav", nfd + "~1.wav"}};
+        QVector<SoundExporter::Row> rows;
+        QStringList expected;
+        for (const Sound& sound : sounds) {
+            rows.append({sound.name, sound.source, false});
+            expected << sound.written;
+        }
+        // The whole sound list: the exported sounds and one more.
+        QVector<KitModel::SOUND_INDEX> list(1);
+        list[0].file = music + QStringLiteral("/Hat.wav");
+        list[0].wave_lock = 1;
+        const SoundExporter::Result r = exporter.run(rows, list);
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
-        QCOMPARE(r.names, (QStringList{"Kick~1.wav", "Kick~2.wav", "Snare.wav"}));
+        QCOMPARE(r.names, expected);
 
-        for (auto it = sources.cbegin(); it != sources.cend(); ++it)
+        for (auto it = files.cbegin(); it != files.cend(); ++it)
             QVERIFY2(fileBytes(it.key()) == it.value(), qPrintable(it.key()));
-        QCOMPARE(everything(music), (QStringList{"Kick.wav", "Kick~1.wav", "Kick~2.wav", "Snare.wav"}));
-        QCOMPARE(everything(other), (QStringList{"Kick.wav", "Snare.wav"}));
+        QVERIFY(QFileInfo(music + QStringLiteral("/Clap.wav")).isSymLink());
+        QVERIFY(QFileInfo(music + QStringLiteral("/Ride.wav")).isSymLink());
+        QVERIFY(QFileInfo(music + QStringLiteral("/Crash.wav")).isDir());
+        QCOMPARE(everything(outside), QStringList{"clap.wav"});
+        QStringList inMusic = expected;
+        inMusic << "Kick.wav" << "Hat.wav" << "Tom.wav" << "Click.wav" << "Clap.wav" << "Ride.wav" << "Crash.wav";
+        inMusic.removeDuplicates();
+        QStringList listed = everything(music);
+        inMusic.sort();
+        listed.sort();
+        QCOMPARE(listed, inMusic);
+        QCOMPARE(everything(other), (QStringList{"Cafe1.wav", "Cafe2.wav", "Clap.wav", "Click.wav", "Crash.wav",
+                                                 "Hat.wav", "Kick.wav", "Ride.wav", "Snare.wav", "Tom.wav"}));
 
+        // Every sound in a file of its own, with its own samples.
         QString why;
-        const QByteArray first = fileBytes(music + QStringLiteral("/Kick~1.wav"));
-        QVERIFY2(storedHeader(first, &why), qPrintable(why));
-        QVERIFY(first.mid(44) == kickSamples);
-        const QByteArray snare = fileBytes(music + QStringLiteral("/Snare.wav"));
-        QVERIFY2(storedHeader(snare, &why), qPrintable(why));
-        QVERIFY(snare.mid(44) == snareSamples);
+        for (const Sound& sound : sounds) {
+            if (!samples.contains(sound.source))
+                continue;
+            const QByteArray written = fileBytes(music + QLatin1Char('/') + sound.written);
+            QVERIFY2(storedHeader(written, &why), qPrintable(sound.written + QStringLiteral(": ") + why));
+            QVERIFY2(written.mid(44) == samples.value(sound.source), qPrintable(sound.written));
+        }
         // The 24-bit mono tone at 44.1 kHz: a tenth of a second at 48 kHz,
         // the same on both channels, 1 kHz (about 200 zero crossings).
         const QByteArray second = fileBytes(music + QStringLiteral("/Kick~2.wav"));
@@ -402,6 +468,55 @@ private slots:
                 ++crossings;
         }
         QVERIFY2(crossings >= 180 && crossings <= 220, qPrintable(QString::number(crossings)));
+        QCOMPARE(everything(tmp()), QStringList());
+    }
+
+    // A converted sound whose file cannot be written says why, with the
+    // system's reason (here the file size limit, "File too large"), not
+    // "Wrong data in file"; the file it would replace stays, and the other
+    // sounds are written.
+    void exportWriteFailureSaysWhy_data()
+    {
+        QTest::addColumn<bool>("parallel");
+        QTest::newRow("several at once") << true;
+        QTest::newRow("one at a time") << false;
+    }
+    void exportWriteFailureSaysWhy()
+    {
+        QFETCH(bool, parallel);
+        // s0 converts to 44 + 400 bytes, which the limit refuses; its raw
+        // samples (400 bytes) and the small s1 pass.
+        const QStringList in = sounds(2, {"1", QStringLiteral("FAKE_FFMPEG_BYTES=100\n")});
+        const QString out = path(QStringLiteral("out"));
+        QVERIFY(QDir().mkpath(out));
+        QVERIFY(writeFile(out + QStringLiteral("/A.wav"), "an older A"));
+        ScriptedDialogs dialogs;
+        dialogs.fileAnswers << QStringList{out};
+        SoundExporter exporter;
+        ConversionQueue queue(fakeSetup());
+        if (parallel) {
+            exporter.setPlan([&queue](const QVector<Conversion::Job>& jobs) { queue.start(jobs); });
+            exporter.setConverter(ConversionReport::exportConverter(queue));
+        } else {
+            exporter.setConverter(ConversionReport::exportConverter(fakeSetup()));
+        }
+        struct rlimit old {};
+        QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+        const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = old;
+        small.rlim_cur = 420;
+        QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        const SoundExporter::Result r =
+            exporter.run({{QStringLiteral("A"), in.at(0), false}, {QStringLiteral("B"), in.at(1), false}}, {});
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldSignal);
+        QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("Error|") + QDir::toNativeSeparators(out + QStringLiteral("/A.wav"))
+                                              + QStringLiteral(":Failed to write the file\r\n")
+                                              + QString::fromLocal8Bit(std::strerror(EFBIG))});
+        QCOMPARE(r.names, QStringList{"B.wav"});
+        QCOMPARE(fileBytes(out + QStringLiteral("/A.wav")), QByteArray("an older A"));
+        QCOMPARE(QFileInfo(out + QStringLiteral("/B.wav")).size(), qint64(44 + 100));
+        QCOMPARE(everything(out), (QStringList{"A.wav", "B.wav"}));
         QCOMPARE(everything(tmp()), QStringList());
     }
 };

@@ -2,6 +2,7 @@
 // and import, the metronome list, and Export Sound.
 #include "model/soundlistorder.h"
 #include "model/waveformat.h"
+#include "services/busyrun.h"
 #include "sounds/metronomelist.h"
 #include "sounds/soundexport.h"
 #include "sounds/soundorderfile.h"
@@ -437,7 +438,7 @@ private slots:
 
     // The group row is reported and skipped; failed conversions and failed
     // copies are reported and not listed; a full set of 100 names skips
-    // that sound.
+    // that sound, and the sounds so skipped are named in one message.
     void exportFailuresAreNotListed()
     {
         ScriptedDialogs dialogs;
@@ -467,6 +468,7 @@ private slots:
                 {QStringLiteral("top"), QString(), true},
                 {QStringLiteral("Full"), kit.path + QStringLiteral(":U00000"), false},
                 {QStringLiteral("Bad"), QStringLiteral("/s/bad.mp3"), false},
+                {QStringLiteral("Full"), kit.path + QStringLiteral(":U00000"), false},
                 {QStringLiteral("Gone"), QStringLiteral("/gone/kit.ini:U00000"), false},
                 {QStringLiteral("Good"), QStringLiteral("/s/good.mp3"), false},
             },
@@ -475,11 +477,118 @@ private slots:
                  (QStringList{"Warning|The export of sound group name is not supported, \r\nbut this will not affect "
                               "the sound export.",
                               "Error|It is detected that the number of files with the same name has exceeded 100, "
-                              "and the exceeding part will not be exported.",
+                              "and the exceeding part will not be exported.\r\nFull",
                               QStringLiteral("Error|Wrong data in file\uff1a\r\nInvalid data"),
                               "Error|Failed to read the file."}));
         QCOMPARE(r.names, QStringList{"Good.wav"});
         QVERIFY(!QFile::exists(out.filePath(QStringLiteral("Gone.wav"))));
+    }
+
+    // More than 100 sounds of one name: the first 100 take the name and its
+    // "~1" to "~99", each in a file of its own; the others are skipped and
+    // reported in one message, not one box each.
+    void exportManySameNamesOneMessage()
+    {
+        ScriptedDialogs dialogs;
+        QTemporaryDir out;
+        QTemporaryDir kits;
+        const KitFile kit(kits.filePath(QStringLiteral("kit.bin")), {"RIFFkit-kick"});
+        SoundExporter exporter;
+        exporter.setKitSoundLocator([&](const QString&) {
+            KitSoundWindow k;
+            k.status = KitSoundWindow::Found;
+            k.kitFile = kit.path;
+            k.offset = kit.windows.at(0).first;
+            k.length = kit.windows.at(0).second;
+            return k;
+        });
+        exporter.setConverter([&](const QString& source, const QString& target) {
+            writeFile(target, source.toUtf8());
+            return SoundExporter::Conversion{SoundExporter::Conversion::Ok, QString()};
+        });
+        dialogs.fileAnswers << QStringList{out.path()};
+        QVector<SoundExporter::Row> rows;
+        for (int k = 0; k < 130; ++k) {
+            if (k % 10 == 5)
+                rows.append({QStringLiteral("Kick"), kit.path + QStringLiteral(":U00000"), false});
+            else
+                rows.append({QStringLiteral("Kick"), QStringLiteral("/s/kick%1.mp3").arg(k), false});
+        }
+        rows.append({QStringLiteral("Snare"), QStringLiteral("/s/snare.mp3"), false});
+        const SoundExporter::Result r = exporter.run(rows, {});
+        QCOMPARE(dialogs.shown(),
+                 QStringList{"Error|It is detected that the number of files with the same name has exceeded 100, "
+                             "and the exceeding part will not be exported.\r\nKick"});
+        QCOMPARE(r.names.size(), 101);
+        QCOMPARE(r.names.at(0), QStringLiteral("Kick.wav"));
+        QCOMPARE(r.names.at(99), QStringLiteral("Kick~99.wav"));
+        QCOMPARE(r.names.at(100), QStringLiteral("Snare.wav"));
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files).size(), 101);
+        QCOMPARE(readFile(out.filePath(QStringLiteral("Kick~5.wav"))), QByteArray("RIFFkit-kick"));
+        QCOMPARE(readFile(out.filePath(QStringLiteral("Kick~6.wav"))), QByteArray("/s/kick6.mp3"));
+    }
+
+    // A stop of the run raised between rows (while a message of the export
+    // is shown, or by a progress update after a conversion) ends the export
+    // there: no later row is written, kit-sound copies included, nothing
+    // more is said, and the export reports itself stopped (so no result
+    // window opens).
+    void exportStopsBetweenRows_data()
+    {
+        QTest::addColumn<bool>("fromMessage");
+        QTest::newRow("raised while a message is shown") << true;
+        QTest::newRow("raised after a conversion") << false;
+    }
+    void exportStopsBetweenRows()
+    {
+        QFETCH(bool, fromMessage);
+        struct StoppingDialogs : ScriptedDialogs {
+            bool stopOnMessage = false;
+            int message(const DialogService::Message& m) override
+            {
+                const int answer = ScriptedDialogs::message(m);
+                if (stopOnMessage)
+                    BusyRun::stop();
+                return answer;
+            }
+        } dialogs;
+        dialogs.stopOnMessage = fromMessage;
+        QTemporaryDir out;
+        QTemporaryDir kits;
+        const KitFile kit(kits.filePath(QStringLiteral("kit.bin")), {"RIFFkit-kick"});
+        SoundExporter exporter;
+        exporter.setKitSoundLocator([&](const QString&) {
+            KitSoundWindow k;
+            k.status = KitSoundWindow::Found;
+            k.kitFile = kit.path;
+            k.offset = kit.windows.at(0).first;
+            k.length = kit.windows.at(0).second;
+            return k;
+        });
+        QStringList converted;
+        exporter.setConverter([&](const QString& source, const QString& target) {
+            converted << source;
+            writeFile(target, "converted");
+            if (!fromMessage)
+                BusyRun::stop();  // as a close or quit handled by the progress update would
+            return SoundExporter::Conversion{SoundExporter::Conversion::Ok, QString()};
+        });
+        dialogs.fileAnswers << QStringList{out.path()};
+        const SoundExporter::Result r = exporter.run(
+            {
+                {QStringLiteral("First"), QStringLiteral("/s/first.mp3"), false},
+                {QStringLiteral("top"), QString(), true},
+                {QStringLiteral("Kit"), kit.path + QStringLiteral(":U00000"), false},
+                {QStringLiteral("Last"), QStringLiteral("/s/last.mp3"), false},
+            },
+            {});
+        QVERIFY(r.stopped);
+        QCOMPARE(r.names, QStringList{"First.wav"});
+        QCOMPARE(converted, QStringList{"/s/first.mp3"});
+        QCOMPARE(QDir(out.path()).entryList(QDir::Files), QStringList{"First.wav"});
+        QCOMPARE(dialogs.messages.size(), fromMessage ? 1 : 0);
+        QVERIFY(!progressVisible());
+        QVERIFY(!BusyRun::active() && !BusyRun::stopped());
     }
 
     // A kit file that is not open, or a sound beyond its table, ends the
