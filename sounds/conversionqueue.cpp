@@ -97,7 +97,7 @@ void ConversionQueue::startAhead()
 Conversion::Judgement ConversionQueue::take(const QString& source, const QString& target, QString* errorOutput)
 {
     if (m_stopped) {
-        // The queue was stopped by a quit or a stop: nothing more is converted.
+        // The queue was stopped by the application's quit: nothing more is converted.
         if (errorOutput)
             errorOutput->clear();
         return Conversion::Judgement();
@@ -126,7 +126,7 @@ Conversion::Judgement ConversionQueue::take(const QString& source, const QString
         QMutexLocker lock(&m_mutex);
         return slot.ended;
     };
-    if (!BusyRun::wait(this, &ConversionQueue::runEnded, ended)) {
+    if (BusyRun::wait(this, &ConversionQueue::runEnded, ended) != BusyRun::Done) {
         m_stopped = true;
         stop();
         if (errorOutput)

@@ -1,6 +1,7 @@
 #include "sounds/soundexport.h"
 
 #include "services/busyrun.h"
+#include "sounds/progresshold.h"
 #include "services/dialogservice.h"
 #include "model/kitsoundcopy.h"
 #include "model/regularfile.h"
@@ -8,6 +9,7 @@
 #include "model/soundexportnames.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -37,7 +39,7 @@ public:
         : m_parent(parent), m_dialog(new QProgressDialog(parent))
     {
         m_dialog->setAttribute(Qt::WA_DeleteOnClose);
-        BusyRun::holdOpen(m_dialog);
+        ProgressHold::hold(m_dialog);
         m_dialog->setWindowTitle(mw("Please wait..."));
         m_dialog->setLabelText(mw("The file is being exported..."));
         m_dialog->setCancelButton(nullptr);
@@ -234,7 +236,9 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
                                  ? m_convert(row.file, QDir::toNativeSeparators(dir.filePath(fileName)))
                                  : Conversion();
         if (c.status == Conversion::Stopped) {
-            // A quit or a close of the window: the export ends as it stands.
+            // The application's quit: the export ends as it stands.
+            qWarning().noquote() << QStringLiteral("The quit stopped the export: %1 was not written.")
+                                        .arg(QDir::toNativeSeparators(dir.filePath(fileName)));
             progress.close();
             result.stopped = true;
             return result;
