@@ -294,7 +294,7 @@ KitFileSave::Sources KitSaveController::sources(ConversionQueue* queue) const
             QString mesg;
             const Conversion::Judgement j = queue->take(source, target, &mesg);
             if (queue->wasStopped())
-                return 0;  // a quit or a close: the gathering ends, nothing is said
+                return 0;  // the application's quit: the gathering ends, no box is shown
             if (!j.ok())
                 queue->stop();  // the gathering ends at its first failure
             return ConversionReport::show(self->messageParent(), Conversion::Caller::RawFile, j, source, mesg) ? j.size : 0;

@@ -32,7 +32,7 @@ QString crlf()
 }
 
 // The export's progress window: it stays shown while the export converts
-// (services/busyrun.h), and the messages of the export show above it.
+// (sounds/progresshold.h), and the messages of the export show above it.
 class Progress {
 public:
     Progress(QWidget* parent, int rows)
