@@ -841,6 +841,8 @@ private:
     void storeKitNameOfField(int kitNumber);
 
     bool tempFoldersReady = false;
+    // A close came during a save or an export and waits for its end.
+    bool closeHeld = false;
 #if ZQE_FLAVOUR_MAC
     // The look of the tool buttons' icons (the form's are the light ones).
     bool buttonIconsDark = false;

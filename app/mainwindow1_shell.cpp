@@ -227,11 +227,17 @@ void MainWindow1::closeEvent(QCloseEvent* event)
 {
     if (BusyRun::active()) {
         // A save or an export runs on the stack below this handler: the
-        // window must outlive it. The run is stopped (it writes nothing
-        // more) and the window closes as soon as it has ended.
+        // window must outlive it, and the run goes on (it writes and shows
+        // its result as usual). The close is handled as any close once the
+        // run has ended; a second one meanwhile joins it.
         event->ignore();
-        BusyRun::stop();
-        BusyRun::later(this, [this] { close(); });
+        if (!closeHeld) {
+            closeHeld = true;
+            BusyRun::later(this, [this] {
+                closeHeld = false;
+                close();
+            });
+        }
         return;
     }
     if (isUDiskFlag) {

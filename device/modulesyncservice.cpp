@@ -83,15 +83,26 @@ bool ModuleSyncService::checkModulePresent()
 
 void ModuleSyncService::abort()
 {
+    stopJobs(Why::Disconnected);
+}
+
+void ModuleSyncService::stopJobs(Why why)
+{
+    const auto mark = [why](Job& job) {
+        if (why == Why::Disconnected)
+            job.disconnected = true;
+        else
+            job.stopped = true;
+    };
     if (m_current) {
-        m_current->disconnected = true;
+        mark(*m_current);
         m_current->stop->storeRelease(1);
     }
     // The waiting jobs end unrun; each still sends its finished signal.
     while (!m_waiting.empty()) {
         std::unique_ptr<Job> job = std::move(m_waiting.front());
         m_waiting.pop_front();
-        job->disconnected = true;
+        mark(*job);
         finishUnrun(*job);
     }
     if (!isBusy()) {
@@ -342,6 +353,7 @@ ModuleSyncService::AddResult ModuleSyncService::addResult(const Job& job) const
 {
     AddResult r;
     r.disconnected = job.disconnected;
+    r.stopped = job.stopped;
     for (int i = 0; i < job.items.size(); ++i) {
         const AddItem& item = job.items.at(i);
         if (job.state.at(i) == Written) {
@@ -376,6 +388,7 @@ void ModuleSyncService::finishUnrun(Job& job)
         r.paths = job.paths;
         r.numbers = job.numbers;
         r.disconnected = job.disconnected;
+        r.stopped = job.stopped;
         emit deleteFinished(r);
     }
 }
@@ -396,6 +409,7 @@ void ModuleSyncService::finishCurrent()
         r.failed = job->delFailed;
         r.handled = job->done;
         r.disconnected = job->disconnected;
+        r.stopped = job->stopped;
         emit deleteFinished(r);
     }
     job.reset();
@@ -411,13 +425,14 @@ void ModuleSyncService::waitForWorkers()
     if (!isBusy())
         return;
     // Events but no user input are handled while the jobs run.
-    if (BusyRun::wait(this, &ModuleSyncService::idle, [this] { return !isBusy(); }))
+    if (BusyRun::wait(this, &ModuleSyncService::idle, [this] { return !isBusy(); }) == BusyRun::Done)
         return;
     // The application's quit was asked: no event loop runs any more. The
     // running job stops after its current sound, the waiting ones end
     // unrun, and the workers' reports are handled as they come (the call
-    // sleeps until one does).
-    abort();
+    // sleeps until one does). The module is still there: the results say
+    // stopped, not disconnected, so that what it received is followed up.
+    stopJobs(Why::Quit);
     while (isBusy())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);
 }

@@ -65,6 +65,7 @@ public:
         QVector<AddedSound> added;   // in queue order
         QVector<NotAdded> notAdded;  // in queue order
         bool disconnected = false;   // the module disappeared before the job ended
+        bool stopped = false;        // the application's quit ended the job early
         bool ok() const { return notAdded.isEmpty() && !disconnected; }
     };
     struct DeleteResult {
@@ -73,6 +74,7 @@ public:
         QStringList failed;          // files that could not be removed
         int handled = 0;             // paths the workers went through
         bool disconnected = false;
+        bool stopped = false;        // the application's quit ended the job early
         bool ok() const { return failed.isEmpty() && handled == paths.size() && !disconnected; }
     };
 
@@ -107,10 +109,13 @@ public:
     QVector<int> lastWorkerShares() const { return m_lastShares; }
 
     // Handles events (no user input) until every job has ended and its
-    // threads are gone. After the application's quit it stops the jobs
-    // (see abort()) and waits for their workers without an event loop.
+    // threads are gone. After the application's quit it stops the jobs as
+    // abort() does, but marks them stopped, not disconnected (the module is
+    // still there: what it received is followed up), and waits for their
+    // workers without an event loop.
     void waitForWorkers();
-    // Stops the running job after its current sound and ends the waiting ones.
+    // The module has gone: stops the running job after its current sound
+    // and ends the waiting ones, all marked disconnected.
     void abort();
 
     // The message naming the sounds an add did not write, each with why
@@ -162,8 +167,13 @@ private:
         std::vector<Worker> workers;
         std::shared_ptr<QAtomicInt> stop = std::make_shared<QAtomicInt>(0);
         bool disconnected = false;
+        bool stopped = false;
     };
 
+    // Stops the running job after its current sound and ends the waiting
+    // ones; each is marked as why.
+    enum class Why { Disconnected, Quit };
+    void stopJobs(Why why);
     void startNext();
     void startAddJob(Job& job);
     void startDeleteJob(Job& job);

@@ -328,7 +328,8 @@ void ModuleWriteThrough::onAddFinished(const ModuleSyncService::AddResult& resul
 
     endDialog();
     m_pages.setSoundPageEnabled(true);
-    if (!result.ok() && !result.disconnected && !m_gone) {
+    // After the application's quit the program is ending: no box.
+    if (!result.ok() && !result.disconnected && !result.stopped && !m_gone) {
         // Each sound with why; a long list goes behind the details.
         DialogService::Message m;
         m.parent = m_parent;

@@ -6,6 +6,7 @@
 #include "services/busyrun.h"
 #include "sounds/conversionqueue.h"
 #include "sounds/conversionreport.h"
+#include "sounds/progresshold.h"
 #include "model/regularfile.h"
 
 #include <QCoreApplication>
@@ -101,25 +102,8 @@ void KitSaveController::save(bool allKits)
     saveKitInis(kits, folder);
 }
 
-namespace {
-
-// Ends the run of a save (KitSaveController::endRun) when the save returns.
-template <typename End>
-struct RunEnd {
-    End end;
-    ~RunEnd() { end(); }
-};
-template <typename End>
-RunEnd<End> runEnd(End end)
-{
-    return RunEnd<End>{end};
-}
-
-} // namespace
-
 void KitSaveController::saveBin(const QString& target)
 {
-    const auto ended = runEnd([this] { endRun(); });
     if (refusePlaying())
         return;
     const int metronome = m_hooks.metronomeRows ? m_hooks.metronomeRows() : m_doc->clickList.size();
@@ -139,6 +123,9 @@ void KitSaveController::saveBin(const QString& target)
     // and replaces an existing file only once it is complete.
     const bool replacing = QFileInfo::exists(target);
 
+    // Until the save returns the window is held as if the save blocked it
+    // (services/busyrun.h).
+    const BusyRun run;
     openProgress(QCoreApplication::translate("MainWindow1", "The file is being generated..."), 1);
     setProgress(5);
     ConversionQueue queue(m_converterSetup);
@@ -146,7 +133,7 @@ void KitSaveController::saveBin(const QString& target)
     src.progress = [this](int value) { setProgress(value); };
     KitFileSave::Failure f = KitFileSave::gatherBin(*m_doc, src);
     queue.stop();  // nothing more is wanted of it
-    if (stoppedRun(queue))
+    if (stoppedRun(queue, {target}))
         return;
     if (!f.ok()) {
         endFailedSave(f, QCoreApplication::translate("MainWindow1", "Error in obtaining sound, the saving is failed."));
@@ -172,7 +159,6 @@ void KitSaveController::saveBin(const QString& target)
 
 void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& folder)
 {
-    const auto ended = runEnd([this] { endRun(); });
     if (refusePlaying())
         return;
     if (m_hooks.showOriginalOrder)
@@ -209,16 +195,23 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
         files.append(p);
     }
 
+    // Until the save returns the window is held as if the save blocked it
+    // (services/busyrun.h).
+    const BusyRun run;
     openProgress(QCoreApplication::translate("MainWindow1", "File is being generated..."), -1);
     const double step = 100.0 / qMax(1, kits.size());
     int progress = 0;
     QStringList replaced;
     ConversionQueue queue(m_converterSetup);
-    for (const Planned& p : qAsConst(files)) {
+    for (int i = 0; i < files.size(); ++i) {
+        const Planned& p = files.at(i);
         const int kitIndex = p.target.kit - 1;
         KitFileSave::Failure f = KitFileSave::gatherKitIni(*m_doc, kitIndex, sources(&queue));
         queue.stop();  // nothing more is wanted of it
-        if (stoppedRun(queue))
+        QStringList unwritten;
+        for (int j = i; j < files.size(); ++j)
+            unwritten.append(files.at(j).target.path);
+        if (stoppedRun(queue, unwritten))
             return;
         if (!f.ok()) {
             endFailedSave(f, QCoreApplication::translate("MainWindow1", "Obtain sound file error."));
@@ -301,7 +294,7 @@ KitFileSave::Sources KitSaveController::sources(ConversionQueue* queue) const
             QString mesg;
             const Conversion::Judgement j = queue->take(source, target, &mesg);
             if (queue->wasStopped())
-                return 0;  // a quit or a close: the gathering ends, nothing is said
+                return 0;  // the application's quit: the gathering ends, no box is shown
             if (!j.ok())
                 queue->stop();  // the gathering ends at its first failure
             return ConversionReport::show(self->messageParent(), Conversion::Caller::RawFile, j, source, mesg) ? j.size : 0;
@@ -343,13 +336,18 @@ bool KitSaveController::refusePlaying()
     return true;
 }
 
-bool KitSaveController::stoppedRun(const ConversionQueue& queue)
+bool KitSaveController::stoppedRun(const ConversionQueue& queue, const QStringList& unwritten)
 {
     if (!queue.wasStopped() && !BusyRun::stopped())
         return false;
-    // The file that was there stays as it was; what the gathering had
+    // The files that were there stay as they were; what the gathering had
     // converted stays in the window's temporary folder, which goes with the
-    // window.
+    // window. No message box: the program is ending.
+    QStringList names;
+    for (const QString& path : unwritten)
+        names.append(QDir::toNativeSeparators(path));
+    qWarning().noquote() << QStringLiteral("The quit stopped the save: %1 was not written.")
+                                .arg(names.join(QStringLiteral(", ")));
     hideProgress();
     enableControls(true);
     return true;
@@ -365,12 +363,8 @@ QWidget* KitSaveController::messageParent() const
 void KitSaveController::openProgress(const QString& label, int value)
 {
     delete m_progress.data();
-    // From here until the save returns the window takes no input, and
-    // whatever would change the document or close the window waits.
-    if (!m_run)
-        m_run = std::make_unique<BusyRun>();
     m_progress = new QProgressDialog(m_window);
-    BusyRun::holdOpen(m_progress);
+    ProgressHold::hold(m_progress);
     m_progress->setWindowTitle(QCoreApplication::translate("MainWindow1", "Please wait..."));
     m_progress->setLabelText(label);
     m_progress->setCancelButton(nullptr);
@@ -398,12 +392,6 @@ void KitSaveController::hideProgress()
     if (m_progress)
         m_progress->hide();
     BusyRun::processEvents();
-}
-
-void KitSaveController::endRun()
-{
-    // What waited for the save follows once it has returned.
-    m_run.reset();
 }
 
 bool KitSaveController::showFailure(const KitFileSave::Failure& failure)

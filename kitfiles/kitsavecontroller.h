@@ -29,9 +29,7 @@
 #include <QVector>
 
 #include <functional>
-#include <memory>
 
-class BusyRun;
 class QWidget;
 
 class KitSaveController final : public QObject
@@ -122,11 +120,10 @@ private:
     void openProgress(const QString& label, int value);
     void setProgress(int value);
     void hideProgress();
-    // The save has returned: the window is no longer held.
-    void endRun();
-    // The save's conversions were stopped (a quit, a close of the window):
-    // the save ends as it stands, without writing and without messages.
-    bool stoppedRun(const ConversionQueue& queue);
+    // The application's quit stopped the save's conversions: the save ends
+    // as it stands, without writing and without a message box; one line on
+    // the error output names the files (unwritten) it did not write.
+    bool stoppedRun(const ConversionQueue& queue, const QStringList& unwritten);
     // The parent of the messages shown while the progress window is up.
     QWidget* messageParent() const;
     bool showFailure(const KitFileSave::Failure& failure);
@@ -147,9 +144,6 @@ private:
     bool m_parallel = true;
     QString m_globalPath;
     QPointer<QProgressDialog> m_progress;
-    // From the progress window until the save returns the window is held
-    // as if the save blocked it (services/busyrun.h).
-    std::unique_ptr<BusyRun> m_run;
     bool m_isSaveClose = false;
     bool m_enabled = true;
 };

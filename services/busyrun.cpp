@@ -1,20 +1,18 @@
 #include "services/busyrun.h"
 
 #include <QCoreApplication>
-#include <QEvent>
-#include <QKeyEvent>
 #include <QPointer>
-#include <QProgressDialog>
+
+#include <private/qobject_p.h>
+#include <private/qthread_p.h>
 
 #include <utility>
 #include <vector>
 
 namespace {
 
-int runs = 0;               // runs going on
-bool stopAsked = false;     // stop() during the runs
-bool quitAsked = false;     // a wait of the runs saw the application's quit
-QEventLoop* innermost = nullptr;  // the wait going on, if any
+int runs = 0;           // runs going on
+bool quitSeen = false;  // the application's quit came while they went on
 
 struct Held {
     QPointer<QObject> context;
@@ -26,26 +24,17 @@ std::vector<Held>& held()
     return list;
 }
 
-// Keeps a run's progress window shown: Escape and a close of the window
-// (its close button, the window manager) do nothing while a run goes on.
-class KeepShown final : public QObject {
-public:
-    using QObject::QObject;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (!BusyRun::active())
-            return QObject::eventFilter(watched, event);
-        if (event->type() == QEvent::Close) {
-            event->ignore();
-            return true;
-        }
-        if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape)
-            return true;
-        return QObject::eventFilter(watched, event);
-    }
-};
+// Whether the application's quit has been asked: from then on every event
+// loop of the GUI thread returns at once, until the application's own loop
+// has returned. Qt keeps this in the thread's data; nothing public reads it.
+bool quitAsked()
+{
+    QCoreApplication* app = QCoreApplication::instance();
+    if (!app)
+        return false;
+    const QThreadData* data = QObjectPrivate::get(app)->threadData.loadRelaxed();
+    return data && data->quitNow;
+}
 
 } // namespace
 
@@ -58,13 +47,17 @@ BusyRun::~BusyRun()
 {
     if (--runs > 0)
         return;
-    stopAsked = false;
-    quitAsked = false;  // a wait of a later run sees the quit again
+    quitSeen = false;  // a later run sees the quit again
     std::vector<Held> list;
     list.swap(held());
     for (Held& h : list) {
-        if (h.context)
-            QMetaObject::invokeMethod(h.context.data(), std::move(h.work), Qt::QueuedConnection);
+        if (!h.context)
+            continue;
+        // Checked again on delivery: inside a new run it is held again.
+        QObject* context = h.context.data();
+        QMetaObject::invokeMethod(
+            context, [context, work = std::move(h.work)]() mutable { later(context, std::move(work)); },
+            Qt::QueuedConnection);
     }
 }
 
@@ -75,21 +68,11 @@ bool BusyRun::active()
 
 bool BusyRun::stopped()
 {
-    return runs > 0 && (stopAsked || quitAsked);
-}
-
-bool BusyRun::quitSeen()
-{
-    return quitAsked;
-}
-
-void BusyRun::stop()
-{
     if (runs == 0)
-        return;
-    stopAsked = true;
-    if (innermost)
-        innermost->exit(1);
+        return false;
+    if (!quitSeen && quitAsked())
+        quitSeen = true;
+    return quitSeen;
 }
 
 void BusyRun::later(QObject* context, std::function<void()> work)
@@ -103,41 +86,23 @@ void BusyRun::later(QObject* context, std::function<void()> work)
     held().push_back({QPointer<QObject>(context), std::move(work)});
 }
 
-void BusyRun::holdOpen(QProgressDialog* dialog)
-{
-    if (!dialog)
-        return;
-    // No other window takes input while the run goes on, also while the
-    // dialog itself handles events (a modal progress window does so on
-    // every new value).
-    dialog->setWindowModality(Qt::ApplicationModal);
-    dialog->installEventFilter(new KeepShown(dialog));
-}
-
 void BusyRun::processEvents()
 {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 
-bool BusyRun::waitIn(QEventLoop& loop, const std::function<bool()>& done)
+BusyRun::WaitEnd BusyRun::waitIn(QEventLoop& loop, const std::function<bool()>& done)
 {
-    QEventLoop* outer = innermost;
-    innermost = &loop;
-    bool ok = true;
+    if (stopped())
+        return Stopped;
     while (!done()) {
-        if (stopped()) {
-            ok = false;
-            break;
-        }
         // Once the application's quit has been asked every event loop
         // returns at once (-1): the wait ends instead of going round.
         if (loop.exec(QEventLoop::ExcludeUserInputEvents) < 0) {
             if (runs > 0)
-                quitAsked = true;
-            ok = false;
-            break;
+                quitSeen = true;
+            return Quit;
         }
     }
-    innermost = outer;
-    return ok;
+    return Done;
 }

@@ -106,7 +106,7 @@ Conversion::Judgement ConversionQueue::take(const QString& source, const QString
     if (writeError)
         writeError->clear();
     if (m_stopped) {
-        // The queue was stopped by a quit or a stop: nothing more is converted.
+        // The queue was stopped by the application's quit: nothing more is converted.
         if (errorOutput)
             errorOutput->clear();
         return Conversion::Judgement();
@@ -135,7 +135,7 @@ Conversion::Judgement ConversionQueue::take(const QString& source, const QString
         QMutexLocker lock(&m_mutex);
         return slot.ended;
     };
-    if (!BusyRun::wait(this, &ConversionQueue::runEnded, ended)) {
+    if (BusyRun::wait(this, &ConversionQueue::runEnded, ended) != BusyRun::Done) {
         m_stopped = true;
         stop();
         if (errorOutput)

@@ -59,9 +59,9 @@ public:
     // yet taken; one that was not queued is started now): waits for it
     // while the GUI thread handles its events, writes the target and judges
     // the run. errorOutput receives ffmpeg's error output.
-    // A wait ended by the application's quit or by BusyRun::stop() stops
-    // the queue (see stop()); that take and every later one fail without
-    // converting, and wasStopped() is true.
+    // A wait ended by the application's quit stops the queue (see stop());
+    // that take and every later one fail without converting, and
+    // wasStopped() is true.
     Conversion::Judgement take(const QString& source, const QString& target, QString* errorOutput = nullptr);
     // The same; writeError receives why the target could not be written
     // (the system's reason, or that the target is no regular file), empty
@@ -73,8 +73,9 @@ public:
     // no regular file is not written, right before the write (the sound
     // export, whose folder is the user's). Off by default.
     void setPlainTargetsOnly(bool plain) { m_plainTargets = plain; }
-    // A take was ended by a quit or a stop: the caller ends its save or
-    // export without writing more and without messages.
+    // A take was ended by the application's quit: the caller ends its save
+    // or export without writing more and without a message box (one line on
+    // the error output names what was not written).
     bool wasStopped() const { return m_stopped; }
 
     // Drops the queued runs, stops the running ones and waits for them;

@@ -796,7 +796,7 @@ void MainWindow1::exportWave()
     exporter.setConverter(ConversionReport::exportConverter(queue));
     const SoundExporter::Result result = exporter.run(rows, waveLoadKitAttrList);
     if (result.names.isEmpty() || result.stopped)
-        return;  // nothing written, or the window is closing
+        return;  // nothing written, or the application is quitting
     custom = new CustomDialog(nullptr);
     custom->setAttribute(Qt::WA_DeleteOnClose);
     connect(custom, &CustomDialog::sendOK, this, &MainWindow1::recvOK);

@@ -1,6 +1,7 @@
 #include "sounds/soundexport.h"
 
 #include "services/busyrun.h"
+#include "sounds/progresshold.h"
 #include "services/dialogservice.h"
 #include "model/kitsoundcopy.h"
 #include "model/regularfile.h"
@@ -8,6 +9,7 @@
 #include "model/soundexportnames.h"
 
 #include <QCoreApplication>
+#include <QDebug>
 #include <QDir>
 #include <QFileInfo>
 #include <QHash>
@@ -33,14 +35,14 @@ QString crlf()
 }
 
 // The export's progress window: it stays shown while the export converts
-// (services/busyrun.h), and the messages of the export show above it.
+// (sounds/progresshold.h), and the messages of the export show above it.
 class Progress {
 public:
     Progress(QWidget* parent, int rows)
         : m_parent(parent), m_dialog(new QProgressDialog(parent))
     {
         m_dialog->setAttribute(Qt::WA_DeleteOnClose);
-        BusyRun::holdOpen(m_dialog);
+        ProgressHold::hold(m_dialog);
         m_dialog->setWindowTitle(mw("Please wait..."));
         m_dialog->setLabelText(mw("The file is being exported..."));
         m_dialog->setCancelButton(nullptr);
@@ -208,18 +210,26 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
             text += crlf() + reason;
         DialogService::warning(progress.messageParent(), mw("Error"), text);
     };
-    // A stop (the application's quit) seen before a row, also one raised
-    // while a message of the export was shown or the progress was updated:
-    // nothing more is written or said.
-    const auto stopped = [&] {
+    // A stop (the application's quit) seen before row `next`, also one
+    // raised while a message of the export was shown or the progress was
+    // updated: nothing more is written or shown; one line on the error
+    // output names the first file not written.
+    const auto stopped = [&](int next) {
         if (!BusyRun::stopped())
             return false;
+        for (int j = next; j < rows.size(); ++j) {
+            if (rows.at(j).isGroup || fileNames.at(j).isEmpty())
+                continue;
+            qWarning().noquote() << QStringLiteral("The quit stopped the export: %1 was not written.")
+                                        .arg(QDir::toNativeSeparators(dir.filePath(fileNames.at(j))));
+            break;
+        }
         progress.close();
         result.stopped = true;
         return true;
     };
     for (int i = 0; i < rows.size(); ++i) {
-        if (stopped())
+        if (stopped(i))
             return result;
         const Row& row = rows.at(i);
         if (row.isGroup) {
@@ -281,7 +291,9 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
                                  ? m_convert(row.file, QDir::toNativeSeparators(dir.filePath(fileName)))
                                  : Conversion();
         if (c.status == Conversion::Stopped) {
-            // A quit or a close of the window: the export ends as it stands.
+            // The application's quit: the export ends as it stands.
+            qWarning().noquote() << QStringLiteral("The quit stopped the export: %1 was not written.")
+                                        .arg(QDir::toNativeSeparators(dir.filePath(fileName)));
             progress.close();
             result.stopped = true;
             return result;
@@ -300,6 +312,6 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
         progress.set(i + 1);
     }
     // A stop raised by the last row's message or progress: no result window.
-    stopped();
+    stopped(int(rows.size()));
     return result;
 }

@@ -38,9 +38,10 @@ public:
     using KitSoundLocator = std::function<KitModel::KitSoundWindow(const QString& address)>;
 
     struct Conversion {
-        // Stopped: a quit or a close of the window stopped the conversions;
-        // the export ends at once and says nothing more. WriteFailed: the
-        // sound was converted, but its file could not be written.
+        // Stopped: the application's quit stopped the conversions; the
+        // export ends at once, names the file it did not write on the error
+        // output and shows nothing more. WriteFailed: the sound was
+        // converted, but its file could not be written.
         enum Status { Ok, ProgramMissing, Failed, Stopped, WriteFailed };
         Status status = Failed;
         // The converter's error output, for Failed; why the file could not
@@ -56,7 +57,7 @@ public:
     struct Result {
         QStringList names; // file names written, in selection order
         QString folder;    // the chosen folder, native separators
-        bool stopped = false; // a quit or a close of the window stopped it
+        bool stopped = false; // the application's quit stopped it
     };
 
     explicit SoundExporter(QWidget* parent = nullptr) : m_parent(parent) {}

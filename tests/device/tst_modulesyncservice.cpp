@@ -549,8 +549,9 @@ void TestModuleSyncService::waitForWorkersLosesNoFile()
 
 // The application's quit while the window waits for the workers (every
 // event loop returns at once from then on): the running job stops after
-// its current sounds, the waiting one ends unrun, and the wait returns at
-// once, without going round.
+// its current sounds, the waiting one ends unrun, both marked stopped, not
+// disconnected (the module is still there), and the wait returns at once,
+// without going round.
 void TestModuleSyncService::waitForWorkersEndsAtAQuit()
 {
     auto state = std::make_shared<ConverterState>();
@@ -606,9 +607,15 @@ void TestModuleSyncService::waitForWorkersEndsAtAQuit()
     QVERIFY(!sync.isBusy());
     QCOMPARE(sync.activeThreadCount(), 0);
     QCOMPARE(added.count(), 1);
-    QVERIFY(added.at(0).at(0).value<ModuleSyncService::AddResult>().added.size() < items.size());
+    const auto addResult = added.at(0).at(0).value<ModuleSyncService::AddResult>();
+    QVERIFY(addResult.added.size() < items.size());
+    QVERIFY(addResult.stopped);
+    QVERIFY(!addResult.disconnected);
     QCOMPARE(deleted.count(), 1);
-    QCOMPARE(deleted.at(0).at(0).value<ModuleSyncService::DeleteResult>().handled, 0);
+    const auto deleteResult = deleted.at(0).at(0).value<ModuleSyncService::DeleteResult>();
+    QCOMPARE(deleteResult.handled, 0);
+    QVERIFY(deleteResult.stopped);
+    QVERIFY(!deleteResult.disconnected);
     // Every sound written is complete.
     for (const ModuleSyncService::AddedSound& s : added.at(0).at(0).value<ModuleSyncService::AddResult>().added)
         QVERIFY(QFileInfo::exists(s.prmPath));

@@ -77,7 +77,8 @@ struct ConverterState {
     QSemaphore gate;
 };
 
-// Writes a stored sound of 5 frames; a source whose name holds "bad" fails.
+// Writes a stored sound of 5 frames; a source whose name holds "bad" fails,
+// one whose name holds "slow" waits on the gate first.
 UsbUpdate::Converter fakeConverter(const std::shared_ptr<ConverterState>& state)
 {
     return [state](const QString& source, const QString& target) {
@@ -86,7 +87,7 @@ UsbUpdate::Converter fakeConverter(const std::shared_ptr<ConverterState>& state)
             QMutexLocker lock(&state->mutex);
             state->threads.append(QPointer<QThread>(QThread::currentThread()));
         }
-        if (state->free >= 0 && call > state->free)
+        if ((state->free >= 0 && call > state->free) || source.contains(QLatin1String("slow")))
             state->gate.acquire();
         if (source.contains(QLatin1String("bad")))
             return Outcome{Outcome::Failed, QStringLiteral("Invalid data found when processing input")};
@@ -138,6 +139,7 @@ private slots:
     void unplugMidAdd();
     void requestAfterUnplugQuits();
     void closeWaitsAndWritesTheLists();
+    void quitDuringTheCloseWaitWritesTheKits();
     void editedKitReachesTheModule_data();
     void editedKitReachesTheModule();
     void kitRenamedInTheKitListReachesTheModule();
@@ -690,6 +692,54 @@ void TestModuleWindow::closeWaitsAndWritesTheLists()
     QVERIFY(!m_state->threads.isEmpty());
     for (const QPointer<QThread>& t : m_state->threads)
         QVERIFY(!t || t->isFinished());
+}
+
+// The application's quit (a shutdown) while the close waits for an add
+// still on its way: the add stops after its current sounds, but the module
+// is still there, so the kit that uses a sound it has received is written
+// again with the sound's module reference, and no box tells of the sounds
+// not added.
+void TestModuleWindow::quitDuringTheCloseWaitWritesTheKits()
+{
+    QVERIFY(enter({1}));
+    const QString kick = source(QStringLiteral("Kick.wav"));
+    w->kitAttrList[4].kpadChunk[0].soundFile0 = kick;  // kit 5, not shown
+    const QString k005 = QDir(w->moduleWrite->paths().kitPath).filePath(QStringLiteral("k005.ini"));
+    const QByteArray before = readAll(k005);
+    QSignalSpy finished(w->moduleWrite->sync(), &ModuleSyncService::addFinished);
+    QSignalSpy added(w->moduleWrite->sync(), &ModuleSyncService::addProgress);
+    // Kick reaches the module; the slow sound is still converting at the close.
+    w->soundListPage->addFiles({kick, source(QStringLiteral("slow.wav"))});
+    QTRY_VERIFY(m_state->calls.loadAcquire() >= 2 && added.count() >= 1);
+    QVERIFY(w->moduleWrite->sync()->isBusy());
+
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    dialogs->answers << QMessageBox::Yes;  // "Quit?"
+    QTimer::singleShot(0, w, [this]() { w->close(); });
+    QTimer::singleShot(100, this, [this]() {
+        QVERIFY(w->moduleWrite->sync()->isBusy());  // the close waits for the add
+        QCoreApplication::quit();
+        m_state->gate.release(100);  // the conversion at hand ends
+    });
+    QVERIFY(runUntilQuit());
+
+    QCOMPARE(finished.count(), 1);
+    const auto result = finished.at(0).at(0).value<ModuleSyncService::AddResult>();
+    QVERIFY(!result.disconnected);
+    QVERIFY(result.stopped);
+    QVERIFY(!result.added.isEmpty());
+    QCOMPARE(result.added.at(0).source, kick);
+    const QString onModule = QDir::toNativeSeparators(ModuleFixture::wavPath(m_disk->path(), m_options, 2));
+    QCOMPARE(w->kitAttrList[4].kpadChunk[0].soundFile0, onModule);
+    const QByteArray k5 = readAll(k005);
+    QCOMPARE(k5.size(), before.size());
+    QVERIFY(k5 != before);
+    QCOMPARE(k5.left(percussionpadfile::KIT_RECORD_SIZE), KitModel::moduleKitRecord(w->kitAttrList[4], 5));
+    for (const DialogService::Message& m : dialogs->messages)
+        QVERIFY2(m.title != QStringLiteral("Error"), qPrintable(m.text));
+    QVERIFY(!w->isVisible());
+    QCOMPARE(w->moduleWrite->sync()->activeThreadCount(), 0);
 }
 
 // Kit 1 edited on the kit settings view right after the entry (the entry's

@@ -3,8 +3,11 @@
 // with the fake ffmpeg made slow, input that comes through the window
 // system (as QtTest's QWindow overloads and a real window system bring it,
 // modality applies) reaches nothing of the window before the run ends, the
-// progress window stays, a module result waits for the end of the save,
-// and a close or a quit ends the run promptly, leaving the old file.
+// progress window stays whatever Cancel key comes, a module result waits
+// for the end of the save, work held for a run waits for a run that starts
+// before it is delivered, a close waits until the run has written its file,
+// and the application's quit ends the run promptly, leaving the old file
+// and one line on the error output.
 
 #include "app/mainwindow1.h"
 #include "device/modulesyncservice.h"
@@ -33,6 +36,8 @@
 #include <QtTest>
 
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <ctime>
 #include <unistd.h>
 
@@ -114,6 +119,37 @@ bool runUntilQuit(int limitMs)
     const int rc = QApplication::exec();
     return !timedOut && rc == 0;
 }
+
+// Records the warnings (the error output) while it lives; they still reach
+// the error output.
+class WarningRecorder final {
+public:
+    WarningRecorder() : m_previous(qInstallMessageHandler(&WarningRecorder::handle)) { current() = this; }
+    ~WarningRecorder()
+    {
+        qInstallMessageHandler(m_previous);
+        current() = nullptr;
+    }
+    WarningRecorder(const WarningRecorder&) = delete;
+    WarningRecorder& operator=(const WarningRecorder&) = delete;
+    QStringList lines;
+
+private:
+    static WarningRecorder*& current()
+    {
+        static WarningRecorder* recorder = nullptr;
+        return recorder;
+    }
+    static void handle(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        WarningRecorder* r = current();
+        if (r && type == QtWarningMsg)
+            r->lines << text;
+        if (r && r->m_previous)
+            r->m_previous(type, context, text);
+    }
+    QtMessageHandler m_previous;
+};
 
 enum class Road { Export, Save };
 enum class Delivery { ThroughQtTest, ThroughTheQueue };
@@ -246,16 +282,24 @@ class TestBusyRun : public QObject {
             window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
     }
 
-    static void key(QWindow* window, Qt::Key k, Delivery delivery)
+    static void key(QWindow* window, Qt::Key k, Delivery delivery, Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         if (delivery == Delivery::ThroughQtTest) {
-            QTest::keyClick(window, k);
+            QTest::keyClick(window, k, modifiers);
             return;
         }
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(window, QEvent::KeyPress,
-                                                                                            k, Qt::NoModifier);
+                                                                                            k, modifiers);
         QWindowSystemInterface::handleKeyEvent<QWindowSystemInterface::AsynchronousDelivery>(
-            window, QEvent::KeyRelease, k, Qt::NoModifier);
+            window, QEvent::KeyRelease, k, modifiers);
+    }
+
+    // The first chord of a key sequence, as the window system brings it.
+    static void key(QWindow* window, const QKeySequence& sequence, Delivery delivery)
+    {
+        const int chord = sequence[0];
+        key(window, Qt::Key(chord & ~Qt::KeyboardModifierMask), delivery,
+            Qt::KeyboardModifiers(chord & Qt::KeyboardModifierMask));
     }
 
     static void closeFromTheWindowManager(QWindow* window, Delivery delivery)
@@ -300,29 +344,36 @@ private slots:
             qputenv("TMPDIR", savedTmp);
     }
 
-    // Clicks, keys and Escape on the progress window come while an export
-    // (its group row first) or a save converts: none reaches the window
-    // before the run ends, the progress window stays shown throughout, no
-    // file dialog opens, and what is written is complete.
+    // Clicks, keys and a Cancel key of the platform (each of them: Escape,
+    // and Cmd+. on macOS) on the progress window come while an export (its
+    // group row first) or a save converts: none reaches the window before
+    // the run ends, the progress window stays shown throughout, no file
+    // dialog opens, and what is written is complete.
     void inputWaitsForTheRun_data()
     {
         QTest::addColumn<Road>("road");
-        QTest::addColumn<bool>("escapeFirst");
+        QTest::addColumn<QKeySequence>("cancelFirst");
         QTest::addColumn<Delivery>("delivery");
+        const QList<QKeySequence> cancelKeys = QKeySequence::keyBindings(QKeySequence::Cancel);
+        QVERIFY(!cancelKeys.isEmpty());
         for (Delivery d : {Delivery::ThroughQtTest, Delivery::ThroughTheQueue}) {
             const QString how = d == Delivery::ThroughQtTest ? QStringLiteral("through QtTest")
                                                              : QStringLiteral("through the window system's queue");
-            QTest::newRow(qPrintable(QStringLiteral("export, group row first, ") + how)) << Road::Export << false << d;
-            QTest::newRow(qPrintable(QStringLiteral("export after Escape, ") + how)) << Road::Export << true << d;
-            QTest::newRow(qPrintable(QStringLiteral("save, ") + how)) << Road::Save << false << d;
-            QTest::newRow(qPrintable(QStringLiteral("save after Escape, ") + how)) << Road::Save << true << d;
+            QTest::newRow(qPrintable(QStringLiteral("export, group row first, ") + how))
+                << Road::Export << QKeySequence() << d;
+            QTest::newRow(qPrintable(QStringLiteral("save, ") + how)) << Road::Save << QKeySequence() << d;
+            for (const QKeySequence& cancel : cancelKeys) {
+                const QString after = QStringLiteral(" after %1, ").arg(cancel.toString(QKeySequence::PortableText));
+                QTest::newRow(qPrintable(QStringLiteral("export") + after + how)) << Road::Export << cancel << d;
+                QTest::newRow(qPrintable(QStringLiteral("save") + after + how)) << Road::Save << cancel << d;
+            }
         }
     }
 
     void inputWaitsForTheRun()
     {
         QFETCH(Road, road);
-        QFETCH(bool, escapeFirst);
+        QFETCH(QKeySequence, cancelFirst);
         QFETCH(Delivery, delivery);
         QPointer<MainWindow1> w = makeWindow(3, 700);
         w->setAttribute(Qt::WA_DeleteOnClose, false);
@@ -345,8 +396,8 @@ private slots:
             if (posted)
                 return;
             posted = true;
-            if (escapeFirst && progress)
-                key(progress->windowHandle(), Qt::Key_Escape, delivery);
+            if (!cancelFirst.isEmpty() && progress)
+                key(progress->windowHandle(), cancelFirst, delivery);
             click(w->ui->addWaveFile, delivery);
             click(w->ui->btnKitChain, delivery);
             key(w->windowHandle(), Qt::Key_Delete, delivery);
@@ -458,10 +509,163 @@ private slots:
         delete w.data();
     }
 
+    // QWidget::close (as a log-out closing every window brings it) while a
+    // save or an export converts: the run goes on, writes every file whole
+    // and shows its result as usual; the close is handled afterwards as any
+    // close (offline it ends the program).
+    void closeWaitsForTheRun_data()
+    {
+        QTest::addColumn<Road>("road");
+        QTest::newRow("BIN save") << Road::Save;
+        QTest::newRow("export") << Road::Export;
+    }
+
+    void closeWaitsForTheRun()
+    {
+        QFETCH(Road, road);
+        const QString quiet = sandbox.path() + QStringLiteral("/close-quiet");
+        const QString out = sandbox.path() + QStringLiteral("/close-run");
+        for (const QString& folder : {quiet, out}) {
+            QDir(folder).removeRecursively();
+            QVERIFY(QDir().mkpath(folder));
+        }
+        const QString bin = QStringLiteral("/all.bin");
+        // What a run without a close writes.
+        {
+            QScopedPointer<MainWindow1> w(makeWindow(3, 300));
+            w->setAttribute(Qt::WA_DeleteOnClose, false);
+            ScriptedDialogs dialogs;
+            if (road == Road::Save)
+                saveBin(w.data(), dialogs, quiet + bin);
+            else
+                exportAll(w.data(), dialogs, quiet);
+            if (w->custom)
+                w->custom->close();
+        }
+        const QStringList expectedFiles = everything(quiet);
+        QCOMPARE(expectedFiles.size(), road == Road::Save ? 1 : 3);
+
+        QPointer<MainWindow1> w = makeWindow(3, 700);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        ScriptedDialogs dialogs;
+        // The run's first box, then a "Quit?" should the close ask it.
+        dialogs.answers << QMessageBox::Ok << QMessageBox::Yes;
+        bool closeCame = false;
+        bool closedAtOnce = true;
+        bool shownAfterClose = false;
+        int messagesAtHide = -1;
+        bool runAtHide = true;
+        bool resultWindowAtHide = false;
+        struct HideWatch : QObject {
+            std::function<void()> onHide;
+            bool eventFilter(QObject*, QEvent* event) override
+            {
+                if (event->type() == QEvent::Hide && onHide)
+                    onHide();
+                return false;
+            }
+        } hideWatch;
+        hideWatch.onHide = [&] {
+            if (messagesAtHide >= 0)
+                return;
+            messagesAtHide = dialogs.messages.size();
+            runAtHide = BusyRun::active();
+            resultWindowAtHide = w && w->custom;
+        };
+        w->installEventFilter(&hideWatch);
+        QTimer tick;
+        tick.setInterval(40);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            // While the conversions run (the fake ffmpeg is there).
+            if (closeCame || !BusyRun::active() || childProcesses().isEmpty())
+                return;
+            closeCame = true;
+            closedAtOnce = w->close();
+            shownAfterClose = w->isVisible();
+        });
+        tick.start();
+        QTimer::singleShot(0, this, [&] {
+            if (road == Road::Save)
+                saveBin(w, dialogs, out + bin);
+            else
+                exportAll(w, dialogs, out);
+        });
+        // The close ends the program.
+        QVERIFY(runUntilQuit(30000));
+        tick.stop();
+        QVERIFY(closeCame);
+        QVERIFY(!closedAtOnce);
+        QVERIFY(shownAfterClose);
+        // Every file whole, as without the close.
+        QCOMPARE(everything(out), expectedFiles);
+        for (const QString& name : expectedFiles)
+            QCOMPARE(readFile(QDir(out).filePath(name)), readFile(QDir(quiet).filePath(name)));
+        // The window closed after the run had ended and shown its result.
+        QVERIFY(!w->isVisible());
+        QVERIFY(!runAtHide);
+        QVERIFY(messagesAtHide >= 1);
+        if (road == Road::Save) {
+            QVERIFY(dialogs.shown().at(0).startsWith(QStringLiteral("successfully saved.|")));
+        } else {
+            QVERIFY(resultWindowAtHide);
+            w->custom->close();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        delete w.data();
+    }
+
+    // Work held for a run (module results, a close) is posted when the run
+    // ends and checked again when delivered: a run that has started in
+    // between holds it again until its own end; the order stays, and work
+    // whose object is gone is dropped.
+    void heldWorkWaitsForEveryRun_data()
+    {
+        QTest::addColumn<bool>("secondRun");
+        QTest::addColumn<bool>("contextGone");
+        QTest::newRow("delivered after the run") << false << false;
+        QTest::newRow("delivered while a second run goes on") << true << false;
+        QTest::newRow("its object gone") << false << true;
+    }
+
+    void heldWorkWaitsForEveryRun()
+    {
+        QFETCH(bool, secondRun);
+        QFETCH(bool, contextGone);
+        QStringList done;
+        auto context = std::make_unique<QObject>();
+        {
+            const BusyRun first;
+            BusyRun::later(context.get(), [&done] { done << QStringLiteral("a"); });
+            BusyRun::later(context.get(), [&done] { done << QStringLiteral("b"); });
+            QVERIFY(done.isEmpty());
+        }
+        QVERIFY(done.isEmpty());  // posted, not run inside the destructor
+        if (contextGone)
+            context.reset();
+        if (secondRun) {
+            {
+                const BusyRun second;
+                QCoreApplication::sendPostedEvents();
+                QCoreApplication::processEvents();
+                QCOMPARE(done, QStringList());  // held again
+            }
+            QCOMPARE(done, QStringList());
+        }
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents();
+        QCOMPARE(done, contextGone ? QStringList() : (QStringList{"a", "b"}));
+        // Without a run it runs at once.
+        if (context) {
+            BusyRun::later(context.get(), [&done] { done << QStringLiteral("c"); });
+            QCOMPARE(done.last(), QStringLiteral("c"));
+        }
+    }
+
     // The application's quit during the conversions of a save or an
     // export: the run ends within a moment without spinning, stops the
     // running conversions and leaves the old file, the folder and the
-    // temporary folder as they were, and says nothing.
+    // temporary folder as they were, shows nothing, and says on the error
+    // output, in one line, which file it did not write.
     void quitDuringTheRun_data()
     {
         QTest::addColumn<Road>("road");
@@ -484,6 +688,7 @@ private slots:
         const QStringList temporaries = everything(tmp);
         ScriptedDialogs dialogs;
 
+        WarningRecorder warnings;
         QElapsedTimer clock;
         qint64 quitAt = -1;
         qint64 returnedAt = -1;
@@ -516,6 +721,10 @@ private slots:
         QCOMPARE(readFile(old), QByteArray("the old file"));
         QCOMPARE(everything(out), QStringList{QFileInfo(old).fileName()});
         QCOMPARE(everything(tmp), temporaries);
+        const QStringList notWritten = warnings.lines.filter(QStringLiteral("not written"));
+        const QString line = road == Road::Save ? QStringLiteral("The quit stopped the save: %1 was not written.")
+                                                : QStringLiteral("The quit stopped the export: %1 was not written.");
+        QCOMPARE(notWritten, QStringList{line.arg(QDir::toNativeSeparators(old))});
         if (road == Road::Save) {
             QCOMPARE(dialogs.shown(), QStringList());
         } else {

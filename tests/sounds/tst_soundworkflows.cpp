@@ -528,11 +528,12 @@ private slots:
         QCOMPARE(readFile(out.filePath(QStringLiteral("Kick~6.wav"))), QByteArray("/s/kick6.mp3"));
     }
 
-    // A stop of the run raised between rows (while a message of the export
-    // is shown, or by a progress update after a conversion) ends the export
-    // there: no later row is written, kit-sound copies included, nothing
-    // more is said, and the export reports itself stopped (so no result
-    // window opens).
+    // The application's quit raised between rows (while a message of the
+    // export is shown, or by a progress update after a conversion) ends the
+    // export there: no later row is written, kit-sound copies included,
+    // nothing more is said, and the export reports itself stopped (so no
+    // result window opens). The export runs inside the application's loop,
+    // which the quit ends.
     void exportStopsBetweenRows_data()
     {
         QTest::addColumn<bool>("fromMessage");
@@ -548,7 +549,7 @@ private slots:
             {
                 const int answer = ScriptedDialogs::message(m);
                 if (stopOnMessage)
-                    BusyRun::stop();
+                    QCoreApplication::quit();
                 return answer;
             }
         } dialogs;
@@ -570,18 +571,33 @@ private slots:
             converted << source;
             writeFile(target, "converted");
             if (!fromMessage)
-                BusyRun::stop();  // as a close or quit handled by the progress update would
+                QCoreApplication::quit();  // as a quit handled by the progress update would
             return SoundExporter::Conversion{SoundExporter::Conversion::Ok, QString()};
         });
         dialogs.fileAnswers << QStringList{out.path()};
-        const SoundExporter::Result r = exporter.run(
-            {
-                {QStringLiteral("First"), QStringLiteral("/s/first.mp3"), false},
-                {QStringLiteral("top"), QString(), true},
-                {QStringLiteral("Kit"), kit.path + QStringLiteral(":U00000"), false},
-                {QStringLiteral("Last"), QStringLiteral("/s/last.mp3"), false},
-            },
-            {});
+        SoundExporter::Result r;
+        bool returned = false;
+        QTimer::singleShot(0, this, [&] {
+            r = exporter.run(
+                {
+                    {QStringLiteral("First"), QStringLiteral("/s/first.mp3"), false},
+                    {QStringLiteral("top"), QString(), true},
+                    {QStringLiteral("Kit"), kit.path + QStringLiteral(":U00000"), false},
+                    {QStringLiteral("Last"), QStringLiteral("/s/last.mp3"), false},
+                },
+                {});
+            returned = true;
+        });
+        // The first file not written is named on the error output.
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("The quit stopped the export: %1 was not written.")
+                                            .arg(QDir::toNativeSeparators(QDir(out.path()).filePath(QStringLiteral("Kit.wav"))))));
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, this, [] { QCoreApplication::exit(99); });
+        watchdog.start(30000);
+        QCOMPARE(QCoreApplication::exec(), 0);
+        QVERIFY(returned);
         QVERIFY(r.stopped);
         QCOMPARE(r.names, QStringList{"First.wav"});
         QCOMPARE(converted, QStringList{"/s/first.mp3"});
