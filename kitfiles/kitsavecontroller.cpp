@@ -6,11 +6,13 @@
 #include "services/busyrun.h"
 #include "sounds/conversionqueue.h"
 #include "sounds/conversionreport.h"
+#include "model/fileidentity.h"
 #include "model/regularfile.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QStandardPaths>
@@ -120,6 +122,7 @@ RunEnd<End> runEnd(End end)
 void KitSaveController::saveBin(const QString& target)
 {
     const auto ended = runEnd([this] { endRun(); });
+    const auto finished = runEnd([this] { endSave(); });  // before the run ends
     if (refusePlaying())
         return;
     const int metronome = m_hooks.metronomeRows ? m_hooks.metronomeRows() : m_doc->clickList.size();
@@ -154,18 +157,20 @@ void KitSaveController::saveBin(const QString& target)
     }
 
     KitSave::DocumentChanges changes;
+    const Loaded loaded = loadedAt(target);
     f = KitFileSave::writeBin(*m_doc, m_hooks.page ? m_hooks.page() : KitSave::SavePage(), target, QString(), &changes);
     if (!f.ok()) {
         endFailedSave(f);
         return;
     }
+    noteReplaced(loaded);
     KitSave::applyChanges(*m_doc, changes);
+    if (m_hooks.documentSaved)
+        m_hooks.documentSaved();
 
     setProgress(100);
     hideProgress();
     const QString saved = QDir::fromNativeSeparators(target);
-    if (replacing && m_hooks.loadedBin && m_hooks.reloadBin && saved == m_hooks.loadedBin())
-        m_hooks.reloadBin(saved);
     DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "successfully saved."), savedText(replacing ? saved : target));
     enableControls(true);
 }
@@ -173,6 +178,7 @@ void KitSaveController::saveBin(const QString& target)
 void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& folder)
 {
     const auto ended = runEnd([this] { endRun(); });
+    const auto finished = runEnd([this] { endSave(); });  // before the run ends
     if (refusePlaying())
         return;
     if (m_hooks.showOriginalOrder)
@@ -212,7 +218,6 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
     openProgress(QCoreApplication::translate("MainWindow1", "File is being generated..."), -1);
     const double step = 100.0 / qMax(1, kits.size());
     int progress = 0;
-    QStringList replaced;
     ConversionQueue queue(m_converterSetup);
     for (const Planned& p : qAsConst(files)) {
         const int kitIndex = p.target.kit - 1;
@@ -225,14 +230,14 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
             return;
         }
         KitSave::DocumentChanges changes;
+        const Loaded loaded = loadedAt(p.target.path);
         f = KitFileSave::writeKitIni(*m_doc, kitIndex, p.target.path, QString(), &changes);
         if (!f.ok()) {
             endFailedSave(f);
             return;
         }
+        noteReplaced(loaded);
         KitSave::applyChanges(*m_doc, changes);
-        if (p.replacing)
-            replaced.append(QDir::fromNativeSeparators(p.target.path));
         progress += int(step);
         setProgress(progress);
     }
@@ -241,16 +246,6 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
     hideProgress();
     enableControls(true);
     DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "successfully saved."), savedText(folder));
-
-    // Replaced kit INI files that are loaded are read again.
-    const QStringList loaded = m_hooks.loadedKitInis ? m_hooks.loadedKitInis() : QStringList();
-    QStringList reload;
-    for (const QString& path : qAsConst(replaced)) {
-        if (loaded.contains(path))
-            reload.append(path);
-    }
-    if (!reload.isEmpty() && m_hooks.reloadKitInis)
-        m_hooks.reloadKitInis(reload);
 }
 
 // ---- global INI -------------------------------------------------------------------------------
@@ -268,13 +263,16 @@ void KitSaveController::saveGlobal()
                                                   QCoreApplication::translate("MainWindow1", "ini files(*.ini)"));
     if (m_globalPath.isEmpty())
         return;
+    const auto finished = runEnd([this] { endSave(); });
     KitSave::DocumentChanges changes;
+    const Loaded loaded = loadedAt(m_globalPath);
     const KitFileSave::Failure f =
         KitFileSave::writeGlobalIni(*m_doc, m_hooks.page ? m_hooks.page() : KitSave::SavePage(), m_globalPath, &changes);
     if (!f.ok()) {
         showFailure(f);
         return;
     }
+    noteReplaced(loaded);
     KitSave::applyChanges(*m_doc, changes);
     if (m_hooks.globalSaved)
         m_hooks.globalSaved(m_globalPath);
@@ -317,7 +315,10 @@ KitFileSave::Sources KitSaveController::sources(ConversionQueue* queue) const
     // A sound whose file is gone is reported as such, not as a conversion
     // failure.
     const std::function<void(const QString&)> missing = m_hooks.missingSound;
-    s.convert = [convert, missing](const QString& source, const QString& target) -> quint32 {
+    QStringList* converted = &m_converted;
+    s.convert = [convert, missing, converted](const QString& source, const QString& target) -> quint32 {
+        if (!converted->contains(target))
+            converted->append(target);  // removed when the save ends
         if (missing && !RegularFile::isRegular(source)) {
             missing(source);
             return 0;
@@ -348,8 +349,7 @@ bool KitSaveController::stoppedRun(const ConversionQueue& queue)
     if (!queue.wasStopped() && !BusyRun::stopped())
         return false;
     // The file that was there stays as it was; what the gathering had
-    // converted stays in the window's temporary folder, which goes with the
-    // window.
+    // converted goes when the save returns.
     hideProgress();
     enableControls(true);
     return true;
@@ -398,6 +398,68 @@ void KitSaveController::hideProgress()
     if (m_progress)
         m_progress->hide();
     BusyRun::processEvents();
+}
+
+KitSaveController::Loaded KitSaveController::loadedAt(const QString& target) const
+{
+    Loaded loaded;
+    const FileIdentity id = FileIdentity::of(target);
+    if (!id.isValid())
+        return loaded;  // a new file: nothing loaded is replaced
+    const QString bin = m_hooks.loadedBin ? m_hooks.loadedBin() : QString();
+    if (!bin.isEmpty() && FileIdentity::of(bin) == id)
+        loaded.bin = bin;
+    const QStringList inis = m_hooks.loadedKitInis ? m_hooks.loadedKitInis() : QStringList();
+    for (const QString& ini : inis) {
+        if (!ini.isEmpty() && FileIdentity::of(ini) == id)
+            loaded.kitInis.append(ini);
+    }
+    return loaded;
+}
+
+void KitSaveController::noteReplaced(const Loaded& loaded)
+{
+    if (!loaded.bin.isEmpty())
+        m_replaced.bin = loaded.bin;
+    for (const QString& ini : loaded.kitInis) {
+        if (!m_replaced.kitInis.contains(ini))
+            m_replaced.kitInis.append(ini);
+    }
+}
+
+void KitSaveController::endSave()
+{
+    removeConverted();
+    const Loaded replaced = m_replaced;
+    m_replaced = Loaded();
+    if (replaced.isEmpty())
+        return;
+    // The work held for the run goes first (it is for the document as it
+    // was); the re-read is held behind it, in order.
+    BusyRun::later(this, [this, replaced] {
+        if (!replaced.bin.isEmpty() && m_hooks.reloadBin)
+            m_hooks.reloadBin(replaced.bin);
+        if (!replaced.kitInis.isEmpty() && m_hooks.reloadKitInis)
+            m_hooks.reloadKitInis(replaced.kitInis);
+    });
+}
+
+void KitSaveController::removeConverted()
+{
+    // Only what this save's conversions wrote, and only inside the
+    // gathering folder: never a user's file.
+    const QStringList converted = m_converted;
+    m_converted.clear();
+    if (m_gatherFolder.isEmpty())
+        return;
+    const QString folder = QFileInfo(m_gatherFolder).absoluteFilePath();
+    for (const QString& file : converted) {
+        const QFileInfo info(file);
+        if (info.absolutePath() != folder || info.isSymLink() || !info.isFile())
+            continue;
+        if (!QFile::remove(file))
+            qWarning() << "The converted sound" << file << "could not be removed";
+    }
 }
 
 void KitSaveController::endRun()
