@@ -6,7 +6,10 @@
 // checks the 4 GiB limit and writes the files through model/kitfilesave,
 // with a progress window while a file is written and every message through
 // DialogService. A file that exists is replaced only by a complete new one,
-// written under a hidden temporary name beside it first.
+// written under a hidden temporary name beside it first. However a save
+// ends (done, failed, stopped), the sounds it converted leave the gathering
+// folder, and the loaded files it replaced (the same file, whatever path
+// or link led to it) are read again, after the work held for the save.
 //
 // The controller reaches the rest of the window through hooks, so that it
 // runs on bare widgets in the tests:
