@@ -73,6 +73,7 @@ class QProgressDialog;
 class QStandardItem;
 class QStandardItemModel;
 class Ui_MainWindow1;
+class UnsavedEdits;
 class WaveTreeView1;
 
 // Limits shared by every file that uses the window.
@@ -457,6 +458,9 @@ public:
     KitImportController* kitImport = nullptr;
     std::unique_ptr<KitImportPages> kitImportPages;
     void initKitImport();
+    // Edits since the last open or the last save of the whole document
+    // (a close outside USB device mode asks first when there are some).
+    UnsavedEdits* unsavedEdits = nullptr;
     // ==== end of opening kit files ====
 
     // ==== sound library: names, the sound group file, sound use in kits ====

@@ -9,6 +9,7 @@
 #include "model/kitedits.h"
 #include "model/kitnamerule.h"
 #include "model/kitnumber.h"
+#include "model/unsavededits.h"
 #include "ui_mainwindow1.h"
 
 #include <QCloseEvent>
@@ -240,15 +241,20 @@ void MainWindow1::closeEvent(QCloseEvent* event)
         }
         return;
     }
+    // The question of USB device mode; outside it (no module holds the
+    // edits) asked when edits since the last open or save would be lost.
+    const bool ask = !isUDiskFlag || (unsavedEdits && unsavedEdits->any());
+    if (ask) {
+        const int answer = DialogService::question(
+            this, tr("Confirm"), tr("Quit?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
+        if (answer != QMessageBox::Yes) {
+            event->ignore();
+            return;
+        }
+    }
     if (isUDiskFlag) {
         QCoreApplication::quit();
         event->accept();
-        return;
-    }
-    const int answer = DialogService::question(
-        this, tr("Confirm"), tr("Quit?"), QMessageBox::Yes | QMessageBox::No, QMessageBox::No);
-    if (answer != QMessageBox::Yes) {
-        event->ignore();
         return;
     }
     // Both programs leave the module its change and order lists.

@@ -290,6 +290,7 @@ void KitImportController::importBin(const QString& path)
     m_pages.showGlobal(load.global);
     m_pages.showKitChains();
     m_pages.refreshSoundNames();
+    emit binLoaded();
     emit loaded();
 }
 

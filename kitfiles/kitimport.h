@@ -81,6 +81,9 @@ public:
 signals:
     // The document was replaced or changed by an import.
     void loaded();
+    // The whole document was read from a BIN (emitted before loaded()); a
+    // kit INI or global INI load leaves the rest of the document as it was.
+    void binLoaded();
 
 private:
     void run(bool fromMenu);

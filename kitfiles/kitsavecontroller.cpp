@@ -7,11 +7,14 @@
 #include "sounds/conversionqueue.h"
 #include "sounds/conversionreport.h"
 #include "sounds/progresshold.h"
+#include "model/fileidentity.h"
 #include "model/regularfile.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QStandardPaths>
@@ -124,8 +127,10 @@ void KitSaveController::saveBin(const QString& target)
     const bool replacing = QFileInfo::exists(target);
 
     // Until the save returns the window is held as if the save blocked it
-    // (services/busyrun.h).
+    // (services/busyrun.h). Whatever its end, the save's own end comes
+    // first, while the run still holds the window.
     const BusyRun run;
+    const auto finished = qScopeGuard([this] { endSave(); });
     openProgress(QCoreApplication::translate("MainWindow1", "The file is being generated..."), 1);
     setProgress(5);
     ConversionQueue queue(m_converterSetup);
@@ -141,18 +146,20 @@ void KitSaveController::saveBin(const QString& target)
     }
 
     KitSave::DocumentChanges changes;
+    const Loaded loaded = loadedAt(target);
     f = KitFileSave::writeBin(*m_doc, m_hooks.page ? m_hooks.page() : KitSave::SavePage(), target, QString(), &changes);
     if (!f.ok()) {
         endFailedSave(f);
         return;
     }
+    noteReplaced(loaded);
     KitSave::applyChanges(*m_doc, changes);
+    if (m_hooks.documentSaved)
+        m_hooks.documentSaved();
 
     setProgress(100);
     hideProgress();
     const QString saved = QDir::fromNativeSeparators(target);
-    if (replacing && m_hooks.loadedBin && m_hooks.reloadBin && saved == m_hooks.loadedBin())
-        m_hooks.reloadBin(saved);
     DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "successfully saved."), savedText(replacing ? saved : target));
     enableControls(true);
 }
@@ -196,12 +203,13 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
     }
 
     // Until the save returns the window is held as if the save blocked it
-    // (services/busyrun.h).
+    // (services/busyrun.h). Whatever its end, the save's own end comes
+    // first, while the run still holds the window.
     const BusyRun run;
+    const auto finished = qScopeGuard([this] { endSave(); });
     openProgress(QCoreApplication::translate("MainWindow1", "File is being generated..."), -1);
     const double step = 100.0 / qMax(1, kits.size());
     int progress = 0;
-    QStringList replaced;
     ConversionQueue queue(m_converterSetup);
     for (int i = 0; i < files.size(); ++i) {
         const Planned& p = files.at(i);
@@ -218,14 +226,14 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
             return;
         }
         KitSave::DocumentChanges changes;
+        const Loaded loaded = loadedAt(p.target.path);
         f = KitFileSave::writeKitIni(*m_doc, kitIndex, p.target.path, QString(), &changes);
         if (!f.ok()) {
             endFailedSave(f);
             return;
         }
+        noteReplaced(loaded);
         KitSave::applyChanges(*m_doc, changes);
-        if (p.replacing)
-            replaced.append(QDir::fromNativeSeparators(p.target.path));
         progress += int(step);
         setProgress(progress);
     }
@@ -234,16 +242,6 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
     hideProgress();
     enableControls(true);
     DialogService::information(m_window, QCoreApplication::translate("MainWindow1", "successfully saved."), savedText(folder));
-
-    // Replaced kit INI files that are loaded are read again.
-    const QStringList loaded = m_hooks.loadedKitInis ? m_hooks.loadedKitInis() : QStringList();
-    QStringList reload;
-    for (const QString& path : qAsConst(replaced)) {
-        if (loaded.contains(path))
-            reload.append(path);
-    }
-    if (!reload.isEmpty() && m_hooks.reloadKitInis)
-        m_hooks.reloadKitInis(reload);
 }
 
 // ---- global INI -------------------------------------------------------------------------------
@@ -261,13 +259,16 @@ void KitSaveController::saveGlobal()
                                                   QCoreApplication::translate("MainWindow1", "ini files(*.ini)"));
     if (m_globalPath.isEmpty())
         return;
+    const auto finished = qScopeGuard([this] { endSave(); });
     KitSave::DocumentChanges changes;
+    const Loaded loaded = loadedAt(m_globalPath);
     const KitFileSave::Failure f =
         KitFileSave::writeGlobalIni(*m_doc, m_hooks.page ? m_hooks.page() : KitSave::SavePage(), m_globalPath, &changes);
     if (!f.ok()) {
         showFailure(f);
         return;
     }
+    noteReplaced(loaded);
     KitSave::applyChanges(*m_doc, changes);
     if (m_hooks.globalSaved)
         m_hooks.globalSaved(m_globalPath);
@@ -310,7 +311,9 @@ KitFileSave::Sources KitSaveController::sources(ConversionQueue* queue) const
     // A sound whose file is gone is reported as such, not as a conversion
     // failure.
     const std::function<void(const QString&)> missing = m_hooks.missingSound;
-    s.convert = [convert, missing](const QString& source, const QString& target) -> quint32 {
+    QSet<QString>* converted = &m_converted;
+    s.convert = [convert, missing, converted](const QString& source, const QString& target) -> quint32 {
+        converted->insert(target);  // removed when the save ends
         if (missing && !RegularFile::isRegular(source)) {
             missing(source);
             return 0;
@@ -341,8 +344,8 @@ bool KitSaveController::stoppedRun(const ConversionQueue& queue, const QStringLi
     if (!queue.wasStopped() && !BusyRun::stopped())
         return false;
     // The files that were there stay as they were; what the gathering had
-    // converted stays in the window's temporary folder, which goes with the
-    // window. No message box: the program is ending.
+    // converted goes when the save returns. No message box: the program is
+    // ending.
     QStringList names;
     for (const QString& path : unwritten)
         names.append(QDir::toNativeSeparators(path));
@@ -392,6 +395,68 @@ void KitSaveController::hideProgress()
     if (m_progress)
         m_progress->hide();
     BusyRun::processEvents();
+}
+
+KitSaveController::Loaded KitSaveController::loadedAt(const QString& target) const
+{
+    Loaded loaded;
+    const FileIdentity id = FileIdentity::of(target);
+    if (!id.isValid())
+        return loaded;  // a new file: nothing loaded is replaced
+    const QString bin = m_hooks.loadedBin ? m_hooks.loadedBin() : QString();
+    if (!bin.isEmpty() && FileIdentity::of(bin) == id)
+        loaded.bin = bin;
+    const QStringList inis = m_hooks.loadedKitInis ? m_hooks.loadedKitInis() : QStringList();
+    for (const QString& ini : inis) {
+        if (!ini.isEmpty() && FileIdentity::of(ini) == id)
+            loaded.kitInis.append(ini);
+    }
+    return loaded;
+}
+
+void KitSaveController::noteReplaced(const Loaded& loaded)
+{
+    if (!loaded.bin.isEmpty())
+        m_replaced.bin = loaded.bin;
+    for (const QString& ini : loaded.kitInis) {
+        if (!m_replaced.kitInis.contains(ini))
+            m_replaced.kitInis.append(ini);
+    }
+}
+
+void KitSaveController::endSave()
+{
+    removeConverted();
+    const Loaded replaced = m_replaced;
+    m_replaced = Loaded();
+    if (replaced.isEmpty())
+        return;
+    // The work held for the run goes first (it is for the document as it
+    // was); the re-read is held behind it, in order.
+    BusyRun::later(this, [this, replaced] {
+        if (!replaced.bin.isEmpty() && m_hooks.reloadBin)
+            m_hooks.reloadBin(replaced.bin);
+        if (!replaced.kitInis.isEmpty() && m_hooks.reloadKitInis)
+            m_hooks.reloadKitInis(replaced.kitInis);
+    });
+}
+
+void KitSaveController::removeConverted()
+{
+    // Only what this save's conversions wrote, and only inside the
+    // gathering folder: never a user's file.
+    const QSet<QString> converted = m_converted;
+    m_converted.clear();
+    if (m_gatherFolder.isEmpty())
+        return;
+    const QString folder = QFileInfo(m_gatherFolder).absoluteFilePath();
+    for (const QString& file : converted) {
+        const QFileInfo info(file);
+        if (info.absolutePath() != folder || info.isSymLink() || !info.isFile())
+            continue;
+        if (!QFile::remove(file))
+            qWarning() << "The converted sound" << file << "could not be removed";
+    }
 }
 
 bool KitSaveController::showFailure(const KitFileSave::Failure& failure)

@@ -6,7 +6,10 @@
 // checks the 4 GiB limit and writes the files through model/kitfilesave,
 // with a progress window while a file is written and every message through
 // DialogService. A file that exists is replaced only by a complete new one,
-// written under a hidden temporary name beside it first.
+// written under a hidden temporary name beside it first. However a save
+// ends (done, failed, stopped), the sounds it converted leave the gathering
+// folder, and the loaded files it replaced (the same file, whatever path
+// or link led to it) are read again, after the work held for the save.
 //
 // The controller reaches the rest of the window through hooks, so that it
 // runs on bare widgets in the tests:
@@ -24,6 +27,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -61,9 +65,12 @@ public:
         // The loaded BIN and kit INI files, '/' separators.
         std::function<QString()> loadedBin;
         std::function<QStringList()> loadedKitInis;
-        // The re-load of replaced files that are loaded.
+        // The re-load of replaced files that are loaded, under the paths
+        // the two hooks above gave.
         std::function<void(const QString& path)> reloadBin;
         std::function<void(const QStringList& paths)> reloadKitInis;
+        // The whole document was written (a BIN): no edit is left unsaved.
+        std::function<void()> documentSaved;
         // The converter of audio files, one at a time when asked (the
         // program's own, several at once, when unset).
         KitFileSave::Converter convert;
@@ -134,6 +141,24 @@ private:
     void endFailedSave(const KitFileSave::Failure& failure, const QString& gatherMessage = QString());
     KitFileSave::Sources sources(ConversionQueue* queue) const;
 
+    // The loaded files that `target` is, judged by file identity (a link
+    // to a loaded file is that file). Asked before a save replaces it: the
+    // replacement is a new file.
+    struct Loaded {
+        QString bin;
+        QStringList kitInis;
+        bool isEmpty() const { return bin.isEmpty() && kitInis.isEmpty(); }
+    };
+    Loaded loadedAt(const QString& target) const;
+    // The save has replaced `loaded`: read again when the save ends.
+    void noteReplaced(const Loaded& loaded);
+    // Every end of a save (done, failed, stopped): its converted sounds
+    // leave the gathering folder, and the loaded files it replaced are read
+    // again once the work held for the save (module results, computed for
+    // the document as it was) has been done.
+    void endSave();
+    void removeConverted();
+
     KitDocument* m_doc;
     QWidget* m_window;
     Hooks m_hooks;
@@ -144,6 +169,10 @@ private:
     bool m_parallel = true;
     QString m_globalPath;
     QPointer<QProgressDialog> m_progress;
+    // The loaded files the running save has replaced.
+    Loaded m_replaced;
+    // The files the running save's conversions wrote into the gathering folder.
+    mutable QSet<QString> m_converted;
     bool m_isSaveClose = false;
     bool m_enabled = true;
 };

@@ -13,6 +13,7 @@
 #include "kitfiles/kitimport.h"
 #include "model/kitsave.h"
 #include "model/soundlistorder.h"
+#include "model/unsavededits.h"
 #include "sounds/previewcontroller.h"
 #include "platform/memorymapfile.h"
 #include "services/busyrun.h"
@@ -163,6 +164,10 @@ void MainWindow1::initKitImport()
     // A playing preview is stopped (and the import refused) first.
     kitImport->setPreview(preview);
     connect(this, &MainWindow1::sendLoadSave, this, &MainWindow1::recvLoadSave);
+    // Every change of the document is an edit until a load or a save of
+    // the whole document (a BIN).
+    unsavedEdits = new UnsavedEdits(doc, this);
+    connect(kitImport, &KitImportController::binLoaded, unsavedEdits, &UnsavedEdits::clear);
 }
 
 void MainWindow1::on_btnLoadFile_clicked()
@@ -369,6 +374,10 @@ void MainWindow1::initKitSave()
     h.loadedKitInis = [this] { return loadedKitIniPaths(); };
     h.reloadBin = [this](const QString& path) { reloadSavedBin(path); };
     h.reloadKitInis = [this](const QStringList& paths) { reloadSavedKitInis(paths); };
+    h.documentSaved = [this] {
+        if (unsavedEdits)
+            unsavedEdits->clear();
+    };
     h.globalSaved = [this](const QString& path) {
         if (path.isEmpty()) {
             ui->globalLineEdit->clear();

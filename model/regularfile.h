@@ -21,13 +21,16 @@ bool isRegular(const QString& path);
 // regular file that the new one replaces. Never opens it.
 bool mayReplace(const QString& path);
 
-// The file a chain of symbolic links at `path` ends at: each link's target
-// in turn (a relative one taken from the link's own folder) until an entry
+// The file a chain of symbolic links at `path` ends at, as the system
+// resolves it: each link's target in turn, a relative one taken from the
+// folder the link really sits in (a linked folder's `..` is that of the
+// folder it leads to, never folded away by the path text), until an entry
 // that is no link, or none (a dangling last link: the path a new file is
-// made at). `path` itself when it is no link. Links that lead round in a
-// circle (or more of them than the system follows) set *loop and give
-// `path` back.
-QString followLinks(const QString& path, bool* loop);
+// made at). The result is the physical path of that entry (no link left in
+// its folder part). `path` itself when it is no link. A chain the system
+// would not follow (a loop, or more links than it follows) gives `path`
+// back and sets *failure to the system's reason; it is cleared otherwise.
+QString followLinks(const QString& path, QString* failure);
 
 // Opens `file` (its name set) read-only, plus `extra` (Unbuffered, Text),
 // when it names a regular file; false, with the file closed, for anything

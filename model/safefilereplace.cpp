@@ -42,6 +42,20 @@ qint64 currentProcess()
     return QCoreApplication::applicationPid();
 }
 
+// The folder the target is in, where its temporary is made. On POSIX
+// systems it is taken from the path as it stands, never cleaned by its text:
+// a ".." after a linked folder is the system's to resolve.
+QString folderOf(const QString& target)
+{
+#ifdef Q_OS_WIN
+    return QFileInfo(target).absolutePath();
+#else
+    const QString path = QFileInfo(target).isAbsolute() ? target : QDir::currentPath() + QLatin1Char('/') + target;
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
+#endif
+}
+
 // The folders whose stale temporaries were looked for in this run (for the
 // writers that look once per folder).
 QMutex cleanedMutex;
@@ -212,11 +226,12 @@ SafeFileReplace::SafeFileReplace(const QString& target, const QString& asidePath
     : m_target(target), m_aside(asidePath)
 {
     // A link (or a chain of links) stays as it is: the file at its end is
-    // replaced, beside itself, exactly as a plain target.
-    bool loop = false;
-    const QString end = RegularFile::followLinks(target, &loop);
-    if (loop)
-        m_linkLoop = true;
+    // replaced, beside itself (in the folder it really is in), exactly as a
+    // plain target.
+    QString failure;
+    const QString end = RegularFile::followLinks(target, &failure);
+    if (!failure.isEmpty())
+        m_linkFailure = failure;
     else
         m_target = end;
 }
@@ -231,10 +246,9 @@ bool SafeFileReplace::open()
 {
     if (m_opened)
         return m_file.isOpen();
-    const QFileInfo target(m_target);
-    if (m_linkLoop) {
-        setFailure(Step::OpenAside,
-                   QCoreApplication::translate("MainWindow1", "The file's links lead round in a circle."));
+    if (!m_linkFailure.isEmpty()) {
+        // The system's reason (a loop, a chain longer than it follows).
+        setFailure(Step::OpenAside, m_linkFailure);
         return false;
     }
     // Only a regular file is replaced: a folder, FIFO or device at the
@@ -243,7 +257,7 @@ bool SafeFileReplace::open()
         setFailure(Step::OpenAside, QCoreApplication::translate("MainWindow1", "It is not a regular file."));
         return false;
     }
-    const QString folder = target.absolutePath();
+    const QString folder = folderOf(m_target);
     bool look = true;
     if (m_cleanOnce) {
         QMutexLocker lock(&cleanedMutex);
@@ -309,7 +323,7 @@ bool SafeFileReplace::commit()
     }
     m_committed = true;
     if (m_sync)
-        syncFolder(QFileInfo(m_target).absolutePath());
+        syncFolder(folderOf(m_target));
     return true;
 }
 

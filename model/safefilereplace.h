@@ -40,7 +40,8 @@ public:
     // temporary name there (the usual way). A target that is a symbolic link
     // (or a chain of them) stays one: the file at the chain's end is
     // replaced, beside itself (a new file there when the last link dangles).
-    // Links that lead round in a circle fail open().
+    // A chain the system would not follow (a loop, too many links) fails
+    // open() with the system's reason.
     explicit SafeFileReplace(const QString& target, const QString& asidePath = QString());
     // Removes the aside file unless it was committed.
     ~SafeFileReplace();
@@ -122,5 +123,5 @@ private:
     bool m_committed = false;
     bool m_sync = true;
     bool m_cleanOnce = false;
-    bool m_linkLoop = false;
+    QString m_linkFailure;  // the system's reason a chain of links was not followed
 };

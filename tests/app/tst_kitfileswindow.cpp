@@ -5,8 +5,10 @@
 #include "apptests.h"
 
 #include "app/mainwindow1.h"
+#include "kitfiles/kitsavecontroller.h"
 #include "kitfiles/selectkitno.h"
 #include "model/filekindscope.h"
+#include "model/unsavededits.h"
 #include "model/kitfilewriter.h"
 #include "tests/model/documentfixture.h"
 #include "tests/model/fixtures.h"
@@ -21,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <QFileInfo>
 
 #ifndef Q_OS_WIN
 #include <unistd.h>
@@ -75,6 +79,7 @@ private slots:
     void moduleKitRefused_data();
     void moduleKitRefused();
     void importThroughTheButton();
+    void reloadAfterReplacingTheLoadedBin_data();
     void reloadAfterReplacingTheLoadedBin();
 };
 
@@ -409,17 +414,49 @@ void TestKitFilesWindow::importThroughTheButton()
     QCOMPARE(w->ui->version->text(), QString("kept"));
 }
 
-// Saving over the loaded BIN replaces it by a complete new file and reads it
-// again before the success message: the registry describes the new file.
+// Saving over the loaded BIN (by its path, or through a link to it)
+// replaces it by a complete new file and reads it again once the save has
+// ended: the registry describes the new file, so a second save (to a new
+// file) takes the sounds from it without a word and writes the same bytes.
+void TestKitFilesWindow::reloadAfterReplacingTheLoadedBin_data()
+{
+    QTest::addColumn<bool>("throughLink");
+    QTest::newRow("by its own path") << false;
+#ifndef Q_OS_WIN
+    QTest::newRow("through a link to it") << true;
+#endif
+}
+
 void TestKitFilesWindow::reloadAfterReplacingTheLoadedBin()
 {
+    QFETCH(bool, throughLink);
     const QVector<Fixtures::FixtureSound> sounds = Fixtures::binSounds(3, 16);
     QByteArray bin = Fixtures::binFile(sounds);
     const Fixtures::BinLayout layout = Fixtures::binLayout(sounds);
     for (int i = 0; i < sounds.size(); ++i)
         bin.replace(int(Fixtures::getU32(bin, int(layout.soun) + 12 + 40 * i + 32)), 4, "RIFF");
-    const QString file = path("window_reload.bin");
-    QVERIFY(writeFile(file, bin));
+    const QString stem = throughLink ? QStringLiteral("window_linked") : QStringLiteral("window_reload");
+    const QString file = path(stem + ".bin");
+    // The file as the editor writes it (the fixture's filler bytes, which
+    // a save writes in its own form, settle first).
+    QVERIFY(writeFile(path(stem + "_fixture.bin"), bin));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answers << QMessageBox::Yes;
+        dialogs.fileAnswers << QStringList{path(stem + "_fixture.bin")};
+        w->ui->btnLoadFile->click();
+        dialogs.fileAnswers << QStringList{file};
+        QVERIFY(QMetaObject::invokeMethod(w, "on_actionExport_All_triggered"));
+        QCOMPARE(dialogs.messages.last().title, QString("successfully saved."));
+        QVERIFY(QFile::remove(path(stem + "_fixture.bin")));
+    }
+    QString target = file;
+#ifndef Q_OS_WIN
+    if (throughLink) {
+        target = path("link_to_" + stem + ".bin");
+        QCOMPARE(::symlink(QFile::encodeName(stem + ".bin").constData(), QFile::encodeName(target).constData()), 0);
+    }
+#endif
     {
         ScriptedDialogs dialogs;
         dialogs.answers << QMessageBox::Yes;
@@ -429,20 +466,61 @@ void TestKitFilesWindow::reloadAfterReplacingTheLoadedBin()
     QCOMPARE(w->rvkdFile.size(), 1);
     QCOMPARE(w->rvkdFile.at(0).file, file);
     QCOMPARE(w->clickList.size(), 5);
+    QCOMPARE(w->waveLoadKitAttrList.size(), 3);
     w->kitAttrList[0].kit_name = QStringLiteral("Saved");
+    // A new sound (an audio file, converted by a stand-in converter) on a
+    // pad of kit 2: the saved file is laid out anew.
+    const QString added = path("added_" + stem + ".wav");
+    QVERIFY(writeFile(added, QByteArray(1000, 'a')));
+    KitModel::SOUND_INDEX row;
+    w->str2CharArray(QStringLiteral("Added"), row.wave_name, sizeof row.wave_name);
+    row.file = added;
+    w->waveLoadKitAttrList.append(row);
+    w->kitAttrList[1].kpadChunk[0].soundFile0 = added;
+    w->kitAttrList[1].kpadChunk[0].soundName0 = QStringLiteral("Added");
+    const KitFileSave::Converter converter = w->kitSave->hooks().convert;
+    w->kitSave->hooks().convert = [](const QString& source, const QString& target) -> quint32 {
+        const QByteArray data = QByteArray("RIFF") + QByteArray(40, '\0') + fileBytes(source);
+        return writeFile(target, data) ? quint32(data.size()) : 0;
+    };
     const quint64 before = w->rvkdFile.at(0).fileTotalLength;
+    QVERIFY(!w->unsavedEdits->any());  // a BIN was loaded
+    w->doc->notifyKitChanged(0);
+    QVERIFY(w->unsavedEdits->any());
 
-    ScriptedDialogs dialogs;
-    dialogs.fileAnswers << QStringList{file};
-    QVERIFY(QMetaObject::invokeMethod(w, "on_actionExport_All_triggered"));
-    QVERIFY2(!dialogs.messages.isEmpty(), "no message");
-    QCOMPARE(dialogs.messages.last().title, QString("successfully saved."));
-    QCOMPARE(QDir(dir.path()).entryList({"window_reload*"}), QStringList({"window_reload.bin"}));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.fileAnswers << QStringList{target};
+        QVERIFY(QMetaObject::invokeMethod(w, "on_actionExport_All_triggered"));
+        QCOMPARE(dialogs.shown().size(), 1);
+        QCOMPARE(dialogs.messages.last().title, QString("successfully saved."));
+        QCoreApplication::processEvents();  // the re-read, once the save has ended
+        QCOMPARE(dialogs.shown().size(), 1);
+    }
+    QVERIFY(!w->unsavedEdits->any());  // the whole document was saved
+    QCOMPARE(QDir(dir.path()).entryList({stem + "*"}), QStringList({stem + ".bin"}));
+    QCOMPARE(QFileInfo(target).isSymLink(), throughLink);
     const QByteArray saved = fileBytes(file);
     QCOMPARE(w->rvkdFile.size(), 1);
+    QCOMPARE(w->rvkdFile.at(0).file, file);
     QCOMPARE(w->rvkdFile.at(0).fileTotalLength, quint64(saved.size()));
     QVERIFY(before > 0);
     QCOMPARE(w->kitAttrList.at(0).kit_name, QString("Saved"));
-    QCOMPARE(w->waveLoadKitAttrList.size(), 3);
+    QCOMPARE(w->waveLoadKitAttrList.size(), 4);
     QVERIFY(saved.contains("Saved"));
+    QVERIFY(saved.contains(QByteArray(1000, 'a')));
+
+    // The next save, to a new file: no failure, the same file.
+    const QString again = path(stem + "_again.bin");
+    {
+        ScriptedDialogs dialogs;
+        dialogs.fileAnswers << QStringList{again};
+        QVERIFY(QMetaObject::invokeMethod(w, "on_actionExport_All_triggered"));
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs.shown(),
+                 QStringList({"successfully saved.|The file has been generated:\r\nFile location:\r\n" + again}));
+    }
+    QCOMPARE(digest(fileBytes(again)), digest(saved));
+    QFile::remove(again);
+    w->kitSave->hooks().convert = converter;
 }

@@ -836,7 +836,50 @@ private slots:
         const int rc = QApplication::exec();
         QVERIFY2(!timedOut, "the event loop did not end");
         QCOMPARE(rc, 0);
-        QVERIFY(dialogs->messages.isEmpty());  // offline: no question
+        QVERIFY(dialogs->messages.isEmpty());  // offline, no edits: no question
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!window);
+    }
+
+    // Outside USB device mode, with an edit not saved: the question of USB
+    // device mode; No keeps the window and the edit, Yes quits.
+    void closeOfflineWithEditsAsksFirst()
+    {
+        QPointer<MainWindow1> window = w;
+        w = nullptr;
+        QVERIFY(window->isUDiskFlag);
+        window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(window));
+        window->ui->kitNameLineEdit->setText(QStringLiteral("Edited"));
+        emit window->ui->kitNameLineEdit->editingFinished();
+        QCOMPARE(window->kitAttrList.at(0).kit_name, QStringLiteral("Edited"));
+
+        dialogs->answers << QMessageBox::No;
+        QVERIFY(!window->close());
+        QVERIFY(window->isVisible());
+        QCOMPARE(dialogs->messages.size(), 1);
+        const DialogService::Message& m = dialogs->messages[0];
+        QCOMPARE(m.icon, DialogService::Icon::Question);
+        QCOMPARE(m.title, QStringLiteral("Confirm"));
+        QCOMPARE(m.text, QStringLiteral("Quit?"));
+        QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+        QCOMPARE(m.defaultButton, QMessageBox::No);
+        QCOMPARE(window->kitAttrList.at(0).kit_name, QStringLiteral("Edited"));
+        QCOMPARE(window->ui->kitNameLineEdit->text(), QStringLiteral("Edited"));
+
+        dialogs->answers << QMessageBox::Yes;
+        QTimer::singleShot(0, window, [window]() { window->close(); });
+        bool timedOut = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, [&timedOut]() {
+            timedOut = true;
+            QCoreApplication::exit(99);
+        });
+        watchdog.start(10000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!timedOut);
+        QCOMPARE(dialogs->messages.size(), 2);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!window);
     }

@@ -6,6 +6,7 @@
 #include "model/kitdefaults.h"
 #include "model/kitfileregistry.h"
 #include "model/saverules.h"
+#include "services/busyrun.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #ifdef Q_OS_UNIX
 #include <csignal>
 #include <sys/resource.h>
+#include <unistd.h>
 #endif
 
 using KitModel::SOUND_LIST_INFO;
@@ -81,6 +83,9 @@ private slots:
     void missingTargetAndGatherFailure();
     void kitInisOfTwoKitsWithOneName();
     void kitIniOverwriteQuestion();
+    void replacedKitInisReadAgainOnEveryEnd_data();
+    void replacedKitInisReadAgainOnEveryEnd();
+    void heldWorkBeforeTheReRead();
     void fullFileSystemShowsTheFailure();
     void failedKitIniSave_data();
     void failedKitIniSave();
@@ -195,6 +200,7 @@ void TestKitSaveController::exportSoundLibraryWritesTheBin()
              QStringList({"successfully saved.|The file has been generated:\r\nFile location:\r\n" + target}));
     QCOMPARE(enabledStates, QVector<bool>({false, true}));
     QCOMPARE(conversions, 7);
+    QVERIFY(files(path("gather")).isEmpty());  // the conversions went with the save
     const QByteArray bin = fileBytes(target);
     QCOMPARE(bin.mid(8, 4), QByteArray("INDE"));
     QCOMPARE(quint64(bin.size()), KitSave::binFixedSize(7) + 7 * 44 + QByteArray("audio c1.wav").size() * 5
@@ -223,35 +229,52 @@ void TestKitSaveController::overExistingBinOnlyTheNewFileRemains()
     QCOMPARE(doc->kitIndexList, chosen);
 }
 
+// kits.bin (there or not), other.bin, and link.bin -> kits.bin. The loaded
+// BIN is read again, under its own path, when the save replaced that file,
+// judged by the file and not by the path text.
 void TestKitSaveController::reloadOnlyTheLoadedBin_data()
 {
     QTest::addColumn<bool>("exists");
+    QTest::addColumn<QString>("target");
     QTest::addColumn<QString>("loaded");
     QTest::addColumn<bool>("reload");
-    QTest::newRow("replaces the loaded BIN") << true << "kits.bin" << true;
-    QTest::newRow("new file with the loaded name") << false << "kits.bin" << false;
-    QTest::newRow("another BIN is loaded") << true << "other.bin" << false;
-    QTest::newRow("letter case differs") << true << "KITS.bin" << false;
+    QTest::newRow("replaces the loaded BIN") << true << "kits.bin" << "kits.bin" << true;
+    QTest::newRow("new file with the loaded name") << false << "kits.bin" << "kits.bin" << false;
+    QTest::newRow("another BIN is loaded") << true << "kits.bin" << "other.bin" << false;
+    QTest::newRow("letter case differs") << true << "kits.bin" << "KITS.bin" << false;
+#ifdef Q_OS_UNIX
+    QTest::newRow("saved through a link to the loaded BIN") << true << "link.bin" << "kits.bin" << true;
+    QTest::newRow("the loaded BIN is a link to the target") << true << "kits.bin" << "link.bin" << true;
+#endif
 }
 
 void TestKitSaveController::reloadOnlyTheLoadedBin()
 {
     QFETCH(bool, exists);
+    QFETCH(QString, target);
     QFETCH(QString, loaded);
     QFETCH(bool, reload);
     ScriptedDialogs dialogs;
-    const QString target = path("kits.bin");
     if (exists)
-        QVERIFY(writeFile(target, "old"));
+        QVERIFY(writeFile(path("kits.bin"), "old"));
+    QVERIFY(writeFile(path("other.bin"), "other"));
+#ifdef Q_OS_UNIX
+    QCOMPARE(::symlink("kits.bin", QFile::encodeName(path("link.bin")).constData()), 0);
+#endif
     loadedBin = path(loaded);
-    // The re-load runs before the success message.
+    // The re-load runs once the save has ended, after its success message.
     save->hooks().reloadBin = [&](const QString& p) {
         reloaded << p;
-        QVERIFY(dialogs.messages.isEmpty());
+        QVERIFY(!BusyRun::active());
+        QCOMPARE(dialogs.messages.size(), 1);
     };
-    dialogs.fileAnswers << QStringList{target};
+    dialogs.fileAnswers << QStringList{path(target)};
     save->save(true);
-    QCOMPARE(reloaded, reload ? QStringList{target} : QStringList());
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].title, QString("successfully saved."));
+    QCoreApplication::processEvents();
+    QCOMPARE(reloaded, reload ? QStringList{path(loaded)} : QStringList());
+    QCOMPARE(fileBytes(path("kits.bin")).mid(8, 4), QByteArray("INDE"));
 }
 
 void TestKitSaveController::metronomeGuard()
@@ -370,7 +393,96 @@ void TestKitSaveController::kitIniOverwriteQuestion()
     QCOMPARE(fileBytes(out.filePath("Two.INI")), QByteArray("old"));  // answered No: skipped
     QVERIFY(fileBytes(out.filePath("Three.INI")).size() > 2000);
     QCOMPARE(files(folder), QStringList({"One.INI", "Three.INI", "Two.INI"}));
+    QVERIFY(reloaded.isEmpty());  // not inside the save
+    QCoreApplication::processEvents();
     QCOMPARE(reloaded, loadedInis);
+}
+
+// Two loaded kit INI files, both replaced in turn; the save ends after the
+// first (its second kit's sound fails, or the save is stopped there): the
+// first is read again all the same, the second stays as it was. The
+// conversions the save made leave the gathering folder, a file of the
+// user's there stays.
+void TestKitSaveController::replacedKitInisReadAgainOnEveryEnd_data()
+{
+    QTest::addColumn<bool>("stopped");
+    QTest::addColumn<QStringList>("shown");
+    QTest::newRow("failed") << false
+                            << QStringList({"Warning|The file already exists. Do you confirm to overwrite it?",
+                                            "Warning|The file already exists. Do you confirm to overwrite it?",
+                                            "Error|Obtain sound file error."});
+    QTest::newRow("stopped") << true
+                             << QStringList({"Warning|The file already exists. Do you confirm to overwrite it?",
+                                             "Warning|The file already exists. Do you confirm to overwrite it?"});
+}
+
+void TestKitSaveController::replacedKitInisReadAgainOnEveryEnd()
+{
+    QFETCH(bool, stopped);
+    QFETCH(QStringList, shown);
+    ScriptedDialogs dialogs;
+    chosen = QVector<int>(100, 1);
+    chosen[0] = chosen[1] = 0;
+    doc->kitAttrList[0].kit_name = QStringLiteral("One");
+    doc->kitAttrList[1].kit_name = QStringLiteral("Two");
+    doc->kitAttrList[1].kpadChunk[0].soundFile0 = path("second.wav");
+    doc->kitAttrList[1].kpadChunk[0].soundName0 = QStringLiteral("Second");
+    if (stopped)
+        QVERIFY(writeFile(path("second.wav"), "audio second"));
+    const QString folder = path("out");
+    QDir().mkpath(folder);
+    const QDir out(folder);
+    for (const char* name : {"One.INI", "Two.INI"})
+        QVERIFY(writeFile(out.filePath(name), "old"));
+    QVERIFY(writeFile(QDir(path("gather")).filePath("mine.wav"), "the user's"));
+    loadedInis = QStringList{out.filePath("One.INI"), out.filePath("Two.INI")};
+    const KitFileSave::Converter convert = save->hooks().convert;
+    save->hooks().convert = [&](const QString& source, const QString& target) -> quint32 {
+        if (source == path("second.wav") && stopped) {
+            BusyRun::stop();  // a quit while the second kit gathers
+            return 0;
+        }
+        return convert(source, target);
+    };
+    dialogs.fileAnswers << QStringList{folder};
+    dialogs.answers << QMessageBox::Yes << QMessageBox::Yes;
+    save->save(false);
+
+    QStringList seen;
+    for (const DialogService::Message& m : qAsConst(dialogs.messages))
+        seen << m.title + QLatin1Char('|') + m.text.section(QStringLiteral("\r\n"), 0, 0);
+    QCOMPARE(seen, shown);
+    QVERIFY(fileBytes(out.filePath("One.INI")).size() > 2000);
+    QCOMPARE(fileBytes(out.filePath("Two.INI")), QByteArray("old"));
+    QCOMPARE(files(path("gather")), QStringList({"mine.wav"}));
+    QVERIFY(!BusyRun::active());
+    QCoreApplication::processEvents();
+    QCOMPARE(reloaded, QStringList({out.filePath("One.INI")}));
+}
+
+// Work held for the save (module results that arrived while it ran, for
+// the document as it was) is done before the save's re-read of the loaded
+// file replaces the document.
+void TestKitSaveController::heldWorkBeforeTheReRead()
+{
+    ScriptedDialogs dialogs;
+    QStringList order;
+    QVERIFY(writeFile(path("kits.bin"), "old"));
+    loadedBin = path("kits.bin");
+    save->hooks().reloadBin = [&](const QString&) { order << "re-read"; };
+    const KitFileSave::Converter convert = save->hooks().convert;
+    save->hooks().convert = [&](const QString& source, const QString& target) -> quint32 {
+        if (source == path("kick.mp3"))
+            BusyRun::later(window.get(), [&] { order << "held"; });
+        return convert(source, target);
+    };
+    dialogs.fileAnswers << QStringList{path("kits.bin")};
+    save->save(true);
+    QCOMPARE(dialogs.messages.size(), 1);
+    QCOMPARE(dialogs.messages[0].title, QString("successfully saved."));
+    QVERIFY(order.isEmpty());
+    QCoreApplication::processEvents();
+    QCOMPARE(order, QStringList({"held", "re-read"}));
 }
 
 void TestKitSaveController::fullFileSystemShowsTheFailure()
@@ -438,6 +550,7 @@ void TestKitSaveController::failedKitIniSave()
     shown.replaceInStrings(QStringLiteral("<dir>"), QDir::toNativeSeparators(dir->path()));
     QCOMPARE(dialogs.shown(), shown);
     QVERIFY(files(path("out")).isEmpty());
+    QVERIFY(files(path("gather")).isEmpty());
     QVERIFY(save->progressDialog() && !save->progressDialog()->isVisible());
     QCOMPARE(enabledStates, QVector<bool>({false, true}));
 }
@@ -618,7 +731,10 @@ void TestKitSaveController::conversionsAtOnceAsOneAtATime()
     const bool saved = firstShown.startsWith(QLatin1String("successfully"));
     QCOMPARE(many.targetFolder, saved ? QStringList{"kits.bin"} : QStringList());
     QVERIFY(saved ? many.file.mid(8, 4) == "INDE" : many.file.isEmpty());
-    // The converter's temporary files are gone, after success and failure.
+    // The converter's temporary files and the converted sounds are gone,
+    // after success and failure.
+    QVERIFY(many.gathered.isEmpty());
+    QVERIFY(one.gathered.isEmpty());
     QCOMPARE(many.temporary, QStringList());
     QCOMPARE(one.temporary, QStringList());
     QCOMPARE(enabledStates.last(), true);

@@ -1,6 +1,7 @@
 // The kit document: start values, swap and assignment of every area, and
 // references bound to the live document across a swap.
 #include "model/kitdocument.h"
+#include "model/unsavededits.h"
 
 #include <QSignalSpy>
 #include <QTest>
@@ -15,6 +16,8 @@ private slots:
     void referencesStayBoundAcrossSwap();
     void assignCopiesAndLeavesSourceAlone();
     void notifyAllChangedEmitsEveryAreaSignal();
+    void everyChangeIsAnUnsavedEdit_data();
+    void everyChangeIsAnUnsavedEdit();
 };
 
 namespace {
@@ -154,6 +157,40 @@ void TestKitDocument::notifyAllChangedEmitsEveryAreaSignal()
     doc.notifyKitChanged(42);
     QCOMPARE(kit.count(), 1);
     QCOMPARE(kit.first().first().toInt(), 42);
+}
+
+void TestKitDocument::everyChangeIsAnUnsavedEdit_data()
+{
+    QTest::addColumn<int>("area");
+    QTest::newRow("one kit") << 0;
+    QTest::newRow("the kit list") << 1;
+    QTest::newRow("kit chains") << 2;
+    QTest::newRow("global settings") << 3;
+    QTest::newRow("sounds") << 4;
+    QTest::newRow("metronome sounds") << 5;
+    QTest::newRow("sound order") << 6;
+}
+
+void TestKitDocument::everyChangeIsAnUnsavedEdit()
+{
+    QFETCH(int, area);
+    KitDocument doc;
+    UnsavedEdits edits(&doc);
+    QVERIFY(!edits.any());
+    switch (area) {
+    case 0: doc.notifyKitChanged(7); break;
+    case 1: doc.notifyKitsReset(); break;
+    case 2: doc.notifyKitChainsChanged(); break;
+    case 3: doc.notifyGlobalChanged(); break;
+    case 4: doc.notifySoundsChanged(); break;
+    case 5: doc.notifyClickSoundsChanged(); break;
+    default: doc.notifyOrderChanged(); break;
+    }
+    QVERIFY(edits.any());
+    edits.clear();  // a load or a save of everything
+    QVERIFY(!edits.any());
+    doc.notifyKitChanged(0);
+    QVERIFY(edits.any());
 }
 
 QTEST_GUILESS_MAIN(TestKitDocument)

@@ -23,6 +23,7 @@
 #include <QThread>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -712,7 +713,7 @@ void TestKitFileSave::linkLoopSaysWhy()
     QSKIP("symbolic links are a POSIX matter here");
 #else
     // Links that lead round in a circle: the save's failure box names the
-    // path and the reason; nothing is written.
+    // path and the system's reason; nothing is written.
     QTemporaryDir dir;
     Scenario sc;
     QVERIFY(sc.make(dir.path()));
@@ -726,7 +727,8 @@ void TestKitFileSave::linkLoopSaysWhy()
     const Failure f = KitFileSave::writeBin(doc, versionPage(), top);
     QCOMPARE(f.kind, Failure::OpenFailed);
     QCOMPARE(KitFileSave::message(f).text,
-             QDir::toNativeSeparators(top) + QStringLiteral(":Fail to open file!\r\nThe file's links lead round in a circle."));
+             QDir::toNativeSeparators(top) + QStringLiteral(":Fail to open file!\r\n")
+                 + QString::fromLocal8Bit(std::strerror(ELOOP)));
     QCOMPARE(QDir(sc.folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), before);
 #endif
 }

@@ -25,6 +25,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -190,6 +191,10 @@ private slots:
     void danglingChainMakesTheFinalFile();
     void linkLoopIsRefused_data();
     void linkLoopIsRefused();
+    void chainsAsLongAsTheSystemFollows_data();
+    void chainsAsLongAsTheSystemFollows();
+    void relativeLinkOutOfALinkedFolder_data();
+    void relativeLinkOutOfALinkedFolder();
     void permissionsKept();
     void asideHasTheTargetsModeFromItsCreation_data();
     void asideHasTheTargetsModeFromItsCreation();
@@ -441,10 +446,103 @@ void TestSafeFileReplace::linkLoopIsRefused()
     QVERIFY(!r.ok());
     QVERIFY(!called);
     QCOMPARE(r.failed, SafeFileReplace::Step::OpenAside);
-    QCOMPARE(r.error, QStringLiteral("The file's links lead round in a circle."));
+    // The system's own reason.
+    QCOMPARE(r.error, QString::fromLocal8Bit(std::strerror(ELOOP)));
     QCOMPARE(Fixtures::fileTree(dir.path()), before);
     for (int i = 0; i + 1 < links.size(); i += 2)
         QCOMPARE(linkText(dir.filePath(links.at(i))), QFile::encodeName(links.at(i + 1)));
+#else
+    QSKIP("symbolic links are a POSIX matter here");
+#endif
+}
+
+// l0 -> l1 -> ... -> real.bin: as many links as the system follows (40 on
+// Linux) are followed, one more is the system's ELOOP; the same for a chain
+// whose last link dangles (the new file is made at its end).
+void TestSafeFileReplace::chainsAsLongAsTheSystemFollows_data()
+{
+    QTest::addColumn<int>("links");
+    QTest::addColumn<bool>("exists");  // real.bin is there before
+    QTest::addColumn<bool>("followed");
+    QTest::newRow("40 links") << 40 << true << true;
+    QTest::newRow("41 links") << 41 << true << false;
+    QTest::newRow("40 links, the last dangles") << 40 << false << true;
+    QTest::newRow("41 links, the last dangles") << 41 << false << false;
+}
+
+void TestSafeFileReplace::chainsAsLongAsTheSystemFollows()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(int, links);
+    QFETCH(bool, exists);
+    QFETCH(bool, followed);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (exists)
+        QVERIFY(writeFile(dir.filePath("real.bin"), "old"));
+    for (int i = 0; i < links; ++i) {
+        const QByteArray next = i + 1 < links ? QByteArray("l") + QByteArray::number(i + 1) : QByteArray("real.bin");
+        QVERIFY(makeLink(next, dir.filePath(QStringLiteral("l%1").arg(i))));
+    }
+    const QStringList before = Fixtures::fileTree(dir.path());
+    const auto r = SafeFileReplace::write(dir.filePath("l0"), [](QIODevice* d) { return d->write("new") == 3; });
+    if (followed) {
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(readFile(dir.filePath("real.bin")), QByteArray("new"));
+        QCOMPARE(linkText(dir.filePath("l0")), QByteArray("l1"));
+        QStringList after = before;
+        if (!exists)
+            after = (after << "real.bin"), after.sort();
+        QCOMPARE(Fixtures::fileTree(dir.path()), after);
+    } else {
+        QVERIFY(!r.ok());
+        QCOMPARE(r.failed, SafeFileReplace::Step::OpenAside);
+        QCOMPARE(r.error, QString::fromLocal8Bit(std::strerror(ELOOP)));
+        QCOMPARE(Fixtures::fileTree(dir.path()), before);
+        if (exists)
+            QCOMPARE(readFile(dir.filePath("real.bin")), QByteArray("old"));
+    }
+#else
+    QSKIP("the limit of 40 links is Linux's");
+#endif
+}
+
+// home/kits -> ../disk/kits (a folder elsewhere), and in it
+// link.bin -> ../data/<real>: the ".." is that of disk/kits, where the
+// system takes it, not home's. The temporary and the rename happen in
+// disk/data; home gets nothing.
+void TestSafeFileReplace::relativeLinkOutOfALinkedFolder_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::newRow("the file is there") << true;
+    QTest::newRow("the link dangles: a new file") << false;
+}
+
+void TestSafeFileReplace::relativeLinkOutOfALinkedFolder()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(bool, exists);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QDir root(dir.path());
+    QVERIFY(root.mkpath("home") && root.mkpath("disk/kits") && root.mkpath("disk/data"));
+    QVERIFY(makeLink("../disk/kits", dir.filePath("home/kits")));
+    QVERIFY(makeLink("../data/real.bin", dir.filePath("disk/kits/link.bin")));
+    if (exists)
+        QVERIFY(writeFile(dir.filePath("disk/data/real.bin"), "old"));
+    QStringList after = Fixtures::fileTree(dir.path());
+    if (!exists)
+        after = (after << "disk/data/real.bin"), after.sort();
+
+    SafeFileReplace out(dir.filePath("home/kits/link.bin"));
+    QVERIFY2(out.open(), qPrintable(out.errorString()));
+    QCOMPARE(QFileInfo(out.asidePath()).dir().canonicalPath(), QDir(dir.filePath("disk/data")).canonicalPath());
+    QCOMPARE(out.device()->write("new"), qint64(3));
+    QVERIFY2(out.commit(), qPrintable(out.errorString()));
+    QCOMPARE(readFile(dir.filePath("disk/data/real.bin")), QByteArray("new"));
+    QCOMPARE(readFile(dir.filePath("home/kits/link.bin")), QByteArray("new"));
+    QCOMPARE(linkText(dir.filePath("disk/kits/link.bin")), QByteArray("../data/real.bin"));
+    QCOMPARE(Fixtures::fileTree(dir.path()), after);
 #else
     QSKIP("symbolic links are a POSIX matter here");
 #endif

@@ -1,0 +1,30 @@
+#pragma once
+// Whether the document holds edits that no open and no save has taken in:
+// any change the document announces marks it; the owner clears it when the
+// whole document was read (a BIN opened) or written (a BIN saved). A kit
+// INI or global INI open or save covers only part of the document and
+// leaves it as it is. The window asks before a close that would lose edits.
+//
+//   UnsavedEdits edits(doc);
+//   ... doc->notifyKitChanged(k) ...  // edits.any() is true
+//   edits.clear();                    // after a BIN was opened or saved
+
+#include <QObject>
+
+class KitDocument;
+
+class UnsavedEdits final : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit UnsavedEdits(KitDocument* doc, QObject* parent = nullptr);
+
+    bool any() const { return m_any; }
+    void clear() { m_any = false; }
+
+private:
+    void mark() { m_any = true; }
+
+    bool m_any = false;
+};
