@@ -233,8 +233,9 @@ MainWindow1::MainWindow1(QWidget* parent)
 void MainWindow1::makeTempFolders()
 {
     tempFoldersReady = false;
-    // What a run that died left in the temporary folder goes first.
-    PrivateTemp::removeDeadFolders();
+    // What a run that died left in the temporary folder goes once the
+    // window is up, on a thread of its own.
+    DeadFolderSweep::startAfterFirstPaint(this);
     if (!tmpDir.isValid()) {
         disableTempFolderActions();
         DialogService::information(this, tr("Error"), tr("Failed to create temporary directory!"));

@@ -714,12 +714,12 @@ private slots:
         QVERIFY(QFileInfo(w->TempDirName).isDir());
         QVERIFY(QFileInfo(w->TempDirName2).isDir());
         QVERIFY(w->TempDirName != w->TempDirName2);
-        // Both say which process made them, so a later run can remove them
+        // Both say which run made them, so a later run can remove them
         // should this one die.
         for (const QString& folder : {w->TempDirName, w->TempDirName2}) {
-            PrivateTemp::Owner owner;
-            QVERIFY2(PrivateTemp::parseName(QFileInfo(folder).fileName(), &owner), qPrintable(folder));
-            QCOMPARE(owner.pid, QCoreApplication::applicationPid());
+            QString id;
+            QVERIFY2(PrivateTemp::parseName(QFileInfo(folder).fileName(), &id), qPrintable(folder));
+            QCOMPARE(id, PrivateTemp::runId());
             QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
         }
         QCOMPARE(w->TempPlayDirName, w->TempDirName + QDir::separator() + QStringLiteral("play"));
