@@ -236,9 +236,18 @@ void MainWindow1::makeTempFolders()
     // What a run that died left in the temporary folder goes once the
     // window is up, on a thread of its own.
     DeadFolderSweep::startAfterFirstPaint(this);
-    if (!tmpDir.isValid()) {
+    // The program's text, then the system's reason and the folder it names.
+    const auto failed = [this](const QTemporaryDir& dir) {
         disableTempFolderActions();
-        DialogService::information(this, tr("Error"), tr("Failed to create temporary directory!"));
+        const QString where = tr("Temporary folder (%1): %2")
+                                  .arg(PrivateTemp::tempFolderVariable(),
+                                       QDir::toNativeSeparators(PrivateTemp::tempFolder()));
+        DialogService::information(this, tr("Error"),
+                                   tr("Failed to create temporary directory!") + QLatin1Char('\n')
+                                       + dir.errorString() + QLatin1Char('\n') + where);
+    };
+    if (!tmpDir.isValid()) {
+        failed(tmpDir);
         return;
     }
     TempDirName = tmpDir.path();
@@ -246,8 +255,7 @@ void MainWindow1::makeTempFolders()
     QDir().mkpath(TempPlayDirName);
 
     if (!tmpDir2.isValid()) {
-        disableTempFolderActions();
-        DialogService::information(this, tr("Error"), tr("Failed to create temporary directory!"));
+        failed(tmpDir2);
         return;
     }
     TempDirName2 = tmpDir2.path();
