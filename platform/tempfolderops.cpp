@@ -62,8 +62,7 @@ QHash<QString, HANDLE>& heldHandles()
 
 bool deleteOnClose(HANDLE h)
 {
-    FILE_DISPOSITION_INFO info {};
-    info.DeleteFile = TRUE;
+    FILE_DISPOSITION_INFO info {TRUE};  // its one member (DeleteFile, a name windows.h redefines)
     return SetFileInformationByHandle(h, FileDispositionInfo, &info, sizeof info) != 0;
 }
 

@@ -210,6 +210,15 @@ int PrivateTemp::removeDeadFolders(const QString& tempFolder, const std::atomic_
 DeadFolderSweep::DeadFolderSweep(QObject* parent, const QString& tempFolder)
     : QObject(parent), m_tempFolder(tempFolder)
 {
+    // Also at an application quit that leaves the window alive (a signal):
+    // stopped at the next entry and waited for before the program ends.
+    if (QCoreApplication::instance()) {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            m_stop = true;
+            if (m_thread)
+                m_thread->wait();
+        });
+    }
 }
 
 DeadFolderSweep::~DeadFolderSweep()
