@@ -18,12 +18,22 @@
 //
 // Usage: zqe_bench_startup [--rounds N] [--lang C|zh_CN.UTF-8]
 //                          [--compare-win PATH] [--compare-mac PATH]
+//                          [--dead-files N]
 // --compare-win/--compare-mac time another build of a program (e.g. one
 // before a change) in the same rounds, against the same bare form.
+// --dead-files N gives the programs a temporary folder of their own (TMPDIR)
+// that holds, before every start, the folder of a run that died with N files
+// in it, in the names of this version (zqe-<id>-XXXXXX beside its unlocked
+// zqe-<id>.lock) and of the version before (zqe-<pid>-<start mark>-XXXXXX,
+// of a process id no process has); what a start removed is made again,
+// untimed, before the next.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -74,6 +84,28 @@ double startOnce(const QString& program, const QProcessEnvironment& env, const Q
     return ms;
 }
 
+// The dead run's folders in `tmp`, each with `files` files (see above).
+bool makeDeadRun(const QString& tmp, int files)
+{
+    const QDir dir(tmp);
+    const QString lock = dir.filePath(QStringLiteral("zqe-00000000000dead0.lock"));
+    if (!QFileInfo::exists(lock) && !QFile(lock).open(QIODevice::WriteOnly))
+        return false;
+    for (const QString& name : {QStringLiteral("zqe-00000000000dead0-BENCH0"), QStringLiteral("zqe-2147483646-1-BENCH0")}) {
+        if (!dir.mkpath(name))
+            return false;
+        const QDir folder(dir.filePath(name));
+        if (int(folder.entryList(QDir::Files | QDir::NoDotAndDotDot).size()) >= files)
+            continue;
+        for (int i = 0; i < files; ++i) {
+            const QString path = folder.filePath(QStringLiteral("%1.raw").arg(i, 6, 10, QLatin1Char('0')));
+            if (!QFileInfo::exists(path) && !QFile(path).open(QIODevice::WriteOnly))
+                return false;
+        }
+    }
+    return true;
+}
+
 double best(std::vector<double> v)
 {
     return *std::min_element(v.begin(), v.end());
@@ -95,6 +127,7 @@ int main(int argc, char* argv[])
     QString lang = QStringLiteral("C");
     QString compareWin;
     QString compareMac;
+    int deadFiles = -1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
@@ -104,9 +137,12 @@ int main(int argc, char* argv[])
             compareWin = QString::fromLocal8Bit(argv[++i]);
         else if (!std::strcmp(argv[i], "--compare-mac") && i + 1 < argc)
             compareMac = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strcmp(argv[i], "--dead-files") && i + 1 < argc)
+            deadFiles = std::max(0, std::atoi(argv[++i]));
         else {
             std::fprintf(stderr,
-                "usage: %s [--rounds N] [--lang C|zh_CN.UTF-8] [--compare-win PATH] [--compare-mac PATH]\n",
+                "usage: %s [--rounds N] [--lang C|zh_CN.UTF-8] [--compare-win PATH] [--compare-mac PATH]"
+                " [--dead-files N]\n",
                 argv[0]);
             return 2;
         }
@@ -123,6 +159,14 @@ int main(int argc, char* argv[])
     env.insert(QStringLiteral("XDG_DATA_HOME"), folder.path() + QStringLiteral("/data"));
     env.insert(QStringLiteral("LANG"), lang);
     env.insert(QStringLiteral("LC_ALL"), lang);
+    const QString tmp = folder.path() + QStringLiteral("/tmp");
+    if (deadFiles >= 0) {
+        if (!QDir().mkpath(tmp))
+            return 1;
+        env.insert(QStringLiteral("TMPDIR"), tmp);
+    }
+    // Before every start: the dead run's folders whole again.
+    const auto prepare = [&]() { return deadFiles < 0 || makeDeadRun(tmp, deadFiles); };
 
     std::vector<Program> programs = {
         {QStringLiteral("bare Qt 5 main window"), QStringLiteral(ZQE_BENCH_BARE), -1, {}, {}, {}},
@@ -138,13 +182,15 @@ int main(int argc, char* argv[])
     const int n = int(programs.size());
 
     for (Program& p : programs) {
-        if (startOnce(p.path, env, folder.path()) < 0)
+        if (!prepare() || startOnce(p.path, env, folder.path()) < 0)
             return 1;
     }
     for (int r = 0; r < rounds; ++r) {
         std::vector<double> round(size_t(n), 0.0);
         for (int k = 0; k < n; ++k) {
             const int i = (r + k) % n;
+            if (!prepare())
+                return 1;
             round[size_t(i)] = startOnce(programs[size_t(i)].path, env, folder.path());
             if (round[size_t(i)] < 0)
                 return 1;
@@ -163,6 +209,8 @@ int main(int argc, char* argv[])
         std::printf("compared (Windows): %s\n", qPrintable(compareWin));
     if (!compareMac.isEmpty())
         std::printf("compared (macOS): %s\n", qPrintable(compareMac));
+    if (deadFiles >= 0)
+        std::printf("a dead run's folder of %d files in TMPDIR before every start\n", deadFiles);
     std::printf("%-24s %9s %9s %17s %17s\n", "program", "best ms", "median ms", "to bare window", "to bare form");
     std::printf("%-24s %9s %9s %17s %17s\n", "", "", "", "(median / best)", "(median / best)");
     for (const Program& p : programs) {
