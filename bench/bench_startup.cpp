@@ -52,6 +52,10 @@ struct Program {
     std::vector<double> formRatio; // to the bare form, per round
 };
 
+// A start that removes a dead run's folder of 100,000 files before its
+// window (the version before) took up to two minutes on a loaded machine.
+constexpr int TIMEOUT_MS = 300000;
+
 // Milliseconds from start to the marker, or a negative value on failure.
 double startOnce(const QString& program, const QProcessEnvironment& env, const QString& folder)
 {
@@ -66,10 +70,10 @@ double startOnce(const QString& program, const QProcessEnvironment& env, const Q
         return -1;
     QByteArray out;
     while (!out.contains("ZQE-WINDOW-SHOWN")) {
-        if (clock.elapsed() > 30000 || (p.state() == QProcess::NotRunning && p.bytesAvailable() == 0)) {
+        if (clock.elapsed() > TIMEOUT_MS || (p.state() == QProcess::NotRunning && p.bytesAvailable() == 0)) {
             p.kill();
             p.waitForFinished(5000);
-            std::fprintf(stderr, "%s: no window within 30 s (%s)\n", qPrintable(program),
+            std::fprintf(stderr, "%s: no window within %d s (%s)\n", qPrintable(program), TIMEOUT_MS / 1000,
                 p.readAllStandardError().left(400).constData());
             return -1;
         }
