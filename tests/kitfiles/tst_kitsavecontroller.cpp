@@ -6,6 +6,7 @@
 #include "model/kitdefaults.h"
 #include "model/kitfileregistry.h"
 #include "model/saverules.h"
+#include "services/privatetemp.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QApplication>
@@ -600,6 +601,8 @@ void TestKitSaveController::conversionsAtOnceAsOneAtATime()
             o.gathered.insert(f, fileBytes(QDir(path("gather")).filePath(f)));
         o.targetFolder = everything(out);
         o.temporary = everything(tmp);
+        // This run's lock file stays there for the run's life.
+        o.temporary.removeAll(PrivateTemp::lockName(PrivateTemp::runId()));
         return o;
     };
     const SaveOutcome one = runSave(false);

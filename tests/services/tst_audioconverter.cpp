@@ -3,6 +3,7 @@
 // the judging rule is reached; one test uses the real ffmpeg on a tone.
 
 #include "services/audioconverter.h"
+#include "services/privatetemp.h"
 #include "tests/model/fixtures.h"
 
 #include <QDir>
@@ -137,9 +138,12 @@ class TestAudioConverter : public QObject {
         return args;
     }
 
+    // What is left beside this run's lock file, which stays for its life.
     QStringList leftInRawFolder() const
     {
-        return QDir(rawFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList left = QDir(rawFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        left.removeOne(PrivateTemp::lockName(PrivateTemp::runId()));
+        return left;
     }
 
 private slots:
