@@ -236,7 +236,8 @@ void MainWindow1::makeTempFolders()
     // What a run that died left in the temporary folder goes once the
     // window is up, on a thread of its own.
     DeadFolderSweep::startAfterFirstPaint(this);
-    // The program's text, then the system's reason and the folder it names.
+    // The program's text, then the system's reason and the folder TMPDIR
+    // names.
     const auto failed = [this](const QTemporaryDir& dir) {
         disableTempFolderActions();
         const QString where = tr("Temporary folder (%1): %2")
