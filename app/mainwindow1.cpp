@@ -233,11 +233,22 @@ MainWindow1::MainWindow1(QWidget* parent)
 void MainWindow1::makeTempFolders()
 {
     tempFoldersReady = false;
-    // What a run that died left in the temporary folder goes first.
-    PrivateTemp::removeDeadFolders();
-    if (!tmpDir.isValid()) {
+    // What a run that died left in the temporary folder goes once the
+    // window is up, on a thread of its own.
+    DeadFolderSweep::startAfterFirstPaint(this);
+    // The program's text, then the system's reason and the folder TMPDIR
+    // names.
+    const auto failed = [this](const QTemporaryDir& dir) {
         disableTempFolderActions();
-        DialogService::information(this, tr("Error"), tr("Failed to create temporary directory!"));
+        const QString where = tr("Temporary folder (%1): %2")
+                                  .arg(PrivateTemp::tempFolderVariable(),
+                                       QDir::toNativeSeparators(PrivateTemp::tempFolder()));
+        DialogService::information(this, tr("Error"),
+                                   tr("Failed to create temporary directory!") + QLatin1Char('\n')
+                                       + dir.errorString() + QLatin1Char('\n') + where);
+    };
+    if (!tmpDir.isValid()) {
+        failed(tmpDir);
         return;
     }
     TempDirName = tmpDir.path();
@@ -245,8 +256,7 @@ void MainWindow1::makeTempFolders()
     QDir().mkpath(TempPlayDirName);
 
     if (!tmpDir2.isValid()) {
-        disableTempFolderActions();
-        DialogService::information(this, tr("Error"), tr("Failed to create temporary directory!"));
+        failed(tmpDir2);
         return;
     }
     TempDirName2 = tmpDir2.path();

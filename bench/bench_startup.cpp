@@ -18,12 +18,22 @@
 //
 // Usage: zqe_bench_startup [--rounds N] [--lang C|zh_CN.UTF-8]
 //                          [--compare-win PATH] [--compare-mac PATH]
+//                          [--dead-files N]
 // --compare-win/--compare-mac time another build of a program (e.g. one
 // before a change) in the same rounds, against the same bare form.
+// --dead-files N gives the programs a temporary folder of their own (TMPDIR)
+// that holds, before every start, the folder of a run that died with N files
+// in it, in the names of this version (zqe-<id>-XXXXXX beside its unlocked
+// zqe-<id>.lock) and of the version before (zqe-<pid>-<start mark>-XXXXXX,
+// of a process id no process has); what a start removed is made again,
+// untimed, before the next.
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -42,6 +52,10 @@ struct Program {
     std::vector<double> formRatio; // to the bare form, per round
 };
 
+// A start that removes a dead run's folder of 100,000 files before its
+// window (the version before) took up to two minutes on a loaded machine.
+constexpr int TIMEOUT_MS = 300000;
+
 // Milliseconds from start to the marker, or a negative value on failure.
 double startOnce(const QString& program, const QProcessEnvironment& env, const QString& folder)
 {
@@ -56,10 +70,10 @@ double startOnce(const QString& program, const QProcessEnvironment& env, const Q
         return -1;
     QByteArray out;
     while (!out.contains("ZQE-WINDOW-SHOWN")) {
-        if (clock.elapsed() > 30000 || (p.state() == QProcess::NotRunning && p.bytesAvailable() == 0)) {
+        if (clock.elapsed() > TIMEOUT_MS || (p.state() == QProcess::NotRunning && p.bytesAvailable() == 0)) {
             p.kill();
             p.waitForFinished(5000);
-            std::fprintf(stderr, "%s: no window within 30 s (%s)\n", qPrintable(program),
+            std::fprintf(stderr, "%s: no window within %d s (%s)\n", qPrintable(program), TIMEOUT_MS / 1000,
                 p.readAllStandardError().left(400).constData());
             return -1;
         }
@@ -72,6 +86,28 @@ double startOnce(const QString& program, const QProcessEnvironment& env, const Q
         p.waitForFinished(5000);
     }
     return ms;
+}
+
+// The dead run's folders in `tmp`, each with `files` files (see above).
+bool makeDeadRun(const QString& tmp, int files)
+{
+    const QDir dir(tmp);
+    const QString lock = dir.filePath(QStringLiteral("zqe-00000000000dead0.lock"));
+    if (!QFileInfo::exists(lock) && !QFile(lock).open(QIODevice::WriteOnly))
+        return false;
+    for (const QString& name : {QStringLiteral("zqe-00000000000dead0-BENCH0"), QStringLiteral("zqe-2147483646-1-BENCH0")}) {
+        if (!dir.mkpath(name))
+            return false;
+        const QDir folder(dir.filePath(name));
+        if (int(folder.entryList(QDir::Files | QDir::NoDotAndDotDot).size()) >= files)
+            continue;
+        for (int i = 0; i < files; ++i) {
+            const QString path = folder.filePath(QStringLiteral("%1.raw").arg(i, 6, 10, QLatin1Char('0')));
+            if (!QFileInfo::exists(path) && !QFile(path).open(QIODevice::WriteOnly))
+                return false;
+        }
+    }
+    return true;
 }
 
 double best(std::vector<double> v)
@@ -95,6 +131,7 @@ int main(int argc, char* argv[])
     QString lang = QStringLiteral("C");
     QString compareWin;
     QString compareMac;
+    int deadFiles = -1;
     for (int i = 1; i < argc; ++i) {
         if (!std::strcmp(argv[i], "--rounds") && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
@@ -104,9 +141,12 @@ int main(int argc, char* argv[])
             compareWin = QString::fromLocal8Bit(argv[++i]);
         else if (!std::strcmp(argv[i], "--compare-mac") && i + 1 < argc)
             compareMac = QString::fromLocal8Bit(argv[++i]);
+        else if (!std::strcmp(argv[i], "--dead-files") && i + 1 < argc)
+            deadFiles = std::max(0, std::atoi(argv[++i]));
         else {
             std::fprintf(stderr,
-                "usage: %s [--rounds N] [--lang C|zh_CN.UTF-8] [--compare-win PATH] [--compare-mac PATH]\n",
+                "usage: %s [--rounds N] [--lang C|zh_CN.UTF-8] [--compare-win PATH] [--compare-mac PATH]"
+                " [--dead-files N]\n",
                 argv[0]);
             return 2;
         }
@@ -123,6 +163,14 @@ int main(int argc, char* argv[])
     env.insert(QStringLiteral("XDG_DATA_HOME"), folder.path() + QStringLiteral("/data"));
     env.insert(QStringLiteral("LANG"), lang);
     env.insert(QStringLiteral("LC_ALL"), lang);
+    const QString tmp = folder.path() + QStringLiteral("/tmp");
+    if (deadFiles >= 0) {
+        if (!QDir().mkpath(tmp))
+            return 1;
+        env.insert(QStringLiteral("TMPDIR"), tmp);
+    }
+    // Before every start: the dead run's folders whole again.
+    const auto prepare = [&]() { return deadFiles < 0 || makeDeadRun(tmp, deadFiles); };
 
     std::vector<Program> programs = {
         {QStringLiteral("bare Qt 5 main window"), QStringLiteral(ZQE_BENCH_BARE), -1, {}, {}, {}},
@@ -138,13 +186,15 @@ int main(int argc, char* argv[])
     const int n = int(programs.size());
 
     for (Program& p : programs) {
-        if (startOnce(p.path, env, folder.path()) < 0)
+        if (!prepare() || startOnce(p.path, env, folder.path()) < 0)
             return 1;
     }
     for (int r = 0; r < rounds; ++r) {
         std::vector<double> round(size_t(n), 0.0);
         for (int k = 0; k < n; ++k) {
             const int i = (r + k) % n;
+            if (!prepare())
+                return 1;
             round[size_t(i)] = startOnce(programs[size_t(i)].path, env, folder.path());
             if (round[size_t(i)] < 0)
                 return 1;
@@ -163,6 +213,8 @@ int main(int argc, char* argv[])
         std::printf("compared (Windows): %s\n", qPrintable(compareWin));
     if (!compareMac.isEmpty())
         std::printf("compared (macOS): %s\n", qPrintable(compareMac));
+    if (deadFiles >= 0)
+        std::printf("a dead run's folder of %d files in TMPDIR before every start\n", deadFiles);
     std::printf("%-24s %9s %9s %17s %17s\n", "program", "best ms", "median ms", "to bare window", "to bare form");
     std::printf("%-24s %9s %9s %17s %17s\n", "", "", "", "(median / best)", "(median / best)");
     for (const Program& p : programs) {

@@ -1,106 +1,266 @@
 #include "services/privatetemp.h"
 
-#include "platform/processinfo.h"
+#include "platform/tempfolderops.h"
 
+#include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
-#include <QFileInfo>
+#include <QEvent>
+#include <QFile>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QSet>
+#include <QThread>
+#include <QTimer>
+#include <QWidget>
 
 namespace {
 
 const QLatin1String PREFIX("zqe-");
 
-const QRegularExpression& namePattern()
+// Whole names only (\A...\z: a name with a newline after it is not ours).
+// QTemporaryDir fills its six placeholders with letters and digits.
+const QRegularExpression& folderPattern()
 {
-    // QTemporaryDir fills its six placeholders with letters and digits.
-    static const QRegularExpression re(QStringLiteral("^zqe-([1-9]\\d{0,18})-(\\d{1,24})-[A-Za-z0-9]{6}$"));
+    static const QRegularExpression re(QStringLiteral("\\Azqe-([0-9a-f]{16})-[A-Za-z0-9]{6}\\z"));
     return re;
 }
 
-QString tempFolderOr(const QString& folder)
+const QRegularExpression& lockPattern()
 {
-    return folder.isEmpty() ? QDir::tempPath() : folder;
+    static const QRegularExpression re(QStringLiteral("\\Azqe-([0-9a-f]{16})\\.lock\\z"));
+    return re;
+}
+
+bool parseWith(const QRegularExpression& re, const QString& name, QString* id)
+{
+    const QRegularExpressionMatch m = re.match(name);
+    if (!m.hasMatch())
+        return false;
+    if (id)
+        *id = m.captured(1);
+    return true;
+}
+
+const QDir::Filters EVERY_ENTRY = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+
+// The temporary folders where this run holds its lock.
+QMutex& lockedMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+QSet<QString>& lockedFolders()
+{
+    static QSet<QString> folders;
+    return folders;
+}
+
+// At the end: the lock file goes where none of this run's folders is left
+// (the lock itself goes with the process).
+void dropLocks()
+{
+    const QMutexLocker lock(&lockedMutex());
+    const QString id = PrivateTemp::runId();
+    for (auto it = lockedFolders().begin(); it != lockedFolders().end();) {
+        const QDir dir(*it);
+        if (dir.entryList({PrivateTemp::folderPrefix(id) + QLatin1Char('*')}, EVERY_ENTRY).isEmpty()) {
+            TempFolderOps::dropHeld(dir.filePath(PrivateTemp::lockName(id)));
+            it = lockedFolders().erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 } // namespace
 
-PrivateTemp::Owner PrivateTemp::currentOwner()
+QString PrivateTemp::runId()
 {
-    // Read once: the mark of a running process never changes.
-    static const Owner self = [] {
-        Owner o;
-        o.pid = ProcessInfo::currentId();
-        o.startMark = ProcessInfo::startMark(o.pid);
-        if (o.startMark.isEmpty())
-            o.startMark = QStringLiteral("0");
-        return o;
-    }();
-    return self;
+    static const QString id = QStringLiteral("%1").arg(QRandomGenerator::system()->generate64(), 16, 16, QLatin1Char('0'));
+    return id;
 }
 
-QString PrivateTemp::namePrefix(const Owner& owner)
+QString PrivateTemp::tempFolderVariable()
 {
-    return PREFIX + QString::number(owner.pid) + QLatin1Char('-') + owner.startMark + QLatin1Char('-');
+#if defined(Q_OS_WIN)
+    return QStringLiteral("TMP");
+#else
+    return QStringLiteral("TMPDIR");
+#endif
+}
+
+QString PrivateTemp::tempFolder()
+{
+    const QString path = QDir::tempPath();
+    if (!path.isEmpty())
+        return path;
+    // Qt gives an empty path when the folder named does not exist; a
+    // relative template would then make the folders in the working folder.
+    QString named = qEnvironmentVariable(qPrintable(tempFolderVariable()));
+#if defined(Q_OS_WIN)
+    if (named.isEmpty())
+        named = qEnvironmentVariable("TEMP");
+#else
+    if (named.isEmpty())
+        named = QStringLiteral("/tmp");
+#endif
+    return QDir::cleanPath(QDir::current().absoluteFilePath(named));
+}
+
+QString PrivateTemp::folderPrefix(const QString& id)
+{
+    return PREFIX + id + QLatin1Char('-');
+}
+
+QString PrivateTemp::lockName(const QString& id)
+{
+    return PREFIX + id + QStringLiteral(".lock");
 }
 
 QString PrivateTemp::folderTemplate(const QString& tempFolder)
 {
-    return QDir(tempFolderOr(tempFolder)).filePath(namePrefix(currentOwner()) + QStringLiteral("XXXXXX"));
-}
-
-bool PrivateTemp::parseName(const QString& name, Owner* owner)
-{
-    const QRegularExpressionMatch m = namePattern().match(name);
-    if (!m.hasMatch())
-        return false;
-    bool ok = false;
-    const qint64 pid = m.captured(1).toLongLong(&ok);
-    if (!ok)
-        return false;
-    if (owner) {
-        owner->pid = pid;
-        owner->startMark = m.captured(2);
+    const QString folder = QDir::cleanPath(tempFolder.isEmpty() ? PrivateTemp::tempFolder() : tempFolder);
+    {
+        const QMutexLocker lock(&lockedMutex());
+        if (!lockedFolders().contains(folder)) {
+            // Before the first folder: a folder is never there without its
+            // lock held.
+            QString error;
+            if (TempFolderOps::holdForLife(QDir(folder).filePath(lockName(runId())), &error)) {
+                if (lockedFolders().isEmpty())
+                    qAddPostRoutine(dropLocks);
+                lockedFolders().insert(folder);
+            } else {
+                // The folders are then made without a lock file: no other
+                // run ever removes them.
+                qDebug() << "No lock for the temporary folders in" << folder << error;
+            }
+        }
     }
-    return true;
+    return QDir(folder).filePath(folderPrefix(runId()) + QStringLiteral("XXXXXX"));
 }
 
-bool PrivateTemp::ownerAlive(const Owner& owner)
+bool PrivateTemp::parseName(const QString& name, QString* id)
 {
-    const Owner self = currentOwner();
-    const QLatin1String unknown("0");
-    if (owner.pid == self.pid)  // this process's own, unless an earlier one of its id made it
-        return owner.startMark == self.startMark || owner.startMark == unknown || self.startMark == unknown;
-    if (!ProcessInfo::exists(owner.pid))
-        return false;
-    if (owner.startMark == unknown)
-        return true;
-    // The id may have been given to a later process: the start tells.
-    const QString now = ProcessInfo::startMark(owner.pid);
-    return now.isEmpty() || now == owner.startMark;
+    return parseWith(folderPattern(), name, id);
 }
 
-int PrivateTemp::removeDeadFolders(const QString& tempFolder)
+bool PrivateTemp::parseLockName(const QString& name, QString* id)
 {
-    const QDir dir(tempFolderOr(tempFolder));
-    // Links are not even listed; what is listed is checked again below.
-    const QStringList names = dir.entryList({PREFIX + QLatin1Char('*')},
-                                            QDir::Dirs | QDir::Hidden | QDir::NoSymLinks | QDir::NoDotAndDotDot);
+    return parseWith(lockPattern(), name, id);
+}
+
+int PrivateTemp::removeDeadFolders(const QString& tempFolder, const std::atomic_bool* stop)
+{
+    const std::atomic_bool never{false};
+    const std::atomic_bool& stopped = stop ? *stop : never;
+    const QString folder = tempFolder.isEmpty() ? PrivateTemp::tempFolder() : tempFolder;
+    const QDir dir(folder);
     int removed = 0;
-    for (const QString& name : names) {
-        Owner owner;
-        if (!parseName(name, &owner))
+    for (const QString& name : dir.entryList({PREFIX + QStringLiteral("*.lock")}, EVERY_ENTRY)) {
+        if (stopped.load())
+            break;
+        QString id;
+        if (!parseLockName(name, &id) || id == runId())
             continue;
-        const QString path = dir.filePath(name);
-        const QFileInfo info(path);
-        if (info.isSymLink() || !info.isDir() || !ProcessInfo::ownedByCurrentUser(path) || ownerAlive(owner))
+        // Held by its run while that lives; held here from now on.
+        TempFolderOps::EndedLock lock(dir.filePath(name));
+        if (!lock.held())
             continue;
-        // removeRecursively removes a link inside as a file: what it points
-        // to is never entered.
-        if (QDir(path).removeRecursively())
-            ++removed;
-        else
-            qDebug() << "Cannot remove the temporary folder of an ended run" << path;
+        // Listed under the lock: no folder of that run can come any more.
+        bool left = false;
+        for (const QString& f : dir.entryList({folderPrefix(id) + QLatin1Char('*')}, EVERY_ENTRY)) {
+            QString folderId;
+            if (!parseName(f, &folderId) || folderId != id)
+                continue;
+            QString error;
+            switch (TempFolderOps::removeTree(folder, f, stopped, &error)) {
+            case TempFolderOps::Removal::Removed:
+                ++removed;
+                break;
+            case TempFolderOps::Removal::NotOurs:
+                break;
+            case TempFolderOps::Removal::Stopped:
+                // Taken up again at a later start; this try is not counted.
+                return removed;
+            case TempFolderOps::Removal::Failed:
+                qDebug() << "Cannot remove the temporary folder of an ended run" << dir.filePath(f) << error;
+                left = true;
+                break;
+            }
+        }
+        if (left) {
+            const int tries = lock.tries() + 1;
+            if (tries < MAX_TRIES) {
+                lock.setTries(tries);
+                continue;
+            }
+            qDebug() << "Temporary folders of an ended run left alone after" << tries << "tries:" << id;
+        }
+        // Last: the lock file.
+        lock.remove();
     }
     return removed;
+}
+
+DeadFolderSweep::DeadFolderSweep(QObject* parent, const QString& tempFolder)
+    : QObject(parent), m_tempFolder(tempFolder)
+{
+    // Also at an application quit that leaves the window alive (a signal):
+    // stopped at the next entry and waited for before the program ends.
+    if (QCoreApplication::instance()) {
+        connect(QCoreApplication::instance(), &QCoreApplication::aboutToQuit, this, [this] {
+            m_stop = true;
+            if (m_thread)
+                m_thread->wait();
+        });
+    }
+}
+
+DeadFolderSweep::~DeadFolderSweep()
+{
+    m_stop = true;
+    if (m_thread) {
+        m_thread->quit();
+        m_thread->wait();
+        delete m_thread;
+    }
+}
+
+void DeadFolderSweep::start()
+{
+    if (m_thread)
+        return;
+    m_thread = QThread::create([this] { m_removed = PrivateTemp::removeDeadFolders(m_tempFolder, &m_stop); });
+    connect(m_thread, &QThread::finished, this, [this] { emit finished(m_removed); });
+    m_thread->start(QThread::LowPriority);
+}
+
+bool DeadFolderSweep::wait(unsigned long ms)
+{
+    return m_thread && m_thread->wait(ms);
+}
+
+int DeadFolderSweep::removed() const
+{
+    return m_removed;
+}
+
+void DeadFolderSweep::startAfterFirstPaint(QWidget* window)
+{
+    window->installEventFilter(new DeadFolderSweep(window));
+}
+
+bool DeadFolderSweep::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() == QEvent::Paint && watched == parent()) {
+        watched->removeEventFilter(this);
+        // Once this paint is over.
+        QTimer::singleShot(0, this, &DeadFolderSweep::start);
+    }
+    return false;
 }

@@ -1,52 +1,100 @@
 #pragma once
 // The program's own folders in the system's temporary folder (the window's
-// gathering and preview folders, the converter's raw samples) carry the
-// process that made them in their names:
+// gathering and preview folders, the converter's raw samples) carry a token
+// of the run that made them, random per run (a process id alone is not
+// unique across PID namespaces or hosts sharing the folder):
 //
-//     zqe-<process id>-<start mark>-XXXXXX
+//     zqe-<id>-XXXXXX      the run's folders
+//     zqe-<id>.lock        beside them: the lock the run holds for its life
 //
-// (the start mark, see platform/processinfo.h, tells the process from a
-// later one given the same id; 0 where the system keeps none). A run that
-// died (a crash, kill -9, a power cut) cannot remove its folders; a later
-// run does, at its start: removeDeadFolders() removes the folders of this
-// form, of this user, whose process is gone, and nothing else. A link is
-// never followed, neither the entry itself nor anything inside it.
+// The run makes its lock file and takes the lock before it makes its first
+// folder there (folderTemplate() does both). A run that died (a crash,
+// kill -9, a power cut) cannot remove its folders; a later run does, after
+// its window is first painted, on a thread of its own (DeadFolderSweep):
+// for every lock file of this user whose lock it can take, it removes that
+// run's folders while holding the lock, then the lock file last. A folder
+// without its lock file is never removed, nor is anything of another name
+// (the names must match whole) or another user. A link is never followed and
+// no permission is changed (platform/tempfolderops.h). A run whose folders
+// cannot be removed is tried at MAX_TRIES starts, then left alone: its lock
+// file goes, and with it what marked the folders as the program's.
+//
+// Folders of the earlier form zqe-<pid>-<start mark>-XXXXXX are left alone.
 //
 //     QTemporaryDir folder(PrivateTemp::folderTemplate());
 
+#include <QObject>
 #include <QString>
-#include <QtGlobal>
+
+#include <atomic>
+
+class QThread;
+class QWidget;
 
 class PrivateTemp
 {
 public:
-    // The process a folder name names.
-    struct Owner {
-        qint64 pid = 0;
-        QString startMark;  // "0": none was known
-    };
+    static constexpr int MAX_TRIES = 3;
 
-    // The QTemporaryDir template of this process's folders in `tempFolder`
-    // (the system's temporary folder, QDir::tempPath(), when empty).
+    // This run's token: 16 lower-case hex digits, random.
+    static QString runId();
+
+    // The system's temporary folder (QDir::tempPath()), named even where Qt
+    // gives none because the folder named does not exist (TMPDIR naming a
+    // missing folder): folders are then made there and fail, never in the
+    // working folder. Always an absolute path.
+    static QString tempFolder();
+    // The environment variable that names it ("TMPDIR"; "TMP" on Windows).
+    static QString tempFolderVariable();
+
+    // The QTemporaryDir template of this run's folders in `tempFolder`
+    // (tempFolder() when empty), once this run holds its lock there.
     static QString folderTemplate(const QString& tempFolder = QString());
-    // The name of a folder of `owner` up to the random part:
-    // "zqe-<pid>-<mark>-".
-    static QString namePrefix(const Owner& owner);
-    // This process as folder names carry it.
-    static Owner currentOwner();
+    // "zqe-<id>-" and "zqe-<id>.lock".
+    static QString folderPrefix(const QString& id);
+    static QString lockName(const QString& id);
 
-    // Whether `name` (no folder) has the form of the program's folders; the
-    // owner it names goes to *owner.
-    static bool parseName(const QString& name, Owner* owner = nullptr);
-    // Whether the process that made a folder still runs: this process, or a
-    // process of that id whose start mark (when both are known) is the
-    // recorded one. A doubtful answer is yes.
-    static bool ownerAlive(const Owner& owner);
+    // Whether `name` (no folder) is, whole, a folder name (a lock file name)
+    // of the program's form; the run's id goes to *id.
+    static bool parseName(const QString& name, QString* id = nullptr);
+    static bool parseLockName(const QString& name, QString* id = nullptr);
 
-    // Removes, in `tempFolder` (the system's temporary folder when empty),
-    // every folder of the program's form that belongs to this user and whose
-    // process is gone, with its whole content (links inside are removed, not
-    // followed). Entries that are links, files or of other names are left
-    // alone. The number of folders removed.
-    static int removeDeadFolders(const QString& tempFolder = QString());
+    // Removes, in `tempFolder` (tempFolder() when empty), the folders of
+    // every run of this user that has ended (its lock can be taken), with
+    // their content, then their lock files. Stops before the next entry
+    // once *stop is true. The number of folders removed.
+    static int removeDeadFolders(const QString& tempFolder = QString(), const std::atomic_bool* stop = nullptr);
+};
+
+// PrivateTemp::removeDeadFolders() on a thread of its own. Destroying the
+// sweep stops it at the next entry and waits for its thread.
+class DeadFolderSweep : public QObject
+{
+    Q_OBJECT
+
+public:
+    explicit DeadFolderSweep(QObject* parent = nullptr, const QString& tempFolder = QString());
+    ~DeadFolderSweep() override;
+
+    void start();
+    // Waits for the end of the sweep (true when it has ended).
+    bool wait(unsigned long ms);
+    int removed() const;
+
+    // A sweep of the system's temporary folder, a child of `window`, started
+    // once the window's first paint is over (an offscreen or hidden window
+    // that is never painted starts none).
+    static void startAfterFirstPaint(QWidget* window);
+
+signals:
+    void finished(int removed);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    QString m_tempFolder;
+    QThread* m_thread = nullptr;
+    std::atomic_bool m_stop{false};
+    std::atomic_int m_removed{0};
 };

@@ -1254,6 +1254,10 @@ and save the current pad settings</source>
         <translation>创建临时目录失败!</translation>
     </message>
     <message>
+        <source>Temporary folder (%1): %2</source>
+        <translation>临时文件夹(%1): %2</translation>
+    </message>
+    <message>
         <source>The default browser failed to open it.</source>
         <translation>默认浏览器无法打开该文件.</translation>
     </message>

@@ -1,6 +1,7 @@
 // A run of the editor killed (SIGKILL) while its save converts sounds leaves
-// its temporary folders behind; the next run removes them at its start, and
-// leaves those of a run that still lives alone.
+// its temporary folders behind; the next run removes them once its window
+// is up, and leaves those of a run that still lives (it holds its lock)
+// alone.
 //
 // Each run is a child process of this test executable, with a temporary
 // folder of the test's own (TMPDIR):
@@ -8,8 +9,9 @@
 //                           sounds the fake ffmpeg converts, two of them
 //                           for minutes; prints "ready" once the gathering
 //                           folder holds every sound before them and both
-//                           slow conversions run
-//   --child-start           builds the main window and ends normally
+//                           slow conversions run; its run's id first
+//   --child-start           builds and shows the main window, waits for its
+//                           removal of ended runs' folders, ends normally
 
 #include "app/mainwindow1.h"
 #include "app/startup.h"
@@ -56,6 +58,7 @@ void say(const char* line)
 int childSave(const QString& folder)
 {
     ScriptedDialogs dialogs;
+    say(qPrintable(PrivateTemp::runId()));
     std::unique_ptr<MainWindow1> w(new MainWindow1(nullptr));
     if (w->TempDirName.isEmpty())
         return 10;
@@ -129,7 +132,21 @@ int childStart()
 {
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow1> w(new MainWindow1(nullptr));
-    say(w->TempDirName.isEmpty() ? "no folders" : "started");
+    if (w->TempDirName.isEmpty()) {
+        say("no folders");
+        return 0;
+    }
+    auto* sweep = w->findChild<DeadFolderSweep*>();
+    if (!sweep) {
+        say("no removal");
+        return 0;
+    }
+    QEventLoop loop;
+    QObject::connect(sweep, &DeadFolderSweep::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(CHILD_TIMEOUT_MS, &loop, &QEventLoop::quit);
+    w->show();
+    loop.exec();
+    say(sweep->wait(0) ? "started" : "no removal");
     return 0;
 }
 
@@ -192,13 +209,24 @@ struct KillAtEnd {
     }
 };
 
-// The entries of `tmp` (top level) that a process of this id made.
-QStringList foldersOf(const QString& tmp, qint64 pid)
+// The run's id, the first line of a --child-save run.
+QString runIdOf(QProcess* p)
+{
+    while (!p->canReadLine()) {
+        if (!p->waitForReadyRead(CHILD_TIMEOUT_MS))
+            return QString();
+    }
+    return QString::fromLatin1(p->readLine().trimmed());
+}
+
+// The entries of `tmp` (top level) that the run of this id made: its
+// folders and its lock file.
+QStringList foldersOf(const QString& tmp, const QString& id)
 {
     QStringList out;
-    for (const QString& name : QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)) {
-        PrivateTemp::Owner o;
-        if (PrivateTemp::parseName(name, &o) && o.pid == pid)
+    for (const QString& name : QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)) {
+        QString nameId;
+        if ((PrivateTemp::parseName(name, &nameId) || PrivateTemp::parseLockName(name, &nameId)) && nameId == id)
             out << name;
     }
     return out;
@@ -221,22 +249,28 @@ void TestDeadRun::killedRunIsClearedByTheNextLiveOneStays()
     std::unique_ptr<QProcess> live(startChild({"--child-save", b.filePath("live")}, tmp, b.filePath("home-live")));
     const KillAtEnd endLive{live.get()};
     QVERIFY(live->waitForStarted(CHILD_TIMEOUT_MS));
+    const QString liveId = runIdOf(live.get());
+    QVERIFY(PrivateTemp::parseLockName(PrivateTemp::lockName(liveId)));
     QVERIFY2(waitForLine(live.get(), "ready"), "the live run did not reach its conversions");
 
     // A run killed half-way through its save.
     std::unique_ptr<QProcess> dead(startChild({"--child-save", b.filePath("dead")}, tmp, b.filePath("home-dead")));
     const KillAtEnd endDead{dead.get()};
     QVERIFY(dead->waitForStarted(CHILD_TIMEOUT_MS));
+    const QString deadId = runIdOf(dead.get());
+    QVERIFY(PrivateTemp::parseLockName(PrivateTemp::lockName(deadId)));
     QVERIFY2(waitForLine(dead.get(), "ready"), "the killed run did not reach its conversions");
     const qint64 deadPid = dead->processId();
     const qint64 livePid = live->processId();
 
-    // What each has in the temporary folder: the two window folders (one
-    // with the gathered sounds) and the converter's folders.
-    const QStringList deadFolders = foldersOf(tmp, deadPid);
-    const QStringList liveFolders = foldersOf(tmp, livePid);
-    QVERIFY2(deadFolders.size() >= 4, qPrintable(deadFolders.join(' ')));
-    QVERIFY2(liveFolders.size() >= 4, qPrintable(liveFolders.join(' ')));
+    // What each has in the temporary folder: its lock file, the two window
+    // folders (one with the gathered sounds) and the converter's folders.
+    const QStringList deadFolders = foldersOf(tmp, deadId);
+    const QStringList liveFolders = foldersOf(tmp, liveId);
+    QVERIFY2(deadFolders.size() >= 5, qPrintable(deadFolders.join(' ')));
+    QVERIFY2(liveFolders.size() >= 5, qPrintable(liveFolders.join(' ')));
+    QVERIFY(deadFolders.contains(PrivateTemp::lockName(deadId)));
+    QVERIFY(liveFolders.contains(PrivateTemp::lockName(liveId)));
     int gathered = 0;
     for (const QString& f : deadFolders)
         gathered += QDir(QDir(tmp).filePath(f)).entryList(QDir::Files).size();
@@ -245,7 +279,7 @@ void TestDeadRun::killedRunIsClearedByTheNextLiveOneStays()
     ::kill(pid_t(deadPid), SIGKILL);
     QVERIFY(dead->waitForFinished(CHILD_TIMEOUT_MS));
     QCOMPARE(dead->exitStatus(), QProcess::CrashExit);
-    QCOMPARE(foldersOf(tmp, deadPid), deadFolders);  // nothing removes them but a later run
+    QCOMPARE(foldersOf(tmp, deadId), deadFolders);  // nothing removes them but a later run
 
     QStringList liveTree;
     for (const QString& f : liveFolders) {
@@ -265,7 +299,7 @@ void TestDeadRun::killedRunIsClearedByTheNextLiveOneStays()
     QCOMPARE(next->exitCode(), 0);
 
     // Nothing of the killed run; everything of the live one, and nothing else.
-    QCOMPARE(foldersOf(tmp, deadPid), QStringList());
+    QCOMPARE(foldersOf(tmp, deadId), QStringList());
     QCOMPARE(Fixtures::fileTree(tmp), liveTree);
 
     ::kill(pid_t(livePid), SIGKILL);

@@ -23,11 +23,13 @@
 #include <QScopedPointer>
 #include <QShortcut>
 #include <QStandardItemModel>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -714,12 +716,12 @@ private slots:
         QVERIFY(QFileInfo(w->TempDirName).isDir());
         QVERIFY(QFileInfo(w->TempDirName2).isDir());
         QVERIFY(w->TempDirName != w->TempDirName2);
-        // Both say which process made them, so a later run can remove them
+        // Both say which run made them, so a later run can remove them
         // should this one die.
         for (const QString& folder : {w->TempDirName, w->TempDirName2}) {
-            PrivateTemp::Owner owner;
-            QVERIFY2(PrivateTemp::parseName(QFileInfo(folder).fileName(), &owner), qPrintable(folder));
-            QCOMPARE(owner.pid, QCoreApplication::applicationPid());
+            QString id;
+            QVERIFY2(PrivateTemp::parseName(QFileInfo(folder).fileName(), &id), qPrintable(folder));
+            QCOMPARE(id, PrivateTemp::runId());
             QCOMPARE(QFileInfo(folder).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
         }
         QCOMPARE(w->TempPlayDirName, w->TempDirName + QDir::separator() + QStringLiteral("play"));
@@ -737,24 +739,48 @@ private slots:
         QVERIFY(!QFileInfo::exists(two));
     }
 
-    // Fault: without temporary folders Save and Kit Copy stayed reachable
-    // although their dialogs do not exist.
+    // Faults: without temporary folders Save and Kit Copy stayed reachable
+    // although their dialogs do not exist; a TMPDIR naming a missing folder
+    // put the folders in the working folder, silently.
+    void withoutTemporaryFolders_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<int>("error");
+        // A "folder" that is a file: no folder can be made in it, not even
+        // by root.
+        QTest::newRow("a file") << false << int(ENOTDIR);
+        QTest::newRow("a missing folder") << true << int(ENOENT);
+    }
+
     void withoutTemporaryFolders()
     {
+        QFETCH(bool, missing);
+        QFETCH(int, error);
         delete w;
         w = nullptr;
         dialogs->messages.clear();
-        // A temporary "folder" that is a file: no folder can be made in it,
-        // not even by root.
         QTemporaryFile notAFolder;
         QVERIFY(notAFolder.open());
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        QDir(base.path()).mkpath(QStringLiteral("work"));
+        const QString named = missing ? QDir(base.path()).filePath(QStringLiteral("missing")) : notAFolder.fileName();
+        const QString work = QDir(base.path()).filePath(QStringLiteral("work"));
         const QByteArray saved = qgetenv("TMPDIR");
-        qputenv("TMPDIR", QFile::encodeName(notAFolder.fileName()));
+        const QString savedCurrent = QDir::currentPath();
+        qputenv("TMPDIR", QFile::encodeName(named));
+        QVERIFY(QDir::setCurrent(work));
         w = new MainWindow1;
+        const QStringList inWork = QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QDir::setCurrent(savedCurrent);
         if (saved.isNull())
             qunsetenv("TMPDIR");
         else
             qputenv("TMPDIR", saved);
+        // Nothing in the working folder, nothing made in the one named.
+        QCOMPARE(inWork, QStringList());
+        if (missing)
+            QVERIFY(!QFileInfo::exists(named));
 
         QVERIFY(!w->tempDirsReady());
         QCOMPARE(dialogs->messages.size(), 1);
@@ -762,7 +788,9 @@ private slots:
         QCOMPARE(m.icon, DialogService::Icon::Information);
         QCOMPARE(m.parent, static_cast<QWidget*>(w));
         QCOMPARE(m.title, QStringLiteral("Error"));
-        QCOMPARE(m.text, QStringLiteral("Failed to create temporary directory!"));
+        // The program's text, the system's reason, the folder named.
+        QCOMPARE(m.text, QStringLiteral("Failed to create temporary directory!\n") + qt_error_string(error)
+                             + QStringLiteral("\nTemporary folder (TMPDIR): ") + QDir::toNativeSeparators(named));
         QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Ok));
 
         QVERIFY(!w->ui->btnSave->isEnabled());

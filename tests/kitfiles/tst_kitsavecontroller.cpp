@@ -7,6 +7,7 @@
 #include "model/kitfileregistry.h"
 #include "model/saverules.h"
 #include "services/busyrun.h"
+#include "services/privatetemp.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QApplication>
@@ -713,6 +714,8 @@ void TestKitSaveController::conversionsAtOnceAsOneAtATime()
             o.gathered.insert(f, fileBytes(QDir(path("gather")).filePath(f)));
         o.targetFolder = everything(out);
         o.temporary = everything(tmp);
+        // This run's lock file stays there for the run's life.
+        o.temporary.removeAll(PrivateTemp::lockName(PrivateTemp::runId()));
         return o;
     };
     const SaveOutcome one = runSave(false);

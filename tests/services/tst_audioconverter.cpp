@@ -7,6 +7,7 @@
 
 #include "model/soundnames.h"
 #include "services/audioconverter.h"
+#include "services/privatetemp.h"
 #include "sounds/conversionqueue.h"
 #include "tests/model/fixtures.h"
 
@@ -260,9 +261,12 @@ class TestAudioConverter : public QObject {
                      {QStringLiteral("--converter-child"), mode, fakeFolder, input, output});
     }
 
+    // What is left beside this run's lock file, which stays for its life.
     QStringList leftInRawFolder() const
     {
-        return QDir(rawFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList left = QDir(rawFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        left.removeOne(PrivateTemp::lockName(PrivateTemp::runId()));
+        return left;
     }
 
 private slots:

@@ -1,18 +1,24 @@
-// The names of the program's own temporary folders, whether their process
-// still runs, and the removal of those of processes that died: of this
-// user's folders of the program's form alone, never following a link.
+// The names of the program's own temporary folders and of the lock a run
+// holds for its life beside them, and the removal of the folders of runs
+// that ended: of this user's folders of the program's form alone, whole
+// names only, only when their run's lock can be taken, never following a
+// link nor changing a permission, and a run whose folders cannot be removed
+// tried a bounded number of times.
 //
-// The processes are children of this test executable (started with
-// --child-wait): one that has ended, one that runs.
+// The runs are children of this test executable:
+//   --child-hold <tmp>          makes a folder of its own in <tmp>, prints
+//                               its path, then waits until its standard
+//                               input closes
+//   --child-sweep <tmp> <uid>   removes the folders of ended runs in <tmp>
+//                               as user <uid> and prints the count
 
-#include "platform/processinfo.h"
+#include "platform/tempfolderops.h"
 #include "services/privatetemp.h"
 
 #include "fixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -24,6 +30,7 @@
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -31,16 +38,71 @@ namespace {
 
 constexpr int CHILD_TIMEOUT_MS = 30000;
 
+// Ids of runs that are not running: lock files made by the test, unlocked.
+const QString DEAD_ID = QStringLiteral("00000000000000d1");
+const QString DEAD_ID2 = QStringLiteral("00000000000000d2");
 
-
-// A child that waits until its standard input closes.
-int childWait()
+int childHold(const QString& tmp)
 {
+    QTemporaryDir folder(PrivateTemp::folderTemplate(tmp));
+    if (!folder.isValid())
+        return 10;
+    folder.setAutoRemove(false);
+    if (!QDir(folder.path()).mkpath(QStringLiteral("play"))
+        || !Fixtures::writeFile(QDir(folder.path()).filePath(QStringLiteral("play/play.wav")), "preview"))
+        return 11;
+    std::printf("%s\n", qPrintable(folder.path()));
+    std::fflush(stdout);
     char c;
     while (std::fread(&c, 1, 1, stdin) == 1) {
     }
     return 0;
 }
+
+int childSweep(const QString& tmp, unsigned uid)
+{
+#ifdef Q_OS_UNIX
+    if (::geteuid() != uid && (::setgid(uid) != 0 || ::setuid(uid) != 0))
+        return 12;
+#else
+    Q_UNUSED(uid)
+#endif
+    std::printf("%d\n", PrivateTemp::removeDeadFolders(tmp));
+    return 0;
+}
+
+// A run that has ended, as it leaves its temporary folder: its lock file
+// (nobody holds it) and its folders.
+bool makeDeadRun(const QDir& tmp, const QString& id)
+{
+    return Fixtures::writeFile(tmp.filePath(PrivateTemp::lockName(id)), QByteArray());
+}
+
+#ifdef Q_OS_UNIX
+mode_t modeOf(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? st.st_mode & 07777 : mode_t(0);
+}
+
+bool setMode(const QString& path, mode_t mode)
+{
+    return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// Hands the tree to `uid` (the test as root runs the removal as another
+// user, for whom permissions count).
+bool chownTree(const QString& path, unsigned uid)
+{
+    if (::lchown(QFile::encodeName(path).constData(), uid, uid) != 0)
+        return false;
+    for (const QString& e : Fixtures::fileTree(path)) {
+        if (::lchown(QFile::encodeName(QDir(path).filePath(e)).constData(), uid, uid) != 0)
+            return false;
+    }
+    return true;
+}
+#endif
 
 } // namespace
 
@@ -49,150 +111,111 @@ class TestPrivateTemp : public QObject
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
     void names_data();
     void names();
-    void templateNamesThisProcess();
-    void ownerAlive();
+    void templateNamesThisRunBesideItsLock();
+    void liveRunKeptKilledRunRemoved();
     void removesOnlyFoldersOfEndedRuns();
+    void linksOutAreNotFollowed();
+    void unremovableFolderTriedBoundedTimes();
     void manyFoldersOfEndedRunsAllGo();
-
-private:
-    PrivateTemp::Owner liveOwner() const;
-    PrivateTemp::Owner endedOwner() const;
-
-    std::unique_ptr<QProcess> m_live;
-    qint64 m_livePid = 0;
-    qint64 m_endedPid = 0;
-    QString m_endedMark;
+    void sweepStopsAndRunsOnItsThread();
 };
-
-void TestPrivateTemp::initTestCase()
-{
-    m_live = std::make_unique<QProcess>();
-    m_live->start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-wait")});
-    QVERIFY(m_live->waitForStarted(CHILD_TIMEOUT_MS));
-    m_livePid = m_live->processId();
-
-    QProcess ended;
-    ended.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-wait")});
-    QVERIFY(ended.waitForStarted(CHILD_TIMEOUT_MS));
-    m_endedPid = ended.processId();
-    m_endedMark = ProcessInfo::startMark(m_endedPid);
-    ended.closeWriteChannel();
-    QVERIFY(ended.waitForFinished(CHILD_TIMEOUT_MS));
-    if (m_endedMark.isEmpty())
-        m_endedMark = QStringLiteral("0");
-}
-
-void TestPrivateTemp::cleanupTestCase()
-{
-    if (m_live) {
-        m_live->closeWriteChannel();
-        m_live->waitForFinished(CHILD_TIMEOUT_MS);
-    }
-}
-
-PrivateTemp::Owner TestPrivateTemp::liveOwner() const
-{
-    PrivateTemp::Owner o;
-    o.pid = m_livePid;
-    o.startMark = ProcessInfo::startMark(m_livePid);
-    if (o.startMark.isEmpty())
-        o.startMark = QStringLiteral("0");
-    return o;
-}
-
-PrivateTemp::Owner TestPrivateTemp::endedOwner() const
-{
-    PrivateTemp::Owner o;
-    o.pid = m_endedPid;
-    o.startMark = m_endedMark;
-    return o;
-}
 
 void TestPrivateTemp::names_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<bool>("ours");
-    QTest::addColumn<qint64>("pid");
-    QTest::addColumn<QString>("mark");
-    QTest::newRow("ours") << "zqe-4242-123456-aZ09xY" << true << qint64(4242) << "123456";
-    QTest::newRow("no mark known") << "zqe-17-0-abcdef" << true << qint64(17) << "0";
-    QTest::newRow("Qt's default name") << "Zeltor_QMX_Editor-abcdef" << false << qint64(0) << "";
-    QTest::newRow("no pid") << "zqe--123-abcdef" << false << qint64(0) << "";
-    QTest::newRow("pid 0") << "zqe-0-123-abcdef" << false << qint64(0) << "";
-    QTest::newRow("letters for the pid") << "zqe-12a-123-abcdef" << false << qint64(0) << "";
-    QTest::newRow("five placeholders") << "zqe-12-123-abcde" << false << qint64(0) << "";
-    QTest::newRow("seven placeholders") << "zqe-12-123-abcdefg" << false << qint64(0) << "";
-    QTest::newRow("a dot in the random part") << "zqe-12-123-abc.ef" << false << qint64(0) << "";
-    QTest::newRow("something after it") << "zqe-12-123-abcdef.old" << false << qint64(0) << "";
-    QTest::newRow("the save's temporary") << ".zqe-save-12-abcdef.tmp" << false << qint64(0) << "";
-    QTest::newRow("a pid too long") << "zqe-12345678901234567890-1-abcdef" << false << qint64(0) << "";
+    QTest::addColumn<bool>("folder");
+    QTest::addColumn<bool>("lock");
+    const QString id = QStringLiteral("0123456789abcdef");
+    QTest::newRow("a folder") << "zqe-0123456789abcdef-aZ09xY" << true << false;
+    QTest::newRow("a lock") << "zqe-0123456789abcdef.lock" << false << true;
+    QTest::newRow("a folder, a newline after it") << "zqe-0123456789abcdef-aZ09xY\n" << false << false;
+    QTest::newRow("a lock, a newline after it") << "zqe-0123456789abcdef.lock\n" << false << false;
+    QTest::newRow("a newline before it") << "\nzqe-0123456789abcdef-aZ09xY" << false << false;
+    QTest::newRow("the earlier form") << "zqe-4242-123456-aZ09xY" << false << false;
+    QTest::newRow("upper-case id") << "zqe-0123456789ABCDEF-aZ09xY" << false << false;
+    QTest::newRow("id too short") << "zqe-0123456789abcde-aZ09xY" << false << false;
+    QTest::newRow("id too long") << "zqe-0123456789abcdef0-aZ09xY" << false << false;
+    QTest::newRow("Qt's default name") << "Zeltor_QMX_Editor-abcdef" << false << false;
+    QTest::newRow("five placeholders") << "zqe-0123456789abcdef-abcde" << false << false;
+    QTest::newRow("seven placeholders") << "zqe-0123456789abcdef-abcdefg" << false << false;
+    QTest::newRow("a dot in the random part") << "zqe-0123456789abcdef-abc.ef" << false << false;
+    QTest::newRow("something after it") << "zqe-0123456789abcdef-abcdef.old" << false << false;
+    QTest::newRow("a lock, something after it") << "zqe-0123456789abcdef.lock.old" << false << false;
+    QTest::newRow("the save's temporary") << ".zqe-save-12-abcdef.tmp" << false << false;
 }
 
 void TestPrivateTemp::names()
 {
     QFETCH(QString, name);
-    QFETCH(bool, ours);
-    QFETCH(qint64, pid);
-    QFETCH(QString, mark);
-    PrivateTemp::Owner owner;
-    QCOMPARE(PrivateTemp::parseName(name, &owner), ours);
-    if (ours) {
-        QCOMPARE(owner.pid, pid);
-        QCOMPARE(owner.startMark, mark);
-        QCOMPARE(PrivateTemp::namePrefix(owner) + name.right(6), name);
-    }
+    QFETCH(bool, folder);
+    QFETCH(bool, lock);
+    QString id;
+    QCOMPARE(PrivateTemp::parseName(name, &id), folder);
+    if (folder)
+        QCOMPARE(PrivateTemp::folderPrefix(id) + name.right(6), name);
+    QCOMPARE(PrivateTemp::parseLockName(name, &id), lock);
+    if (lock)
+        QCOMPARE(PrivateTemp::lockName(id), name);
 }
 
-void TestPrivateTemp::templateNamesThisProcess()
+void TestPrivateTemp::templateNamesThisRunBesideItsLock()
 {
+    QVERIFY(QRegularExpression(QStringLiteral("\\A[0-9a-f]{16}\\z")).match(PrivateTemp::runId()).hasMatch());
     QTemporaryDir base;
     QVERIFY(base.isValid());
     const QString tmpl = PrivateTemp::folderTemplate(base.path());
     QVERIFY(QDir::isAbsolutePath(tmpl));
+    // The lock is there, and held, before the first folder.
+    const QString lockPath = QDir(base.path()).filePath(PrivateTemp::lockName(PrivateTemp::runId()));
+    QCOMPARE(Fixtures::fileTree(base.path()), QStringList{PrivateTemp::lockName(PrivateTemp::runId())});
+    QVERIFY(!TempFolderOps::EndedLock(lockPath).held());
     QTemporaryDir one(tmpl);
-    QTemporaryDir two(tmpl);
+    QTemporaryDir two(PrivateTemp::folderTemplate(base.path()));
     QVERIFY(one.isValid() && two.isValid());
     QVERIFY(one.path() != two.path());
     for (const QString& path : {one.path(), two.path()}) {
         QCOMPARE(QFileInfo(path).absolutePath(), QFileInfo(base.path()).absoluteFilePath());
-        PrivateTemp::Owner owner;
-        QVERIFY2(PrivateTemp::parseName(QFileInfo(path).fileName(), &owner), qPrintable(path));
-        QCOMPARE(owner.pid, QCoreApplication::applicationPid());
-        QCOMPARE(owner.startMark, PrivateTemp::currentOwner().startMark);
+        QString id;
+        QVERIFY2(PrivateTemp::parseName(QFileInfo(path).fileName(), &id), qPrintable(path));
+        QCOMPARE(id, PrivateTemp::runId());
     }
-#ifdef Q_OS_LINUX
-    // Linux keeps the start of every process.
-    QVERIFY(PrivateTemp::currentOwner().startMark != QLatin1String("0"));
-#endif
+    // This run's own folders are never taken for an ended run's.
+    QCOMPARE(PrivateTemp::removeDeadFolders(base.path()), 0);
+    QVERIFY(QFileInfo(one.path()).isDir() && QFileInfo(two.path()).isDir() && QFileInfo::exists(lockPath));
     // Without a folder: the system's temporary folder (TMPDIR).
     QCOMPARE(QFileInfo(PrivateTemp::folderTemplate()).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
 }
 
-void TestPrivateTemp::ownerAlive()
+void TestPrivateTemp::liveRunKeptKilledRunRemoved()
 {
-    QVERIFY(PrivateTemp::ownerAlive(PrivateTemp::currentOwner()));
-    QVERIFY(PrivateTemp::ownerAlive(liveOwner()));
-    QVERIFY(!PrivateTemp::ownerAlive(endedOwner()));
-    // No start known: the id alone decides.
-    PrivateTemp::Owner unknown = liveOwner();
-    unknown.startMark = QStringLiteral("0");
-    QVERIFY(PrivateTemp::ownerAlive(unknown));
-    unknown.pid = m_endedPid;
-    QVERIFY(!PrivateTemp::ownerAlive(unknown));
-#ifdef Q_OS_LINUX
-    // The id of a process that died given to a later one: another start.
-    PrivateTemp::Owner reused = liveOwner();
-    reused.startMark = QString::number(reused.startMark.toULongLong() + 1);
-    QVERIFY(!PrivateTemp::ownerAlive(reused));
-    // So for this process's own id, once held by a process that died.
-    PrivateTemp::Owner earlier = PrivateTemp::currentOwner();
-    earlier.startMark += QLatin1Char('1');
-    QVERIFY(!PrivateTemp::ownerAlive(earlier));
-#endif
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString tmp = base.path();
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-hold"), tmp});
+    QVERIFY(child.waitForStarted(CHILD_TIMEOUT_MS));
+    while (!child.canReadLine())
+        QVERIFY2(child.waitForReadyRead(CHILD_TIMEOUT_MS), "the child made no folder");
+    const QString folder = QString::fromLocal8Bit(child.readLine()).trimmed();
+    QString id;
+    QVERIFY2(PrivateTemp::parseName(QFileInfo(folder).fileName(), &id), qPrintable(folder));
+    QVERIFY(id != PrivateTemp::runId());
+    const QStringList tree = Fixtures::fileTree(tmp);
+    QCOMPARE(tree, (QStringList{QFileInfo(folder).fileName(), QFileInfo(folder).fileName() + "/play",
+                                QFileInfo(folder).fileName() + "/play/play.wav", PrivateTemp::lockName(id)}));
+
+    // The child holds its lock: its folder stays, whatever its process id.
+    QCOMPARE(PrivateTemp::removeDeadFolders(tmp), 0);
+    QCOMPARE(Fixtures::fileTree(tmp), tree);
+
+    // Killed (SIGKILL on POSIX): its lock is free, its folder and lock file go.
+    child.kill();
+    QVERIFY(child.waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(PrivateTemp::removeDeadFolders(tmp), 1);
+    QCOMPARE(Fixtures::fileTree(tmp), QStringList());
 }
 
 void TestPrivateTemp::removesOnlyFoldersOfEndedRuns()
@@ -203,63 +226,138 @@ void TestPrivateTemp::removesOnlyFoldersOfEndedRuns()
     QTemporaryDir base;
     QVERIFY(base.isValid());
     QDir dir(base.path());
-    QVERIFY(dir.mkpath("tmp") && dir.mkpath("outside/sub") && dir.mkpath("outside2"));
+    QVERIFY(dir.mkpath("tmp") && dir.mkpath("outside"));
     const QString tmp = dir.filePath("tmp");
     QVERIFY(Fixtures::writeFile(dir.filePath("outside/keep.txt"), "keep"));
-    QVERIFY(Fixtures::writeFile(dir.filePath("outside/sub/keep2.txt"), "keep2"));
-    QVERIFY(Fixtures::writeFile(dir.filePath("outside2/keep3.txt"), "keep3"));
-    const QStringList outside = Fixtures::fileTree(dir.filePath("outside"));
-
-    const QString dead = PrivateTemp::namePrefix(endedOwner());
-    const QString live = PrivateTemp::namePrefix(liveOwner());
-    PrivateTemp::Owner reusedOwner = liveOwner();
-    reusedOwner.startMark += QLatin1Char('7');
-    const QString reused = PrivateTemp::namePrefix(reusedOwner);
     const QDir t(tmp);
+    const QString dead = PrivateTemp::folderPrefix(DEAD_ID);
+    const QString noLock = PrivateTemp::folderPrefix(DEAD_ID2);
 
-    // The folder of the dead run holds files, a folder and links out of it.
+    // The ended run: its lock file, a folder with files, a hidden file and
+    // a subfolder.
+    QVERIFY(makeDeadRun(t, DEAD_ID));
     QVERIFY(t.mkpath(dead + "AAAAAA/play"));
     QVERIFY(Fixtures::writeFile(t.filePath(dead + "AAAAAA/00000"), "gathered"));
     QVERIFY(Fixtures::writeFile(t.filePath(dead + "AAAAAA/play/play.wav"), "preview"));
     QVERIFY(Fixtures::writeFile(t.filePath(dead + "AAAAAA/.zqe-save-1-abcdef.tmp"), "half"));
-    QVERIFY(QFile::link(dir.filePath("outside"), t.filePath(dead + "AAAAAA/to-folder")));
-    QVERIFY(QFile::link(dir.filePath("outside/keep.txt"), t.filePath(dead + "AAAAAA/play/to-file")));
-#ifdef Q_OS_LINUX
-    if (reusedOwner.startMark != QLatin1String("07")) {
-        QVERIFY(t.mkpath(reused + "BBBBBB"));
-        QVERIFY(Fixtures::writeFile(t.filePath(reused + "BBBBBB/raw"), "raw"));
-    }
-#endif
-    // What stays: a live run's folder, this run's own, a link and a file of
-    // the dead run's form, other names.
-    QVERIFY(t.mkpath(live + "CCCCCC/PLAY"));
-    QVERIFY(Fixtures::writeFile(t.filePath(live + "CCCCCC/PLAY/play.wav"), "live"));
+    QVERIFY(t.mkpath(dead + "BBBBBB"));
+
+    // What stays: this run's own folder; of the ended run's id, a name with
+    // a newline after it, a link, a file, seven placeholders; a folder whose
+    // lock file is missing; a lock of that id that is a link; the earlier
+    // form; other names.
     QTemporaryDir own(PrivateTemp::folderTemplate(tmp));
     QVERIFY(own.isValid());
     QVERIFY(Fixtures::writeFile(QDir(own.path()).filePath("00001"), "own"));
-    QVERIFY(QFile::link(dir.filePath("outside2"), t.filePath(dead + "DDDDDD")));
+    QVERIFY(t.mkpath(dead + "CCCCCC\n"));
+    QVERIFY(Fixtures::writeFile(t.filePath(dead + "CCCCCC\n/inside"), "look-alike"));
+    QVERIFY(QFile::link(dir.filePath("outside"), t.filePath(dead + "DDDDDD")));
     QVERIFY(Fixtures::writeFile(t.filePath(dead + "EEEEEE"), "a file"));
     QVERIFY(t.mkpath(dead + "AAAAAAA"));
+    QVERIFY(t.mkpath(noLock + "FFFFFF"));
+    QVERIFY(QFile::link(dir.filePath("outside/keep.txt"), t.filePath(PrivateTemp::lockName(DEAD_ID2) + "\n")));
+    QVERIFY(t.mkpath("zqe-4242-123456-GGGGGG"));
     QVERIFY(t.mkpath("Zeltor_QMX_Editor-abcdef"));
     QVERIFY(t.mkpath("zqe-other"));
 
-    QStringList expected = Fixtures::fileTree(tmp).filter(QRegularExpression(QStringLiteral("^(?!%1AAAAAA(/|$)|%2BBBBBB)")
-                                                                   .arg(QRegularExpression::escape(dead),
-                                                                        QRegularExpression::escape(reused))));
-#ifdef Q_OS_LINUX
-    const int removedFolders = reusedOwner.startMark != QLatin1String("07") ? 2 : 1;
-#else
-    const int removedFolders = 1;
-#endif
-    QCOMPARE(PrivateTemp::removeDeadFolders(tmp), removedFolders);
+    QStringList expected = Fixtures::fileTree(tmp).filter(QRegularExpression(
+        QStringLiteral("\\A(?!%1(AAAAAA|BBBBBB)(/|\\z)|%2\\z)").arg(QRegularExpression::escape(dead),
+                                                                   QRegularExpression::escape(PrivateTemp::lockName(DEAD_ID)))));
+    QCOMPARE(PrivateTemp::removeDeadFolders(tmp), 2);
     QCOMPARE(Fixtures::fileTree(tmp), expected);
-    QCOMPARE(Fixtures::fileTree(dir.filePath("outside")), outside);
-    QCOMPARE(QFile(dir.filePath("outside/keep.txt")).size(), qint64(4));
-    QVERIFY(QFileInfo::exists(dir.filePath("outside2/keep3.txt")));
+    QCOMPARE(Fixtures::fileTree(dir.filePath("outside")), QStringList{"keep.txt"});
     // A second look finds nothing more.
     QCOMPARE(PrivateTemp::removeDeadFolders(tmp), 0);
     QCOMPARE(Fixtures::fileTree(tmp), expected);
 #endif
+}
+
+void TestPrivateTemp::linksOutAreNotFollowed()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("symbolic links and permissions are a POSIX matter here");
+#else
+    // Run as root, the removal is made as "nobody", for whom the read-only
+    // folders count.
+    const unsigned uid = ::geteuid() == 0 ? 65534u : unsigned(::geteuid());
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QDir dir(base.path());
+    QVERIFY(dir.mkpath("tmp") && dir.mkpath("outside/sub"));
+    const QString tmp = dir.filePath("tmp");
+    const QDir t(tmp);
+    QVERIFY(Fixtures::writeFile(dir.filePath("outside/keep.txt"), "keep"));
+    QVERIFY(Fixtures::writeFile(dir.filePath("outside/sub/keep2.txt"), "keep2"));
+    const QString dead = PrivateTemp::folderPrefix(DEAD_ID);
+    QVERIFY(makeDeadRun(t, DEAD_ID));
+    // One folder with links out of it, to the folder and to a file.
+    QVERIFY(t.mkpath(dead + "AAAAAA/play"));
+    QVERIFY(Fixtures::writeFile(t.filePath(dead + "AAAAAA/00000"), "gathered"));
+    QVERIFY(QFile::link(dir.filePath("outside"), t.filePath(dead + "AAAAAA/to-folder")));
+    QVERIFY(QFile::link(dir.filePath("outside/keep.txt"), t.filePath(dead + "AAAAAA/play/to-file")));
+    // One with a read-only folder that holds a link out: the link cannot be
+    // removed, and what it points at keeps its permissions.
+    QVERIFY(t.mkpath(dead + "BBBBBB/locked"));
+    QVERIFY(QFile::link(dir.filePath("outside"), t.filePath(dead + "BBBBBB/locked/to-folder")));
+    QVERIFY(QFile::link(dir.filePath("outside/keep.txt"), t.filePath(dead + "BBBBBB/locked/to-file")));
+    QVERIFY(chownTree(base.path(), uid));
+    QVERIFY(setMode(t.filePath(dead + "BBBBBB/locked"), 0555));
+    QVERIFY(setMode(dir.filePath("outside/sub"), 0555));
+    QVERIFY(setMode(dir.filePath("outside/keep.txt"), 0444));
+    QVERIFY(setMode(dir.filePath("outside"), 0555));
+    const QStringList outside = Fixtures::fileTree(dir.filePath("outside"));
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--child-sweep"), tmp, QString::number(uid)});
+    QVERIFY(child.waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(child.exitCode(), 0);
+    QCOMPARE(child.readAllStandardOutput().trimmed(), QByteArray("1"));
+
+    // The first folder is gone; of the second, what could not be removed.
+    QCOMPARE(Fixtures::fileTree(tmp), (QStringList{dead + "BBBBBB", dead + "BBBBBB/locked", dead + "BBBBBB/locked/to-file",
+                                                    dead + "BBBBBB/locked/to-folder", PrivateTemp::lockName(DEAD_ID)}));
+    // Nothing outside was entered, removed or changed.
+    QCOMPARE(Fixtures::fileTree(dir.filePath("outside")), outside);
+    QCOMPARE(modeOf(dir.filePath("outside")), mode_t(0555));
+    QCOMPARE(modeOf(dir.filePath("outside/sub")), mode_t(0555));
+    QCOMPARE(modeOf(dir.filePath("outside/keep.txt")), mode_t(0444));
+    QCOMPARE(modeOf(t.filePath(dead + "BBBBBB/locked")), mode_t(0555));
+    QCOMPARE(Fixtures::fileBytes(dir.filePath("outside/keep.txt")), QByteArray("keep"));
+    // The failed try is counted in the lock file.
+    QCOMPARE(Fixtures::fileBytes(t.filePath(PrivateTemp::lockName(DEAD_ID))), QByteArray("1\n"));
+
+    QVERIFY(setMode(t.filePath(dead + "BBBBBB/locked"), 0755));
+    QVERIFY(setMode(dir.filePath("outside"), 0755));
+    QVERIFY(setMode(dir.filePath("outside/sub"), 0755));
+#endif
+}
+
+void TestPrivateTemp::unremovableFolderTriedBoundedTimes()
+{
+    // A tree deeper than any of the program's: not walked, at any user.
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QDir t(base.path());
+    const QString dead = PrivateTemp::folderPrefix(DEAD_ID) + "AAAAAA";
+    QString deep = dead;
+    for (int i = 0; i < 40; ++i)
+        deep += QStringLiteral("/d");
+    QVERIFY(makeDeadRun(t, DEAD_ID));
+    QVERIFY(t.mkpath(deep));
+    const QString lockPath = t.filePath(PrivateTemp::lockName(DEAD_ID));
+    for (int start = 1; start < PrivateTemp::MAX_TRIES; ++start) {
+        QCOMPARE(PrivateTemp::removeDeadFolders(base.path()), 0);
+        QVERIFY(QFileInfo(t.filePath(dead)).isDir());
+        QCOMPARE(Fixtures::fileBytes(lockPath), QByteArray::number(start) + '\n');
+    }
+    // The last try gives the run up: its lock file goes, its folder is no
+    // longer looked at.
+    QCOMPARE(PrivateTemp::removeDeadFolders(base.path()), 0);
+    QVERIFY(!QFileInfo::exists(lockPath));
+    QVERIFY(QFileInfo(t.filePath(dead)).isDir());
+    QCOMPARE(PrivateTemp::removeDeadFolders(base.path()), 0);
+    QVERIFY(QFileInfo(t.filePath(deep)).isDir());
 }
 
 void TestPrivateTemp::manyFoldersOfEndedRunsAllGo()
@@ -268,24 +366,58 @@ void TestPrivateTemp::manyFoldersOfEndedRunsAllGo()
     QTemporaryDir base;
     QVERIFY(base.isValid());
     const QDir t(base.path());
-    PrivateTemp::Owner o = endedOwner();
-    const QString prefix = PrivateTemp::namePrefix(o);
-    for (int i = 0; i < 40; ++i) {
-        const QString name = prefix + QStringLiteral("x%1yzw").arg(i, 2, 10, QLatin1Char('0'));
-        QVERIFY(t.mkpath(name + "/play"));
-        QVERIFY(Fixtures::writeFile(t.filePath(name + "/play/play.wav"), "sound"));
+    for (int r = 0; r < 8; ++r) {
+        const QString id = QStringLiteral("%1").arg(0xe0 + r, 16, 16, QLatin1Char('0'));
+        QVERIFY(makeDeadRun(t, id));
+        for (int i = 0; i < 5; ++i) {
+            const QString name = PrivateTemp::folderPrefix(id) + QStringLiteral("x%1yzw").arg(i, 2, 10, QLatin1Char('0'));
+            QVERIFY(t.mkpath(name + "/play"));
+            QVERIFY(Fixtures::writeFile(t.filePath(name + "/play/play.wav"), "sound"));
+        }
     }
     QTemporaryDir own(PrivateTemp::folderTemplate(base.path()));
     QVERIFY(own.isValid());
     QCOMPARE(PrivateTemp::removeDeadFolders(base.path()), 40);
-    QCOMPARE(t.entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
-             QStringList{QFileInfo(own.path()).fileName()});
+    QCOMPARE(t.entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             (QStringList{QFileInfo(own.path()).fileName(), PrivateTemp::lockName(PrivateTemp::runId())}));
+}
+
+void TestPrivateTemp::sweepStopsAndRunsOnItsThread()
+{
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QDir t(base.path());
+    QVERIFY(makeDeadRun(t, DEAD_ID));
+    QVERIFY(t.mkpath(PrivateTemp::folderPrefix(DEAD_ID) + "AAAAAA"));
+    for (int i = 0; i < 50; ++i)
+        QVERIFY(Fixtures::writeFile(t.filePath(PrivateTemp::folderPrefix(DEAD_ID) + QStringLiteral("AAAAAA/%1").arg(i)), "x"));
+    const QStringList before = Fixtures::fileTree(base.path());
+
+    // Stopped before it starts: nothing goes, and the stop is not a failed try.
+    const std::atomic_bool stop{true};
+    QCOMPARE(PrivateTemp::removeDeadFolders(base.path(), &stop), 0);
+    QCOMPARE(Fixtures::fileTree(base.path()), before);
+
+    DeadFolderSweep sweep(nullptr, base.path());
+    QSignalSpy finished(&sweep, &DeadFolderSweep::finished);
+    sweep.start();
+    QVERIFY(sweep.wait(CHILD_TIMEOUT_MS));
+    QCOMPARE(sweep.removed(), 1);
+    QTRY_COMPARE(finished.size(), 1);
+    QCOMPARE(finished.at(0).at(0).toInt(), 1);
+    QCOMPARE(Fixtures::fileTree(base.path()), QStringList());
 }
 
 int main(int argc, char** argv)
 {
-    if (argc > 1 && std::strcmp(argv[1], "--child-wait") == 0)
-        return childWait();
+    if (argc > 2 && std::strcmp(argv[1], "--child-hold") == 0) {
+        QCoreApplication app(argc, argv);
+        return childHold(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc > 3 && std::strcmp(argv[1], "--child-sweep") == 0) {
+        QCoreApplication app(argc, argv);
+        return childSweep(QString::fromLocal8Bit(argv[2]), unsigned(std::strtoul(argv[3], nullptr, 10)));
+    }
     QCoreApplication app(argc, argv);
     TestPrivateTemp test;
     QTEST_SET_MAIN_SOURCE_PATH

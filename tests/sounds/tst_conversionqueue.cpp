@@ -3,6 +3,7 @@
 // the queue alone against one run at a time, and the sound export through
 // it against the export converting one sound at a time.
 
+#include "services/privatetemp.h"
 #include "sounds/conversionqueue.h"
 #include "sounds/soundexport.h"
 #include "tests/model/fixtures.h"
@@ -136,6 +137,13 @@ class TestConversionQueue : public QObject
 
     QString path(const QString& name) const { return dir->filePath(name); }
     QString tmp() const { return path(QStringLiteral("tmp")); }
+    // What is left there beside this run's lock file, which stays for its life.
+    QStringList leftInTmp() const
+    {
+        QStringList left = everything(tmp());
+        left.removeAll(PrivateTemp::lockName(PrivateTemp::runId()));
+        return left;
+    }
 
     // Sounds s0.mp3 ... s<n-1>.mp3, each writing bytes of its own count;
     // `fakes` gives, index then lines, what a sound's fake does besides.
@@ -231,7 +239,7 @@ private slots:
             QCOMPARE(j.size, quint32(QFileInfo(target("many", k)).size()) * quint32(j.ok()));
         }
         QCOMPARE(contents(path("many")), contents(path("one")));
-        QCOMPARE(everything(tmp()), QStringList());
+        QCOMPARE(leftInTmp(), QStringList());
     }
 
     // A run taken that was not queued is made then; one queued and never
@@ -247,7 +255,7 @@ private slots:
         queue.stop();
         QVERIFY(QFileInfo::exists(path("other")) && QFileInfo::exists(path("t0")));
         QVERIFY(!QFileInfo::exists(path("t1")) && !QFileInfo::exists(path("t2")) && !QFileInfo::exists(path("t3")));
-        QCOMPARE(everything(tmp()), QStringList());
+        QCOMPARE(leftInTmp(), QStringList());
         // The queue can be used again.
         QVERIFY(queue.take(in.at(2), path("t2"), nullptr).ok());
         QCOMPARE(QFileInfo(path("t2")).size(), qint64(44 + 408));
@@ -320,7 +328,7 @@ private slots:
         QCOMPARE(many.names, one.names);
         QCOMPARE(many.names, names);
         QCOMPARE(many.folder, one.folder);
-        QCOMPARE(everything(tmp()), QStringList());
+        QCOMPARE(leftInTmp(), QStringList());
     }
 
     // Exported into the folder that holds the sounds' own files, with two
@@ -468,7 +476,7 @@ private slots:
                 ++crossings;
         }
         QVERIFY2(crossings >= 180 && crossings <= 220, qPrintable(QString::number(crossings)));
-        QCOMPARE(everything(tmp()), QStringList());
+        QCOMPARE(leftInTmp(), QStringList());
     }
 
     // A converted sound whose file cannot be written says why, with the

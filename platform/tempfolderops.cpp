@@ -1,0 +1,446 @@
+#include "platform/tempfolderops.h"
+
+#include <QDir>
+#include <QFile>
+#include <QHash>
+#include <QMutex>
+#include <QMutexLocker>
+
+#if defined(Q_OS_WIN)
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/types.h>
+#include <unistd.h>
+#endif
+
+namespace TempFolderOps {
+
+namespace {
+
+// Deeper than any folder of the program's (two levels): a tree this deep
+// was not made by it, and the walk stops there.
+constexpr int MAX_DEPTH = 32;
+// Passes over one folder: entries a pass did not see (the listing changed
+// under it) are found by the next.
+constexpr int MAX_PASSES = 4;
+
+QMutex& heldMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+void setError(QString* error, const QString& text)
+{
+    if (error && error->isEmpty())
+        *error = text;
+}
+
+} // namespace
+
+#if defined(Q_OS_WIN)
+
+namespace {
+
+const wchar_t* native(const QString& path)
+{
+    return reinterpret_cast<const wchar_t*>(path.utf16());
+}
+
+QHash<QString, HANDLE>& heldHandles()
+{
+    static QHash<QString, HANDLE> held;
+    return held;
+}
+
+bool deleteOnClose(HANDLE h)
+{
+    FILE_DISPOSITION_INFO info {TRUE};  // its one member (DeleteFile, a name windows.h redefines)
+    return SetFileInformationByHandle(h, FileDispositionInfo, &info, sizeof info) != 0;
+}
+
+Removal emptyFolder(const QString& path, const std::atomic_bool& stop, int depth, QString* error)
+{
+    WIN32_FIND_DATAW found;
+    const QString pattern = QDir::toNativeSeparators(path + QStringLiteral("/*"));
+    HANDLE h = FindFirstFileExW(native(pattern), FindExInfoBasic, &found, FindExSearchNameMatch, nullptr, 0);
+    if (h == INVALID_HANDLE_VALUE) {
+        if (GetLastError() == ERROR_FILE_NOT_FOUND)
+            return Removal::Removed;
+        setError(error, qt_error_string(-1));
+        return Removal::Failed;
+    }
+    bool failed = false;
+    do {
+        if (stop.load()) {
+            FindClose(h);
+            return Removal::Stopped;
+        }
+        const QString name = QString::fromWCharArray(found.cFileName);
+        if (name == QLatin1String(".") || name == QLatin1String(".."))
+            continue;
+        const QString child = QDir::toNativeSeparators(path + QLatin1Char('/') + name);
+        const DWORD attrs = found.dwFileAttributes;
+        bool ok = false;
+        if (attrs & FILE_ATTRIBUTE_REPARSE_POINT) {
+            // A link or junction: the entry goes, what it points at is not entered.
+            ok = (attrs & FILE_ATTRIBUTE_DIRECTORY) ? RemoveDirectoryW(native(child)) : DeleteFileW(native(child));
+        } else if (attrs & FILE_ATTRIBUTE_DIRECTORY) {
+            if (depth >= MAX_DEPTH) {
+                setError(error, QStringLiteral("too deep"));
+            } else {
+                const Removal r = emptyFolder(child, stop, depth + 1, error);
+                if (r == Removal::Stopped) {
+                    FindClose(h);
+                    return r;
+                }
+                ok = r == Removal::Removed && RemoveDirectoryW(native(child));
+            }
+        } else {
+            // A read-only file stays: its attributes are not changed.
+            ok = DeleteFileW(native(child));
+        }
+        if (!ok) {
+            setError(error, qt_error_string(-1));
+            failed = true;
+        }
+    } while (FindNextFileW(h, &found));
+    FindClose(h);
+    return failed ? Removal::Failed : Removal::Removed;
+}
+
+} // namespace
+
+bool holdForLife(const QString& path, QString* error)
+{
+    // Kept open for the process's life; without FILE_SHARE_DELETE no other
+    // run can open it for deletion, and a handle made without security
+    // attributes is not inherited by child processes.
+    HANDLE h = CreateFileW(native(QDir::toNativeSeparators(path)), GENERIC_READ | GENERIC_WRITE | DELETE,
+                           FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        setError(error, qt_error_string(-1));
+        return false;
+    }
+    const QMutexLocker lock(&heldMutex());
+    heldHandles().insert(path, h);
+    return true;
+}
+
+bool dropHeld(const QString& path)
+{
+    const QMutexLocker lock(&heldMutex());
+    const HANDLE h = heldHandles().take(path);
+    if (!h)
+        return false;
+    const bool ok = deleteOnClose(h);
+    CloseHandle(h);
+    return ok;
+}
+
+EndedLock::EndedLock(const QString& path) : m_path(path)
+{
+    // No sharing at all: refused while the run that made it keeps it open.
+    HANDLE h = CreateFileW(native(QDir::toNativeSeparators(path)), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                           OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!GetFileInformationByHandle(h, &info)
+        || (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+        CloseHandle(h);
+        return;
+    }
+    m_handle = h;
+}
+
+EndedLock::~EndedLock()
+{
+    if (m_handle)
+        CloseHandle(m_handle);
+}
+
+bool EndedLock::held() const
+{
+    return m_handle != nullptr;
+}
+
+int EndedLock::tries() const
+{
+    if (!m_handle)
+        return 0;
+    char buf[16] = {};
+    DWORD read = 0;
+    if (SetFilePointer(m_handle, 0, nullptr, FILE_BEGIN) == INVALID_SET_FILE_POINTER
+        || !ReadFile(m_handle, buf, sizeof buf - 1, &read, nullptr))
+        return 0;
+    return QByteArray(buf, int(read)).trimmed().toInt();
+}
+
+bool EndedLock::setTries(int tries)
+{
+    if (!m_handle)
+        return false;
+    const QByteArray text = QByteArray::number(tries) + '\n';
+    DWORD written = 0;
+    return SetFilePointer(m_handle, 0, nullptr, FILE_BEGIN) != INVALID_SET_FILE_POINTER && SetEndOfFile(m_handle)
+           && WriteFile(m_handle, text.constData(), DWORD(text.size()), &written, nullptr)
+           && written == DWORD(text.size());
+}
+
+bool EndedLock::remove()
+{
+    // Deleted when this handle closes, with the lock.
+    return m_handle && deleteOnClose(m_handle);
+}
+
+Removal removeTree(const QString& parent, const QString& name, const std::atomic_bool& stop, QString* error)
+{
+    const QString path = QDir(parent).filePath(name);
+    const DWORD attrs = GetFileAttributesW(native(QDir::toNativeSeparators(path)));
+    if (attrs == INVALID_FILE_ATTRIBUTES) {
+        setError(error, qt_error_string(-1));
+        return Removal::Failed;
+    }
+    if (!(attrs & FILE_ATTRIBUTE_DIRECTORY) || (attrs & FILE_ATTRIBUTE_REPARSE_POINT))
+        return Removal::NotOurs;
+    const Removal r = emptyFolder(path, stop, 0, error);
+    if (r != Removal::Removed)
+        return r;
+    if (!RemoveDirectoryW(native(QDir::toNativeSeparators(path)))) {
+        setError(error, qt_error_string(-1));
+        return Removal::Failed;
+    }
+    return Removal::Removed;
+}
+
+#else
+
+namespace {
+
+QHash<QString, int>& heldFiles()
+{
+    static QHash<QString, int> held;
+    return held;
+}
+
+bool sameFile(int fd, const QByteArray& path)
+{
+    struct stat a {};
+    struct stat b {};
+    return ::fstat(fd, &a) == 0 && ::lstat(path.constData(), &b) == 0 && a.st_dev == b.st_dev
+           && a.st_ino == b.st_ino;
+}
+
+// Empties the folder open as `fd` (the descriptor is closed here).
+Removal emptyFolder(int fd, const std::atomic_bool& stop, int depth, QString* error)
+{
+    DIR* d = ::fdopendir(fd);
+    if (!d) {
+        setError(error, qt_error_string(errno));
+        ::close(fd);
+        return Removal::Failed;
+    }
+    const int dfd = ::dirfd(d);
+    bool failed = false;
+    for (int pass = 0; pass < MAX_PASSES && !failed; ++pass) {
+        bool removedAny = false;
+        while (const dirent* e = ::readdir(d)) {
+            if (stop.load(std::memory_order_relaxed)) {
+                ::closedir(d);
+                return Removal::Stopped;
+            }
+            const char* name = e->d_name;
+            if (std::strcmp(name, ".") == 0 || std::strcmp(name, "..") == 0)
+                continue;
+            bool isDir = e->d_type == DT_DIR;
+            if (e->d_type == DT_UNKNOWN) {
+                struct stat st {};
+                isDir = ::fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
+            }
+            if (!isDir) {
+                // A file, or a link: the entry goes, its target is not looked at.
+                if (::unlinkat(dfd, name, 0) == 0) {
+                    removedAny = true;
+                    continue;
+                }
+                if (errno != EISDIR && errno != EPERM) {
+                    setError(error, qt_error_string(errno));
+                    failed = true;
+                    continue;
+                }
+                // Turned into a folder since the listing: walked below.
+            }
+            if (depth >= MAX_DEPTH) {
+                setError(error, qt_error_string(ELOOP));
+                failed = true;
+                continue;
+            }
+            // Never through a link: a link put in the folder's place fails here.
+            const int sub = ::openat(dfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (sub < 0) {
+                setError(error, qt_error_string(errno));
+                failed = true;
+                continue;
+            }
+            const Removal r = emptyFolder(sub, stop, depth + 1, error);
+            if (r == Removal::Stopped) {
+                ::closedir(d);
+                return r;
+            }
+            if (r == Removal::Removed && ::unlinkat(dfd, name, AT_REMOVEDIR) == 0) {
+                removedAny = true;
+            } else {
+                if (r == Removal::Removed)
+                    setError(error, qt_error_string(errno));
+                failed = true;
+            }
+        }
+        if (!removedAny)
+            break;
+        ::rewinddir(d);
+    }
+    ::closedir(d);
+    return failed ? Removal::Failed : Removal::Removed;
+}
+
+} // namespace
+
+bool holdForLife(const QString& path, QString* error)
+{
+    const QByteArray p = QFile::encodeName(path);
+    // Another run's removal may take the new file for an ended run's between
+    // its creation and the lock here, and remove it: it is made again.
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        // O_CLOEXEC: child processes (ffmpeg) do not inherit the lock.
+        const int fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            setError(error, qt_error_string(errno));
+            return false;
+        }
+        int rc;
+        do {
+            rc = ::flock(fd, LOCK_EX);  // waits while such a removal holds it
+        } while (rc != 0 && errno == EINTR);
+        if (rc != 0) {
+            setError(error, qt_error_string(errno));
+            ::unlink(p.constData());
+            ::close(fd);
+            return false;
+        }
+        if (sameFile(fd, p)) {
+            const QMutexLocker lock(&heldMutex());
+            heldFiles().insert(path, fd);
+            return true;
+        }
+        ::close(fd);
+    }
+    setError(error, qt_error_string(EAGAIN));
+    return false;
+}
+
+bool dropHeld(const QString& path)
+{
+    const QMutexLocker lock(&heldMutex());
+    if (!heldFiles().contains(path))
+        return false;
+    const int fd = heldFiles().take(path);
+    const QByteArray p = QFile::encodeName(path);
+    const bool ok = sameFile(fd, p) && ::unlink(p.constData()) == 0;
+    ::close(fd);
+    return ok;
+}
+
+EndedLock::EndedLock(const QString& path) : m_path(path)
+{
+    const QByteArray p = QFile::encodeName(path);
+    // O_NONBLOCK: a FIFO of that name does not hold the open.
+    const int fd = ::open(p.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return;
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+        || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || !sameFile(fd, p)) {
+        // Held by its run; or not a lock of ours; or removed (with its
+        // folders) by another run between the open and the lock.
+        ::close(fd);
+        return;
+    }
+    m_fd = fd;
+}
+
+EndedLock::~EndedLock()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+}
+
+bool EndedLock::held() const
+{
+    return m_fd >= 0;
+}
+
+int EndedLock::tries() const
+{
+    if (m_fd < 0)
+        return 0;
+    char buf[16] = {};
+    const ssize_t n = ::pread(m_fd, buf, sizeof buf - 1, 0);
+    return n > 0 ? QByteArray(buf, int(n)).trimmed().toInt() : 0;
+}
+
+bool EndedLock::setTries(int tries)
+{
+    if (m_fd < 0)
+        return false;
+    const QByteArray text = QByteArray::number(tries) + '\n';
+    return ::ftruncate(m_fd, 0) == 0 && ::pwrite(m_fd, text.constData(), size_t(text.size()), 0) == text.size();
+}
+
+bool EndedLock::remove()
+{
+    return m_fd >= 0 && ::unlink(QFile::encodeName(m_path).constData()) == 0;
+}
+
+Removal removeTree(const QString& parent, const QString& name, const std::atomic_bool& stop, QString* error)
+{
+    const int pfd = ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (pfd < 0) {
+        setError(error, qt_error_string(errno));
+        return Removal::Failed;
+    }
+    const QByteArray n = QFile::encodeName(name);
+    const int fd = ::openat(pfd, n.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) {
+        const int e = errno;
+        ::close(pfd);
+        if (e == ELOOP || e == ENOTDIR)
+            return Removal::NotOurs;
+        setError(error, qt_error_string(e));
+        return Removal::Failed;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+        ::close(fd);
+        ::close(pfd);
+        return Removal::NotOurs;
+    }
+    Removal r = emptyFolder(fd, stop, 0, error);
+    if (r == Removal::Removed && ::unlinkat(pfd, n.constData(), AT_REMOVEDIR) != 0) {
+        setError(error, qt_error_string(errno));
+        r = Removal::Failed;
+    }
+    ::close(pfd);
+    return r;
+}
+
+#endif
+
+} // namespace TempFolderOps

@@ -1,0 +1,68 @@
+#pragma once
+// The system calls behind the program's own temporary folders
+// (services/privatetemp.h): the lock a run holds for its whole life, the
+// lock of a run that may have ended, and the removal of a folder that never
+// follows a link and never changes a permission.
+//
+// POSIX: flock() on a lock file (the descriptor is not inherited by child
+// processes such as ffmpeg), and a walk by descriptors (openat, unlinkat with
+// O_NOFOLLOW | O_DIRECTORY). Windows: the lock file kept open without delete
+// sharing, and a walk that removes reparse points (links, junctions) as
+// entries instead of entering them.
+
+#include <QString>
+
+#include <atomic>
+
+namespace TempFolderOps {
+
+// Creates the lock file `path` (a new file, readable by this user alone) and
+// holds its lock for the rest of the process's life. False, with the
+// system's reason in *error, when it cannot.
+bool holdForLife(const QString& path, QString* error);
+
+// Removes the lock file `path` that holdForLife() made, while still holding
+// its lock (for a run whose folders are all gone).
+bool dropHeld(const QString& path);
+
+// The lock of a run that may have ended: opened without following a link
+// (a regular file of this user only) and taken without waiting. While this
+// object lives, no run holds it.
+class EndedLock
+{
+public:
+    explicit EndedLock(const QString& path);
+    ~EndedLock();
+    EndedLock(const EndedLock&) = delete;
+    EndedLock& operator=(const EndedLock&) = delete;
+
+    // Whether the lock was free and is now held here: its run has ended.
+    bool held() const;
+    // The failed removals counted in the lock file so far.
+    int tries() const;
+    bool setTries(int tries);
+    // Removes the lock file (last, once the run's folders are gone).
+    bool remove();
+
+private:
+    QString m_path;
+#if defined(Q_OS_WIN)
+    void* m_handle = nullptr;
+#else
+    int m_fd = -1;
+#endif
+};
+
+enum class Removal {
+    Removed,   // the folder and all of it are gone
+    NotOurs,   // a link, not a folder, or another user's: left alone
+    Failed,    // some of it stays (the reason in *error)
+    Stopped,   // *stop turned true: some of it stays
+};
+
+// Removes the folder `name` in the folder `parent` with everything in it.
+// A link inside is removed as an entry, never followed; no permission is
+// changed. *stop is read before every entry.
+Removal removeTree(const QString& parent, const QString& name, const std::atomic_bool& stop, QString* error);
+
+} // namespace TempFolderOps
