@@ -10,6 +10,7 @@
 #include "model/kitfileload.h"
 #include "model/kitnumber.h"
 #include "model/moduleload.h"
+#include "model/unsavededits.h"
 #include "sounds/soundlistcontroller.h"
 #include "ui_mainwindow1.h"
 
@@ -19,13 +20,24 @@
 
 namespace {
 
+// USB device mode on or off. The module holds every edit made in that mode
+// (each is written to it), so no edit counts as unsaved when the mode
+// changes: a close after the module has gone does not ask for edits that
+// live on the module.
+void setWindowOffline(MainWindow1& w, bool offline)
+{
+    w.isUDiskFlag = offline;
+    if (w.unsavedEdits)
+        w.unsavedEdits->clear();
+}
+
 // The window's pages as the entry sees them: the import's pages (the same
 // refresh after a swap) and the window's mode switch.
 class WindowModulePages final : public ModuleEntryPages {
 public:
     explicit WindowModulePages(MainWindow1& window) : w(window) {}
 
-    void setOffline(bool offline) override { w.isUDiskFlag = offline; }
+    void setOffline(bool offline) override { setWindowOffline(w, offline); }
     bool offline() const override { return w.isUDiskFlag; }
     void commitShownKit() override { pages().commitShownKit(); }
     void showSoundRows() override { pages().showSoundRows(); }
@@ -70,8 +82,14 @@ public:
     {
         return w.soundListPage ? w.soundListPage->deletionProgress() : nullptr;
     }
-    void setOffline(bool offline) override { w.isUDiskFlag = offline; }
-    void closeWindow() override { w.close(); }
+    void setOffline(bool offline) override { setWindowOffline(w, offline); }
+    void closeWindow() override
+    {
+        // The warning said the editor quits: no question follows it.
+        if (w.unsavedEdits)
+            w.unsavedEdits->clear();
+        w.close();
+    }
     void saveShownKit() override
     {
         // The kit settings view is committed first; the kit list view's kit

@@ -54,6 +54,8 @@ public:
     // The deletion's progress dialog, opened by the sound list.
     virtual QProgressDialog* deletionProgress() { return nullptr; }
     virtual void setOffline(bool offline) { Q_UNUSED(offline) }
+    // The module has gone and the warning said the editor quits: the
+    // window closes without asking.
     virtual void closeWindow() {}
     // The kit being edited when the window closes: committed when the kit
     // settings view shows it and requested with (3, its number); nothing on

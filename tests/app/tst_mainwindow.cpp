@@ -869,18 +869,29 @@ private slots:
         QVERIFY(!window);
     }
 
-    // Outside USB device mode, with an edit not saved: the question of USB
-    // device mode; No keeps the window and the edit, Yes quits.
-    void closeOfflineWithEditsAsksFirst()
+    // The question before the window closes: in USB device mode always;
+    // outside it when an edit is not saved. No keeps the window (and the
+    // edit), Yes quits.
+    void closeAsksFirst_data()
     {
+        QTest::addColumn<bool>("online");
+        QTest::newRow("USB device mode") << true;
+        QTest::newRow("offline, with an edit not saved") << false;
+    }
+    void closeAsksFirst()
+    {
+        QFETCH(bool, online);
         QPointer<MainWindow1> window = w;
         w = nullptr;
         QVERIFY(window->isUDiskFlag);
+        window->isUDiskFlag = !online;
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        window->ui->kitNameLineEdit->setText(QStringLiteral("Edited"));
-        emit window->ui->kitNameLineEdit->editingFinished();
-        QCOMPARE(window->kitAttrList.at(0).kit_name, QStringLiteral("Edited"));
+        if (!online) {
+            window->ui->kitNameLineEdit->setText(QStringLiteral("Edited"));
+            emit window->ui->kitNameLineEdit->editingFinished();
+            QCOMPARE(window->kitAttrList.at(0).kit_name, QStringLiteral("Edited"));
+        }
 
         dialogs->answers << QMessageBox::No;
         QVERIFY(!window->close());
@@ -892,44 +903,10 @@ private slots:
         QCOMPARE(m.text, QStringLiteral("Quit?"));
         QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
         QCOMPARE(m.defaultButton, QMessageBox::No);
-        QCOMPARE(window->kitAttrList.at(0).kit_name, QStringLiteral("Edited"));
-        QCOMPARE(window->ui->kitNameLineEdit->text(), QStringLiteral("Edited"));
-
-        dialogs->answers << QMessageBox::Yes;
-        QTimer::singleShot(0, window, [window]() { window->close(); });
-        bool timedOut = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, [&timedOut]() {
-            timedOut = true;
-            QCoreApplication::exit(99);
-        });
-        watchdog.start(10000);
-        QCOMPARE(QApplication::exec(), 0);
-        QVERIFY(!timedOut);
-        QCOMPARE(dialogs->messages.size(), 2);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(!window);
-    }
-
-    void closeOnlineAsksFirst()
-    {
-        QPointer<MainWindow1> window = w;
-        w = nullptr;
-        window->isUDiskFlag = false;
-        window->show();
-        QVERIFY(QTest::qWaitForWindowExposed(window));
-
-        dialogs->answers << QMessageBox::No;
-        QVERIFY(!window->close());
-        QVERIFY(window->isVisible());
-        QCOMPARE(dialogs->messages.size(), 1);
-        const DialogService::Message& m = dialogs->messages[0];
-        QCOMPARE(m.icon, DialogService::Icon::Question);
-        QCOMPARE(m.title, QStringLiteral("Confirm"));
-        QCOMPARE(m.text, QStringLiteral("Quit?"));
-        QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
-        QCOMPARE(m.defaultButton, QMessageBox::No);
+        if (!online) {
+            QCOMPARE(window->kitAttrList.at(0).kit_name, QStringLiteral("Edited"));
+            QCOMPARE(window->ui->kitNameLineEdit->text(), QStringLiteral("Edited"));
+        }
 
         dialogs->answers << QMessageBox::Yes;
         QTimer::singleShot(0, window, [window]() { window->close(); });

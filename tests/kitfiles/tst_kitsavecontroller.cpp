@@ -440,14 +440,24 @@ void TestKitSaveController::replacedKitInisReadAgainOnEveryEnd()
     const KitFileSave::Converter convert = save->hooks().convert;
     save->hooks().convert = [&](const QString& source, const QString& target) -> quint32 {
         if (source == path("second.wav") && stopped) {
-            BusyRun::stop();  // a quit while the second kit gathers
+            QCoreApplication::quit();  // a quit while the second kit gathers
             return 0;
         }
         return convert(source, target);
     };
     dialogs.fileAnswers << QStringList{folder};
     dialogs.answers << QMessageBox::Yes << QMessageBox::Yes;
-    save->save(false);
+    if (stopped) {
+        QTest::ignoreMessage(QtWarningMsg,
+                             qPrintable(QStringLiteral("The quit stopped the save: %1 was not written.")
+                                            .arg(QDir::toNativeSeparators(out.filePath("Two.INI")))));
+    }
+    // The save runs inside the application's loop, which a quit ends.
+    QTimer::singleShot(0, this, [&] {
+        save->save(false);
+        QCoreApplication::exit(0);
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
 
     QStringList seen;
     for (const DialogService::Message& m : qAsConst(dialogs.messages))

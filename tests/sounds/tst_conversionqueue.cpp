@@ -525,7 +525,7 @@ private slots:
         QCOMPARE(fileBytes(out + QStringLiteral("/A.wav")), QByteArray("an older A"));
         QCOMPARE(QFileInfo(out + QStringLiteral("/B.wav")).size(), qint64(44 + 100));
         QCOMPARE(everything(out), (QStringList{"A.wav", "B.wav"}));
-        QCOMPARE(everything(tmp()), QStringList());
+        QCOMPARE(leftInTmp(), QStringList());
     }
 };
 

@@ -77,6 +77,16 @@ struct KitFile {
         bytes += QByteArray(16, 't');
         writeFile(path, bytes);
     }
+    // Where sound i is, as the opened kit files would say.
+    KitSoundWindow window(int i) const
+    {
+        KitSoundWindow k;
+        k.status = KitSoundWindow::Found;
+        k.kitFile = path;
+        k.offset = windows.at(i).first;
+        k.length = windows.at(i).second;
+        return k;
+    }
 };
 
 } // namespace
@@ -494,14 +504,7 @@ private slots:
         QTemporaryDir kits;
         const KitFile kit(kits.filePath(QStringLiteral("kit.bin")), {"RIFFkit-kick"});
         SoundExporter exporter;
-        exporter.setKitSoundLocator([&](const QString&) {
-            KitSoundWindow k;
-            k.status = KitSoundWindow::Found;
-            k.kitFile = kit.path;
-            k.offset = kit.windows.at(0).first;
-            k.length = kit.windows.at(0).second;
-            return k;
-        });
+        exporter.setKitSoundLocator([&](const QString&) { return kit.window(0); });
         exporter.setConverter([&](const QString& source, const QString& target) {
             writeFile(target, source.toUtf8());
             return SoundExporter::Conversion{SoundExporter::Conversion::Ok, QString()};
@@ -558,14 +561,7 @@ private slots:
         QTemporaryDir kits;
         const KitFile kit(kits.filePath(QStringLiteral("kit.bin")), {"RIFFkit-kick"});
         SoundExporter exporter;
-        exporter.setKitSoundLocator([&](const QString&) {
-            KitSoundWindow k;
-            k.status = KitSoundWindow::Found;
-            k.kitFile = kit.path;
-            k.offset = kit.windows.at(0).first;
-            k.length = kit.windows.at(0).second;
-            return k;
-        });
+        exporter.setKitSoundLocator([&](const QString&) { return kit.window(0); });
         QStringList converted;
         exporter.setConverter([&](const QString& source, const QString& target) {
             converted << source;
