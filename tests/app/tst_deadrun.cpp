@@ -19,6 +19,7 @@
 #include "model/kitdefaults.h"
 #include "services/privatetemp.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/childprocess.h"
 
 #include "fixtures.h"
 
@@ -44,7 +45,14 @@ namespace {
 
 constexpr int CHILD_TIMEOUT_MS = 60000;
 
-
+// The child's lines and its end, within this test's time for a child.
+bool waitForLine(QProcess* p, const QByteArray& line, QStringList* before = nullptr)
+{
+    return ChildProcess::waitForLine(p, line, CHILD_TIMEOUT_MS, before);
+}
+struct KillAtEnd : ChildProcess::KillAtEnd {
+    explicit KillAtEnd(QProcess* process) : ChildProcess::KillAtEnd{process, CHILD_TIMEOUT_MS} {}
+};
 
 void say(const char* line)
 {
@@ -184,30 +192,6 @@ QProcess* TestDeadRun::startChild(const QStringList& arguments, const QString& t
 }
 
 namespace {
-
-bool waitForLine(QProcess* p, const QByteArray& line)
-{
-    while (true) {
-        while (!p->canReadLine()) {
-            if (!p->waitForReadyRead(CHILD_TIMEOUT_MS))
-                return false;
-        }
-        if (p->readLine().trimmed() == line)
-            return true;
-    }
-}
-
-// Ends a child that is still running when the test ends, however it ends.
-struct KillAtEnd {
-    QProcess* p;
-    ~KillAtEnd()
-    {
-        if (p && p->state() != QProcess::NotRunning) {
-            p->kill();
-            p->waitForFinished(CHILD_TIMEOUT_MS);
-        }
-    }
-};
 
 // The run's id, the first line of a --child-save run.
 QString runIdOf(QProcess* p)

@@ -20,6 +20,7 @@
 #include "platform/quitsignals.h"
 #include "sounds/soundgroupscontroller.h"
 #include "tests/support/scripteddialogs.h"
+#include "tests/support/childprocess.h"
 
 #include <QApplication>
 #include <QDir>
@@ -43,6 +44,15 @@
 namespace {
 
 constexpr int CHILD_TIMEOUT_MS = 60000;
+
+// The child's lines and its end, within this test's time for a child.
+bool waitForLine(QProcess* p, const QByteArray& line, QStringList* before = nullptr)
+{
+    return ChildProcess::waitForLine(p, line, CHILD_TIMEOUT_MS, before);
+}
+struct KillAtEnd : ChildProcess::KillAtEnd {
+    explicit KillAtEnd(QProcess* process) : ChildProcess::KillAtEnd{process, CHILD_TIMEOUT_MS} {}
+};
 
 void say(const QString& line)
 {
@@ -95,33 +105,6 @@ int childRead()
 }
 
 // --- the test's side ---------------------------------------------------------------
-
-bool waitForLine(QProcess* p, const QByteArray& line, QStringList* before = nullptr)
-{
-    while (true) {
-        while (!p->canReadLine()) {
-            if (!p->waitForReadyRead(CHILD_TIMEOUT_MS))
-                return false;
-        }
-        const QByteArray got = p->readLine().trimmed();
-        if (got == line)
-            return true;
-        if (before)
-            *before << QString::fromUtf8(got);
-    }
-}
-
-// Ends a child that is still running when the test ends, however it ends.
-struct KillAtEnd {
-    QProcess* p;
-    ~KillAtEnd()
-    {
-        if (p && p->state() != QProcess::NotRunning) {
-            p->kill();
-            p->waitForFinished(CHILD_TIMEOUT_MS);
-        }
-    }
-};
 
 // The folders in `folder` (top level).
 QStringList foldersIn(const QString& folder)

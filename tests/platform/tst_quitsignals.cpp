@@ -10,6 +10,7 @@
 //                   not end for a minute
 
 #include "platform/quitsignals.h"
+#include "tests/support/childprocess.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -28,6 +29,15 @@
 namespace {
 
 constexpr int CHILD_TIMEOUT_MS = 30000;
+
+// The child's lines and its end, within this test's time for a child.
+bool waitForLine(QProcess* p, const QByteArray& line, QStringList* before = nullptr)
+{
+    return ChildProcess::waitForLine(p, line, CHILD_TIMEOUT_MS, before);
+}
+struct KillAtEnd : ChildProcess::KillAtEnd {
+    explicit KillAtEnd(QProcess* process) : ChildProcess::KillAtEnd{process, CHILD_TIMEOUT_MS} {}
+};
 
 void say(const char* line)
 {
@@ -55,29 +65,6 @@ int child(bool stuck)
     say("quit");
     return code;
 }
-
-bool waitForLine(QProcess* p, const QByteArray& line)
-{
-    while (true) {
-        while (!p->canReadLine()) {
-            if (!p->waitForReadyRead(CHILD_TIMEOUT_MS))
-                return false;
-        }
-        if (p->readLine().trimmed() == line)
-            return true;
-    }
-}
-
-struct KillAtEnd {
-    QProcess* p;
-    ~KillAtEnd()
-    {
-        if (p && p->state() != QProcess::NotRunning) {
-            p->kill();
-            p->waitForFinished(CHILD_TIMEOUT_MS);
-        }
-    }
-};
 
 } // namespace
 
