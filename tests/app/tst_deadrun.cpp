@@ -45,15 +45,6 @@ namespace {
 
 constexpr int CHILD_TIMEOUT_MS = 60000;
 
-// The child's lines and its end, within this test's time for a child.
-bool waitForLine(QProcess* p, const QByteArray& line, QStringList* before = nullptr)
-{
-    return ChildProcess::waitForLine(p, line, CHILD_TIMEOUT_MS, before);
-}
-struct KillAtEnd : ChildProcess::KillAtEnd {
-    explicit KillAtEnd(QProcess* process) : ChildProcess::KillAtEnd{process, CHILD_TIMEOUT_MS} {}
-};
-
 void say(const char* line)
 {
     std::fputs(line, stdout);
@@ -231,19 +222,19 @@ void TestDeadRun::killedRunIsClearedByTheNextLiveOneStays()
 
     // A run that lives on, half-way through its save.
     std::unique_ptr<QProcess> live(startChild({"--child-save", b.filePath("live")}, tmp, b.filePath("home-live")));
-    const KillAtEnd endLive{live.get()};
+    const ChildProcess::KillAtEnd endLive{live.get(), CHILD_TIMEOUT_MS};
     QVERIFY(live->waitForStarted(CHILD_TIMEOUT_MS));
     const QString liveId = runIdOf(live.get());
     QVERIFY(PrivateTemp::parseLockName(PrivateTemp::lockName(liveId)));
-    QVERIFY2(waitForLine(live.get(), "ready"), "the live run did not reach its conversions");
+    QVERIFY2(ChildProcess::waitForLine(live.get(), "ready", CHILD_TIMEOUT_MS), "the live run did not reach its conversions");
 
     // A run killed half-way through its save.
     std::unique_ptr<QProcess> dead(startChild({"--child-save", b.filePath("dead")}, tmp, b.filePath("home-dead")));
-    const KillAtEnd endDead{dead.get()};
+    const ChildProcess::KillAtEnd endDead{dead.get(), CHILD_TIMEOUT_MS};
     QVERIFY(dead->waitForStarted(CHILD_TIMEOUT_MS));
     const QString deadId = runIdOf(dead.get());
     QVERIFY(PrivateTemp::parseLockName(PrivateTemp::lockName(deadId)));
-    QVERIFY2(waitForLine(dead.get(), "ready"), "the killed run did not reach its conversions");
+    QVERIFY2(ChildProcess::waitForLine(dead.get(), "ready", CHILD_TIMEOUT_MS), "the killed run did not reach its conversions");
     const qint64 deadPid = dead->processId();
     const qint64 livePid = live->processId();
 
@@ -275,9 +266,9 @@ void TestDeadRun::killedRunIsClearedByTheNextLiveOneStays()
 
     // The next run, from its start to its normal end.
     std::unique_ptr<QProcess> next(startChild({"--child-start"}, tmp, b.filePath("home-next")));
-    const KillAtEnd endNext{next.get()};
+    const ChildProcess::KillAtEnd endNext{next.get(), CHILD_TIMEOUT_MS};
     QVERIFY(next->waitForStarted(CHILD_TIMEOUT_MS));
-    QVERIFY(waitForLine(next.get(), "started"));
+    QVERIFY(ChildProcess::waitForLine(next.get(), "started", CHILD_TIMEOUT_MS));
     QVERIFY(next->waitForFinished(CHILD_TIMEOUT_MS));
     QCOMPARE(next->exitStatus(), QProcess::NormalExit);
     QCOMPARE(next->exitCode(), 0);

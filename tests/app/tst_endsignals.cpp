@@ -45,15 +45,6 @@ namespace {
 
 constexpr int CHILD_TIMEOUT_MS = 60000;
 
-// The child's lines and its end, within this test's time for a child.
-bool waitForLine(QProcess* p, const QByteArray& line, QStringList* before = nullptr)
-{
-    return ChildProcess::waitForLine(p, line, CHILD_TIMEOUT_MS, before);
-}
-struct KillAtEnd : ChildProcess::KillAtEnd {
-    explicit KillAtEnd(QProcess* process) : ChildProcess::KillAtEnd{process, CHILD_TIMEOUT_MS} {}
-};
-
 void say(const QString& line)
 {
     std::fputs(line.toUtf8().constData(), stdout);
@@ -192,10 +183,10 @@ void TestEndSignals::groupsOutliveTheRun()
     const QString self = QCoreApplication::applicationFilePath();
 
     std::unique_ptr<QProcess> run = startIn(home, self, {"--child-groups"});
-    const KillAtEnd endRun{run.get()};
+    const ChildProcess::KillAtEnd endRun{run.get(), CHILD_TIMEOUT_MS};
     QVERIFY(run->waitForStarted(CHILD_TIMEOUT_MS));
     QStringList said;
-    QVERIFY2(waitForLine(run.get(), "changed", &said), qPrintable(said.join('\n')));
+    QVERIFY2(ChildProcess::waitForLine(run.get(), "changed", CHILD_TIMEOUT_MS, &said), qPrintable(said.join('\n')));
     QVERIFY(!foldersIn(QDir(home).filePath("tmp")).isEmpty());
     if (waitMs > 0)
         QTest::qWait(waitMs);
@@ -213,10 +204,10 @@ void TestEndSignals::groupsOutliveTheRun()
 
     // The next start has the groups and their sounds.
     std::unique_ptr<QProcess> next = startIn(home, self, {"--child-read"});
-    const KillAtEnd endNext{next.get()};
+    const ChildProcess::KillAtEnd endNext{next.get(), CHILD_TIMEOUT_MS};
     QVERIFY(next->waitForStarted(CHILD_TIMEOUT_MS));
     QStringList groups;
-    QVERIFY(waitForLine(next.get(), "end", &groups));
+    QVERIFY(ChildProcess::waitForLine(next.get(), "end", CHILD_TIMEOUT_MS, &groups));
     QVERIFY(next->waitForFinished(CHILD_TIMEOUT_MS));
     QCOMPARE(next->exitCode(), 0);
     QCOMPARE(groups, (QStringList{"G Keys", "S Piano|/s/Piano.wav", "G Drums", "S Kick 1|/s/Kick.wav",
@@ -257,7 +248,7 @@ void TestEndSignals::programQuitsOnSignal()
                                  "<file>/s/K.wav</file></sound></group></groups>"));
 
     std::unique_ptr<QProcess> run = startIn(home, program, {});
-    const KillAtEnd endRun{run.get()};
+    const ChildProcess::KillAtEnd endRun{run.get(), CHILD_TIMEOUT_MS};
     QVERIFY(run->waitForStarted(CHILD_TIMEOUT_MS));
     // The window makes its temporary folders after the handlers are in.
     const QString tmp = QDir(home).filePath("tmp");

@@ -30,15 +30,6 @@ namespace {
 
 constexpr int CHILD_TIMEOUT_MS = 30000;
 
-// The child's lines and its end, within this test's time for a child.
-bool waitForLine(QProcess* p, const QByteArray& line, QStringList* before = nullptr)
-{
-    return ChildProcess::waitForLine(p, line, CHILD_TIMEOUT_MS, before);
-}
-struct KillAtEnd : ChildProcess::KillAtEnd {
-    explicit KillAtEnd(QProcess* process) : ChildProcess::KillAtEnd{process, CHILD_TIMEOUT_MS} {}
-};
-
 void say(const char* line)
 {
     std::fputs(line, stdout);
@@ -104,11 +95,11 @@ void TestQuitSignals::signalQuits()
 #else
     QFETCH(int, signal);
     std::unique_ptr<QProcess> p = start("--child-quit");
-    const KillAtEnd end{p.get()};
+    const ChildProcess::KillAtEnd end{p.get(), CHILD_TIMEOUT_MS};
     QVERIFY(p->waitForStarted(CHILD_TIMEOUT_MS));
-    QVERIFY(waitForLine(p.get(), "ready"));
+    QVERIFY(ChildProcess::waitForLine(p.get(), "ready", CHILD_TIMEOUT_MS));
     QCOMPARE(::kill(pid_t(p->processId()), signal), 0);
-    QVERIFY2(waitForLine(p.get(), "quit"), "the event loop did not end through the quit");
+    QVERIFY2(ChildProcess::waitForLine(p.get(), "quit", CHILD_TIMEOUT_MS), "the event loop did not end through the quit");
     QVERIFY(p->waitForFinished(CHILD_TIMEOUT_MS));
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
     QCOMPARE(p->exitCode(), 0);
@@ -134,11 +125,11 @@ void TestQuitSignals::secondSignalEndsAStuckQuit()
     QFETCH(int, first);
     QFETCH(int, second);
     std::unique_ptr<QProcess> p = start("--child-stuck");
-    const KillAtEnd end{p.get()};
+    const ChildProcess::KillAtEnd end{p.get(), CHILD_TIMEOUT_MS};
     QVERIFY(p->waitForStarted(CHILD_TIMEOUT_MS));
-    QVERIFY(waitForLine(p.get(), "ready"));
+    QVERIFY(ChildProcess::waitForLine(p.get(), "ready", CHILD_TIMEOUT_MS));
     QCOMPARE(::kill(pid_t(p->processId()), first), 0);
-    QVERIFY(waitForLine(p.get(), "stuck"));
+    QVERIFY(ChildProcess::waitForLine(p.get(), "stuck", CHILD_TIMEOUT_MS));
     QCOMPARE(::kill(pid_t(p->processId()), second), 0);
     // Ended by the signal, long before the minute is over.
     QVERIFY(p->waitForFinished(CHILD_TIMEOUT_MS));
