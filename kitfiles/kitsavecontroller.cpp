@@ -11,12 +11,12 @@
 #include "model/regularfile.h"
 
 #include <QCoreApplication>
-#include <QScopeGuard>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QStandardPaths>
 
 namespace {

@@ -1,5 +1,6 @@
 #include "kitsoundcopy.h"
 
+#include "kitfileio_p.h"
 #include "kitfileregistry.h"
 #include "regularfile.h"
 #include "soundexportnames.h"
@@ -59,12 +60,8 @@ KitSoundCopyStatus copyKitSound(QIODevice* source, quint64 offset, quint64 lengt
             return KitSoundCopyStatus::ReadFailed;
         // A short write is followed by the next one, which either goes on
         // or fails with the system's reason (the disk is full).
-        for (qint64 done = 0; done < got;) {
-            const qint64 put = target->write(block.data() + done, got - done);
-            if (put <= 0)
-                return KitSoundCopyStatus::WriteFailed;
-            done += put;
-        }
+        if (!KitFileIo::writeAll(target, block.data(), got))
+            return KitSoundCopyStatus::WriteFailed;
         left -= quint64(got);
     }
     return KitSoundCopyStatus::Ok;

@@ -1,5 +1,7 @@
 #include "storedsound.h"
 
+#include "kitfileio_p.h"
+
 #include <QIODevice>
 
 #include <memory>
@@ -42,23 +44,6 @@ void getWaveHead(char* head, const WaveParams& para, quint32 len)
     write32bit(head + 40, len);
 }
 
-namespace {
-
-// Writes all of data. A short write is followed by the next one, which
-// either goes on or fails with the device's reason (a full disk).
-bool writeAll(QIODevice& out, const char* data, qint64 size)
-{
-    for (qint64 done = 0; done < size;) {
-        const qint64 put = out.write(data + done, size - done);
-        if (put <= 0)
-            return false;
-        done += put;
-    }
-    return true;
-}
-
-} // namespace
-
 WriteResult writeStoredSound(QIODevice& raw, qint64 rawSize, QIODevice& out)
 {
     if (rawSize < 0 || quint64(rawSize) > MaxDataLength)
@@ -69,7 +54,7 @@ WriteResult writeStoredSound(QIODevice& raw, qint64 rawSize, QIODevice& out)
     const qint64 bufferSize = qBound<qint64>(HeaderSize, rawSize, CopyBlockSize);
     std::unique_ptr<char[]> buffer(new char[size_t(bufferSize)]);
     getWaveHead(buffer.get(), WaveParams(), quint32(rawSize));
-    if (!writeAll(out, buffer.get(), HeaderSize))
+    if (!KitFileIo::writeAll(&out, buffer.get(), HeaderSize))
         return WriteResult::WriteFailed;
 
     qint64 left = rawSize;
@@ -78,7 +63,7 @@ WriteResult writeStoredSound(QIODevice& raw, qint64 rawSize, QIODevice& out)
         const qint64 got = raw.read(buffer.get(), want);
         if (got <= 0)
             return WriteResult::ReadFailed;
-        if (!writeAll(out, buffer.get(), got))
+        if (!KitFileIo::writeAll(&out, buffer.get(), got))
             return WriteResult::WriteFailed;
         left -= got;
     }

@@ -2,6 +2,7 @@
 
 #include "model/regularfile.h"
 #include "model/safefilereplace.h"
+#include "model/soundexportnames.h"
 #include "model/soundnames.h"
 #include "platform/processgroup.h"
 #include "services/privatetemp.h"
@@ -99,20 +100,21 @@ QStringList audioconverter::inputArguments(const QString& inFile)
             inputFormatList(), QStringLiteral("-i"), localFileArgument(inFile)};
 }
 
+QStringList audioconverter::outputArguments(const QString& format, const QString& outFile)
+{
+    return {QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-ac"), QStringLiteral("2"),
+            QStringLiteral("-f"), format, QStringLiteral("-protocol_whitelist"), QStringLiteral("file"),
+            QStringLiteral("-y"), localFileArgument(outFile)};
+}
+
 QStringList audioconverter::rawArguments(const QString& inFile, const QString& rawFile)
 {
-    return inputArguments(inFile)
-           + QStringList{QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-ac"), QStringLiteral("2"),
-                         QStringLiteral("-f"), QStringLiteral("s16le"), QStringLiteral("-protocol_whitelist"),
-                         QStringLiteral("file"), QStringLiteral("-y"), localFileArgument(rawFile)};
+    return inputArguments(inFile) + outputArguments(QStringLiteral("s16le"), rawFile);
 }
 
 QStringList audioconverter::waveArguments(const QString& inFile, const QString& outFile)
 {
-    return inputArguments(inFile)
-           + QStringList{QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-ac"), QStringLiteral("2"),
-                         QStringLiteral("-f"), QStringLiteral("wav"), QStringLiteral("-protocol_whitelist"),
-                         QStringLiteral("file"), QStringLiteral("-y"), localFileArgument(outFile)};
+    return inputArguments(inFile) + outputArguments(QStringLiteral("wav"), outFile);
 }
 
 void audioconverter::getWaveHead(char* head, WAVE_PARA para, quint32 len)
@@ -287,6 +289,18 @@ audioconverter::RawRun audioconverter::runToRaw(const QString& inFile)
                        && !m_status.crashed && m_status.exitCode == 0;
     run.status = m_status;
     return run;
+}
+
+void audioconverter::writePlainStored(RawRun& run, const QString& inFile, const QString& outFile)
+{
+    QString refused;
+    if (run.samplesReady && !KitModel::mayWriteExportEntry(outFile, &refused)) {
+        run.status.outputWritten = false;
+        run.writeError = refused;
+        run.folder.reset();
+        return;
+    }
+    writeStored(run, inFile, outFile);
 }
 
 void audioconverter::writeStored(RawRun& run, const QString& inFile, const QString& outFile)

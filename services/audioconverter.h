@@ -69,6 +69,11 @@ public:
     };
     RawRun runToRaw(const QString& inFile);
     static void writeStored(RawRun& run, const QString& inFile, const QString& outFile);
+    // The same into a folder of the user's (the sound export): outFile is
+    // written only as a new regular file under its own name. A link or
+    // anything but a regular file there, looked at right before the write,
+    // is not written (writeError says why) and the samples are let go.
+    static void writePlainStored(RawRun& run, const QString& inFile, const QString& outFile);
 
     // ffmpeg writes outFile itself as a WAV file at 48,000 Hz, two channels.
     void audioConverterWaveRun(const QString& inFile, const QString& outFile, QString& mesg);
@@ -82,6 +87,9 @@ public:
     // What both lists begin with: the allowed protocol and input formats,
     // then the input.
     static QStringList inputArguments(const QString& inFile);
+    // What both lists end with: 48,000 Hz, two channels, in `format`, into
+    // outFile.
+    static QStringList outputArguments(const QString& format, const QString& outFile);
     // The ffmpeg input formats that read a sound file with this suffix
     // (any case); empty for a suffix the program does not accept.
     static QStringList inputFormatsFor(const QString& suffix);

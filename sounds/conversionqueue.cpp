@@ -1,6 +1,5 @@
 #include "sounds/conversionqueue.h"
 
-#include "model/soundexportnames.h"
 #include "services/busyrun.h"
 
 #include <QMutexLocker>
@@ -148,16 +147,10 @@ Conversion::Judgement ConversionQueue::take(const QString& source, const QString
         QMutexLocker lock(&m_mutex);
         run = std::move(slot.result);
     }
-    QString refused;
-    if (m_plainTargets && run.samplesReady && !KitModel::mayWriteExportEntry(target, &refused)) {
-        // What lies under the name now is no file to replace: the samples
-        // go with the run, nothing is written.
-        run.status.outputWritten = false;
-        run.writeError = refused;
-        run.folder.reset();
-    } else {
+    if (m_plainTargets)
+        audioconverter::writePlainStored(run, source, target);
+    else
         audioconverter::writeStored(run, source, target);
-    }
     if (errorOutput)
         *errorOutput = run.errorOutput;
     if (writeError)

@@ -1,6 +1,5 @@
 #include "sounds/conversionreport.h"
 
-#include "model/soundexportnames.h"
 #include "services/dialogservice.h"
 #include "services/audioconverter.h"
 #include "sounds/conversionqueue.h"
@@ -77,14 +76,7 @@ SoundExporter::Converter exportConverter(const Setup& setup)
         audioconverter::RawRun run = conv.runToRaw(inFile);
         // The target is written only as a new regular file under its own
         // name, never through a link (checked right before the write).
-        QString refused;
-        if (run.samplesReady && !KitModel::mayWriteExportEntry(outFile, &refused)) {
-            run.status.outputWritten = false;
-            run.writeError = refused;
-            run.folder.reset();
-        } else {
-            audioconverter::writeStored(run, inFile, outFile);
-        }
+        audioconverter::writePlainStored(run, inFile, outFile);
         return exportResult(Conversion::judge(run.errorOutput, run.status, outFile), run.errorOutput, run.writeError);
     };
 }

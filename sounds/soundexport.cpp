@@ -210,22 +210,27 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
             text += crlf() + reason;
         DialogService::warning(progress.messageParent(), mw("Error"), text);
     };
-    // A stop (the application's quit) seen before row `next`, also one
-    // raised while a message of the export was shown or the progress was
-    // updated: nothing more is written or shown; one line on the error
-    // output names the first file not written.
+    // The application's quit ends the export as it stands: nothing more is
+    // written or shown; one line on the error output names the first file
+    // not written.
+    const auto endStopped = [&](const QString& notWritten) {
+        if (!notWritten.isEmpty())
+            qWarning().noquote() << QStringLiteral("The quit stopped the export: %1 was not written.")
+                                        .arg(QDir::toNativeSeparators(dir.filePath(notWritten)));
+        progress.close();
+        result.stopped = true;
+    };
+    // A stop seen before row `next`, also one raised while a message of the
+    // export was shown or the progress was updated.
     const auto stopped = [&](int next) {
         if (!BusyRun::stopped())
             return false;
-        for (int j = next; j < rows.size(); ++j) {
-            if (rows.at(j).isGroup || fileNames.at(j).isEmpty())
-                continue;
-            qWarning().noquote() << QStringLiteral("The quit stopped the export: %1 was not written.")
-                                        .arg(QDir::toNativeSeparators(dir.filePath(fileNames.at(j))));
-            break;
+        QString notWritten;
+        for (int j = next; j < rows.size() && notWritten.isEmpty(); ++j) {
+            if (!rows.at(j).isGroup)
+                notWritten = fileNames.at(j);
         }
-        progress.close();
-        result.stopped = true;
+        endStopped(notWritten);
         return true;
     };
     for (int i = 0; i < rows.size(); ++i) {
@@ -291,11 +296,7 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
                                  ? m_convert(row.file, QDir::toNativeSeparators(dir.filePath(fileName)))
                                  : Conversion();
         if (c.status == Conversion::Stopped) {
-            // The application's quit: the export ends as it stands.
-            qWarning().noquote() << QStringLiteral("The quit stopped the export: %1 was not written.")
-                                        .arg(QDir::toNativeSeparators(dir.filePath(fileName)));
-            progress.close();
-            result.stopped = true;
+            endStopped(fileName);
             return result;
         }
         if (c.status == Conversion::ProgramMissing) {

@@ -368,22 +368,12 @@ bool soundfilexml::writeSoundFileListXml(const QString& fileName, const QVector<
 bool soundfilexml::writeXml(const QString& fileName, const QByteArray& xml, QString* reason)
 {
     QSaveFile file(fileName);
-    auto fail = [&]() {
-        if (reason)
-            *reason = file.errorString();
-        file.cancelWriting();
-        return false;
-    };
-    if (!file.open(QIODevice::WriteOnly))
-        return fail();
-    if (file.write(xml) != xml.size())
-        return fail();
-    if (!file.commit()) {
-        if (reason)
-            *reason = file.errorString();
-        return false;
-    }
-    return true;
+    if (file.open(QIODevice::WriteOnly) && file.write(xml) == xml.size() && file.commit())
+        return true;
+    if (reason)
+        *reason = file.errorString();
+    file.cancelWriting();
+    return false;
 }
 
 void soundfilexml::soundClear(strSoundItem& sound)

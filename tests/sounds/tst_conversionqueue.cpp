@@ -126,6 +126,19 @@ ConversionReport::Setup fakeSetup()
     return setup;
 }
 
+// The export's converter: the runs made ahead by `queue`, several at once,
+// or each made when the export asks for it.
+void setExportConverter(SoundExporter& exporter, ConversionQueue& queue, const ConversionReport::Setup& setup,
+                        bool parallel)
+{
+    if (parallel) {
+        exporter.setPlan([&queue](const QVector<Conversion::Job>& jobs) { queue.start(jobs); });
+        exporter.setConverter(ConversionReport::exportConverter(queue));
+    } else {
+        exporter.setConverter(ConversionReport::exportConverter(setup));
+    }
+}
+
 } // namespace
 
 class TestConversionQueue : public QObject
@@ -307,12 +320,7 @@ private slots:
             dialogs.fileAnswers << QStringList{folder};
             SoundExporter exporter;
             ConversionQueue queue(fakeSetup());
-            if (parallel) {
-                exporter.setPlan([&queue](const QVector<Conversion::Job>& jobs) { queue.start(jobs); });
-                exporter.setConverter(ConversionReport::exportConverter(queue));
-            } else {
-                exporter.setConverter(ConversionReport::exportConverter(fakeSetup()));
-            }
+            setExportConverter(exporter, queue, fakeSetup(), parallel);
             const SoundExporter::Result r = exporter.run(rows, {});
             Outcome o;
             for (QString s : dialogs.shown())
@@ -401,12 +409,7 @@ private slots:
         SoundExporter exporter;
         exporter.setSparedFiles({music + QStringLiteral("/Click.wav")});
         ConversionQueue queue(setup);
-        if (parallel) {
-            exporter.setPlan([&queue](const QVector<Conversion::Job>& jobs) { queue.start(jobs); });
-            exporter.setConverter(ConversionReport::exportConverter(queue));
-        } else {
-            exporter.setConverter(ConversionReport::exportConverter(setup));
-        }
+        setExportConverter(exporter, queue, setup, parallel);
         struct Sound {
             QString name;
             QString source;
@@ -502,12 +505,7 @@ private slots:
         dialogs.fileAnswers << QStringList{out};
         SoundExporter exporter;
         ConversionQueue queue(fakeSetup());
-        if (parallel) {
-            exporter.setPlan([&queue](const QVector<Conversion::Job>& jobs) { queue.start(jobs); });
-            exporter.setConverter(ConversionReport::exportConverter(queue));
-        } else {
-            exporter.setConverter(ConversionReport::exportConverter(fakeSetup()));
-        }
+        setExportConverter(exporter, queue, fakeSetup(), parallel);
         struct rlimit old {};
         QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
         const auto oldSignal = std::signal(SIGXFSZ, SIG_IGN);
