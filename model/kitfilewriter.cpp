@@ -3,9 +3,9 @@
 #include "filekindscope.h"
 #include "kitconstants.h"
 #include "regularfile.h"
+#include "safefilereplace.h"
 
 #include <QIODevice>
-#include <QSaveFile>
 
 namespace KitFileWriter {
 
@@ -40,12 +40,13 @@ Status writeThroughSaveFile(const QString& path, Write write)
     // A FIFO, device or folder at the target is never written to or replaced.
     if (!RegularFile::mayReplace(path))
         return Status::OpenFailed;
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    SafeFileReplace file(path);
+    file.setKeepReadOnlyTarget(true);
+    if (!file.open())
         return Status::OpenFailed;
-    const Status status = write(&file);
+    const Status status = write(file.device());
     if (status != Status::Ok) {
-        file.cancelWriting();
+        file.cancel();
         return status;
     }
     return file.commit() ? Status::Ok : Status::CommitFailed;
@@ -119,7 +120,7 @@ const char* statusText(Status status)
     case Status::SoundDataFailed:
         return "a sound's data could not be copied";
     case Status::CommitFailed:
-        return "the finished file could not replace the target";
+        return "the finished file could not be written out or could not replace the target";
     }
     return "";
 }

@@ -2,9 +2,11 @@
 // The write sequences of the three file kinds, from an image that the
 // builders have filled: layout first, then the chunks in file order.
 //
-// The *File functions write through QSaveFile, so an existing file is
-// replaced only once its successor is complete; on any failure the old file
-// stays as it was and no partial file is left behind. The device variants
+// The *File functions write through SafeFileReplace, so an existing file is
+// replaced only once its successor is complete and on the disk; on any
+// failure (a write, the flush of the last buffered bytes, the sync or the
+// close) the old file stays as it was and no partial file is left behind.
+// A read-only target is left alone (OpenFailed). The device variants
 // write into an open device (a QBuffer, for instance) from its current
 // position.
 //
@@ -25,7 +27,7 @@ enum class Status {
     OpenFailed,       // the target could not be opened for writing
     WriteFailed,      // a chunk could not be written
     SoundDataFailed,  // a sound's data could not be read from its source or written
-    CommitFailed,     // the finished file could not replace the target
+    CommitFailed,     // the last bytes could not be written out, or the finished file could not replace the target
 };
 
 // BIN: identity, index, GLOB, SKIT (100 kits), WAV1, WAV2, SOUN with the

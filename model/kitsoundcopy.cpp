@@ -3,11 +3,11 @@
 #include "kitfileio_p.h"
 #include "kitfileregistry.h"
 #include "regularfile.h"
+#include "safefilereplace.h"
 #include "soundexportnames.h"
 
 #include <QFile>
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <vector>
 
@@ -83,17 +83,21 @@ KitSoundCopyStatus copyKitSoundToFile(const QString& kitFile, quint64 offset, qu
     // or nothing, never the file a link leads to.
     if (!mayWriteExportEntry(target, error))
         return KitSoundCopyStatus::TargetOpenFailed;
-    QSaveFile out(target);
-    if (!out.open(QIODevice::WriteOnly)) {
+    // A small sound is all in the write buffer until the commit's flush: a
+    // full disk fails there, and the file that was there stays.
+    SafeFileReplace out(target);
+    out.setKeepReadOnlyTarget(true);
+    out.setCleanOncePerFolder(true);
+    if (!out.open()) {
         if (error)
             *error = out.errorString();
         return KitSoundCopyStatus::TargetOpenFailed;
     }
-    const KitSoundCopyStatus status = copyKitSound(&source, offset, length, &out);
+    const KitSoundCopyStatus status = copyKitSound(&source, offset, length, out.device());
     if (status != KitSoundCopyStatus::Ok) {
         if (error && status == KitSoundCopyStatus::WriteFailed)
-            *error = out.errorString();
-        out.cancelWriting();
+            *error = out.deviceError();
+        out.cancel();
         return status;
     }
     if (!out.commit()) {

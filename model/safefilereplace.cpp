@@ -1,5 +1,6 @@
 #include "safefilereplace.h"
 
+#include "kitfileio_p.h"
 #include "regularfile.h"
 
 #include <QCoreApplication>
@@ -9,6 +10,8 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+
+#include <cerrno>
 
 #ifdef Q_OS_WIN
 #include <io.h>
@@ -257,6 +260,13 @@ bool SafeFileReplace::open()
         setFailure(Step::OpenAside, QCoreApplication::translate("MainWindow1", "It is not a regular file."));
         return false;
     }
+    if (m_keepReadOnly) {
+        const QFileInfo existing(m_target);
+        if (existing.exists() && !existing.isWritable()) {
+            setFailure(Step::OpenAside, qt_error_string(EACCES));
+            return false;
+        }
+    }
     const QString folder = folderOf(m_target);
     bool look = true;
     if (m_cleanOnce) {
@@ -299,10 +309,10 @@ bool SafeFileReplace::commit()
         return false;
     }
     if (m_file.error() != QFileDevice::NoError) {
-        fail(Step::Write, m_file.errorString());
+        fail(Step::Write, deviceError());
         return false;
     }
-    if (!m_file.flush()) {
+    if (!flushAside()) {
         fail(Step::Flush, m_file.errorString());
         return false;
     }
@@ -327,6 +337,26 @@ bool SafeFileReplace::commit()
     return true;
 }
 
+bool SafeFileReplace::flushAside()
+{
+    if (m_file.flush())
+        return true;
+    // A flush that wrote only part of the buffer fails without the system's
+    // reason; the next one, with the rest, gives it (a full disk, the file
+    // size limit). The flush has failed either way.
+    (void)m_file.flush();
+    return false;
+}
+
+QString SafeFileReplace::deviceError()
+{
+    if (m_file.error() == QFileDevice::NoError)
+        return QString();
+    if (m_file.isOpen())
+        (void)m_file.flush();  // the system's reason, as in flushAside()
+    return m_file.errorString();
+}
+
 void SafeFileReplace::cancel()
 {
     if (!m_opened || m_committed)
@@ -337,7 +367,12 @@ void SafeFileReplace::cancel()
 
 void SafeFileReplace::fail(Step step, const QString& reason)
 {
-    setFailure(step, reason.isEmpty() ? m_file.errorString() : reason);
+    if (reason.isEmpty()) {
+        const QString own = deviceError();
+        setFailure(step, own.isEmpty() ? m_file.errorString() : own);
+    } else {
+        setFailure(step, reason);
+    }
     cancel();
 }
 
@@ -364,6 +399,24 @@ SafeFileReplace::Result SafeFileReplace::write(const QString& target, const std:
     Result r;
     if (out.open()) {
         if (!writer(out.device()))
+            out.fail(Step::Write);
+        else
+            out.commit();
+    }
+    r.failed = out.failedStep();
+    r.error = out.errorString();
+    return r;
+}
+
+SafeFileReplace::Result SafeFileReplace::writeBytes(const QString& target, const QByteArray& bytes)
+{
+    SafeFileReplace out(target);
+    out.setKeepReadOnlyTarget(true);
+    Result r;
+    if (out.open()) {
+        // A short write is followed by the next one, which either goes on
+        // or fails with the system's reason.
+        if (!KitFileIo::writeAll(out.device(), bytes))
             out.fail(Step::Write);
         else
             out.commit();

@@ -18,6 +18,7 @@
 //   else if (!out.commit())
 //       ... out.failedStep() ...
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -58,7 +59,9 @@ public:
 
     // Flushes, syncs and closes the aside file and renames it over the
     // target. On failure the aside file is removed and the target is left as
-    // it was.
+    // it was. Bytes still in the write buffer (a document under its size,
+    // 16 KiB, is nowhere else) reach the disk only here: a disk that is
+    // full then fails the commit with the system's reason.
     bool commit();
     // Closes and removes the aside file; the target is left as it was.
     void cancel();
@@ -67,6 +70,12 @@ public:
     // made again at any time (a converted sound) may skip the wait, which
     // costs more than making such a file; it is still replaced in one step.
     void setSyncToDisk(bool sync) { m_sync = sync; }
+
+    // A target the user may not write to (a read-only file) is replaced
+    // like any other by default, as a save replaces it. A writer that asks
+    // for it leaves such a file alone: open() fails with the system's
+    // reason.
+    void setKeepReadOnlyTarget(bool keep) { m_keepReadOnly = keep; }
 
     // Stale temporaries are looked for at every open() by default. A writer
     // of many files into one folder (converted sounds) looks once per folder
@@ -82,11 +91,11 @@ public:
     // strerror), for the user after the message of the failed step.
     QString errorString() const { return m_error; }
     // The aside file's own error while it is open (a write that failed: the
-    // disk is full, the file too large); empty when there is none.
-    QString deviceError() const
-    {
-        return m_file.error() != QFileDevice::NoError ? m_file.errorString() : QString();
-    }
+    // disk is full, the file too large); empty when there is none. A write
+    // that failed while the buffer was written out only in part has no
+    // reason of its own: the rest is tried once more, which gives the
+    // system's.
+    QString deviceError();
     QString target() const { return m_target; }
     QString asidePath() const { return m_aside; }
     bool isCommitted() const { return m_committed; }
@@ -100,6 +109,11 @@ public:
     // The whole sequence: open, write (false = a write failed), commit.
     static Result write(const QString& target, const std::function<bool(QIODevice*)>& writer,
                         const QString& asidePath = QString());
+    // The whole sequence for a document made in memory (the writers that
+    // used to go through QSaveFile): target becomes `bytes`, or stays as it
+    // was; a read-only target is left alone (setKeepReadOnlyTarget). Every
+    // write, the flush of the buffered bytes, the sync and the close count.
+    static Result writeBytes(const QString& target, const QByteArray& bytes);
 
     static const char* stepName(Step step);
 
@@ -113,6 +127,7 @@ public:
 private:
     void setFailure(Step step, const QString& error);
     void removeAside();
+    bool flushAside();
 
     QString m_target;
     QString m_aside;
@@ -123,5 +138,6 @@ private:
     bool m_committed = false;
     bool m_sync = true;
     bool m_cleanOnce = false;
+    bool m_keepReadOnly = false;
     QString m_linkFailure;  // the system's reason a chain of links was not followed
 };

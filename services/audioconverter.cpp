@@ -341,16 +341,8 @@ void audioconverter::writeStored(RawRun& run, const QString& inFile, const QStri
         run.status.outputWritten = false;
         return;
     }
-    // A flush that wrote only part of the data fails without a reason; the
-    // next one gives the system's (a full disk, the file size limit).
-    auto* file = qobject_cast<QFileDevice*>(out.device());
-    if (file && !file->flush() && !file->flush()) {
-        qDebug() << "audioconverter: writing" << outFile << "failed:" << file->errorString();
-        run.writeError = file->errorString();
-        out.cancel();
-        run.status.outputWritten = false;
-        return;
-    }
+    // The commit writes out what is still buffered (a short sound is all
+    // there) and fails with the system's reason when the disk is full.
     if (!out.commit()) {
         qDebug() << "audioconverter: writing" << outFile << "failed:" << out.errorString();
         run.writeError = out.errorString();

@@ -1,13 +1,13 @@
 #include "soundfilexml.h"
 
 #include "model/regularfile.h"
+#include "model/safefilereplace.h"
 #include "model/soundnames.h"
 
 #include <QDir>
 #include <QDomDocument>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QXmlStreamReader>
@@ -367,13 +367,13 @@ bool soundfilexml::writeSoundFileListXml(const QString& fileName, const QVector<
 
 bool soundfilexml::writeXml(const QString& fileName, const QByteArray& xml, QString* reason)
 {
-    QSaveFile file(fileName);
-    if (file.open(QIODevice::WriteOnly) && file.write(xml) == xml.size() && file.commit())
-        return true;
-    if (reason)
-        *reason = file.errorString();
-    file.cancelWriting();
-    return false;
+    // The document is under the write buffer's size more often than not: its
+    // bytes reach the disk only at the flush, which therefore counts as much
+    // as every write (a full disk leaves the old file as it was).
+    const SafeFileReplace::Result r = SafeFileReplace::writeBytes(fileName, xml);
+    if (!r.ok() && reason)
+        *reason = r.error;
+    return r.ok();
 }
 
 void soundfilexml::soundClear(strSoundItem& sound)

@@ -2,11 +2,11 @@
 
 #include "services/dialogservice.h"
 #include "model/regularfile.h"
+#include "model/safefilereplace.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 
 namespace SoundOrderFile {
 
@@ -17,9 +17,13 @@ QString mw(const char* text)
     return QCoreApplication::translate("MainWindow1", text);
 }
 
-void openFileError(QWidget* parent)
+// The message, then the system's reason when there is one.
+void openFileError(QWidget* parent, const QString& reason = QString())
 {
-    DialogService::warning(parent, mw("Warning"), mw("Open file error."));
+    QString text = mw("Open file error.");
+    if (!reason.isEmpty())
+        text += QStringLiteral("\r\n") + reason;
+    DialogService::warning(parent, mw("Warning"), text);
 }
 
 } // namespace
@@ -37,12 +41,15 @@ bool exportOrder(QWidget* parent, const QStringList& shownNames, const QString& 
         return false;
     }
     const QString path = exportPath(desktopFolder);
-    const QByteArray bytes = KitModel::orderFileBytes(shownNames);
-    QSaveFile file(path);
-    if (desktopFolder.isEmpty() || !file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size()
-        || !file.commit()) {
-        file.cancelWriting();
+    if (desktopFolder.isEmpty()) {
         openFileError(parent);
+        return false;
+    }
+    // A short list is all in the write buffer until the flush: a full disk
+    // fails there, and the file that was there stays.
+    const SafeFileReplace::Result written = SafeFileReplace::writeBytes(path, KitModel::orderFileBytes(shownNames));
+    if (!written.ok()) {
+        openFileError(parent, written.error);
         return false;
     }
     DialogService::information(parent, mw("successfully exported."), mw("File Location:") + QStringLiteral("\r\n") + path);

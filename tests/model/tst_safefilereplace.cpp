@@ -13,6 +13,7 @@
 #include "percussionpadfile1.h"
 #include "safefilereplace.h"
 #include "saverules.h"
+#include "tests/support/fullvolume.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -154,19 +155,24 @@ int childWrite(int argc, char** argv)
     };
     const QByteArray bytes = content(generation, size);
     SafeFileReplace out(target);
-    if (!out.open())
+    // A failure: its reason as the last line of the error output.
+    auto failed = [&out]() {
+        std::fprintf(stderr, "%s\n", out.errorString().toLocal8Bit().constData());
         return 10 + int(out.failedStep());
+    };
+    if (!out.open())
+        return failed();
     for (qint64 at = 0; at < size; at += block) {
         const qint64 n = qMin(block, size - at);
         if (out.device()->write(bytes.constData() + at, n) != n) {
             out.fail(SafeFileReplace::Step::Write);
-            return 10 + int(out.failedStep());
+            return failed();
         }
         step("b");
     }
     step("c");
     if (!out.commit())
-        return 10 + int(out.failedStep());
+        return failed();
     step("d");
     return 0;
 }
@@ -202,20 +208,22 @@ private slots:
     void globalIniThroughTheCodec();
     void fullFileSystem_data();
     void fullFileSystem();
+    void fullVolume_data();
+    void fullVolume();
     void killedAtRandomMoments();
     void killedSaveIsClearedByTheNextSave();
     void liveTemporariesStay();
 
 private:
     QProcess* startChild(const QString& target, qint64 size, qint64 block, int generation, qint64 limit,
-                         bool lockstep);
+                         bool lockstep, QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
 };
 
 QProcess* TestSafeFileReplace::startChild(const QString& target, qint64 size, qint64 block, int generation,
-                                          qint64 limit, bool lockstep)
+                                          qint64 limit, bool lockstep, QProcess::ProcessChannelMode channels)
 {
     auto* p = new QProcess(this);
-    p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p->setProcessChannelMode(channels);
     p->start(QCoreApplication::applicationFilePath(),
              {QStringLiteral("--child-write"), target, QString::number(size), QString::number(block),
               QString::number(generation), QString::number(limit), lockstep ? QStringLiteral("1") : QStringLiteral("0")});
@@ -661,10 +669,23 @@ void TestSafeFileReplace::fullFileSystem_data()
     QTest::addColumn<qint64>("size");
     QTest::addColumn<qint64>("block");
     QTest::addColumn<bool>("fits");
-    QTest::newRow("far too big") << qint64(256 * 1024) << qint64(4 * 1024 * 1024) << qint64(64 * 1024) << false;
-    QTest::newRow("one block too big") << qint64(1024 * 1024) << qint64(1024 * 1024 + 100) << qint64(1000) << false;
-    QTest::newRow("small writes, caught at the flush") << qint64(100000) << qint64(100010) << qint64(10) << false;
-    QTest::newRow("exactly the limit") << qint64(1024 * 1024) << qint64(1024 * 1024) << qint64(4096) << true;
+    // The step that fails when only one can: a file under the write
+    // buffer's size (16 KiB) reaches the disk at the commit's flush alone.
+    QTest::addColumn<int>("failingStep");
+    const int either = -1;
+    const int flush = int(SafeFileReplace::Step::Flush);
+    QTest::newRow("far too big") << qint64(256 * 1024) << qint64(4 * 1024 * 1024) << qint64(64 * 1024) << false
+                                 << either;
+    QTest::newRow("one block too big") << qint64(1024 * 1024) << qint64(1024 * 1024 + 100) << qint64(1000) << false
+                                       << either;
+    QTest::newRow("small writes, caught at the flush") << qint64(100000) << qint64(100010) << qint64(10) << false
+                                                       << either;
+    QTest::newRow("small writes, caught when the buffer is full") << qint64(20000) << qint64(100000) << qint64(1000)
+                                                                  << false << int(SafeFileReplace::Step::Write);
+    QTest::newRow("under the buffer, caught only at the commit") << qint64(1000) << qint64(5000) << qint64(1000)
+                                                                 << false << flush;
+    QTest::newRow("exactly the limit") << qint64(1024 * 1024) << qint64(1024 * 1024) << qint64(4096) << true
+                                       << either;
 }
 
 void TestSafeFileReplace::fullFileSystem()
@@ -676,13 +697,14 @@ void TestSafeFileReplace::fullFileSystem()
     QFETCH(qint64, size);
     QFETCH(qint64, block);
     QFETCH(bool, fits);
+    QFETCH(int, failingStep);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString target = dir.filePath("kits.bin");
     const QByteArray old = content(1, 50000);
     QVERIFY(writeFile(target, old));
 
-    QProcess* child = startChild(target, size, block, 2, limit, false);
+    QProcess* child = startChild(target, size, block, 2, limit, false, QProcess::SeparateChannels);
     QVERIFY(child->waitForStarted(CHILD_TIMEOUT_MS));
     QVERIFY(child->waitForFinished(CHILD_TIMEOUT_MS));
     QCOMPARE(child->exitStatus(), QProcess::NormalExit);
@@ -691,13 +713,97 @@ void TestSafeFileReplace::fullFileSystem()
         QCOMPARE(readFile(target), content(2, size));
     } else {
         const int step = child->exitCode() - 10;
+        if (failingStep >= 0)
+            QCOMPARE(step, failingStep);
         QVERIFY2(step == int(SafeFileReplace::Step::Write) || step == int(SafeFileReplace::Step::Flush),
                  qPrintable(QStringLiteral("exit code %1").arg(child->exitCode())));
+        // The system's reason, also when only the flush failed.
+        QCOMPARE(QString::fromLocal8Bit(child->readAllStandardError()).trimmed(),
+                 QString::fromLocal8Bit(std::strerror(EFBIG)));
         QCOMPARE(readFile(target), old);
     }
     // No partial file is left behind.
     QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
 #endif
+}
+
+// A real file system that is full (a small tmpfs): at the start of the
+// save, between its open and its writes, after its writes (before the
+// commit), through a link, and mounted read-only. The old file stays whole,
+// nothing else is left, the failure carries the system's reason; with room
+// again the next save succeeds.
+void TestSafeFileReplace::fullVolume_data()
+{
+    QTest::addColumn<QString>("moment");  // when the volume fills: before, open, written; or read-only
+    QTest::addColumn<qint64>("size");
+    QTest::addColumn<bool>("throughLink");
+    QTest::addColumn<int>("step");
+    QTest::addColumn<int>("error");
+    const int flush = int(SafeFileReplace::Step::Flush);
+    const int write = int(SafeFileReplace::Step::Write);
+    const int open = int(SafeFileReplace::Step::OpenAside);
+    QTest::newRow("small, full from the start") << "before" << qint64(300) << false << flush << ENOSPC;
+    QTest::newRow("small, fills between open and writes") << "open" << qint64(300) << false << flush << ENOSPC;
+    QTest::newRow("small, fills before the commit") << "written" << qint64(9000) << false << flush << ENOSPC;
+    QTest::newRow("small, through a link") << "before" << qint64(300) << true << flush << ENOSPC;
+    QTest::newRow("larger than the buffer") << "before" << qint64(64 * 1024) << false << write << ENOSPC;
+    QTest::newRow("read-only") << "read-only" << qint64(300) << false << open << EROFS;
+}
+
+void TestSafeFileReplace::fullVolume()
+{
+    QFETCH(QString, moment);
+    QFETCH(qint64, size);
+    QFETCH(bool, throughLink);
+    QFETCH(int, step);
+    QFETCH(int, error);
+    FullVolume volume;
+    if (!volume.isMounted())
+        QSKIP(qPrintable(volume.why()));
+    const QString real = volume.filePath("kits.bin");
+    const QByteArray old = content(1, 2000);
+    QVERIFY(writeFile(real, old));
+    QString target = real;
+    if (throughLink) {
+        target = volume.filePath("link.bin");
+        QVERIFY(QFile::link(real, target));
+    }
+    const QStringList before = entries(volume.path());
+    const QByteArray bytes = content(2, size);
+    if (moment == QLatin1String("before"))
+        QVERIFY(volume.fill());
+    if (moment == QLatin1String("read-only"))
+        QVERIFY(volume.remount(true));
+    {
+        SafeFileReplace out(target);
+        bool ok = out.open();
+        if (ok && moment == QLatin1String("open"))
+            QVERIFY(volume.fill());
+        for (qint64 at = 0; ok && at < size; at += 1000) {
+            const qint64 n = qMin<qint64>(1000, size - at);
+            ok = out.device()->write(bytes.constData() + at, n) == n;
+            if (!ok)
+                out.fail(SafeFileReplace::Step::Write);
+        }
+        if (ok && moment == QLatin1String("written"))
+            QVERIFY(volume.fill());
+        if (ok)
+            ok = out.commit();
+        QVERIFY(!ok);
+        QCOMPARE(SafeFileReplace::stepName(out.failedStep()), SafeFileReplace::stepName(SafeFileReplace::Step(step)));
+        QCOMPARE(out.errorString(), QString::fromLocal8Bit(std::strerror(error)));
+    }
+    QCOMPARE(readFile(real), old);
+    QCOMPARE(entries(volume.path()), before);
+    if (throughLink)
+        QVERIFY(QFileInfo(target).isSymLink());
+
+    // Room again: the next save goes through.
+    QVERIFY(moment == QLatin1String("read-only") ? volume.remount(false) : volume.release());
+    const auto r = SafeFileReplace::write(target, [&bytes](QIODevice* d) { return d->write(bytes) == bytes.size(); });
+    QVERIFY2(r.ok(), qPrintable(r.error));
+    QCOMPARE(readFile(real), bytes);
+    QCOMPARE(entries(volume.path()), before);
 }
 
 void TestSafeFileReplace::killedAtRandomMoments()
