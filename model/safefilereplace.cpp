@@ -11,8 +11,6 @@
 #include <QRegularExpression>
 #include <QSet>
 
-#include <cerrno>
-
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
@@ -109,6 +107,16 @@ void keepPermissions(const QString& aside, const QString& target)
         QFile::setPermissions(aside, old.permissions());
 }
 
+// An existing target the user may not write to, with the reason.
+bool isReadOnly(const QString& target, QString* reason)
+{
+    const QFileInfo existing(target);
+    if (!existing.exists() || existing.isWritable())
+        return false;
+    *reason = qt_error_string(ERROR_ACCESS_DENIED);
+    return true;
+}
+
 void holdWhileWriting(int)
 {
     // An open file cannot be deleted while its handle is open: see removeIfStale.
@@ -188,6 +196,16 @@ void keepPermissions(const QString&, const QString&)
     // The aside file was made with the target's permissions.
 }
 
+// An existing target the user may not write to (its permissions, a file
+// system mounted read-only), with the system's reason.
+bool isReadOnly(const QString& target, QString* reason)
+{
+    if (::access(QFile::encodeName(target).constData(), W_OK) == 0 || errno == ENOENT)
+        return false;
+    *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return true;
+}
+
 // The writer holds a lock on its temporary for as long as it writes, so a
 // save of another machine into a shared folder is not taken for a stale one.
 // A file system without locks simply does not lock.
@@ -260,12 +278,10 @@ bool SafeFileReplace::open()
         setFailure(Step::OpenAside, QCoreApplication::translate("MainWindow1", "It is not a regular file."));
         return false;
     }
-    if (m_keepReadOnly) {
-        const QFileInfo existing(m_target);
-        if (existing.exists() && !existing.isWritable()) {
-            setFailure(Step::OpenAside, qt_error_string(EACCES));
-            return false;
-        }
+    QString readOnly;
+    if (m_keepReadOnly && isReadOnly(m_target, &readOnly)) {
+        setFailure(Step::OpenAside, readOnly);
+        return false;
     }
     const QString folder = folderOf(m_target);
     bool look = true;

@@ -11,6 +11,7 @@
 #include "kitfilesave.h"
 #include "saverules.h"
 #include "tests/model/fixtures.h"
+#include "tests/support/fullvolume.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -245,6 +246,8 @@ private slots:
     void kitIniSizeOfWhatIsWritten();
     void globalIni();
     void fullFileSystemKeepsTheOldFile();
+    void fullVolumeKeepsTheOldFile_data();
+    void fullVolumeKeepsTheOldFile();
     void openFailuresSayWhy();
     void linkLoopSaysWhy();
     void killedSaverKeepsAFileIntact();
@@ -678,6 +681,63 @@ void TestKitFileSave::fullFileSystemKeepsTheOldFile()
     QCOMPARE(entries(sc.folder), before);  // no partial file left
     delete child;
 #endif
+}
+
+// Each kind of kit file saved over an older one on a full disk (a small
+// tmpfs): a kit INI or the Global INI is all in the write buffer until the
+// commit's flush, a BIN fails at a write. The old bytes stay, nothing else is
+// left, the message says the system's reason once; with room again the same
+// save goes through.
+void TestKitFileSave::fullVolumeKeepsTheOldFile_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("BIN") << "bin";
+    QTest::newRow("kit INI") << "kit";
+    QTest::newRow("Global INI") << "global";
+}
+
+void TestKitFileSave::fullVolumeKeepsTheOldFile()
+{
+    QFETCH(QString, kind);
+    FullVolume volume(1024 * 1024);
+    if (!volume.isMounted())
+        QSKIP(qPrintable(volume.why()));
+    QTemporaryDir dir;
+    Scenario sc;
+    QVERIFY(sc.make(dir.path()));
+    KitDocumentData doc;
+    sc.fill(doc);
+    const bool bin = kind == QLatin1String("bin");
+    if (kind != QLatin1String("global")) {
+        const Failure g = bin ? KitFileSave::gatherBin(doc, sc.sources()) : KitFileSave::gatherKitIni(doc, 0, sc.sources());
+        QVERIFY2(g.ok(), qPrintable(KitFileSave::message(g).text));
+    }
+    const QString target = volume.filePath(bin ? "kits.bin" : kind == QLatin1String("kit") ? "KIT001.ini" : "Global.ini");
+    const QByteArray old = QByteArray("the only good copy ") + QByteArray(1000, 'x');
+    QVERIFY(writeFile(target, old));
+    auto save = [&]() {
+        if (bin)
+            return KitFileSave::writeBin(doc, versionPage(), target);
+        if (kind == QLatin1String("kit"))
+            return KitFileSave::writeKitIni(doc, 0, target);
+        return KitFileSave::writeGlobalIni(doc, versionPage(), target);
+    };
+
+    QVERIFY(volume.fill());
+    const Failure f = save();
+    QVERIFY2(f.kind == Failure::WriteFailed || f.kind == Failure::SoundDataFailed, qPrintable(f.detail));
+    const QString text = KitFileSave::message(f).text;
+    const QString reason = QString::fromLocal8Bit(std::strerror(ENOSPC));
+    QVERIFY2(text.endsWith(QStringLiteral("\r\n") + reason), qPrintable(text));
+    QCOMPARE(text.count(reason), 1);
+    QCOMPARE(fileBytes(target), old);
+    QCOMPARE(entries(volume.path()), QStringList{QFileInfo(target).fileName()});
+
+    QVERIFY(volume.release());
+    const Failure again = save();
+    QVERIFY2(again.ok(), qPrintable(again.detail));
+    QVERIFY(fileBytes(target) != old);
+    QCOMPARE(entries(volume.path()), QStringList{QFileInfo(target).fileName()});
 }
 
 void TestKitFileSave::openFailuresSayWhy()

@@ -8,6 +8,7 @@
 #include "model/kitsave.h"
 #include "tests/model/documentfixture.h"
 #include "tests/model/fixtures.h"
+#include "tests/support/fullvolume.h"
 
 #include <QBuffer>
 #include <QCryptographicHash>
@@ -130,6 +131,8 @@ private slots:
     void sharedMetronomeFileKeepsFiveEntries();
     void emptySoundListKeepsTheMetronomeSounds();
     void changesReachTheListeners();
+    void fileWritersOnAFullDisk_data();
+    void fileWritersOnAFullDisk();
 
     void richBin();
     void richKitIni();
@@ -613,6 +616,69 @@ void TestKitSave::kitIniOfKitWithEffectNumberFour()
     // A kit that does not exist builds nothing.
     QVERIFY(!KitSave::buildKitIni(doc, 100).report.tableBuilt);
     QVERIFY(!KitSave::buildKitIni(doc, -1).report.tableBuilt);
+}
+
+// The file writers over an older file on a full disk (a small tmpfs): a
+// kit INI and the Global INI are under the write buffer's size and fail at
+// the commit's flush, the BIN at a write. The old bytes stay and nothing
+// else is left; with room again the same write goes through.
+void TestKitSave::fileWritersOnAFullDisk_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("BIN") << "bin";
+    QTest::newRow("kit INI") << "kit";
+    QTest::newRow("Global INI") << "global";
+}
+
+void TestKitSave::fileWritersOnAFullDisk()
+{
+    QFETCH(QString, kind);
+    FullVolume volume(1024 * 1024);
+    if (!volume.isMounted())
+        QSKIP(qPrintable(volume.why()));
+    KitSave::BuildResult r;
+    QString name;
+    if (kind == QLatin1String("bin")) {
+        gatherBin();
+        fillGlobalPage();
+        r = KitSave::buildBin(doc, page);
+        name = QStringLiteral("All.bin");
+    } else if (kind == QLatin1String("kit")) {
+        gatherKitIni(0);
+        r = KitSave::buildKitIni(doc, 0);
+        name = QStringLiteral("Kit001.ini");
+    } else {
+        fillGlobalPage();
+        r = KitSave::buildGlobalIni(doc, page);
+        name = QStringLiteral("Global.ini");
+    }
+    QVERIFY(r.ok());
+    const QString out = volume.filePath(name);
+    const QByteArray old("the only good copy");
+    {
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size() && f.flush());
+    }
+    auto write = [&]() {
+        if (kind == QLatin1String("bin"))
+            return KitFileWriter::writeBinFile(r.image->cf, out);
+        if (kind == QLatin1String("kit"))
+            return KitFileWriter::writeKitIniFile(r.image->cf, 0, out);
+        return KitFileWriter::writeGlobalIniFile(r.image->cf, out);
+    };
+    QVERIFY(volume.fill());
+    const Status failed = write();
+    if (kind == QLatin1String("bin"))
+        QVERIFY2(failed == Status::WriteFailed || failed == Status::SoundDataFailed, KitFileWriter::statusText(failed));
+    else
+        QCOMPARE(failed, Status::CommitFailed);
+    QCOMPARE(fileBytes(out), old);
+    QCOMPARE(QDir(volume.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{name});
+
+    QVERIFY(volume.release());
+    QCOMPARE(write(), Status::Ok);
+    QVERIFY(fileBytes(out).size() > old.size());
+    QCOMPARE(QDir(volume.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{name});
 }
 
 void TestKitSave::globalIniEndToEnd()

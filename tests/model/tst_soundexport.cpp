@@ -6,12 +6,16 @@
 #include "kitfileregistry.h"
 #include "kitsoundcopy.h"
 #include "soundexportnames.h"
+#include "tests/support/fullvolume.h"
 
 #include <QBuffer>
 #include <QDir>
 #include <QSet>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 #ifndef Q_OS_WIN
 #include <cerrno>
@@ -402,6 +406,47 @@ private slots:
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), (QStringList{"Kick.wav", "kit.bin"}));
     }
 #endif
+
+    // A kit sound exported into a folder on a full disk: a small one is all
+    // in the write buffer until the commit's flush, a large one fails at a
+    // write. Either way the copy fails with the system's reason, nothing of
+    // 0 bytes is left, a file that was there stays; with room again the copy
+    // goes through.
+    void copyIntoAFullFolder_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("existing");
+        QTest::newRow("small sound, new file") << 3000 << false;
+        QTest::newRow("small sound over an older file") << 3000 << true;
+        QTest::newRow("sound larger than the buffer") << 100000 << false;
+    }
+    void copyIntoAFullFolder()
+    {
+        QFETCH(int, length);
+        QFETCH(bool, existing);
+        FullVolume volume(512 * 1024);
+        if (!volume.isMounted())
+            QSKIP(qPrintable(volume.why()));
+        QTemporaryDir dir;
+        const QString kitPath = dir.filePath(QStringLiteral("kit.bin"));
+        QVERIFY(writeFile(kitPath, pattern(200000, 9)));
+        const QString target = volume.filePath(QStringLiteral("Kick.wav"));
+        if (existing)
+            QVERIFY(writeFile(target, "before"));
+        QVERIFY(volume.fill());
+        QString reason;
+        QCOMPARE(copyKitSoundToFile(kitPath, 100, quint64(length), target, 0, &reason),
+                 KitSoundCopyStatus::WriteFailed);
+        QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        const QStringList left = QDir(volume.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QCOMPARE(left, existing ? QStringList{"Kick.wav"} : QStringList());
+        if (existing)
+            QCOMPARE(readFile(target), QByteArray("before"));
+
+        QVERIFY(volume.release());
+        QCOMPARE(copyKitSoundToFile(kitPath, 100, quint64(length), target, 0, &reason), KitSoundCopyStatus::Ok);
+        QCOMPARE(readFile(target), pattern(200000, 9).mid(100, length));
+    }
 
     // Addresses reach the table entry through the opened file's own address
     // map: in a BIN with its five metronome sounds first, ":U00003" is entry

@@ -2,6 +2,7 @@
 // reading rules, round trips and where the file lives.
 
 #include "sounds/soundfilexml.h"
+#include "tests/support/fullvolume.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -9,6 +10,9 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -442,6 +446,71 @@ private slots:
         const QString file = path(QStringLiteral("no such folder/soundlist.xml"));
         QVERIFY(!soundfilexml().writeSoundFileListXml(file, {group(QStringLiteral("A"))}));
         QVERIFY(!QFile::exists(file));
+    }
+
+    // The group file on a full disk: the document (a small one is all in the
+    // write buffer until the flush, a large one fails at a write) is not
+    // written, the file keeps its groups, the system's reason comes back,
+    // nothing else is left; the next start reads the groups as they were
+    // and sets nothing aside. With room again the next write goes through.
+    void fullDiskKeepsTheGroups_data()
+    {
+        QTest::addColumn<QString>("how");  // full, link, read-only
+        QTest::addColumn<int>("groups");
+        QTest::addColumn<int>("error");
+        QTest::newRow("small file, full disk") << "full" << 1 << ENOSPC;
+        QTest::newRow("larger than the buffer, full disk") << "full" << 40 << ENOSPC;
+        QTest::newRow("a link to the file, full disk") << "link" << 1 << ENOSPC;
+        QTest::newRow("mounted read-only") << "read-only" << 1 << EROFS;
+    }
+    void fullDiskKeepsTheGroups()
+    {
+        QFETCH(QString, how);
+        QFETCH(int, groups);
+        QFETCH(int, error);
+        FullVolume volume;
+        if (!volume.isMounted())
+            QSKIP(qPrintable(volume.why()));
+        const QString real = volume.filePath(QStringLiteral("soundlist.xml"));
+        const QByteArray old = library(2, 3);
+        QVERIFY(old.size() < 16 * 1024);
+        {
+            QFile f(real);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(old) == old.size() && f.flush());
+        }
+        QString file = real;
+        if (how == QLatin1String("link")) {
+            file = volume.filePath(QStringLiteral("groups.xml"));
+            QVERIFY(QFile::link(real, file));
+        }
+        const QStringList before = QDir(volume.path()).entryList(QDir::Files | QDir::Hidden | QDir::System);
+        QVERIFY(how == QLatin1String("read-only") ? volume.remount(true) : volume.fill());
+
+        QVector<Group> changed;
+        QVector<Group> read;
+        QVERIFY(readBytes(library(groups, 10), changed).ok());
+        changed.append(group(QStringLiteral("Added")));
+        QString reason;
+        QVERIFY(!soundfilexml().writeSoundFileListXml(file, changed, &reason));
+        QCOMPARE(reason, QString::fromLocal8Bit(std::strerror(error)));
+        QFile kept(real);
+        QVERIFY(kept.open(QIODevice::ReadOnly));
+        QCOMPARE(kept.readAll(), old);
+        kept.close();
+        QCOMPARE(QDir(volume.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+        // What the next start reads: the groups as they were.
+        QVERIFY(soundfilexml().readSoundFileList(file, read).ok());
+        QCOMPARE(read.size(), 2);
+
+        QVERIFY(how == QLatin1String("read-only") ? volume.remount(false) : volume.release());
+        reason.clear();
+        QVERIFY2(soundfilexml().writeSoundFileListXml(file, changed, &reason), qPrintable(reason));
+        read.clear();
+        QVERIFY(soundfilexml().readSoundFileList(file, read).ok());
+        QCOMPARE(describe(read), describe(changed));
+        QCOMPARE(QDir(volume.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), before);
+        if (how == QLatin1String("link"))
+            QVERIFY(QFileInfo(file).isSymLink());
     }
 
     void location()

@@ -6,6 +6,7 @@
 #include "sounds/metronomelist.h"
 #include "sounds/soundexport.h"
 #include "sounds/soundorderfile.h"
+#include "tests/support/fullvolume.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QApplication>
@@ -15,6 +16,9 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 
@@ -115,10 +119,34 @@ private slots:
         QTemporaryDir desk;
         QVERIFY(!SoundOrderFile::exportOrder(nullptr, {}, desk.path()));
         QVERIFY(!SoundOrderFile::exportOrder(nullptr, {"Kick"}, desk.filePath(QStringLiteral("missing"))));
+        // The system's reason follows the message.
         QCOMPARE(dialogs.shown(),
                  (QStringList{"Warning|Sound list can not be blank while performing an export operation.",
-                              "Warning|Open file error."}));
+                              "Warning|Open file error.\r\n" + QString::fromLocal8Bit(std::strerror(ENOENT))}));
         QVERIFY(!QFile::exists(desk.filePath(QStringLiteral("wave_sort.txt"))));
+    }
+
+    // The order list on a full disk: the few bytes of the list fail only at
+    // the flush; the list that was there stays, the message says why, and
+    // nothing else is left. With room again the export goes through.
+    void orderExportOnAFullDisk()
+    {
+        FullVolume volume;
+        if (!volume.isMounted())
+            QSKIP(qPrintable(volume.why()));
+        ScriptedDialogs dialogs;
+        const QString file = volume.filePath(QStringLiteral("wave_sort.txt"));
+        QVERIFY(writeFile(file, "Old\n"));
+        QVERIFY(volume.fill());
+        QVERIFY(!SoundOrderFile::exportOrder(nullptr, {"Kick", "Snare"}, volume.path()));
+        QCOMPARE(dialogs.shown(),
+                 QStringList{"Warning|Open file error.\r\n" + QString::fromLocal8Bit(std::strerror(ENOSPC))});
+        QCOMPARE(readFile(file), QByteArray("Old\n"));
+        QCOMPARE(QDir(volume.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"wave_sort.txt"});
+
+        QVERIFY(volume.release());
+        QVERIFY(SoundOrderFile::exportOrder(nullptr, {"Kick", "Snare"}, volume.path()));
+        QCOMPARE(readFile(file), QByteArray("Kick\nSnare\n"));
     }
 
     void orderImport()
@@ -492,6 +520,33 @@ private slots:
                               "Error|Failed to read the file."}));
         QCOMPARE(r.names, QStringList{"Good.wav"});
         QVERIFY(!QFile::exists(out.filePath(QStringLiteral("Gone.wav"))));
+    }
+
+    // A small kit sound exported into a full folder: the copy fails at its
+    // flush; the message names the file and the system's reason once, the
+    // result window does not list it, and no 0-byte file is left.
+    void exportIntoAFullFolder()
+    {
+        FullVolume volume;
+        if (!volume.isMounted())
+            QSKIP(qPrintable(volume.why()));
+        ScriptedDialogs dialogs;
+        QTemporaryDir kits;
+        const KitFile kit(kits.filePath(QStringLiteral("kit.bin")), {"RIFF" + QByteArray(3000, 'k')});
+        SoundExporter exporter;
+        exporter.setKitSoundLocator([&](const QString&) { return kit.window(0); });
+        exporter.setConverter([&](const QString&, const QString&) {
+            return SoundExporter::Conversion{SoundExporter::Conversion::Ok, QString()};
+        });
+        QVERIFY(volume.fill());
+        dialogs.fileAnswers << QStringList{volume.path()};
+        const SoundExporter::Result r =
+            exporter.run({{QStringLiteral("Kick"), kit.path + QStringLiteral(":U00000"), false}}, {});
+        QCOMPARE(dialogs.shown(),
+                 QStringList{"Error|" + QDir::toNativeSeparators(volume.filePath(QStringLiteral("Kick.wav")))
+                             + ":Failed to write the file\r\n" + QString::fromLocal8Bit(std::strerror(ENOSPC))});
+        QVERIFY(r.names.isEmpty());
+        QVERIFY(QDir(volume.path()).entryList(QDir::Files | QDir::Hidden | QDir::System).isEmpty());
     }
 
     // More than 100 sounds of one name: the first 100 take the name and its
