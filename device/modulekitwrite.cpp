@@ -109,10 +109,10 @@ bool FileAccess::writeMapped(const QString& path, const QByteArray& record, QStr
         return false;
     }
     const bool flushed = map.flush();
-    const bool unmapped = map.unmapFile();
-    if (!flushed || !unmapped)
+    const bool closed = map.close();
+    if (!flushed || !closed)
         *reason = mw("The file cannot be mapped into memory.");
-    return flushed && unmapped;
+    return flushed && closed;
 }
 
 bool FileAccess::writePositioned(const QString& path, const QByteArray& record, QString* reason)

@@ -259,8 +259,8 @@ bool MainWindow1::memoryMapExample(const QString& path, int kitNum)
     }
     const bool written = updateKit(map.data(), kitNum);
     const bool flushed = written && map.flush();
-    const bool unmapped = map.unmapFile();
-    return written && flushed && unmapped;
+    const bool closed = map.close();
+    return written && flushed && closed;
 }
 
 bool MainWindow1::memoryMapExample(const char* path, int kitNum)

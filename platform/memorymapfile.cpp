@@ -39,6 +39,15 @@ bool MemoryMapFile::unmapFile()
     return true;
 }
 
+bool MemoryMapFile::close()
+{
+    const bool unmapped = unmapFile();
+    const bool closed = closeFile();
+    if (!closed)
+        qDebug() << "Failed to close the mapped file.";
+    return unmapped && closed;
+}
+
 bool MemoryMapFile::flush()
 {
     if (!address)

@@ -32,6 +32,10 @@ public:
     // Writes the changed pages back to the file and waits until they are
     // there. False when nothing is mapped or the system reports a failure.
     bool flush();
+    // Gives up the mapping and closes the file. False when the system
+    // reports a failure of either (a write that only the close finds out);
+    // the file is closed either way.
+    bool close();
     // Copies size bytes to the mapping at offset; false (and nothing
     // written) when the range does not lie inside the mapping.
     bool modifyData(unsigned long offset, const char* data, unsigned long size);
@@ -45,12 +49,13 @@ public:
 private:
     // The system's side. openAndMap opens the file and maps all of it,
     // setting length and address (nothing held on failure); unmapView and
-    // flushView work on the mapping that exists; closeFile closes the file.
+    // flushView work on the mapping that exists; closeFile closes the file
+    // (false when the system reports a failure).
     bool isOpen() const;
     bool openAndMap(bool readOnly);
     bool unmapView();
     bool flushView();
-    void closeFile();
+    bool closeFile();
 
 #ifdef Q_OS_WIN
     void* fileHandle = nullptr;

@@ -16,12 +16,15 @@ bool MemoryMapFile::isOpen() const
     return fd != -1;
 }
 
-void MemoryMapFile::closeFile()
+bool MemoryMapFile::closeFile()
 {
-    if (fd != -1) {
-        ::close(fd);
-        fd = -1;
-    }
+    if (fd == -1)
+        return true;
+    // The descriptor is gone after close() whatever it returns; a failure
+    // (EINTR included) is not retried, only reported.
+    const bool closed = ::close(fd) == 0;
+    fd = -1;
+    return closed;
 }
 
 bool MemoryMapFile::openAndMap(bool readOnly)

@@ -13,16 +13,18 @@ bool MemoryMapFile::isOpen() const
     return fileHandle != nullptr;
 }
 
-void MemoryMapFile::closeFile()
+bool MemoryMapFile::closeFile()
 {
+    bool closed = true;
     if (mappingHandle) {
-        CloseHandle(static_cast<HANDLE>(mappingHandle));
+        closed = CloseHandle(static_cast<HANDLE>(mappingHandle)) != 0;
         mappingHandle = nullptr;
     }
     if (fileHandle) {
-        CloseHandle(static_cast<HANDLE>(fileHandle));
+        closed = CloseHandle(static_cast<HANDLE>(fileHandle)) != 0 && closed;
         fileHandle = nullptr;
     }
+    return closed;
 }
 
 bool MemoryMapFile::openAndMap(bool readOnly)

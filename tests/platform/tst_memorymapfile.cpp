@@ -45,6 +45,20 @@ void TestMemoryMapFile::memoryMapFileStates()
         // Destroyed while mapped: unmapped and closed.
     }
     QCOMPARE(fileBytes(file), QByteArray("01234567ab"));
+    {
+        // Closed on purpose: the unmap and the close are checked, and the
+        // file can be mapped again by the same object.
+        MemoryMapFile map(file);
+        QVERIFY(map.close());  // nothing held yet
+        QVERIFY(map.mapFile(false));
+        QVERIFY(map.modifyData(0, "Z", 1));
+        QVERIFY(map.flush());
+        QVERIFY(map.close());
+        QVERIFY(!map.isMapped());
+        QVERIFY(map.close());
+        QVERIFY(map.mapFile(true));
+        QCOMPARE(QByteArray(map.data(), 10), QByteArray("Z1234567ab"));
+    }
 }
 
 
