@@ -109,10 +109,10 @@ public:
     // The whole sequence: open, write (false = a write failed), commit.
     static Result write(const QString& target, const std::function<bool(QIODevice*)>& writer,
                         const QString& asidePath = QString());
-    // The whole sequence for a document made in memory (the writers that
-    // used to go through QSaveFile): target becomes `bytes`, or stays as it
-    // was; a read-only target is left alone (setKeepReadOnlyTarget). Every
-    // write, the flush of the buffered bytes, the sync and the close count.
+    // The whole sequence for a document made in memory (the group file, an
+    // order list): target becomes `bytes`, or stays as it was; a read-only
+    // target is left alone (setKeepReadOnlyTarget). Every write, the flush
+    // of the buffered bytes, the sync and the close count.
     static Result writeBytes(const QString& target, const QByteArray& bytes);
 
     static const char* stepName(Step step);

@@ -10,6 +10,7 @@
 #include "services/privatetemp.h"
 #include "sounds/conversionqueue.h"
 #include "tests/model/fixtures.h"
+#include "tests/support/fullvolume.h"
 
 #include <QDir>
 #include <QFile>
@@ -729,6 +730,39 @@ private slots:
         conv.audioConverterRun(input, nowhere, mesg);
         QVERIFY(!conv.lastRun().outputWritten);
         QCOMPARE(conv.judgeLastRun(mesg, nowhere).outcome, Outcome::GeneralFailure);
+    }
+
+    // A short converted sound into a folder on a full disk (the export's
+    // write): all of it is in the write buffer until the commit's flush,
+    // which fails. The file that was there stays, the system's reason comes
+    // back, nothing else is left; with room again the write goes through.
+    void smallOutputOnAFullDisk()
+    {
+        FullVolume volume;
+        if (!volume.isMounted())
+            QSKIP(qPrintable(volume.why()));
+        qputenv("FAKE_FFMPEG_BYTES", "64");
+        const QString out = volume.filePath(QStringLiteral("Kick.wav"));
+        {
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("old sound") == 9);
+        }
+        QVERIFY(volume.fill());
+        audioconverter conv;
+        useFake(conv);
+        audioconverter::RawRun run = conv.runToRaw(input);
+        QVERIFY(run.samplesReady);
+        audioconverter::writePlainStored(run, input, out);
+        QVERIFY(!run.status.outputWritten);
+        QCOMPARE(run.writeError, QString::fromLocal8Bit(std::strerror(ENOSPC)));
+        QCOMPARE(readAll(out), QByteArray("old sound"));
+        QCOMPARE(QDir(volume.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"Kick.wav"});
+
+        QVERIFY(volume.release());
+        run = conv.runToRaw(input);
+        audioconverter::writePlainStored(run, input, out);
+        QVERIFY(run.status.outputWritten);
+        QCOMPARE(QFileInfo(out).size(), qint64(108));
     }
 
     // The WAV mode leaves the output to ffmpeg.
