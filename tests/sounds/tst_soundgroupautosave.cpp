@@ -8,6 +8,7 @@
 #include "sounds/soundfilexml.h"
 #include "sounds/soundgroupautosave.h"
 #include "sounds/soundgroupmodel.h"
+#include "tests/support/fullvolume.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -17,6 +18,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 using Group = soundfilexml::strSoundGroup;
 using Result = SoundGroupAutosave::Result;
@@ -207,6 +211,51 @@ private slots:
         QVERIFY(!soundfilexml().writeSoundFileListXml(folder, groups, &reason));
         QVERIFY(!reason.isEmpty());
         QVERIFY(QFileInfo(folder).isDir());
+    }
+
+    // The real writer on a full disk (a small group file: all of it is in
+    // the write buffer until the flush): the file keeps the groups it had,
+    // the system's reason is reported once for two failed writes, and with
+    // room again the next change writes every change since.
+    void fullDiskReportedOnceFileKept()
+    {
+        FullVolume volume;
+        if (!volume.isMounted())
+            QSKIP(qPrintable(volume.why()));
+        const QString path = volume.filePath(QStringLiteral("soundlist.xml"));
+        const QVector<Group> start{group("Default", {}), group("Drums", {"Kick"})};
+        const QByteArray old = soundfilexml::toXml(start);
+        QString reason;
+        QVERIFY2(soundfilexml::writeXml(path, old, &reason), qPrintable(reason));
+        auto fileBytes = [&path]() {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+        };
+
+        QStandardItemModel model;
+        SoundGroupModel::fill(&model, start, QIcon());
+        QStringList reports;
+        SoundGroupAutosave autosave(
+            &model,
+            [&path](const QByteArray& xml, QString* why) {
+                return soundfilexml::writeXml(path, xml, why) ? Result::Written : Result::Failed;
+            },
+            [&reports](const QString& why) { reports << why; });
+        QVERIFY(volume.fill());
+        SoundGroupModel::appendSound(model.item(1), QStringLiteral("Snare"), QStringLiteral("/s/Snare.wav"), QIcon());
+        QTRY_COMPARE(autosave.attempts(), 1);
+        SoundGroupModel::appendSound(model.item(1), QStringLiteral("Tom"), QStringLiteral("/s/Tom.wav"), QIcon());
+        QTRY_COMPARE(autosave.attempts(), 2);
+        QCOMPARE(reports, QStringList{QString::fromLocal8Bit(std::strerror(ENOSPC))});
+        QCOMPARE(fileBytes(), old);
+        QCOMPARE(QDir(volume.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList{"soundlist.xml"});
+
+        QVERIFY(volume.release());
+        SoundGroupModel::appendSound(model.item(1), QStringLiteral("Clap"), QStringLiteral("/s/Clap.wav"), QIcon());
+        QTRY_COMPARE(autosave.attempts(), 3);
+        QCOMPARE(reports.size(), 1);
+        const QByteArray now = fileBytes();
+        QVERIFY(now.contains("<name>Snare</name>") && now.contains("<name>Tom</name>") && now.contains("<name>Clap</name>"));
     }
 };
 
