@@ -394,10 +394,13 @@ bool ModuleWriteThrough::writeGlobalToDevice()
 {
     if (!m_hasModule)
         return false;
-    if (ModuleSync::writeKitChains(m_paths, m_doc.kitChainList) == ModuleSync::FileWrite::Ok)
+    QString reason;
+    if (ModuleSync::writeKitChains(m_paths, m_doc.kitChainList, &reason) == ModuleSync::FileWrite::Ok)
         return true;
-    DialogService::warning(m_parent, mw("Open Error"), mw("File location:") + ModuleSync::globalIniPath(m_paths),
-                           QMessageBox::Ok);
+    QString text = mw("File location:") + ModuleSync::globalIniPath(m_paths);
+    if (!reason.isEmpty())
+        text += lineBreak + reason;
+    DialogService::warning(m_parent, mw("Open Error"), text, QMessageBox::Ok);
     return false;
 }
 
@@ -501,8 +504,14 @@ bool ModuleWriteThrough::generateOrderFile()
     const ModuleSync::OrderFileResult written = ModuleSync::writeOrderFiles(m_paths.sysPath, input);
     m_queue.delUsbWaveNumList = written.prunedDeleted;
     d->setValue(3);
-    for (int i = 0; i < written.failed.size(); ++i)
-        DialogService::warning(m_parent, mw("Error"), mw("Open error."), QMessageBox::Ok);
+    // One box per file not written; the system's reason (a full disk) is
+    // said once, in the first.
+    for (int i = 0; i < written.failed.size(); ++i) {
+        QString text = mw("Open error.");
+        if (i == 0 && !written.reason.isEmpty())
+            text += lineBreak + written.reason;
+        DialogService::warning(m_parent, mw("Error"), text, QMessageBox::Ok);
+    }
     if (m_dialog)
         m_dialog->setValue(4);
     endDialog();

@@ -1,5 +1,6 @@
 #include "modulesync.h"
 
+#include "kitfileio_p.h"
 #include "kitsoundslots.h"
 #include "modulelayout.h"
 #include "modulerecords.h"
@@ -19,11 +20,15 @@ namespace ModuleSync {
 
 namespace {
 
-FileWrite replaceWith(const QString& path, const QByteArray& bytes)
+FileWrite replaceWith(const QString& path, const QByteArray& bytes, QString* reason)
 {
+    // A module file the user made read-only is replaced as before; a short
+    // write is followed by the next one, which gives the system's reason.
     const SafeFileReplace::Result r = SafeFileReplace::write(path, [&bytes](QIODevice* out) {
-        return out->write(bytes) == bytes.size();
+        return KitFileIo::writeAll(out, bytes);
     });
+    if (!r.ok() && reason)
+        *reason = r.error;
     return r.ok() ? FileWrite::Ok : FileWrite::WriteFailed;
 }
 
@@ -148,7 +153,7 @@ QByteArray kitChainBlock(const QVector<KitModel::KIT_CHAIN>& chains)
     return block;
 }
 
-FileWrite writeKitChainBlock(const QString& globalIni, const QByteArray& block)
+FileWrite writeKitChainBlock(const QString& globalIni, const QByteArray& block, QString* reason)
 {
     if (block.size() != CHAIN_BLOCK_SIZE)
         return FileWrite::WriteFailed;
@@ -166,7 +171,7 @@ FileWrite writeKitChainBlock(const QString& globalIni, const QByteArray& block)
     if (bytes.size() != size)
         return FileWrite::ReadFailed;
     bytes.replace(CHAIN_BLOCK_OFFSET, CHAIN_BLOCK_SIZE, block);
-    return replaceWith(globalIni, bytes);
+    return replaceWith(globalIni, bytes, reason);
 }
 
 QString globalIniPath(const ModuleLayout::ModulePaths& paths)
@@ -178,9 +183,10 @@ QString globalIniPath(const ModuleLayout::ModulePaths& paths)
     return ModuleLayout::findEntry(paths.sysPath, QLatin1String(ModuleLayout::GLOBAL_INI_NAME), QDir::Files);
 }
 
-FileWrite writeKitChains(const ModuleLayout::ModulePaths& paths, const QVector<KitModel::KIT_CHAIN>& chains)
+FileWrite writeKitChains(const ModuleLayout::ModulePaths& paths, const QVector<KitModel::KIT_CHAIN>& chains,
+                         QString* reason)
 {
-    return writeKitChainBlock(globalIniPath(paths), kitChainBlock(chains));
+    return writeKitChainBlock(globalIniPath(paths), kitChainBlock(chains), reason);
 }
 
 OrderFileInput orderInput(const KitDocumentData& doc, const QVector<quint16>& added, const QVector<quint16>& deleted)
@@ -201,10 +207,14 @@ OrderFileResult writeOrderFiles(const QString& sysPath, const OrderFileInput& in
     const QSet<quint16> inList(input.listNumbers.cbegin(), input.listNumbers.cend());
     auto put = [&](const char* name, const QByteArray& bytes) {
         const QString path = QDir(sysPath).filePath(QLatin1String(name));
-        if (replaceWith(path, bytes) == FileWrite::Ok)
+        QString reason;
+        if (replaceWith(path, bytes, &reason) == FileWrite::Ok) {
             result.written.append(path);
-        else
+        } else {
             result.failed.append(path);
+            if (result.reason.isEmpty())
+                result.reason = reason;
+        }
     };
 
     if (!input.added.isEmpty())

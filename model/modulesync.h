@@ -92,14 +92,17 @@ enum class FileWrite {
 };
 
 // Writes the block at byte 498 of `globalIni`, every other byte kept. The
-// file is refused when it is missing or shorter than 682 bytes.
-FileWrite writeKitChainBlock(const QString& globalIni, const QByteArray& block);
+// file is refused when it is missing or shorter than 682 bytes. For
+// WriteFailed, *reason receives the system's reason when it gives one (a
+// full disk fails at the write or at the flush of the last bytes).
+FileWrite writeKitChainBlock(const QString& globalIni, const QByteArray& block, QString* reason = nullptr);
 
 // The module's global.ini: the one the module scan found in SYS, else the
 // file of that name in SYS (any case); empty when SYS holds none.
 QString globalIniPath(const ModuleLayout::ModulePaths& paths);
 // writeGlobalToDevice: the chains' block into the module's global.ini.
-FileWrite writeKitChains(const ModuleLayout::ModulePaths& paths, const QVector<KitModel::KIT_CHAIN>& chains);
+FileWrite writeKitChains(const ModuleLayout::ModulePaths& paths, const QVector<KitModel::KIT_CHAIN>& chains,
+                         QString* reason = nullptr);
 
 // --- the change and order lists -----------------------------------------------------
 
@@ -118,6 +121,7 @@ OrderFileInput orderInput(const KitDocumentData& doc, const QVector<quint16>& ad
 struct OrderFileResult {
     QStringList written;            // the files written, in order
     QStringList failed;             // the files that could not be written
+    QString reason;                 // the system's reason of the first file not written, when it gives one
     QVector<quint16> prunedDeleted; // the deleted numbers without those in the list again
 
     bool ok() const { return failed.isEmpty(); }

@@ -5,11 +5,15 @@
 
 #include "kitchains.h"
 #include "modulesync.h"
+#include "tests/support/fullvolume.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <cerrno>
+#include <cstring>
 
 using namespace ModuleSync;
 
@@ -79,6 +83,7 @@ private slots:
     void orderFiles_repeatedNumbersKept();
     void orderFiles_listExamples();
     void orderFiles_emptyListKeepsEarlierFiles();
+    void moduleFilesOnAFullDisk();
     void kitFilePath();
 };
 
@@ -428,4 +433,48 @@ void TestModuleSync::kitFilePath()
 }
 
 QTEST_GUILESS_MAIN(TestModuleSync)
+// The module's small files on a full disk (a small tmpfs): all of each is
+// in the write buffer until the flush, which fails. Every file keeps its
+// bytes, nothing else is left, the system's reason comes back; with room
+// again the same writes go through.
+void TestModuleSync::moduleFilesOnAFullDisk()
+{
+    FullVolume volume;
+    if (!volume.isMounted())
+        QSKIP(qPrintable(volume.why()));
+    const QString globalIni = volume.filePath(QStringLiteral("global.ini"));
+    const QByteArray before = pattern(843);
+    QVERIFY(writeFile(globalIni, before));
+    const QByteArray earlier = bytes({1, 2, 3, 4});
+    QVERIFY(writeFile(volume.filePath(QStringLiteral("list1.ini")), earlier));
+    QVector<KitModel::KIT_CHAIN> chains = KitChains::makeChains();
+    chains[0].curKitChain[0][0] = 9;
+    OrderFileInput in;
+    in.added = {2};
+    in.listNumbers = {1, 2};
+    in.kitOrder = {0, 1};
+    const QStringList entries{"global.ini", "list1.ini"};
+    const QString noRoom = QString::fromLocal8Bit(std::strerror(ENOSPC));
+
+    QVERIFY(volume.fill());
+    QString reason;
+    QCOMPARE(writeKitChainBlock(globalIni, kitChainBlock(chains), &reason), FileWrite::WriteFailed);
+    QCOMPARE(reason, noRoom);
+    QCOMPARE(readAll(globalIni), before);
+    const OrderFileResult r = writeOrderFiles(volume.path(), in);
+    QCOMPARE(r.failed.size(), 3);  // add.bin, list1.ini, list2.ini
+    QVERIFY(r.written.isEmpty());
+    QCOMPARE(r.reason, noRoom);
+    QCOMPARE(readAll(volume.filePath(QStringLiteral("list1.ini"))), earlier);
+    QCOMPARE(QDir(volume.path()).entryList(QDir::Files | QDir::Hidden | QDir::System), entries);
+
+    QVERIFY(volume.release());
+    QCOMPARE(writeKitChainBlock(globalIni, kitChainBlock(chains), &reason), FileWrite::Ok);
+    QCOMPARE(readAll(globalIni).mid(498, 184), kitChainBlock(chains));
+    const OrderFileResult again = writeOrderFiles(volume.path(), in);
+    QVERIFY(again.ok());
+    QVERIFY(again.reason.isEmpty());
+    QCOMPARE(readAll(volume.filePath(QStringLiteral("add.bin"))), bytes({0x02, 0x00}));
+}
+
 #include "tst_modulesync.moc"
