@@ -87,6 +87,7 @@ private slots:
     void missingTargetAndGatherFailure();
     void kitInisOfTwoKitsWithOneName();
     void kitIniOverwriteQuestion();
+    void kitIniToAHardLinkOfALoadedOne();
     void replacedKitInisReadAgainOnEveryEnd_data();
     void replacedKitInisReadAgainOnEveryEnd();
     void heldWorkBeforeTheReRead();
@@ -485,6 +486,46 @@ void TestKitSaveController::kitIniOverwriteQuestion()
     QVERIFY(reloaded.isEmpty());  // not inside the save
     QCoreApplication::processEvents();
     QCOMPARE(reloaded, loadedInis);
+}
+
+// A kit INI saved under a name that is a hard link of a loaded kit INI: the
+// new file takes that name alone, the loaded one keeps its bytes and is not
+// read again; saved over the loaded one's own path, it is.
+void TestKitSaveController::kitIniToAHardLinkOfALoadedOne()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("hard links are made with link()");
+#else
+    ScriptedDialogs dialogs;
+    chosen = QVector<int>(100, 1);
+    chosen[0] = 0;
+    doc->kitAttrList[0].kit_name = QStringLiteral("One");
+    const QString loadedFolder = path("loaded");
+    const QString out = path("out");
+    QDir().mkpath(loadedFolder);
+    QDir().mkpath(out);
+    const QString loaded = QDir(loadedFolder).filePath("One.INI");
+    const QString linked = QDir(out).filePath("One.INI");
+    QVERIFY(writeFile(loaded, "old"));
+    QCOMPARE(::link(QFile::encodeName(loaded).constData(), QFile::encodeName(linked).constData()), 0);
+    loadedInis = QStringList{loaded};
+    dialogs.fileAnswers << QStringList{out} << QStringList{loadedFolder};
+    dialogs.answers << QMessageBox::Yes;  // overwrite out/One.INI
+    save->save(false);
+    QCOMPARE(dialogs.messages.last().title, QString("successfully saved."));
+    QCoreApplication::processEvents();
+    const QByteArray saved = fileBytes(linked);
+    QVERIFY(saved.size() > 2000);
+    QCOMPARE(fileBytes(loaded), QByteArray("old"));
+    QVERIFY(reloaded.isEmpty());
+
+    dialogs.answers << QMessageBox::Yes;  // overwrite loaded/One.INI
+    save->save(false);
+    QCOMPARE(dialogs.messages.last().title, QString("successfully saved."));
+    QCoreApplication::processEvents();
+    QCOMPARE(fileBytes(loaded), saved);
+    QCOMPARE(reloaded, QStringList{loaded});
+#endif
 }
 
 // Two loaded kit INI files, both replaced in turn; the save ends after the
