@@ -273,11 +273,11 @@ int main(int argc, char** argv)
     std::printf("  saved BIN                    %llu bytes\n",
                 static_cast<unsigned long long>(QFileInfo(saveTarget).size()));
     std::printf("  save (gather, build, write)  best %.3f s  median %.3f s\n", best(saveTimes), median(saveTimes));
+    std::printf("    of which gathering         best %.3f s  median %.3f s\n", best(gatherTimes), median(gatherTimes));
     std::printf("    stop asked %lld times, %lld event passes\n", asks, passes);
     std::printf("  the same save without a stop best %.3f s  median %.3f s\n", best(bareTimes), median(bareTimes));
     std::printf("  ratio save / save without    best %.2f  median %.2f\n", best(saveTimes) / best(bareTimes),
                 median(saveTimes) / median(bareTimes));
-    std::printf("    of which gathering         best %.3f s  median %.3f s\n", best(gatherTimes), median(gatherTimes));
     std::printf("  plain copy + fsync + rename  best %.3f s  median %.3f s\n", best(copyTimes), median(copyTimes));
     std::printf("  ratio save / copy            best %.2f  median %.2f\n", best(saveTimes) / best(copyTimes),
                 median(saveTimes) / median(copyTimes));
