@@ -3,6 +3,7 @@
 // and button through the scripted dialog service.
 
 #include "kitfiles/kitsavecontroller.h"
+#include "platform/quitsignals.h"
 #include "model/kitdefaults.h"
 #include "model/kitfileregistry.h"
 #include "model/saverules.h"
@@ -308,20 +309,32 @@ void TestKitSaveController::reloadOnlyTheLoadedBin()
 }
 
 // The application's quit while a BIN or a kit INI is written (after a few
-// of its blocks; the quit comes as a quit signal does, in an event pass):
+// of its blocks; the quit comes in an event pass, as a quit signal's does,
+// and in the last row from a real SIGTERM through the program's handler):
 // the write stops there, the old file stays byte for byte, no partial file
 // and no converted sound is left, no box is shown, one line on the error
 // output names the file, and the loaded file (the target) is not read again.
 void TestKitSaveController::quitDuringTheWrite_data()
 {
     QTest::addColumn<bool>("kitIni");
-    QTest::newRow("BIN") << false;
-    QTest::newRow("kit INI") << true;
+    QTest::addColumn<bool>("signal");
+    QTest::newRow("BIN") << false << false;
+    QTest::newRow("kit INI") << true << false;
+#ifdef Q_OS_UNIX
+    // Last: the signals keep their default action from then on.
+    QTest::newRow("BIN, SIGTERM") << false << true;
+#endif
 }
 
 void TestKitSaveController::quitDuringTheWrite()
 {
     QFETCH(bool, kitIni);
+    QFETCH(bool, signal);
+#ifdef Q_OS_UNIX
+    QString reason;
+    if (signal)
+        QVERIFY2(QuitSignals::install(&reason), qPrintable(reason));
+#endif
     ScriptedDialogs dialogs;
     // 24 MiB of sound data on kit 1: the write takes 24 blocks or more.
     QVERIFY(writeFile(path("snare.flac"), QByteArray(24 * 1024 * 1024, 's')));
@@ -344,8 +357,14 @@ void TestKitSaveController::quitDuringTheWrite()
     const QStringList before = files(folder);
     int steps = 0;
     save->hooks().writeStep = [&] {
-        if (++steps == 3)
+        if (++steps != 3) {
+        } else if (signal) {
+#ifdef Q_OS_UNIX
+            ::kill(::getpid(), SIGTERM);
+#endif
+        } else {
             QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
         QThread::msleep(1);  // the blocks take their time, as on a slow disk
     };
     QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The quit stopped the save: %1 was not written.")
