@@ -8,8 +8,10 @@
 // The source BIN is made first (untimed). Each round then times, in
 // rotating order and each after a sync:
 //   save   the editor's save: gathering (the checks of the opened BIN), the
-//          build and the write under a numbered name, fsync, rename over
-//          the existing target;
+//          build and the write aside, fsync, rename over the existing
+//          target, with the stop the window's save asks between blocks (an
+//          event pass at most every 5 ms, then the quit looked for);
+//   bare   the same save without a stop;
 //   copy   the source BIN copied through 1 MiB blocks of buffered stdio into
 //          a file beside the target, fflush, fsync, rename over the target.
 // It prints the best and the median of the rounds, their ratio and the
@@ -218,26 +220,47 @@ int main(int argc, char** argv)
     QFile::copy(source, saveTarget);
     QFile::copy(source, copyTarget);
 
-    std::vector<double> saveTimes, copyTimes, gatherTimes;
+    // The window's stop (kitfiles/kitsavecontroller.cpp) without the window:
+    // the same event pass, at the same rate, and a flag for the quit.
+    long long asks = 0;
+    long long passes = 0;
+    bool quit = false;
+    const auto windowStop = [&]() -> KitFileWriter::Stop {
+        auto since = std::make_shared<QElapsedTimer>();
+        since->start();
+        return [&, since] {
+            ++asks;
+            if (since->elapsed() >= 5) {
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+                ++passes;
+                since->restart();
+            }
+            return quit;
+        };
+    };
+
+    std::vector<double> saveTimes, bareTimes, copyTimes, gatherTimes;
     for (int round = 0; round < rounds; ++round) {
-        for (int step = 0; step < 2; ++step) {
-            const bool saveStep = (round + step) % 2 == 0;
+        for (int step = 0; step < 3; ++step) {
+            const int which = (round + step) % 3;  // 0 save, 1 bare save, 2 copy
             ::sync();
             QElapsedTimer t;
             t.start();
-            if (saveStep) {
+            if (which < 2) {
                 KitDocumentData work = doc;
                 KitFileSave::Failure f = KitFileSave::gatherBin(work, src);
-                gatherTimes.push_back(t.nsecsElapsed() / 1e9);
+                if (which == 0)
+                    gatherTimes.push_back(t.nsecsElapsed() / 1e9);
                 if (f.ok()) {
                     KitSave::SavePage page;
-                    f = KitFileSave::writeBin(work, page, saveTarget);
+                    f = KitFileSave::writeBin(work, page, saveTarget, QString(), nullptr,
+                                              which == 0 ? windowStop() : KitFileWriter::Stop());
                 }
                 if (!f.ok()) {
                     std::fprintf(stderr, "save failed: %d %s\n", int(f.kind), qPrintable(f.detail));
                     return 1;
                 }
-                saveTimes.push_back(t.nsecsElapsed() / 1e9);
+                (which == 0 ? saveTimes : bareTimes).push_back(t.nsecsElapsed() / 1e9);
             } else {
                 if (!plainCopy(source, copyTarget)) {
                     std::fprintf(stderr, "copy failed\n");
@@ -251,6 +274,10 @@ int main(int argc, char** argv)
                 static_cast<unsigned long long>(QFileInfo(saveTarget).size()));
     std::printf("  save (gather, build, write)  best %.3f s  median %.3f s\n", best(saveTimes), median(saveTimes));
     std::printf("    of which gathering         best %.3f s  median %.3f s\n", best(gatherTimes), median(gatherTimes));
+    std::printf("    stop asked %lld times, %lld event passes\n", asks, passes);
+    std::printf("  the same save without a stop best %.3f s  median %.3f s\n", best(bareTimes), median(bareTimes));
+    std::printf("  ratio save / save without    best %.2f  median %.2f\n", best(saveTimes) / best(bareTimes),
+                median(saveTimes) / median(bareTimes));
     std::printf("  plain copy + fsync + rename  best %.3f s  median %.3f s\n", best(copyTimes), median(copyTimes));
     std::printf("  ratio save / copy            best %.2f  median %.2f\n", best(saveTimes) / best(copyTimes),
                 median(saveTimes) / median(copyTimes));

@@ -13,16 +13,22 @@
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QStandardPaths>
 
+#include <memory>
+
 namespace {
 
 constexpr int KIT_COUNT = KitModel::KIT_MAX_COUNT;
 constexpr int CHOSEN = 0;  // kitIndexList value of a kit chosen for saving
+// The least time between two event passes while a file is written: a quit
+// is seen within it, and the passes cost nothing measurable at that rate.
+constexpr qint64 WRITE_EVENT_PASS_MS = 5;
 
 
 QString savedText(const QString& location)
@@ -146,13 +152,17 @@ void KitSaveController::saveBin(const QString& target)
     }
 
     KitSave::DocumentChanges changes;
-    const Loaded loaded = loadedAt(target);
-    f = KitFileSave::writeBin(*m_doc, m_hooks.page ? m_hooks.page() : KitSave::SavePage(), target, QString(), &changes);
+    f = KitFileSave::writeBin(*m_doc, m_hooks.page ? m_hooks.page() : KitSave::SavePage(), target, QString(), &changes,
+                              writeStop());
+    if (f.kind == KitFileSave::Failure::Stopped) {
+        endStoppedSave({target});
+        return;
+    }
     if (!f.ok()) {
         endFailedSave(f);
         return;
     }
-    noteReplaced(loaded);
+    noteReplaced(loadedAt(target));
     KitSave::applyChanges(*m_doc, changes);
     if (m_hooks.documentSaved)
         m_hooks.documentSaved();
@@ -226,13 +236,16 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
             return;
         }
         KitSave::DocumentChanges changes;
-        const Loaded loaded = loadedAt(p.target.path);
-        f = KitFileSave::writeKitIni(*m_doc, kitIndex, p.target.path, QString(), &changes);
+        f = KitFileSave::writeKitIni(*m_doc, kitIndex, p.target.path, QString(), &changes, writeStop());
+        if (f.kind == KitFileSave::Failure::Stopped) {
+            endStoppedSave(unwritten);
+            return;
+        }
         if (!f.ok()) {
             endFailedSave(f);
             return;
         }
-        noteReplaced(loaded);
+        noteReplaced(loadedAt(p.target.path));
         KitSave::applyChanges(*m_doc, changes);
         progress += int(step);
         setProgress(progress);
@@ -259,16 +272,18 @@ void KitSaveController::saveGlobal()
                                                   QCoreApplication::translate("MainWindow1", "ini files(*.ini)"));
     if (m_globalPath.isEmpty())
         return;
+    // Held as the other saves: work for the document as it was waits, and
+    // the re-read of a replaced loaded file comes after it.
+    const BusyRun run;
     const auto finished = qScopeGuard([this] { endSave(); });
     KitSave::DocumentChanges changes;
-    const Loaded loaded = loadedAt(m_globalPath);
     const KitFileSave::Failure f =
         KitFileSave::writeGlobalIni(*m_doc, m_hooks.page ? m_hooks.page() : KitSave::SavePage(), m_globalPath, &changes);
     if (!f.ok()) {
         showFailure(f);
         return;
     }
-    noteReplaced(loaded);
+    noteReplaced(loadedAt(m_globalPath));
     KitSave::applyChanges(*m_doc, changes);
     if (m_hooks.globalSaved)
         m_hooks.globalSaved(m_globalPath);
@@ -343,9 +358,30 @@ bool KitSaveController::stoppedRun(const ConversionQueue& queue, const QStringLi
 {
     if (!queue.wasStopped() && !BusyRun::stopped())
         return false;
+    endStoppedSave(unwritten);
+    return true;
+}
+
+KitFileWriter::Stop KitSaveController::writeStop()
+{
+    auto sinceEvents = std::make_shared<QElapsedTimer>();
+    sinceEvents->start();
+    return [this, sinceEvents] {
+        if (m_hooks.writeStep)
+            m_hooks.writeStep();
+        if (sinceEvents->elapsed() >= WRITE_EVENT_PASS_MS) {
+            BusyRun::processEvents();
+            sinceEvents->restart();
+        }
+        return BusyRun::stopped();
+    };
+}
+
+void KitSaveController::endStoppedSave(const QStringList& unwritten)
+{
     // The files that were there stay as they were; what the gathering had
-    // converted goes when the save returns. No message box: the program is
-    // ending.
+    // converted goes when the save returns, and so does a file half-written.
+    // No message box: the program is ending.
     QStringList names;
     for (const QString& path : unwritten)
         names.append(QDir::toNativeSeparators(path));
@@ -353,7 +389,6 @@ bool KitSaveController::stoppedRun(const ConversionQueue& queue, const QStringLi
                                 .arg(names.join(QStringLiteral(", ")));
     hideProgress();
     enableControls(true);
-    return true;
 }
 
 QWidget* KitSaveController::messageParent() const

@@ -6,10 +6,13 @@
 // checks the 4 GiB limit and writes the files through model/kitfilesave,
 // with a progress window while a file is written and every message through
 // DialogService. A file that exists is replaced only by a complete new one,
-// written under a hidden temporary name beside it first. However a save
-// ends (done, failed, stopped), the sounds it converted leave the gathering
-// folder, and the loaded files it replaced (the same file, whatever path
-// or link led to it) are read again, after the work held for the save.
+// written aside first (see model/safefilereplace.h). However a save ends
+// (done, failed, stopped), the sounds it converted leave the gathering
+// folder, and the loaded files it replaced (judged once the file is
+// written: the file now under the target's name is the loaded one, whatever
+// path or link led to it) are read again, after the work held for the save.
+// The application's quit stops a save also while a file is written, between
+// its blocks: the old file stays and the partial one goes.
 //
 // The controller reaches the rest of the window through hooks, so that it
 // runs on bare widgets in the tests:
@@ -80,6 +83,10 @@ public:
         std::function<void(const QString& file)> missingSound;
         // The global INI was written to this path (the global page's line edit).
         std::function<void(const QString& path)> globalSaved;
+        // Called between the blocks of a BIN or kit INI being written, before
+        // the events are looked at and the quit is asked for (the tests'
+        // way in to a quit in the middle of a write).
+        std::function<void()> writeStep;
     };
 
     KitSaveController(KitDocument* doc, QWidget* window, QObject* parent = nullptr);
@@ -131,6 +138,12 @@ private:
     // as it stands, without writing and without a message box; one line on
     // the error output names the files (unwritten) it did not write.
     bool stoppedRun(const ConversionQueue& queue, const QStringList& unwritten);
+    void endStoppedSave(const QStringList& unwritten);
+    // The stop the file writers ask between blocks: the pending events
+    // (not user input) are handled at most every few milliseconds, which is
+    // where a quit signal reaches the program, and the run is asked whether
+    // the application's quit came.
+    KitFileWriter::Stop writeStop();
     // The parent of the messages shown while the progress window is up.
     QWidget* messageParent() const;
     bool showFailure(const KitFileSave::Failure& failure);
@@ -141,9 +154,11 @@ private:
     void endFailedSave(const KitFileSave::Failure& failure, const QString& gatherMessage = QString());
     KitFileSave::Sources sources(ConversionQueue* queue) const;
 
-    // The loaded files that `target` is, judged by file identity (a link
-    // to a loaded file is that file). Asked before a save replaces it: the
-    // replacement is a new file.
+    // The loaded files that the file now at `target` is, judged by file
+    // identity (a link to a loaded file is that file). Asked once the save
+    // has written `target`: the new file is a loaded one when a loaded path
+    // leads to it now. A loaded file that was only another name of the old
+    // file (a hard link) still holds the old bytes and is not replaced.
     struct Loaded {
         QString bin;
         QStringList kitInis;

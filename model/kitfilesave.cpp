@@ -219,6 +219,10 @@ Failure writeReplacing(const QString& target, const QString& aside, Write write)
     if (!out.open())
         return fromWriteStep(out, KitFileWriter::Status::OpenFailed);
     const KitFileWriter::Status status = write(out.device());
+    if (status == KitFileWriter::Status::Stopped) {
+        out.cancel();  // the partial file goes; the target stays as it was
+        return fail(Failure::Stopped, out.target());
+    }
     if (status != KitFileWriter::Status::Ok) {
         // The target's own error (a full disk) is the reason when there is
         // one; a sound that could not be read leaves the writer's status.
@@ -441,15 +445,15 @@ quint64 gatheredBinSize(const KitDocumentData& doc)
 // ---- writing --------------------------------------------------------------------------------
 
 Failure writeBin(const KitDocumentData& doc, const KitSave::SavePage& page, const QString& target,
-                 const QString& aside, KitSave::DocumentChanges* changes)
+                 const QString& aside, KitSave::DocumentChanges* changes, const KitFileWriter::Stop& stop)
 {
     if (!KitSave::withinSizeLimit(gatheredBinSize(doc)))
         return fail(Failure::SizeLimit);
     KitSave::BuildResult r = KitSave::buildBin(doc, page);
     if (!r.ok())
         return unresolved(r.report);
-    const Failure f = writeReplacing(target, aside, [&r](QIODevice* out) {
-        return KitFileWriter::writeBin(r.image->cf, out);
+    const Failure f = writeReplacing(target, aside, [&r, &stop](QIODevice* out) {
+        return KitFileWriter::writeBin(r.image->cf, out, stop);
     });
     if (f.ok() && changes)
         *changes = r.changes;
@@ -457,7 +461,7 @@ Failure writeBin(const KitDocumentData& doc, const KitSave::SavePage& page, cons
 }
 
 Failure writeKitIni(const KitDocumentData& doc, int kitIndex, const QString& target, const QString& aside,
-                    KitSave::DocumentChanges* changes)
+                    KitSave::DocumentChanges* changes, const KitFileWriter::Stop& stop)
 {
     KitSave::BuildResult r = KitSave::buildKitIni(doc, kitIndex);
     if (!r.ok()) {
@@ -465,8 +469,8 @@ Failure writeKitIni(const KitDocumentData& doc, int kitIndex, const QString& tar
         f.kitIni = true;
         return f;
     }
-    Failure f = writeReplacing(target, aside, [&r, kitIndex](QIODevice* out) {
-        return KitFileWriter::writeKitIni(r.image->cf, kitIndex, out);
+    Failure f = writeReplacing(target, aside, [&r, kitIndex, &stop](QIODevice* out) {
+        return KitFileWriter::writeKitIni(r.image->cf, kitIndex, out, stop);
     });
     f.kitIni = true;
     if (f.ok() && changes)
@@ -502,6 +506,7 @@ Message message(const Failure& f)
     case Failure::None:
     case Failure::ConversionFailed:
     case Failure::SoundNotListed:
+    case Failure::Stopped:  // the program is ending: the controller writes one line
         m.box = Message::NoBox;
         break;
     case Failure::MetronomeCount:

@@ -22,6 +22,7 @@
 
 #include "conversionresult.h"
 #include "kitdocument.h"
+#include "kitfilewriter.h"
 #include "kitmodel.h"
 #include "kitsave.h"
 #include "safefilereplace.h"
@@ -73,6 +74,7 @@ struct Failure {
         OpenFailed,         // the target (or its aside file) cannot be created
         SoundDataFailed,    // a sound's data could not be copied into the file
         WriteFailed,        // a write, the flush, the sync or the final rename failed
+        Stopped,            // the write was stopped (the application's quit): the target is as it was
     };
     Kind kind = None;
     bool kitIni = false;  // failure of a kit INI save (some texts differ)
@@ -105,19 +107,23 @@ quint64 gatheredBinSize(const KitDocumentData& doc);
 
 // --- writing -------------------------------------------------------------------------
 
-// Builds the BIN from the gathered document and writes it: under a fresh
-// hidden temporary name beside the target (under `aside` when given); the
-// complete file then replaces the target in one step. The target is never
-// touched on failure and no partial file is left. On success `changes` receives what the save changes in the
-// document (applied by the caller).
+// Builds the BIN from the gathered document and writes it aside (see
+// SafeFileReplace; under `aside` when given); the complete file then
+// replaces the target in one step. The target is never touched on failure
+// and no partial file is left. On success `changes` receives what the save
+// changes in the document (applied by the caller). `stop` is asked between
+// the chunks and the blocks of the sample data; true ends the write as
+// Failure::Stopped, with the target as it was.
 Failure writeBin(const KitDocumentData& doc, const KitSave::SavePage& page, const QString& target,
-                 const QString& aside = QString(), KitSave::DocumentChanges* changes = nullptr);
+                 const QString& aside = QString(), KitSave::DocumentChanges* changes = nullptr,
+                 const KitFileWriter::Stop& stop = KitFileWriter::Stop());
 
 // The same for the kit INI of kit kitIndex.
 Failure writeKitIni(const KitDocumentData& doc, int kitIndex, const QString& target, const QString& aside = QString(),
-                    KitSave::DocumentChanges* changes = nullptr);
+                    KitSave::DocumentChanges* changes = nullptr,
+                    const KitFileWriter::Stop& stop = KitFileWriter::Stop());
 
-// The global INI.
+// The global INI (one small chunk: nothing to stop).
 Failure writeGlobalIni(const KitDocumentData& doc, const KitSave::SavePage& page, const QString& target,
                        KitSave::DocumentChanges* changes = nullptr);
 

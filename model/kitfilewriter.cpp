@@ -34,6 +34,29 @@ bool hasMetronomeEntries(const percussionpadfile& cf)
     return true;
 }
 
+// The owner's stop, remembered once it has answered true (a write that
+// fails after it tells the stop from a failure).
+class StopAsked
+{
+public:
+    explicit StopAsked(const Stop& stop) : m_stop(stop) {}
+    bool operator()()
+    {
+        if (!m_stopped && m_stop)
+            m_stopped = m_stop();
+        return m_stopped;
+    }
+    bool stopped() const { return m_stopped; }
+    Stop asker()
+    {
+        return [this] { return (*this)(); };
+    }
+
+private:
+    const Stop& m_stop;
+    bool m_stopped = false;
+};
+
 template<class Write>
 Status writeThroughSaveFile(const QString& path, Write write)
 {
@@ -54,7 +77,7 @@ Status writeThroughSaveFile(const QString& path, Write write)
 
 } // namespace
 
-Status writeBin(percussionpadfile& cf, QIODevice* out)
+Status writeBin(percussionpadfile& cf, QIODevice* out, const Stop& stop)
 {
     const FileKindScope kind(FileKind::Bin);
     if (!out || !kitArraysAttached(cf) || !tableUsable(cf) || !hasMetronomeEntries(cf)
@@ -62,11 +85,19 @@ Status writeBin(percussionpadfile& cf, QIODevice* out)
         return Status::Refused;
     if (!cf.calculateChunkSize())
         return Status::Refused;
+    StopAsked asked(stop);
     if (!cf.writeIdentityChunk(out) || !cf.writeIndexChunk(out) || !cf.writeGlobalChunk(out)
-        || !cf.writeSkitChunk(out) || !cf.writeSkitChunkKit(out) || !cf.writeWaveNodeChunk(out, 0)
-        || !cf.writeWaveNodeChunk(out, 1))
+        || !cf.writeSkitChunk(out) || !cf.writeSkitChunkKit(out))
         return Status::WriteFailed;
-    return cf.writeSoundChunk(out) ? Status::Ok : Status::SoundDataFailed;
+    if (asked())
+        return Status::Stopped;
+    if (!cf.writeWaveNodeChunk(out, 0) || !cf.writeWaveNodeChunk(out, 1))
+        return Status::WriteFailed;
+    if (asked())
+        return Status::Stopped;
+    if (cf.writeSoundChunk(out, asked.asker()))
+        return Status::Ok;
+    return asked.stopped() ? Status::Stopped : Status::SoundDataFailed;
 }
 
 Status writeBinFile(percussionpadfile& cf, const QString& path)
@@ -74,7 +105,7 @@ Status writeBinFile(percussionpadfile& cf, const QString& path)
     return writeThroughSaveFile(path, [&cf](QIODevice* out) { return writeBin(cf, out); });
 }
 
-Status writeKitIni(percussionpadfile& cf, int kitIndex, QIODevice* out)
+Status writeKitIni(percussionpadfile& cf, int kitIndex, QIODevice* out, const Stop& stop)
 {
     const FileKindScope kind(FileKind::KitIni);
     if (!out || kitIndex < 0 || kitIndex >= KitModel::KIT_MAX_COUNT || !kitArraysAttached(cf) || !tableUsable(cf))
@@ -84,7 +115,12 @@ Status writeKitIni(percussionpadfile& cf, int kitIndex, QIODevice* out)
         return Status::Refused;
     if (!cf.writeIndexChunk(out) || !cf.writeSkitChunk(out) || !cf.writeSkitChunkPad(out, kitIndex))
         return Status::WriteFailed;
-    return cf.writeKitSoundChunk(out, kitIndex) ? Status::Ok : Status::SoundDataFailed;
+    StopAsked asked(stop);
+    if (asked())
+        return Status::Stopped;
+    if (cf.writeKitSoundChunk(out, kitIndex, asked.asker()))
+        return Status::Ok;
+    return asked.stopped() ? Status::Stopped : Status::SoundDataFailed;
 }
 
 Status writeKitIniFile(percussionpadfile& cf, int kitIndex, const QString& path)
@@ -121,6 +157,8 @@ const char* statusText(Status status)
         return "a sound's data could not be copied";
     case Status::CommitFailed:
         return "the finished file could not be written out or could not replace the target";
+    case Status::Stopped:
+        return "the write was stopped";
     }
     return "";
 }

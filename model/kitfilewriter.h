@@ -17,6 +17,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class QIODevice;
 
 namespace KitFileWriter {
@@ -28,17 +30,23 @@ enum class Status {
     WriteFailed,      // a chunk could not be written
     SoundDataFailed,  // a sound's data could not be read from its source or written
     CommitFailed,     // the last bytes could not be written out, or the finished file could not replace the target
+    Stopped,          // the owner's stop answered true: the write ended half-way
 };
+
+// Asked between the chunks and between the blocks of the sample data (about
+// every MiB): true ends the write with Status::Stopped (the application's
+// quit). It may handle events; it must not touch the image being written.
+using Stop = std::function<bool()>;
 
 // BIN: identity, index, GLOB, SKIT (100 kits), WAV1, WAV2, SOUN with the
 // sample data. Refused unless the sound table starts with the five
 // metronome sounds 10000 to 10004 and the kit arrays are attached.
-Status writeBin(percussionpadfile& cf, QIODevice* out);
+Status writeBin(percussionpadfile& cf, QIODevice* out, const Stop& stop = Stop());
 Status writeBinFile(percussionpadfile& cf, const QString& path);
 
 // Kit INI of the kit at position kitIndex (0 to 99): index, SKIT with that
 // one kit record, SOUN with the kit's sounds.
-Status writeKitIni(percussionpadfile& cf, int kitIndex, QIODevice* out);
+Status writeKitIni(percussionpadfile& cf, int kitIndex, QIODevice* out, const Stop& stop = Stop());
 Status writeKitIniFile(percussionpadfile& cf, int kitIndex, const QString& path);
 
 // Global INI: the GLOB chunk alone.

@@ -14,6 +14,8 @@
 #include <QVector>
 #include <QtGlobal>
 
+#include <functional>
+
 class QIODevice;
 
 // The file kind the codec works on, shared by every codec object:
@@ -489,8 +491,11 @@ public:
     quint32 calculateWaveNodeSize();
     bool writeWaveNodeChunk(QIODevice* file, int listNumber);
     bool readWaveNodeChunk(QIODevice* file);
-    bool writeSoundChunk(QIODevice* file);
-    bool writeKitSoundChunk(QIODevice* file, int kitIndex);
+    // The sample data is copied in blocks of COPY_BLOCK_SIZE; `stop`, when
+    // set, is asked after each block, and true ends the write (false is
+    // returned, what was written stays in `file`).
+    bool writeSoundChunk(QIODevice* file, const std::function<bool()>& stop = {});
+    bool writeKitSoundChunk(QIODevice* file, int kitIndex, const std::function<bool()>& stop = {});
     bool readSounChunk(QIODevice* file);
     bool readMultiKitSoundChunk(QIODevice* file, int waveCount = 0, int clickCount = 0);
     quint16 judgeWaveTotalNumber(QIODevice* file, int type);
@@ -518,6 +523,6 @@ public:
 
 private:
     bool readSoundTable(QIODevice* file, bool kitIni);
-    bool writeSoundData(QIODevice* file, bool diagnose);
+    bool writeSoundData(QIODevice* file, bool diagnose, const std::function<bool()>& stop);
     quint32 nodeCount() const;
 };

@@ -122,7 +122,7 @@ bool percussionpadfile::readWaveNodeChunk(QIODevice* file)
 // Sound table and sample data
 // ---------------------------------------------------------------------------
 
-bool percussionpadfile::writeSoundData(QIODevice* file, bool diagnose)
+bool percussionpadfile::writeSoundData(QIODevice* file, bool diagnose, const std::function<bool()>& stop)
 {
     // The data of consecutive sounds is gathered in one block, so the target
     // sees large writes however short the sounds are; each source is read
@@ -130,10 +130,12 @@ bool percussionpadfile::writeSoundData(QIODevice* file, bool diagnose)
     // FIFO would block the open and a device would deliver endless bytes.
     QByteArray block(int(COPY_BLOCK_SIZE), Qt::Uninitialized);
     qint64 filled = 0;
+    // After each block the writer's owner may end the write (a quit): a
+    // long sound is looked at between its blocks as well.
     auto flush = [&]() {
         const bool ok = writeAll(file, block.constData(), filled);
         filled = 0;
-        return ok;
+        return ok && !(stop && stop());
     };
     auto fail = [&]() {
         flush();  // what was copied before stays in the file
@@ -170,7 +172,7 @@ bool percussionpadfile::writeSoundData(QIODevice* file, bool diagnose)
     return filled == 0 || flush();
 }
 
-bool percussionpadfile::writeSoundChunk(QIODevice* file)
+bool percussionpadfile::writeSoundChunk(QIODevice* file, const std::function<bool()>& stop)
 {
     if (!tableUsable(soundChunk))
         return false;
@@ -178,10 +180,10 @@ bool percussionpadfile::writeSoundChunk(QIODevice* file)
         return false;
     if (curFlag != 0 && curFlag != 3)
         return true;  // only the table
-    return writeSoundData(file, true);
+    return writeSoundData(file, true, stop);
 }
 
-bool percussionpadfile::writeKitSoundChunk(QIODevice* file, int /*kitIndex*/)
+bool percussionpadfile::writeKitSoundChunk(QIODevice* file, int /*kitIndex*/, const std::function<bool()>& stop)
 {
     if (!tableUsable(soundChunk))
         return false;
@@ -212,7 +214,7 @@ bool percussionpadfile::writeKitSoundChunk(QIODevice* file, int /*kitIndex*/)
 
     if (!writeAll(file, soundTableBytes(soundChunk)))
         return false;
-    return writeSoundData(file, false);
+    return writeSoundData(file, false, stop);
 }
 
 bool percussionpadfile::readSoundTable(QIODevice* file, bool kitIni)

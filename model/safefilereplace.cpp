@@ -11,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <atomic>
+
 #ifdef Q_OS_WIN
 #include <io.h>
 #include <windows.h>
@@ -61,6 +63,15 @@ QString folderOf(const QString& target)
 // writers that look once per folder).
 QMutex cleanedMutex;
 QSet<QString> cleanedFolders;
+
+std::atomic<bool> unnamedAllowed{true};
+
+QString freshTemporaryName(const QString& folder)
+{
+    return folder + QLatin1Char('/') + TEMPORARY_PREFIX + QString::number(currentProcess()) + QLatin1Char('-')
+           + QStringLiteral("%1").arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
+           + TEMPORARY_SUFFIX;
+}
 
 #ifdef Q_OS_WIN
 bool syncHandle(int fd, QString* error)
@@ -206,6 +217,55 @@ bool isReadOnly(const QString& target, QString* reason)
     return true;
 }
 
+#if defined(Q_OS_LINUX) && defined(O_TMPFILE)
+// Creates the aside file without a name in `folder` (O_TMPFILE), with the
+// permission bits createAside gives. False where the system or the file
+// system refuses it (an old kernel, FAT, FUSE, a network file system): the
+// caller then takes the named way, which gives the reason of any failure
+// that is not the file system's refusal.
+bool createUnnamed(QFile& file, const QString& folder, const QString& target)
+{
+    struct stat old {};
+    const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    const mode_t mode = replacing ? (old.st_mode & 0777) : 0666;
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    if (replacing)
+        (void)::fchmod(fd, mode);
+    file.setFileName(QString());
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+// Gives the open unnamed file `fd` the name `path` (never over an entry
+// that is there: EEXIST). Through /proc, which any process may do; where
+// /proc is not mounted, by the descriptor itself (which needs the right to
+// look up any file).
+int linkUnnamed(int fd, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    char proc[64];
+    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
+    if (::linkat(AT_FDCWD, proc, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    const int error = errno;
+    if (error == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
+        if (::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)
+            return 0;
+        return errno;
+    }
+    return error;
+}
+#define ZQE_UNNAMED_FILES 1
+#endif
+
 // The writer holds a lock on its temporary for as long as it writes, so a
 // save of another machine into a shared folder is not taken for a stale one.
 // A file system without locks simply does not lock.
@@ -293,14 +353,20 @@ bool SafeFileReplace::open()
     if (look)
         removeStaleTemporaries(folder);
     const bool fresh = m_aside.isEmpty();
+#ifdef ZQE_UNNAMED_FILES
+    if (fresh && unnamedAllowed.load() && createUnnamed(m_file, folder, m_target)) {
+        // The lock tells a save of another machine that the name it gets
+        // at the commit is in use until the rename.
+        holdWhileWriting(m_file.handle());
+        m_unnamed = true;
+        m_opened = true;
+        return true;
+    }
+#endif
     QString lastError;
     for (int attempt = 0; attempt < (fresh ? FRESH_NAME_ATTEMPTS : 1); ++attempt) {
-        if (fresh) {
-            m_aside = folder + QLatin1Char('/') + TEMPORARY_PREFIX + QString::number(currentProcess())
-                      + QLatin1Char('-')
-                      + QStringLiteral("%1").arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
-                      + TEMPORARY_SUFFIX;
-        }
+        if (fresh)
+            m_aside = freshTemporaryName(folder);
         QString error;
         if (createAside(m_file, m_aside, m_target, &error)) {
             holdWhileWriting(m_file.handle());
@@ -337,13 +403,19 @@ bool SafeFileReplace::commit()
         fail(Step::Sync, error);
         return false;
     }
+    // The complete file gets its name only now, while it is still open
+    // (closed unnamed, it would be gone).
+    if (m_unnamed && !nameUnnamed(&error)) {
+        fail(Step::Replace, error);
+        return false;
+    }
     m_file.close();
     if (m_file.error() != QFileDevice::NoError) {
         fail(Step::Flush, m_file.errorString());
         return false;
     }
     keepPermissions(m_aside, m_target);
-    if (!renameOver(m_aside, m_target, &error)) {
+    if (!m_namedAtTarget && !renameOver(m_aside, m_target, &error)) {
         fail(Step::Replace, error);
         return false;
     }
@@ -373,12 +445,56 @@ QString SafeFileReplace::deviceError()
     return m_file.errorString();
 }
 
+bool SafeFileReplace::nameUnnamed(QString* error)
+{
+#ifdef ZQE_UNNAMED_FILES
+    const int fd = m_file.handle();
+    struct stat st {};
+    if (::lstat(QFile::encodeName(m_target).constData(), &st) != 0 && errno == ENOENT) {
+        // Nothing is there: the file is named in one step, with no name
+        // of its own in between. Something that appeared meanwhile (EEXIST)
+        // is replaced by the rename, as any target.
+        if (linkUnnamed(fd, m_target) == 0) {
+            m_aside = m_target;
+            m_namedAtTarget = true;
+            m_unnamed = false;
+            return true;
+        }
+    }
+    // A fresh hidden name beside the target, renamed over it at once: a
+    // kill in between leaves a temporary that the next save removes.
+    const QString folder = folderOf(m_target);
+    int result = EEXIST;
+    for (int attempt = 0; attempt < FRESH_NAME_ATTEMPTS && result == EEXIST; ++attempt) {
+        const QString name = freshTemporaryName(folder);
+        result = linkUnnamed(fd, name);
+        if (result == 0)
+            m_aside = name;
+    }
+    if (result != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(result));
+        return false;
+    }
+    m_unnamed = false;
+    return true;
+#else
+    *error = QStringLiteral("unnamed files are not supported here");
+    return false;
+#endif
+}
+
+void SafeFileReplace::setUnnamedAllowed(bool allowed)
+{
+    unnamedAllowed.store(allowed);
+}
+
 void SafeFileReplace::cancel()
 {
     if (!m_opened || m_committed)
         return;
     removeAside();
     m_opened = false;
+    m_unnamed = false;
 }
 
 void SafeFileReplace::fail(Step step, const QString& reason)
@@ -402,6 +518,7 @@ void SafeFileReplace::setFailure(Step step, const QString& error)
 
 void SafeFileReplace::removeAside()
 {
+    // An unnamed file goes with its last descriptor.
     if (m_file.isOpen())
         m_file.close();
     if (!m_aside.isEmpty() && QFileInfo::exists(m_aside) && !QFile::remove(m_aside))

@@ -7,10 +7,19 @@
 // dies half-way. A failed save removes its partial aside file; the result
 // says which step failed and the system's reason.
 //
-// The aside file is a hidden temporary of the editor's own that no one can
-// take for a kit file: ".zqe-save-<process>-<random>.tmp". One that a killed
-// save left behind (its process is gone and no one holds it open) is removed
-// by the next save into that folder.
+// On Linux the aside file has no name while it is written (O_TMPFILE): a
+// killed save leaves nothing in the folder, and a failed one nothing to
+// remove. Only the complete file is named: straight under the target's name
+// when nothing is there, otherwise under a hidden temporary name that is
+// renamed over the target at once (the one moment a kill can leave that
+// name behind).
+//
+// Elsewhere (macOS, Windows, a Linux file system that refuses O_TMPFILE,
+// such as FAT through FUSE) the aside file is a hidden temporary of the
+// editor's own that no one can take for a kit file:
+// ".zqe-save-<process>-<random>.tmp". One that a killed save left behind
+// (its process is gone and no one holds it open) is removed by the next
+// save into that folder.
 //
 //   SafeFileReplace out(path);
 //   if (!out.open() || !KitFileWriter::writeBin(cf, out.device()) ...)
@@ -50,7 +59,8 @@ public:
     SafeFileReplace(const SafeFileReplace&) = delete;
     SafeFileReplace& operator=(const SafeFileReplace&) = delete;
 
-    // Creates the aside file; never overwrites an existing file. It has the
+    // Creates the aside file (unnamed where the system allows it and no
+    // asidePath was given); never overwrites an existing file. It has the
     // target's permission bits from its creation (the process's default for
     // a new target).
     bool open();
@@ -97,7 +107,15 @@ public:
     // system's.
     QString deviceError();
     QString target() const { return m_target; }
+    // The aside file's name; empty while it has none (written unnamed).
     QString asidePath() const { return m_aside; }
+    // The aside file is written without a name (O_TMPFILE).
+    bool isUnnamed() const { return m_unnamed; }
+
+    // Whether aside files may be written unnamed where the system allows it
+    // (on by default). Off, every save takes the named way of the systems
+    // without O_TMPFILE; for the tests of that way.
+    static void setUnnamedAllowed(bool allowed);
     bool isCommitted() const { return m_committed; }
 
     struct Result {
@@ -128,6 +146,9 @@ private:
     void setFailure(Step step, const QString& error);
     void removeAside();
     bool flushAside();
+    // Gives the complete unnamed file its name (the target's when nothing is
+    // there, a fresh temporary one otherwise).
+    bool nameUnnamed(QString* error);
 
     QString m_target;
     QString m_aside;
@@ -139,5 +160,7 @@ private:
     bool m_sync = true;
     bool m_cleanOnce = false;
     bool m_keepReadOnly = false;
+    bool m_unnamed = false;       // written without a name so far
+    bool m_namedAtTarget = false; // named straight under the target's name (nothing was there)
     QString m_linkFailure;  // the system's reason a chain of links was not followed
 };

@@ -418,24 +418,31 @@ void TestKitFilesWindow::importThroughTheButton()
 // replaces it by a complete new file and reads it again once the save has
 // ended: the registry describes the new file, so a second save (to a new
 // file) takes the sounds from it without a word and writes the same bytes.
+// Saving to a hard link of the loaded BIN replaces only that name: the
+// loaded file keeps its old bytes and is not read again, the editor keeps
+// the document it saved, and the next save over the loaded file writes the
+// same bytes.
 void TestKitFilesWindow::reloadAfterReplacingTheLoadedBin_data()
 {
-    QTest::addColumn<bool>("throughLink");
-    QTest::newRow("by its own path") << false;
+    QTest::addColumn<QString>("way");
+    QTest::newRow("by its own path") << "path";
 #ifndef Q_OS_WIN
-    QTest::newRow("through a link to it") << true;
+    QTest::newRow("through a link to it") << "link";
+    QTest::newRow("to a hard link of it") << "hard";
 #endif
 }
 
 void TestKitFilesWindow::reloadAfterReplacingTheLoadedBin()
 {
-    QFETCH(bool, throughLink);
+    QFETCH(QString, way);
+    const bool throughLink = way == "link";
+    const bool hardLink = way == "hard";
     const QVector<Fixtures::FixtureSound> sounds = Fixtures::binSounds(3, 16);
     QByteArray bin = Fixtures::binFile(sounds);
     const Fixtures::BinLayout layout = Fixtures::binLayout(sounds);
     for (int i = 0; i < sounds.size(); ++i)
         bin.replace(int(Fixtures::getU32(bin, int(layout.soun) + 12 + 40 * i + 32)), 4, "RIFF");
-    const QString stem = throughLink ? QStringLiteral("window_linked") : QStringLiteral("window_reload");
+    const QString stem = QStringLiteral("window_") + way;
     const QString file = path(stem + ".bin");
     // The file as the editor writes it (the fixture's filler bytes, which
     // a save writes in its own form, settle first).
@@ -455,8 +462,12 @@ void TestKitFilesWindow::reloadAfterReplacingTheLoadedBin()
     if (throughLink) {
         target = path("link_to_" + stem + ".bin");
         QCOMPARE(::symlink(QFile::encodeName(stem + ".bin").constData(), QFile::encodeName(target).constData()), 0);
+    } else if (hardLink) {
+        target = path("hard_link_to_" + stem + ".bin");
+        QCOMPARE(::link(QFile::encodeName(file).constData(), QFile::encodeName(target).constData()), 0);
     }
 #endif
+    const QByteArray loadedBytes = fileBytes(file);
     {
         ScriptedDialogs dialogs;
         dialogs.answers << QMessageBox::Yes;
@@ -500,15 +511,34 @@ void TestKitFilesWindow::reloadAfterReplacingTheLoadedBin()
     QVERIFY(!w->unsavedEdits->any());  // the whole document was saved
     QCOMPARE(QDir(dir.path()).entryList({stem + "*"}), QStringList({stem + ".bin"}));
     QCOMPARE(QFileInfo(target).isSymLink(), throughLink);
-    const QByteArray saved = fileBytes(file);
+    const QByteArray saved = fileBytes(target);
     QCOMPARE(w->rvkdFile.size(), 1);
     QCOMPARE(w->rvkdFile.at(0).file, file);
-    QCOMPARE(w->rvkdFile.at(0).fileTotalLength, quint64(saved.size()));
     QVERIFY(before > 0);
     QCOMPARE(w->kitAttrList.at(0).kit_name, QString("Saved"));
     QCOMPARE(w->waveLoadKitAttrList.size(), 4);
     QVERIFY(saved.contains("Saved"));
     QVERIFY(saved.contains(QByteArray(1000, 'a')));
+    if (hardLink) {
+        // The loaded file was not replaced: it is as it was, and the
+        // editor still describes it (nothing was read again).
+        QCOMPARE(fileBytes(file), loadedBytes);
+        QCOMPARE(w->rvkdFile.at(0).fileTotalLength, before);
+        // The next save over the loaded file writes the document shown,
+        // which is the one saved, and reads the file again.
+        ScriptedDialogs dialogs;
+        dialogs.fileAnswers << QStringList{file};
+        QVERIFY(QMetaObject::invokeMethod(w, "on_actionExport_All_triggered"));
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs.shown(),
+                 QStringList({"successfully saved.|The file has been generated:\r\nFile location:\r\n" + file}));
+        QCOMPARE(digest(fileBytes(file)), digest(saved));
+        QCOMPARE(w->kitAttrList.at(0).kit_name, QString("Saved"));
+        QCOMPARE(w->waveLoadKitAttrList.size(), 4);
+    } else {
+        QCOMPARE(fileBytes(file), saved);
+    }
+    QCOMPARE(w->rvkdFile.at(0).fileTotalLength, quint64(fileBytes(file).size()));
 
     // The next save, to a new file: no failure, the same file.
     const QString again = path(stem + "_again.bin");
@@ -522,5 +552,7 @@ void TestKitFilesWindow::reloadAfterReplacingTheLoadedBin()
     }
     QCOMPARE(digest(fileBytes(again)), digest(saved));
     QFile::remove(again);
+    if (hardLink)
+        QFile::remove(target);
     w->kitSave->hooks().convert = converter;
 }

@@ -3,6 +3,7 @@
 // and button through the scripted dialog service.
 
 #include "kitfiles/kitsavecontroller.h"
+#include "platform/quitsignals.h"
 #include "model/kitdefaults.h"
 #include "model/kitfileregistry.h"
 #include "model/saverules.h"
@@ -18,6 +19,7 @@
 #include <QFileInfo>
 #include <QProgressDialog>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QWidget>
 #include <QtTest>
 
@@ -79,11 +81,14 @@ private slots:
     void overExistingBinOnlyTheNewFileRemains();
     void reloadOnlyTheLoadedBin_data();
     void reloadOnlyTheLoadedBin();
+    void quitDuringTheWrite_data();
+    void quitDuringTheWrite();
     void metronomeGuard();
     void playingPreviewStopsTheSave();
     void missingTargetAndGatherFailure();
     void kitInisOfTwoKitsWithOneName();
     void kitIniOverwriteQuestion();
+    void kitIniToAHardLinkOfALoadedOne();
     void replacedKitInisReadAgainOnEveryEnd_data();
     void replacedKitInisReadAgainOnEveryEnd();
     void heldWorkBeforeTheReRead();
@@ -230,9 +235,13 @@ void TestKitSaveController::overExistingBinOnlyTheNewFileRemains()
     QCOMPARE(doc->kitIndexList, chosen);
 }
 
-// kits.bin (there or not), other.bin, and link.bin -> kits.bin. The loaded
-// BIN is read again, under its own path, when the save replaced that file,
-// judged by the file and not by the path text.
+// kits.bin (there or not), other.bin, link.bin -> kits.bin, and hard.bin, a
+// hard link of kits.bin. The loaded BIN is read again, under its own path,
+// when the file now under the target's name is the loaded one, judged after
+// the write by the file and not by the path text. A hard link's other name
+// keeps the old file, which is therefore not read again: the editor keeps
+// the document it saved, and the next save over the loaded file writes the
+// same bytes.
 void TestKitSaveController::reloadOnlyTheLoadedBin_data()
 {
     QTest::addColumn<bool>("exists");
@@ -240,12 +249,14 @@ void TestKitSaveController::reloadOnlyTheLoadedBin_data()
     QTest::addColumn<QString>("loaded");
     QTest::addColumn<bool>("reload");
     QTest::newRow("replaces the loaded BIN") << true << "kits.bin" << "kits.bin" << true;
-    QTest::newRow("new file with the loaded name") << false << "kits.bin" << "kits.bin" << false;
+    // The loaded file had gone; the new one under its name is what was saved.
+    QTest::newRow("new file with the loaded name") << false << "kits.bin" << "kits.bin" << true;
     QTest::newRow("another BIN is loaded") << true << "kits.bin" << "other.bin" << false;
     QTest::newRow("letter case differs") << true << "kits.bin" << "KITS.bin" << false;
 #ifdef Q_OS_UNIX
     QTest::newRow("saved through a link to the loaded BIN") << true << "link.bin" << "kits.bin" << true;
     QTest::newRow("the loaded BIN is a link to the target") << true << "kits.bin" << "link.bin" << true;
+    QTest::newRow("saved to a hard link of the loaded BIN") << true << "hard.bin" << "kits.bin" << false;
 #endif
 }
 
@@ -261,13 +272,16 @@ void TestKitSaveController::reloadOnlyTheLoadedBin()
     QVERIFY(writeFile(path("other.bin"), "other"));
 #ifdef Q_OS_UNIX
     QCOMPARE(::symlink("kits.bin", QFile::encodeName(path("link.bin")).constData()), 0);
+    if (exists)
+        QCOMPARE(::link(QFile::encodeName(path("kits.bin")).constData(), QFile::encodeName(path("hard.bin")).constData()), 0);
 #endif
     loadedBin = path(loaded);
     // The re-load runs once the save has ended, after its success message.
+    int messages = 1;
     save->hooks().reloadBin = [&](const QString& p) {
         reloaded << p;
         QVERIFY(!BusyRun::active());
-        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.size(), messages);
     };
     dialogs.fileAnswers << QStringList{path(target)};
     save->save(true);
@@ -275,7 +289,101 @@ void TestKitSaveController::reloadOnlyTheLoadedBin()
     QCOMPARE(dialogs.messages[0].title, QString("successfully saved."));
     QCoreApplication::processEvents();
     QCOMPARE(reloaded, reload ? QStringList{path(loaded)} : QStringList());
-    QCOMPARE(fileBytes(path("kits.bin")).mid(8, 4), QByteArray("INDE"));
+    const QByteArray saved = fileBytes(path(target));
+    QCOMPARE(saved.mid(8, 4), QByteArray("INDE"));
+    if (target == "hard.bin") {
+        QCOMPARE(fileBytes(path("kits.bin")), QByteArray("old"));  // the rename parted the two names
+        // The next save over the loaded file: the same document, the same
+        // bytes; that file is now replaced and read again.
+        messages = 2;
+        dialogs.fileAnswers << QStringList{path("kits.bin")};
+        save->save(true);
+        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.messages[1].title, QString("successfully saved."));
+        QCoreApplication::processEvents();
+        QCOMPARE(fileBytes(path("kits.bin")), saved);
+        QCOMPARE(reloaded, QStringList{path("kits.bin")});
+    } else {
+        QCOMPARE(fileBytes(path("kits.bin")).mid(8, 4), QByteArray("INDE"));
+    }
+}
+
+// The application's quit while a BIN or a kit INI is written (after a few
+// of its blocks; the quit comes in an event pass, as a quit signal's does,
+// and in the last row from a real SIGTERM through the program's handler):
+// the write stops there, the old file stays byte for byte, no partial file
+// and no converted sound is left, no box is shown, one line on the error
+// output names the file, and the loaded file (the target) is not read again.
+void TestKitSaveController::quitDuringTheWrite_data()
+{
+    QTest::addColumn<bool>("kitIni");
+    QTest::addColumn<bool>("signal");
+    QTest::newRow("BIN") << false << false;
+    QTest::newRow("kit INI") << true << false;
+#ifdef Q_OS_UNIX
+    // Last: the signals keep their default action from then on.
+    QTest::newRow("BIN, SIGTERM") << false << true;
+#endif
+}
+
+void TestKitSaveController::quitDuringTheWrite()
+{
+    QFETCH(bool, kitIni);
+    QFETCH(bool, signal);
+#ifdef Q_OS_UNIX
+    QString reason;
+    if (signal)
+        QVERIFY2(QuitSignals::install(&reason), qPrintable(reason));
+#endif
+    ScriptedDialogs dialogs;
+    // 24 MiB of sound data on kit 1: the write takes 24 blocks or more.
+    QVERIFY(writeFile(path("snare.flac"), QByteArray(24 * 1024 * 1024, 's')));
+    const QString folder = path("out");
+    QDir().mkpath(folder);
+    const QString target = kitIni ? QDir(folder).filePath("One.INI") : QDir(folder).filePath("kits.bin");
+    const QByteArray old = QByteArray("the old file ") + QByteArray(5000, 'o');
+    QVERIFY(writeFile(target, old));
+    doc->kitAttrList[0].kit_name = QStringLiteral("One");
+    if (kitIni) {
+        chosen = QVector<int>(100, 1);
+        chosen[0] = 0;
+        loadedInis = QStringList{target};
+        dialogs.fileAnswers << QStringList{folder};
+        dialogs.answers << QMessageBox::Yes;  // overwrite
+    } else {
+        loadedBin = target;
+        dialogs.fileAnswers << QStringList{target};
+    }
+    const QStringList before = files(folder);
+    int steps = 0;
+    save->hooks().writeStep = [&] {
+        if (++steps != 3) {
+        } else if (signal) {
+#ifdef Q_OS_UNIX
+            ::kill(::getpid(), SIGTERM);
+#endif
+        } else {
+            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        }
+        QThread::msleep(1);  // the blocks take their time, as on a slow disk
+    };
+    QTest::ignoreMessage(QtWarningMsg, qPrintable(QStringLiteral("The quit stopped the save: %1 was not written.")
+                                                      .arg(QDir::toNativeSeparators(target))));
+    QTimer::singleShot(0, this, [&] {
+        save->save(!kitIni);
+        QCoreApplication::exit(0);
+    });
+    QCOMPARE(QCoreApplication::exec(), 0);
+
+    QVERIFY2(steps >= 3 && steps < 20, qPrintable(QString::number(steps)));  // stopped well before the end
+    QCOMPARE(fileBytes(target), old);
+    QCOMPARE(files(folder), before);
+    QVERIFY(files(path("gather")).isEmpty());
+    QCOMPARE(dialogs.messages.size(), kitIni ? 1 : 0);  // only the overwrite question
+    QCOMPARE(enabledStates.last(), true);
+    QVERIFY(!BusyRun::active());
+    QCoreApplication::processEvents();
+    QVERIFY(reloaded.isEmpty());
 }
 
 void TestKitSaveController::metronomeGuard()
@@ -397,6 +505,46 @@ void TestKitSaveController::kitIniOverwriteQuestion()
     QVERIFY(reloaded.isEmpty());  // not inside the save
     QCoreApplication::processEvents();
     QCOMPARE(reloaded, loadedInis);
+}
+
+// A kit INI saved under a name that is a hard link of a loaded kit INI: the
+// new file takes that name alone, the loaded one keeps its bytes and is not
+// read again; saved over the loaded one's own path, it is.
+void TestKitSaveController::kitIniToAHardLinkOfALoadedOne()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("hard links are made with link()");
+#else
+    ScriptedDialogs dialogs;
+    chosen = QVector<int>(100, 1);
+    chosen[0] = 0;
+    doc->kitAttrList[0].kit_name = QStringLiteral("One");
+    const QString loadedFolder = path("loaded");
+    const QString out = path("out");
+    QDir().mkpath(loadedFolder);
+    QDir().mkpath(out);
+    const QString loaded = QDir(loadedFolder).filePath("One.INI");
+    const QString linked = QDir(out).filePath("One.INI");
+    QVERIFY(writeFile(loaded, "old"));
+    QCOMPARE(::link(QFile::encodeName(loaded).constData(), QFile::encodeName(linked).constData()), 0);
+    loadedInis = QStringList{loaded};
+    dialogs.fileAnswers << QStringList{out} << QStringList{loadedFolder};
+    dialogs.answers << QMessageBox::Yes;  // overwrite out/One.INI
+    save->save(false);
+    QCOMPARE(dialogs.messages.last().title, QString("successfully saved."));
+    QCoreApplication::processEvents();
+    const QByteArray saved = fileBytes(linked);
+    QVERIFY(saved.size() > 2000);
+    QCOMPARE(fileBytes(loaded), QByteArray("old"));
+    QVERIFY(reloaded.isEmpty());
+
+    dialogs.answers << QMessageBox::Yes;  // overwrite loaded/One.INI
+    save->save(false);
+    QCOMPARE(dialogs.messages.last().title, QString("successfully saved."));
+    QCoreApplication::processEvents();
+    QCOMPARE(fileBytes(loaded), saved);
+    QCOMPARE(reloaded, QStringList{loaded});
+#endif
 }
 
 // Two loaded kit INI files, both replaced in turn; the save ends after the

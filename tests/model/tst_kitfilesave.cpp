@@ -251,6 +251,8 @@ private slots:
     void openFailuresSayWhy();
     void linkLoopSaysWhy();
     void killedSaverKeepsAFileIntact();
+    void stoppedWriteKeepsTheOldFile_data();
+    void stoppedWriteKeepsTheOldFile();
 };
 
 void TestKitFileSave::binRoundTrip()
@@ -871,6 +873,58 @@ void TestKitFileSave::killedSaverKeepsAFileIntact()
         QVERIFY2(!SafeFileReplace::isTemporaryName(name) && (!name.startsWith("kits") || name == "kits.bin"),
                  qPrintable(name));
 #endif
+}
+
+// The stop answers true after a few asks (the chunks before the sound data,
+// then a block or two of it): the write ends there as Stopped, without a
+// box, the old file stays byte for byte and nothing is left in the folder.
+// Asked once more than that, the write would have gone on: it stops at once.
+void TestKitFileSave::stoppedWriteKeepsTheOldFile_data()
+{
+    QTest::addColumn<bool>("kitIni");
+    QTest::addColumn<int>("stopAt");
+    QTest::newRow("BIN, between the chunks") << false << 1;
+    QTest::newRow("BIN, in the sound data") << false << 4;
+    QTest::newRow("kit INI, before the sound data") << true << 1;
+    QTest::newRow("kit INI, in the sound data") << true << 3;
+}
+
+void TestKitFileSave::stoppedWriteKeepsTheOldFile()
+{
+    QFETCH(bool, kitIni);
+    QFETCH(int, stopAt);
+    QTemporaryDir dir;
+    Scenario sc;
+    QVERIFY(sc.make(dir.path(), 3 * 1024 * 1024));  // the loaded BIN's sounds: 3 MiB each
+    KitDocumentData doc;
+    sc.fill(doc);
+    Failure f = kitIni ? KitFileSave::gatherKitIni(doc, 1, sc.sources()) : KitFileSave::gatherBin(doc, sc.sources());
+    QVERIFY2(f.ok(), qPrintable(f.detail));
+    const QString target = sc.path(kitIni ? "Kit2.INI" : "kits.bin");
+    const QByteArray old = QByteArray("the only good copy ") + QByteArray(1000, 'x');
+    QVERIFY(writeFile(target, old));
+    const QStringList before = entries(sc.folder);
+    int asks = 0;
+    const KitFileWriter::Stop stop = [&] { return ++asks >= stopAt; };
+    KitSave::DocumentChanges changes;
+    changes.cutSoundSources = -1;
+    f = kitIni ? KitFileSave::writeKitIni(doc, 1, target, QString(), &changes, stop)
+               : KitFileSave::writeBin(doc, versionPage(), target, QString(), &changes, stop);
+    QCOMPARE(int(f.kind), int(Failure::Stopped));
+    QCOMPARE(asks, stopAt);
+    QCOMPARE(KitFileSave::message(f).box, KitFileSave::Message::NoBox);
+    QCOMPARE(changes.cutSoundSources, -1);  // nothing for the document
+    QCOMPARE(fileBytes(target), old);
+    QCOMPARE(entries(sc.folder), before);
+
+    // Never answering true, the same write goes through.
+    asks = 0;
+    f = kitIni ? KitFileSave::writeKitIni(doc, 1, target, QString(), nullptr, [&] { return ++asks < 0; })
+               : KitFileSave::writeBin(doc, versionPage(), target, QString(), nullptr, [&] { return ++asks < 0; });
+    QVERIFY2(f.ok(), qPrintable(f.detail));
+    QVERIFY(asks > stopAt);
+    QVERIFY(fileBytes(target).size() > 3 * 1024 * 1024);
+    QCOMPARE(entries(sc.folder), before);
 }
 
 int main(int argc, char** argv)

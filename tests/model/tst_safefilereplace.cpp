@@ -5,6 +5,9 @@
 // The failing writers run as child processes of this test executable
 // (started with --child-write): one with a file-size limit (RLIMIT_FSIZE,
 // the kernel's own "disk full" for that process), one killed with SIGKILL.
+// On Linux the aside file is written unnamed; the named way (the other
+// systems, and file systems that refuse unnamed files) is tested by turning
+// the unnamed way off, and on FAT through FUSE where the tools are there.
 
 #include "filekindscope.h"
 #include "fixtures.h"
@@ -23,6 +26,8 @@
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QRegularExpression>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -34,12 +39,23 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
 
 namespace {
+
+// The named way of the systems without unnamed files, while it lives.
+class NamedWay
+{
+public:
+    NamedWay() { SafeFileReplace::setUnnamedAllowed(false); }
+    ~NamedWay() { SafeFileReplace::setUnnamedAllowed(true); }
+    NamedWay(const NamedWay&) = delete;
+    NamedWay& operator=(const NamedWay&) = delete;
+};
 
 constexpr int CHILD_TIMEOUT_MS = 60000;
 
@@ -122,15 +138,18 @@ void say(const char* line)
     std::fflush(stdout);
 }
 
-// --child-write <target> <size> <block> <generation> <size limit or 0> <lockstep 0/1>
-// Replaces target with `size` bytes of the generation, written in blocks.
+// --child-write <target> <size> <block> <generation> <size limit or 0> <lockstep 0/1> [named]
+// Replaces target with `size` bytes of the generation, written in blocks
+// (aside under a name of its own with "named").
 // Prints "b" after each block, "c" before the commit and "d" after it; in
 // lockstep it waits for one byte on stdin after each of them. Exit code 0 on
 // success, 10 + the failed step otherwise.
 int childWrite(int argc, char** argv)
 {
-    if (argc != 8)
+    if (argc != 8 && argc != 9)
         return 2;
+    if (argc == 9 && std::strcmp(argv[8], "named") == 0)
+        SafeFileReplace::setUnnamedAllowed(false);
     const QString target = QString::fromLocal8Bit(argv[2]);
     const qint64 size = std::atoll(argv[3]);
     const qint64 block = std::atoll(argv[4]);
@@ -214,19 +233,33 @@ private slots:
     void killedSaveIsClearedByTheNextSave();
     void liveTemporariesStay();
 
+private slots:
+    void unnamedUntilComplete_data();
+    void unnamedUntilComplete();
+    void refusedUnnamedTakesTheNamedWay();
+    void fatThroughFuseTakesTheNamedWay();
+    void otherMountAndFullDisk_data();
+    void otherMountAndFullDisk();
+    void killedUnnamedWriteLeavesNoEntry_data();
+    void killedUnnamedWriteLeavesNoEntry();
+
 private:
     QProcess* startChild(const QString& target, qint64 size, qint64 block, int generation, qint64 limit,
-                         bool lockstep, QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
+                         bool lockstep, bool named = false,
+                         QProcess::ProcessChannelMode channels = QProcess::ForwardedErrorChannel);
 };
 
 QProcess* TestSafeFileReplace::startChild(const QString& target, qint64 size, qint64 block, int generation,
-                                          qint64 limit, bool lockstep, QProcess::ProcessChannelMode channels)
+                                          qint64 limit, bool lockstep, bool named, QProcess::ProcessChannelMode channels)
 {
     auto* p = new QProcess(this);
     p->setProcessChannelMode(channels);
-    p->start(QCoreApplication::applicationFilePath(),
-             {QStringLiteral("--child-write"), target, QString::number(size), QString::number(block),
-              QString::number(generation), QString::number(limit), lockstep ? QStringLiteral("1") : QStringLiteral("0")});
+    QStringList args{QStringLiteral("--child-write"), target, QString::number(size), QString::number(block),
+                     QString::number(generation), QString::number(limit),
+                     lockstep ? QStringLiteral("1") : QStringLiteral("0")};
+    if (named)
+        args << QStringLiteral("named");
+    p->start(QCoreApplication::applicationFilePath(), args);
     return p;
 }
 
@@ -395,10 +428,10 @@ void TestSafeFileReplace::chainOfLinksStaysAChain()
     SafeFileReplace out(dir.filePath(top));
     QCOMPARE(QFileInfo(out.target()).canonicalFilePath(), QFileInfo(dir.filePath(real)).canonicalFilePath());
     QVERIFY2(out.open(), qPrintable(out.errorString()));
-    // The temporary lies beside the final file, where the rename needs it.
-    QCOMPARE(QFileInfo(out.asidePath()).dir().canonicalPath(), QFileInfo(dir.filePath(real)).dir().canonicalPath());
     QCOMPARE(out.device()->write("new bytes"), qint64(9));
     QVERIFY2(out.commit(), qPrintable(out.errorString()));
+    // The file was named beside the final file, where the rename needs it.
+    QCOMPARE(QFileInfo(out.asidePath()).dir().canonicalPath(), QFileInfo(dir.filePath(real)).dir().canonicalPath());
 
     QCOMPARE(linkText(dir.filePath(top)), topText);
     QCOMPARE(linkText(dir.filePath(mid)), midText);
@@ -544,9 +577,9 @@ void TestSafeFileReplace::relativeLinkOutOfALinkedFolder()
 
     SafeFileReplace out(dir.filePath("home/kits/link.bin"));
     QVERIFY2(out.open(), qPrintable(out.errorString()));
-    QCOMPARE(QFileInfo(out.asidePath()).dir().canonicalPath(), QDir(dir.filePath("disk/data")).canonicalPath());
     QCOMPARE(out.device()->write("new"), qint64(3));
     QVERIFY2(out.commit(), qPrintable(out.errorString()));
+    QCOMPARE(QFileInfo(out.asidePath()).dir().canonicalPath(), QDir(dir.filePath("disk/data")).canonicalPath());
     QCOMPARE(readFile(dir.filePath("disk/data/real.bin")), QByteArray("new"));
     QCOMPARE(readFile(dir.filePath("home/kits/link.bin")), QByteArray("new"));
     QCOMPARE(linkText(dir.filePath("disk/kits/link.bin")), QByteArray("../data/real.bin"));
@@ -575,21 +608,26 @@ void TestSafeFileReplace::permissionsKept()
 // before the first byte is written, and stay so to the end.
 void TestSafeFileReplace::asideHasTheTargetsModeFromItsCreation_data()
 {
+    QTest::addColumn<bool>("named");
     QTest::addColumn<int>("mask");
     QTest::addColumn<int>("target");  // -1: no target yet
     QTest::addColumn<int>("expected");
-    QTest::newRow("0600 target, umask 022") << 022 << 0600 << 0600;
-    QTest::newRow("0600 target, umask 000") << 0 << 0600 << 0600;
-    QTest::newRow("0640 target, umask 077") << 077 << 0640 << 0640;
-    QTest::newRow("0664 target, umask 022") << 022 << 0664 << 0664;
-    QTest::newRow("new target, umask 022") << 022 << -1 << 0644;
-    QTest::newRow("new target, umask 077") << 077 << -1 << 0600;
-    QTest::newRow("new target, umask 002") << 002 << -1 << 0664;
+    for (const bool named : {false, true}) {
+        const char* way = named ? ", named" : ", unnamed";
+        QTest::addRow("0600 target, umask 022%s", way) << named << 022 << 0600 << 0600;
+        QTest::addRow("0600 target, umask 000%s", way) << named << 0 << 0600 << 0600;
+        QTest::addRow("0640 target, umask 077%s", way) << named << 077 << 0640 << 0640;
+        QTest::addRow("0664 target, umask 022%s", way) << named << 022 << 0664 << 0664;
+        QTest::addRow("new target, umask 022%s", way) << named << 022 << -1 << 0644;
+        QTest::addRow("new target, umask 077%s", way) << named << 077 << -1 << 0600;
+        QTest::addRow("new target, umask 002%s", way) << named << 002 << -1 << 0664;
+    }
 }
 
 void TestSafeFileReplace::asideHasTheTargetsModeFromItsCreation()
 {
 #ifdef Q_OS_UNIX
+    QFETCH(bool, named);
     QFETCH(int, mask);
     QFETCH(int, target);
     QFETCH(int, expected);
@@ -601,22 +639,32 @@ void TestSafeFileReplace::asideHasTheTargetsModeFromItsCreation()
         QVERIFY(::chmod(QFile::encodeName(path).constData(), mode_t(target)) == 0);
     }
     const UmaskScope scope{mode_t(mask)};
+    std::unique_ptr<NamedWay> way(named ? new NamedWay : nullptr);
 
+    // The mode of the file being written, by its descriptor (an unnamed
+    // file has no path to look at).
+    const auto modeOfDevice = [](QIODevice* d) {
+        struct stat st {};
+        auto* file = qobject_cast<QFileDevice*>(d);
+        return file && ::fstat(file->handle(), &st) == 0 ? int(st.st_mode & 07777) : 07777;
+    };
     QStringList seen;
     int atStart = -1;
     int atEnd = -1;
     const auto r = SafeFileReplace::write(path, [&](QIODevice* d) {
         seen = entries(dir.path()).filter(QStringLiteral(".zqe-save-"));
-        if (seen.size() != 1)
-            return false;
-        atStart = int(modeOf(dir.filePath(seen.first())));
+        atStart = modeOfDevice(d);
         if (d->write(content(7, 100000)) != 100000)
             return false;
-        atEnd = int(modeOf(dir.filePath(seen.first())));
+        atEnd = modeOfDevice(d);
         return true;
     });
     QVERIFY2(r.ok(), qPrintable(r.error));
+#ifdef Q_OS_LINUX
+    QCOMPARE(seen.size(), named ? 1 : 0);  // unnamed: no entry while it is written
+#else
     QCOMPARE(seen.size(), 1);
+#endif
     QCOMPARE(QString::number(atStart, 8), QString::number(expected, 8));
     QCOMPARE(QString::number(atEnd, 8), QString::number(expected, 8));
     QCOMPARE(QString::number(int(modeOf(path)), 8), QString::number(expected, 8));
@@ -628,21 +676,25 @@ void TestSafeFileReplace::asideHasTheTargetsModeFromItsCreation()
 
 void TestSafeFileReplace::goingOutOfScopeRemovesTheAsideFile()
 {
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString target = dir.filePath("kits.bin");
-    QVERIFY(writeFile(target, "old"));
-    QString aside;
-    {
-        SafeFileReplace out(target);
-        QVERIFY(out.open());
-        aside = out.asidePath();
-        QCOMPARE(QFileInfo(aside).absolutePath(), dir.path());
-        out.device()->write("partial");
+    for (const bool named : {false, true}) {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString target = dir.filePath("kits.bin");
+        QVERIFY(writeFile(target, "old"));
+        std::unique_ptr<NamedWay> way(named ? new NamedWay : nullptr);
+        QString aside;
+        {
+            SafeFileReplace out(target);
+            QVERIFY(out.open());
+            aside = out.asidePath();
+            if (!out.isUnnamed())
+                QCOMPARE(QFileInfo(aside).absolutePath(), dir.path());
+            out.device()->write("partial");
+        }
+        QVERIFY(aside.isEmpty() || !QFileInfo::exists(aside));
+        QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
+        QCOMPARE(readFile(target), QByteArray("old"));
     }
-    QVERIFY(!QFileInfo::exists(aside));
-    QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
-    QCOMPARE(readFile(target), QByteArray("old"));
 }
 
 void TestSafeFileReplace::globalIniThroughTheCodec()
@@ -704,7 +756,7 @@ void TestSafeFileReplace::fullFileSystem()
     const QByteArray old = content(1, 50000);
     QVERIFY(writeFile(target, old));
 
-    QProcess* child = startChild(target, size, block, 2, limit, false, QProcess::SeparateChannels);
+    QProcess* child = startChild(target, size, block, 2, limit, false, false, QProcess::SeparateChannels);
     QVERIFY(child->waitForStarted(CHILD_TIMEOUT_MS));
     QVERIFY(child->waitForFinished(CHILD_TIMEOUT_MS));
     QCOMPARE(child->exitStatus(), QProcess::NormalExit);
@@ -870,6 +922,12 @@ void TestSafeFileReplace::killedAtRandomMoments()
         // may be left over, and the next save (the next round's) removes it.
         const QStringList left = entries(dir.path());
         QVERIFY2(left.size() <= 2, qPrintable(left.join(' ')));
+#ifdef Q_OS_LINUX
+        // Killed anywhere but inside the commit (a lockstep writer waits
+        // outside it), an unnamed writer leaves nothing at all.
+        if (lockstep)
+            QVERIFY2(left == QStringList{"kits.bin"}, qPrintable(where + QLatin1Char(' ') + left.join(' ')));
+#endif
         for (const QString& name : left)
             QVERIFY2(name == "kits.bin" || (SafeFileReplace::isTemporaryName(name) && name.startsWith('.')),
                      qPrintable(name));
@@ -906,8 +964,9 @@ void TestSafeFileReplace::killedSaveIsClearedByTheNextSave()
     const QString target = dir.filePath("kits.bin");
     QVERIFY(writeFile(target, content(1, 4000)));
 
-    // The writer stops after its first block; its temporary is there.
-    QProcess* child = startChild(target, 300000, 64 * 1024, 2, 0, true);
+    // The writer (the named way) stops after its first block; its
+    // temporary is there.
+    QProcess* child = startChild(target, 300000, 64 * 1024, 2, 0, true, true);
     QVERIFY(child->waitForStarted(CHILD_TIMEOUT_MS));
     QByteArray marker;
     QVERIFY(nextMarker(child, &marker));
@@ -933,7 +992,7 @@ void TestSafeFileReplace::killedSaveIsClearedByTheNextSave()
     QCOMPARE(readFile(target), content(3, 5000));
 
     // So does the next save of another file there.
-    QProcess* second = startChild(target, 300000, 64 * 1024, 4, 0, true);
+    QProcess* second = startChild(target, 300000, 64 * 1024, 4, 0, true, true);
     QVERIFY(second->waitForStarted(CHILD_TIMEOUT_MS));
     QVERIFY(nextMarker(second, &marker));
     second->kill();
@@ -956,11 +1015,13 @@ void TestSafeFileReplace::liveTemporariesStay()
     const QString target = dir.filePath("kits.bin");
     const QString other = dir.filePath("other.bin");
 
-    // A writer of this process and one of another process are both half-way.
+    // A writer of this process and one of another process are both half-way,
+    // each under a name of its own.
+    const NamedWay way;
     SafeFileReplace mine(other);
     QVERIFY(mine.open());
     QCOMPARE(mine.device()->write("mine"), qint64(4));
-    QProcess* child = startChild(target, 200000, 64 * 1024, 5, 0, true);
+    QProcess* child = startChild(target, 200000, 64 * 1024, 5, 0, true, true);
     QVERIFY(child->waitForStarted(CHILD_TIMEOUT_MS));
     QByteArray marker;
     QVERIFY(nextMarker(child, &marker));
@@ -986,6 +1047,251 @@ void TestSafeFileReplace::liveTemporariesStay()
     QCOMPARE(readFile(target), content(5, 200000));
     QCOMPARE(readFile(other), QByteArray("mine"));
     QCOMPARE(entries(dir.path()), QStringList({"kits.bin", "other.bin", "third.bin"}));
+#endif
+}
+
+// The aside file has no name until it is complete: a new file, a file
+// replaced, a link's file and a hard link's name. The folder holds nothing
+// new while it is written; the file then takes the target's name (straight,
+// where nothing was there) and a hard link's other name keeps the old file.
+void TestSafeFileReplace::unnamedUntilComplete_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("new file") << "new";
+    QTest::newRow("over a file") << "over";
+    QTest::newRow("through a link") << "link";
+    QTest::newRow("over a hard link") << "hard";
+}
+
+void TestSafeFileReplace::unnamedUntilComplete()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("unnamed files are a Linux matter");
+#else
+    QFETCH(QString, kind);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString real = dir.filePath("kits.bin");
+    QString target = real;
+    if (kind != "new")
+        QVERIFY(writeFile(real, "old"));
+    if (kind == "link") {
+        target = dir.filePath("link.bin");
+        QVERIFY(makeLink("kits.bin", target));
+    } else if (kind == "hard") {
+        target = dir.filePath("hard.bin");
+        QCOMPARE(::link(QFile::encodeName(real).constData(), QFile::encodeName(target).constData()), 0);
+    }
+    const QStringList before = Fixtures::fileTree(dir.path());
+
+    SafeFileReplace out(target);
+    QVERIFY2(out.open(), qPrintable(out.errorString()));
+    QVERIFY(out.isUnnamed());
+    QVERIFY(out.asidePath().isEmpty());
+    QCOMPARE(out.device()->write(content(3, 200000)), qint64(200000));
+    QCOMPARE(Fixtures::fileTree(dir.path()), before);
+    QVERIFY2(out.commit(), qPrintable(out.errorString()));
+    QVERIFY(!out.isUnnamed());
+
+    QStringList after = before;
+    if (kind == "new") {
+        after << "kits.bin";
+        after.sort();
+        // Named straight under the target's name: no other name at any time.
+        QCOMPARE(QFileInfo(out.asidePath()).canonicalFilePath(), QFileInfo(real).canonicalFilePath());
+    } else {
+        QVERIFY2(SafeFileReplace::isTemporaryName(QFileInfo(out.asidePath()).fileName()), qPrintable(out.asidePath()));
+    }
+    QCOMPARE(Fixtures::fileTree(dir.path()), after);
+    QCOMPARE(readFile(target), content(3, 200000));
+    if (kind == "hard") {
+        QCOMPARE(readFile(real), QByteArray("old"));  // the rename parts the two names
+        QVERIFY(inodeOf(real) != inodeOf(target));
+    } else {
+        QCOMPARE(readFile(real), content(3, 200000));
+    }
+    if (kind == "link")
+        QCOMPARE(linkText(target), QByteArray("kits.bin"));
+#endif
+}
+
+// With the unnamed way refused, the file is written under a hidden
+// temporary name, which the commit renames over the target.
+void TestSafeFileReplace::refusedUnnamedTakesTheNamedWay()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("kits.bin");
+    QVERIFY(writeFile(target, "old"));
+    const NamedWay way;
+    QStringList during;
+    bool unnamed = true;
+    SafeFileReplace out(target);
+    QVERIFY2(out.open(), qPrintable(out.errorString()));
+    unnamed = out.isUnnamed();
+    QCOMPARE(out.device()->write("new"), qint64(3));
+    during = entries(dir.path());
+    QVERIFY2(out.commit(), qPrintable(out.errorString()));
+    QVERIFY(!unnamed);
+    QCOMPARE(during.size(), 2);
+    QCOMPARE(during.filter(QStringLiteral(".zqe-save-")).size(), 1);
+    QVERIFY(SafeFileReplace::isTemporaryName(during.filter(QStringLiteral(".zqe-save-")).first()));
+    QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
+    QCOMPARE(readFile(target), QByteArray("new"));
+}
+
+// A file system that refuses unnamed files (FAT through FUSE): the save
+// takes the named way there, and leaves nothing but the target.
+void TestSafeFileReplace::fatThroughFuseTakesTheNamedWay()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("unnamed files are a Linux matter");
+#else
+    const QStringList sbin{QStringLiteral("/usr/sbin"), QStringLiteral("/sbin")};
+    const QString mkfs = QStandardPaths::findExecutable(QStringLiteral("mkfs.vfat")).isEmpty()
+                             ? QStandardPaths::findExecutable(QStringLiteral("mkfs.vfat"), sbin)
+                             : QStandardPaths::findExecutable(QStringLiteral("mkfs.vfat"));
+    const QString fusefat = QStandardPaths::findExecutable(QStringLiteral("fusefat"));
+    QString fusermount = QStandardPaths::findExecutable(QStringLiteral("fusermount"));
+    if (fusermount.isEmpty())
+        fusermount = QStandardPaths::findExecutable(QStringLiteral("fusermount3"));
+    if (mkfs.isEmpty() || fusefat.isEmpty() || fusermount.isEmpty() || !QFileInfo::exists("/dev/fuse"))
+        QSKIP("needs mkfs.vfat, fusefat, fusermount and /dev/fuse");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString image = dir.filePath("fat.img");
+    const QString mounted = dir.filePath("fat");
+    QVERIFY(QDir(dir.path()).mkdir("fat"));
+    const auto run = [](const QString& program, const QStringList& args) {
+        QProcess p;
+        p.setStandardOutputFile(QProcess::nullDevice());
+        p.setStandardErrorFile(QProcess::nullDevice());
+        p.start(program, args);
+        return p.waitForFinished(CHILD_TIMEOUT_MS) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+    };
+    QVERIFY(run(mkfs, {QStringLiteral("-C"), image, QStringLiteral("8192")}));
+    if (!run(fusefat, {QStringLiteral("-o"), QStringLiteral("rw+"), image, mounted}))
+        QSKIP("fusefat cannot mount here");
+    const auto unmount = qScopeGuard([&] { run(fusermount, {QStringLiteral("-u"), mounted}); });
+    struct stat inner {}, outer {};
+    QVERIFY(::stat(QFile::encodeName(mounted).constData(), &inner) == 0);
+    QVERIFY(::stat(QFile::encodeName(dir.path()).constData(), &outer) == 0);
+    if (inner.st_dev == outer.st_dev)
+        QSKIP("the FAT image did not mount");
+
+    const QString target = QDir(mounted).filePath("KITS.BIN");
+    for (const QByteArray& old : {QByteArray(), QByteArray("old")}) {
+        if (!old.isEmpty())
+            QVERIFY(writeFile(target, old));
+        SafeFileReplace out(target);
+        QVERIFY2(out.open(), qPrintable(out.errorString()));
+        QVERIFY(!out.isUnnamed());  // the file system refused
+        QCOMPARE(out.device()->write(content(4, 300000)), qint64(300000));
+        QCOMPARE(entries(mounted).filter(QStringLiteral(".zqe-save-"), Qt::CaseInsensitive).size(), 1);
+        QVERIFY2(out.commit(), qPrintable(out.errorString()));
+        QCOMPARE(entries(mounted), QStringList{"KITS.BIN"});
+        QCOMPARE(readFile(target), content(4, 300000));
+    }
+#endif
+}
+
+// A link on one file system to a file on another (a tmpfs): the file is
+// made beside the link's file there. A full tmpfs fails the save with the
+// system's reason, keeps the old file and leaves nothing; both ways.
+void TestSafeFileReplace::otherMountAndFullDisk_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<bool>("full");
+    QTest::newRow("other mount") << false << false;
+    QTest::newRow("other mount, named") << true << false;
+    QTest::newRow("full") << false << true;
+    QTest::newRow("full, named") << true << true;
+}
+
+void TestSafeFileReplace::otherMountAndFullDisk()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("mounts a tmpfs");
+#else
+    QFETCH(bool, named);
+    QFETCH(bool, full);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("mnt") && QDir(dir.path()).mkdir("home"));
+    const QString mounted = dir.filePath("mnt");
+    const QByteArray mountPath = QFile::encodeName(mounted);
+    if (::mount("tmpfs", mountPath.constData(), "tmpfs", 0, "size=1m") != 0)
+        QSKIP(qPrintable(QStringLiteral("a tmpfs cannot be mounted here: %1").arg(QString::fromLocal8Bit(std::strerror(errno)))));
+    const auto unmount = qScopeGuard([&] { ::umount2(mountPath.constData(), MNT_DETACH); });
+    std::unique_ptr<NamedWay> way(named ? new NamedWay : nullptr);
+
+    const QString real = QDir(mounted).filePath("kits.bin");
+    const QByteArray old = content(1, 50000);
+    QVERIFY(writeFile(real, old));
+    const QString link = dir.filePath("home/kits.bin");
+    QVERIFY(makeLink(QFile::encodeName(real), link));
+    const QStringList home = Fixtures::fileTree(dir.filePath("home"));
+    const qint64 size = full ? 2 * 1024 * 1024 : 300000;
+    const QByteArray next = content(2, size);
+    const auto r = SafeFileReplace::write(link, [&](QIODevice* d) { return d->write(next) == size; });
+    if (full) {
+        QVERIFY(!r.ok());
+        QVERIFY2(r.failed == SafeFileReplace::Step::Write || r.failed == SafeFileReplace::Step::Flush,
+                 SafeFileReplace::stepName(r.failed));
+        QVERIFY2(r.error.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(r.error));
+        QCOMPARE(readFile(real), old);
+    } else {
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(readFile(real), next);
+    }
+    QCOMPARE(entries(mounted), QStringList{"kits.bin"});
+    QCOMPARE(Fixtures::fileTree(dir.filePath("home")), home);
+    QCOMPARE(linkText(link), QFile::encodeName(real));
+#endif
+}
+
+// A writer of an 8 MiB file killed after its first block, half-way and
+// right before its commit: the folder holds exactly what it held before,
+// during the write as after the kill, and the old file is whole.
+void TestSafeFileReplace::killedUnnamedWriteLeavesNoEntry_data()
+{
+    QTest::addColumn<int>("markers");
+    QTest::newRow("after the first block") << 1;
+    QTest::newRow("half-way") << 4;
+    QTest::newRow("before the commit") << 9;  // 8 blocks, then "c"
+}
+
+void TestSafeFileReplace::killedUnnamedWriteLeavesNoEntry()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("unnamed files are a Linux matter");
+#else
+    QFETCH(int, markers);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("kits.bin");
+    QVERIFY(writeFile(target, content(1, 4000)));
+    QVERIFY(writeFile(dir.filePath("other.ini"), "another file"));
+    const QStringList before = Fixtures::fileTree(dir.path());
+
+    const qint64 block = 1024 * 1024;
+    QProcess* child = startChild(target, 8 * block, block, 2, 0, true);
+    QVERIFY(child->waitForStarted(CHILD_TIMEOUT_MS));
+    QByteArray marker;
+    for (int seen = 1; seen <= markers; ++seen) {
+        QVERIFY(nextMarker(child, &marker));
+        if (seen < markers) {
+            child->write("g");
+            QVERIFY(child->waitForBytesWritten(CHILD_TIMEOUT_MS));
+        }
+    }
+    QCOMPARE(marker, QByteArray(markers == 9 ? "c" : "b"));
+    QCOMPARE(Fixtures::fileTree(dir.path()), before);  // nothing named while it is written
+    child->kill();
+    QVERIFY(child->waitForFinished(CHILD_TIMEOUT_MS));
+    delete child;
+    QCOMPARE(Fixtures::fileTree(dir.path()), before);
+    QCOMPARE(readFile(target), content(1, 4000));
 #endif
 }
 
