@@ -462,30 +462,45 @@ bool ModuleWriteThrough::renameOnModule(const KitModel::SOUND_INDEX& sound, cons
 
 // ---- leaving ---------------------------------------------------------------------------------
 
-bool ModuleWriteThrough::generateOrderFile()
+bool ModuleWriteThrough::generateOrderFile(Leave how)
 {
     if (!m_hasModule || m_gone)
         return false;
     m_closing = true;
+    const bool atQuit = how == Leave::AtQuit;
     // The sounds on their way first; their dialogs show how far they are.
-    waitForWorkers();
+    // At the quit they end as at a quit during the close's wait: after the
+    // sound at hand, with what reached the module followed up.
+    if (atQuit)
+        m_sync->stopForQuit();
+    else
+        waitForWorkers();
     if (m_gone)
         return false;  // the disconnect was reported while waiting
     if (!m_sync->isModulePresent()) {
-        DialogService::warning(m_parent, mw("Error"),
-                               QStringList{mw("The 415 device was disconnected."), mw("Failed to save file."),
-                                           mw("Tonvale Editor will quit.")}
-                                   .join(lineBreak),
-                               QMessageBox::Ok);
+        if (atQuit) {
+            qWarning().noquote() << QStringLiteral("The quit found the 415 device gone: its change and order lists "
+                                                   "were not written.");
+        } else {
+            DialogService::warning(m_parent, mw("Error"),
+                                   QStringList{mw("The 415 device was disconnected."), mw("Failed to save file."),
+                                               mw("Tonvale Editor will quit.")}
+                                       .join(lineBreak),
+                                   QMessageBox::Ok);
+        }
         m_gone = true;
         m_pages.setOffline(true);
         return false;
     }
-    DialogService::information(m_parent, mw("Confirm"),
-                               QStringList{mw("Disconnect the 415 device."),
-                                           mw("When using the online mode of Tonvale Editor again,"),
-                                           mw("reconnect the USB cable.")}
-                                   .join(lineBreak));
+    // The advice waits for an answer: at the quit (a session's end may
+    // take the screen away) nothing comes before the lists.
+    if (!atQuit) {
+        DialogService::information(m_parent, mw("Confirm"),
+                                   QStringList{mw("Disconnect the 415 device."),
+                                               mw("When using the online mode of Tonvale Editor again,"),
+                                               mw("reconnect the USB cable.")}
+                                       .join(lineBreak));
+    }
 
     QProgressDialog* d = prepareDialog(mw("Saving file..."), 4);
     m_pages.saveShownKit();
@@ -501,8 +516,12 @@ bool ModuleWriteThrough::generateOrderFile()
     const ModuleSync::OrderFileResult written = ModuleSync::writeOrderFiles(m_paths.sysPath, input);
     m_queue.delUsbWaveNumList = written.prunedDeleted;
     d->setValue(3);
-    for (int i = 0; i < written.failed.size(); ++i)
-        DialogService::warning(m_parent, mw("Error"), mw("Open error."), QMessageBox::Ok);
+    for (const QString& failed : written.failed) {
+        if (atQuit)
+            qWarning().noquote() << QStringLiteral("The quit could not write %1.").arg(QDir::toNativeSeparators(failed));
+        else
+            DialogService::warning(m_parent, mw("Error"), mw("Open error."), QMessageBox::Ok);
+    }
     if (m_dialog)
         m_dialog->setValue(4);
     endDialog();
