@@ -17,6 +17,7 @@
 #include "model/modulesync.h"
 #include "model/percussionpadfile1.h"
 #include "model/soundlistrules.h"
+#include "platform/applicationquit.h"
 #include "modulefixture.h"
 #include "sounds/soundlistcontroller.h"
 #include "tests/support/sandbox.h"
@@ -719,7 +720,7 @@ void TestModuleWindow::quitDuringTheCloseWaitWritesTheKits()
     QTimer::singleShot(0, w, [this]() { w->close(); });
     QTimer::singleShot(100, this, [this]() {
         QVERIFY(w->moduleWrite->sync()->isBusy());  // the close waits for the add
-        QCoreApplication::quit();
+        ApplicationQuit::quit();
         m_state->gate.release(100);  // the conversion at hand ends
     });
     QVERIFY(runUntilQuit());
