@@ -33,6 +33,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QtTest>
@@ -770,7 +771,12 @@ private slots:
         for (QWidget* top : QApplication::topLevelWidgets())
             QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
         QPointer<QWidget> last;
+        // The Windows program's window turns the quit after the last window
+        // off (only its close handler quits); the macOS program keeps it.
+        const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
+        const auto restore = qScopeGuard([quitOnLast] { QGuiApplication::setQuitOnLastWindowClosed(quitOnLast); });
         if (how == QLatin1String("last window closed")) {
+            QGuiApplication::setQuitOnLastWindowClosed(true);
             last = new QWidget;
             last->setAttribute(Qt::WA_DeleteOnClose);
             last->show();
