@@ -360,9 +360,9 @@ public:
     // What the close does in USB device mode, once, whichever comes first:
     // the confirmed close, or endAtQuit().
     bool leaveDeviceMode(bool atQuit);
-    // A quit that did not pass through the close (a signal, the platform's
-    // termination): the module still gets its change and order lists, without
-    // the question (Startup::runWindow, before the window ends).
+    // A quit that did not pass through the close (a quit signal): the module
+    // still gets its change and order lists, without the question
+    // (Startup::runWindow, before the window ends).
     void endAtQuit();
     // ==== end of entering USB device mode ====
 

@@ -103,7 +103,7 @@ public:
     bool checkPresence();
     enum class Leave {
         Close,   // the confirmed close
-        AtQuit,  // the program quits another way (a signal, the platform's termination)
+        AtQuit,  // the program quits without the close (a quit signal)
     };
     // USB device mode's end. The close waits for the workers (their
     // progress stays up), then gives the advice to disconnect the module
