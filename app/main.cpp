@@ -23,7 +23,7 @@ int main(int argc, char* argv[])
     // its form.
     PicturePreload::Loader pictures(PicturePreload::sheetPictures());
     Startup::registerSignalTypes();
-    // SIGTERM, SIGINT and SIGHUP quit as QCoreApplication::quit() does.
+    // SIGTERM, SIGINT and SIGHUP quit as ApplicationQuit::quit() does.
     QString signalsReason;
     if (!QuitSignals::install(&signalsReason))
         qWarning().noquote() << "SIGTERM, SIGINT and SIGHUP keep their default action:" << signalsReason;
@@ -37,12 +37,13 @@ int main(int argc, char* argv[])
     QCoreApplication::installTranslator(trans);
 
     // The window deletes itself when it is closed; its close handler ends
-    // the event loop, and a quit from elsewhere ends the window after the
-    // loop. It finishes the pictures right before it builds its form: its
-    // first widget looks up the application font (reads the system's font
+    // the event loop, and a quit from elsewhere (a quit signal) ends the
+    // window after the loop, after what its close does in USB device mode.
+    // It finishes the pictures right before it builds its form: its first
+    // widget looks up the application font (reads the system's font
     // configuration) and its members are made meanwhile.
     MainWindow1* window = new MainWindow1(nullptr);
     Startup::placeWindow(window);
     window->show();
-    return Startup::runWindow(window);
+    return Startup::runWindow(window, [window] { window->endAtQuit(); });
 }

@@ -357,6 +357,13 @@ public:
     // The confirmed close in USB device mode: waits for the workers, saves
     // the shown kit and writes the change and order lists into SYS.
     bool generateOrderFile();
+    // What the close does in USB device mode, once, whichever comes first:
+    // the confirmed close, or endAtQuit().
+    bool leaveDeviceMode(bool atQuit);
+    // A quit that did not pass through the close (a quit signal): the module
+    // still gets its change and order lists, without the question
+    // (Startup::runWindow, before the window ends).
+    void endAtQuit();
     // ==== end of entering USB device mode ====
 
     // ---- display and view state
@@ -847,6 +854,7 @@ private:
     bool tempFoldersReady = false;
     // A close came during a save or an export and waits for its end.
     bool closeHeld = false;
+    bool deviceModeLeft = false;  // leaveDeviceMode() has run
 #if ZQE_FLAVOUR_MAC
     // The look of the tool buttons' icons (the form's are the light ones).
     bool buttonIconsDark = false;

@@ -10,6 +10,7 @@
 #include "model/kitnamerule.h"
 #include "model/kitnumber.h"
 #include "model/unsavededits.h"
+#include "platform/applicationquit.h"
 #include "ui_mainwindow1.h"
 
 #include <QCloseEvent>
@@ -253,12 +254,12 @@ void MainWindow1::closeEvent(QCloseEvent* event)
         }
     }
     if (isUDiskFlag) {
-        QCoreApplication::quit();
+        ApplicationQuit::quit();
         event->accept();
         return;
     }
     // Both programs leave the module its change and order lists.
-    generateOrderFile();
-    QCoreApplication::quit();
+    leaveDeviceMode(false);
+    ApplicationQuit::quit();
     event->accept();
 }

@@ -1,7 +1,7 @@
 #include "app/startup.h"
 
 #include "app/windowplacement.h"
-#include "platform/quitsignals.h"
+#include "platform/applicationquit.h"
 
 #include <QAbstractItemModel>
 #include <QApplication>
@@ -48,14 +48,16 @@ void placeWindow(QWidget* window)
     });
 }
 
-int runWindow(QWidget* window)
+int runWindow(QWidget* window, const std::function<void()>& atQuit)
 {
     QPointer<QWidget> guard(window);
-    // A signal taken in while the window was made (in a message box's
-    // loop) has quit that loop only.
-    const int code = QuitSignals::received() ? 0 : QApplication::exec();
+    // A quit that came while the window was made (a signal taken in during
+    // a message box's loop) has quit that loop only.
+    const int code = ApplicationQuit::asked() ? 0 : QApplication::exec();
     // A window closed by its own close handler is gone by now (deleted on
     // close, after the loop).
+    if (guard && atQuit)
+        atQuit();
     delete guard.data();
     return code;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // Steps of the program start that the entry point runs around the window.
 
+#include <functional>
+
 class QWidget;
 
 namespace Startup {
@@ -15,10 +17,12 @@ void placeWindow(QWidget* window);
 
 // Runs the event loop until the application quits, then ends the window if
 // it still lives: a quit that did not come through the window's close
-// (QCoreApplication::quit, SIGTERM, SIGINT, SIGHUP) ends it here, with
-// what its deletion does (the sound group file written, the temporary
-// folders removed). No loop runs when a quit signal came in before.
+// (ApplicationQuit::quit, SIGTERM, SIGINT, SIGHUP; the platform's
+// termination request closes the windows first) ends it here, first with
+// atQuit (what the window's close would have done, without its question),
+// then with what its deletion does (the sound group file written, the
+// temporary folders removed). No loop runs when the quit came before.
 // Returns the loop's exit code.
-int runWindow(QWidget* window);
+int runWindow(QWidget* window, const std::function<void()>& atQuit = {});
 
 } // namespace Startup

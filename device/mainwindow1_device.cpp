@@ -183,6 +183,20 @@ bool MainWindow1::generateOrderFile()
     return moduleWrite && moduleWrite->generateOrderFile();
 }
 
+bool MainWindow1::leaveDeviceMode(bool atQuit)
+{
+    if (isUDiskFlag || deviceModeLeft || !moduleWrite)
+        return false;
+    deviceModeLeft = true;
+    return moduleWrite->generateOrderFile(atQuit ? ModuleWriteThrough::Leave::AtQuit
+                                                 : ModuleWriteThrough::Leave::Close);
+}
+
+void MainWindow1::endAtQuit()
+{
+    leaveDeviceMode(true);
+}
+
 void MainWindow1::showSelectDisk()
 {
     // USB device mode lasts for the rest of the run.

@@ -427,11 +427,18 @@ void ModuleSyncService::waitForWorkers()
     // Events but no user input are handled while the jobs run.
     if (BusyRun::wait(this, &ModuleSyncService::idle, [this] { return !isBusy(); }) == BusyRun::Done)
         return;
-    // The application's quit was asked: no event loop runs any more. The
-    // running job stops after its current sound, the waiting ones end
+    // The application's quit was asked: no event loop runs any more.
+    stopForQuit();
+}
+
+void ModuleSyncService::stopForQuit()
+{
+    // The running job stops after its current sound, the waiting ones end
     // unrun, and the workers' reports are handled as they come (the call
     // sleeps until one does). The module is still there: the results say
     // stopped, not disconnected, so that what it received is followed up.
+    if (!isBusy())
+        return;
     stopJobs(Why::Quit);
     while (isBusy())
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents | QEventLoop::ExcludeUserInputEvents);

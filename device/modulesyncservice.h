@@ -114,6 +114,10 @@ public:
     // still there: what it received is followed up), and waits for their
     // workers without an event loop.
     void waitForWorkers();
+    // What waitForWorkers() does after the quit, at once: for a quit that
+    // came when no wait was on (the program ends its USB device mode after
+    // its event loop has returned).
+    void stopForQuit();
     // The module has gone: stops the running job after its current sound
     // and ends the waiting ones, all marked disconnected.
     void abort();

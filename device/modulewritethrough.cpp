@@ -465,30 +465,45 @@ bool ModuleWriteThrough::renameOnModule(const KitModel::SOUND_INDEX& sound, cons
 
 // ---- leaving ---------------------------------------------------------------------------------
 
-bool ModuleWriteThrough::generateOrderFile()
+bool ModuleWriteThrough::generateOrderFile(Leave how)
 {
     if (!m_hasModule || m_gone)
         return false;
     m_closing = true;
+    const bool atQuit = how == Leave::AtQuit;
     // The sounds on their way first; their dialogs show how far they are.
-    waitForWorkers();
+    // At the quit they end as at a quit during the close's wait: after the
+    // sound at hand, with what reached the module followed up.
+    if (atQuit)
+        m_sync->stopForQuit();
+    else
+        waitForWorkers();
     if (m_gone)
         return false;  // the disconnect was reported while waiting
     if (!m_sync->isModulePresent()) {
-        DialogService::warning(m_parent, mw("Error"),
-                               QStringList{mw("The 415 device was disconnected."), mw("Failed to save file."),
-                                           mw("Tonvale Editor will quit.")}
-                                   .join(lineBreak),
-                               QMessageBox::Ok);
+        if (atQuit) {
+            qWarning().noquote() << QStringLiteral("The quit found the 415 device gone: its change and order lists "
+                                                   "were not written.");
+        } else {
+            DialogService::warning(m_parent, mw("Error"),
+                                   QStringList{mw("The 415 device was disconnected."), mw("Failed to save file."),
+                                               mw("Tonvale Editor will quit.")}
+                                       .join(lineBreak),
+                                   QMessageBox::Ok);
+        }
         m_gone = true;
         m_pages.setOffline(true);
         return false;
     }
-    DialogService::information(m_parent, mw("Confirm"),
-                               QStringList{mw("Disconnect the 415 device."),
-                                           mw("When using the online mode of Tonvale Editor again,"),
-                                           mw("reconnect the USB cable.")}
-                                   .join(lineBreak));
+    // The advice waits for an answer: at the quit (a session's end may
+    // take the screen away) nothing comes before the lists.
+    if (!atQuit) {
+        DialogService::information(m_parent, mw("Confirm"),
+                                   QStringList{mw("Disconnect the 415 device."),
+                                               mw("When using the online mode of Tonvale Editor again,"),
+                                               mw("reconnect the USB cable.")}
+                                       .join(lineBreak));
+    }
 
     QProgressDialog* d = prepareDialog(mw("Saving file..."), 4);
     m_pages.saveShownKit();
@@ -505,8 +520,16 @@ bool ModuleWriteThrough::generateOrderFile()
     m_queue.delUsbWaveNumList = written.prunedDeleted;
     d->setValue(3);
     // One box per file not written; the system's reason (a full disk) is
-    // said once, in the first.
+    // said once, in the first. At a quit there is no one to answer a box:
+    // one line on the error output per file instead.
     for (int i = 0; i < written.failed.size(); ++i) {
+        if (atQuit) {
+            QString line = QStringLiteral("The quit could not write %1.").arg(QDir::toNativeSeparators(written.failed.at(i)));
+            if (i == 0 && !written.reason.isEmpty())
+                line += QLatin1Char(' ') + written.reason;
+            qWarning().noquote() << line;
+            continue;
+        }
         QString text = mw("Open error.");
         if (i == 0 && !written.reason.isEmpty())
             text += lineBreak + written.reason;

@@ -101,11 +101,18 @@ public:
     // True when the module's drive is there; otherwise the disconnect
     // handling runs (message, offline, workers waited for, window closed).
     bool checkPresence();
-    // The confirmed close in USB device mode: waits for the workers (their
-    // progress stays up), then the advice to disconnect the module (or the
-    // warning that it is gone), the shown kit and add.bin, del.bin, list1.ini
-    // and list2.ini. False when the module was gone.
-    bool generateOrderFile();
+    enum class Leave {
+        Close,   // the confirmed close
+        AtQuit,  // the program quits without the close (a quit signal)
+    };
+    // USB device mode's end. The close waits for the workers (their
+    // progress stays up), then gives the advice to disconnect the module
+    // (or the warning that it is gone), the shown kit and add.bin, del.bin,
+    // list1.ini and list2.ini. At the quit the jobs stop after their sound
+    // at hand as at a quit during the close's wait, and nothing waits for
+    // an answer before the lists: no advice, and what fails is a line on
+    // the error output. False when the module was gone.
+    bool generateOrderFile(Leave how = Leave::Close);
     // Runs the event loop until every sound job has ended.
     void waitForWorkers();
 

@@ -18,6 +18,8 @@ bool received()
 
 #else
 
+#include "platform/applicationquit.h"
+
 #include <QCoreApplication>
 #include <QDebug>
 #include <QSocketNotifier>
@@ -35,24 +37,22 @@ const int handled[] = {SIGTERM, SIGINT, SIGHUP};
 constexpr int HANDLED_COUNT = sizeof handled / sizeof handled[0];
 // The signals given the handler; one ignored when the program started
 // (nohup) stays ignored.
-volatile sig_atomic_t installed[HANDLED_COUNT] = {};
+bool installed[HANDLED_COUNT] = {};
 
 // Read end [0] on the GUI thread, write end [1] for the handler.
 int pipeEnds[2] = {-1, -1};
-// Made before any handler is installed: the handler only passes it on.
+// Puts back the signals already given the handler when a later one fails.
 struct sigaction defaultAction;
 bool seen = false;
 
 // Runs in whatever thread the signal interrupts: async-signal-safe calls
-// only (sigaction, write), errno kept as it was.
+// only (write), errno kept as it was. The handler is installed with
+// SA_RESETHAND: the signal taken in here has its default action again from
+// now on (the same signal once more ends the program at once), the others
+// keep the handler.
 extern "C" void onQuitSignal(int signal)
 {
     const int savedErrno = errno;
-    // From now on any of them ends the program at once, quit or not.
-    for (int i = 0; i < HANDLED_COUNT; ++i) {
-        if (installed[i])
-            ::sigaction(handled[i], &defaultAction, nullptr);
-    }
     const unsigned char byte = static_cast<unsigned char>(signal);
     ssize_t written;
     do {
@@ -77,7 +77,7 @@ void takeIn()
     qInfo().noquote() << QStringLiteral("Signal %1 (%2): the editor quits.")
                              .arg(signal)
                              .arg(QString::fromLocal8Bit(::strsignal(signal)));
-    QCoreApplication::quit();
+    ApplicationQuit::quit();
 }
 
 bool setFlags(int fd)
@@ -135,7 +135,7 @@ bool install(QString* reason)
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = onQuitSignal;
-    action.sa_flags = SA_RESTART;
+    action.sa_flags = SA_RESTART | SA_RESETHAND;
     sigemptyset(&action.sa_mask);
     for (const int s : handled)
         sigaddset(&action.sa_mask, s);
@@ -149,11 +149,11 @@ bool install(QString* reason)
             for (int j = 0; j < i; ++j) {
                 if (installed[j])
                     ::sigaction(handled[j], &defaultAction, nullptr);
-                installed[j] = 0;
+                installed[j] = false;
             }
             return false;
         }
-        installed[i] = 1;
+        installed[i] = true;
     }
     return true;
 }

@@ -1,10 +1,9 @@
 #include "services/busyrun.h"
 
+#include "platform/applicationquit.h"
+
 #include <QCoreApplication>
 #include <QPointer>
-
-#include <private/qobject_p.h>
-#include <private/qthread_p.h>
 
 #include <utility>
 #include <vector>
@@ -12,7 +11,9 @@
 namespace {
 
 int runs = 0;           // runs going on
-bool quitSeen = false;  // the application's quit came while they went on
+// A wait found that no event loop runs any more: a quit that did not pass
+// through ApplicationQuit (QCoreApplication::exit() called elsewhere).
+bool quitSeen = false;
 
 struct Held {
     QPointer<QObject> context;
@@ -22,18 +23,6 @@ std::vector<Held>& held()
 {
     static std::vector<Held> list;
     return list;
-}
-
-// Whether the application's quit has been asked: from then on every event
-// loop of the GUI thread returns at once, until the application's own loop
-// has returned. Qt keeps this in the thread's data; nothing public reads it.
-bool quitAsked()
-{
-    QCoreApplication* app = QCoreApplication::instance();
-    if (!app)
-        return false;
-    const QThreadData* data = QObjectPrivate::get(app)->threadData.loadRelaxed();
-    return data && data->quitNow;
 }
 
 } // namespace
@@ -47,7 +36,7 @@ BusyRun::~BusyRun()
 {
     if (--runs > 0)
         return;
-    quitSeen = false;  // a later run sees the quit again
+    quitSeen = false;  // a later run's wait finds such a quit again
     std::vector<Held> list;
     list.swap(held());
     for (Held& h : list) {
@@ -70,9 +59,7 @@ bool BusyRun::stopped()
 {
     if (runs == 0)
         return false;
-    if (!quitSeen && quitAsked())
-        quitSeen = true;
-    return quitSeen;
+    return quitSeen || ApplicationQuit::asked();
 }
 
 void BusyRun::later(QObject* context, std::function<void()> work)
@@ -95,9 +82,15 @@ BusyRun::WaitEnd BusyRun::waitIn(QEventLoop& loop, const std::function<bool()>& 
 {
     if (stopped())
         return Stopped;
+    // The quit ends the loop (it ends every event loop of the thread, and
+    // its notice comes here too).
+    if (ApplicationQuit* quit = ApplicationQuit::instance())
+        QObject::connect(quit, &ApplicationQuit::quitAsked, &loop, &QEventLoop::quit);
     while (!done()) {
-        // Once the application's quit has been asked every event loop
-        // returns at once (-1): the wait ends instead of going round.
+        if (ApplicationQuit::asked())
+            return Quit;
+        // An event loop that cannot run (-1) tells of a quit that did not
+        // pass through ApplicationQuit: the wait ends instead of going round.
         if (loop.exec(QEventLoop::ExcludeUserInputEvents) < 0) {
             if (runs > 0)
                 quitSeen = true;

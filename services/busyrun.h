@@ -11,8 +11,9 @@
 // - work that would change the document or close the window (later())
 //   waits until the run is over; so does a close that reaches the window
 //   (MainWindow1::closeEvent);
-// - only the application's quit stops it: its waits end, stopped() is true,
-//   and the run ends without writing more.
+// - only the application's quit stops it (ApplicationQuit, in
+//   platform/applicationquit.h, knows of every quit): its waits end,
+//   stopped() is true, and the run ends without writing more.
 //
 //   const BusyRun run;
 //   ProgressHold::hold(progress);           // sounds/progresshold.h

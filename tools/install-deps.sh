@@ -5,7 +5,10 @@ set -euo pipefail
 
 packages=(
     build-essential cmake pkg-config
-    qtbase5-dev qtbase5-private-dev qtmultimedia5-dev qttools5-dev qttools5-dev-tools
+    qtbase5-dev qtmultimedia5-dev qttools5-dev qttools5-dev-tools
+    # The tests alone: tst_busyrun puts input into the window system's queue
+    # through QtGui's window-system interface, which Qt has as a private header.
+    qtbase5-private-dev
     libqt5multimedia5-plugins libqt5svg5-dev
     clang libclang-rt-dev
     python3

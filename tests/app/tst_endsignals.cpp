@@ -5,6 +5,12 @@
 // exit code 0), without the close's question. The next start shows the
 // groups and their sounds.
 //
+// Two signals at once (a session's end sends SIGTERM and then SIGHUP) end
+// it the same way. In USB device mode a signal gives the module what the
+// window's close gives it (its change and order lists; an add on its way
+// ends after its sound at hand and the kits that use what arrived are
+// written again), without the question.
+//
 // The runs are child processes of this test executable, each with a
 // temporary folder (TMPDIR) and home of the test's own:
 //   --child-groups   starts as the program does (quit signals, the window,
@@ -13,12 +19,24 @@
 //   --child-read     builds the window and prints its groups: "G <name>"
 //                    for a group, "S <name>|<file>" for each of its sounds,
 //                    then "end"
+//   --child-device DISK idle|adding
+//                    starts as the program does in USB device mode on the
+//                    module at DISK (an in-process converter stands in for
+//                    ffmpeg; "adding": kit 5 uses Kick.wav, and Kick has
+//                    reached the module while slow sounds still convert),
+//                    prints "ready" and runs until it is ended
 // and the program itself, ended by each of the signals.
 
 #include "app/mainwindow1.h"
 #include "app/startup.h"
+#include "device/modulesyncservice.h"
+#include "device/modulewritethrough.h"
+#include "device/usbupdate.h"
+#include "modulefixture.h"
+#include "services/driveprovider.h"
 #include "platform/quitsignals.h"
 #include "sounds/soundgroupscontroller.h"
+#include "sounds/soundlistcontroller.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/childprocess.h"
 
@@ -31,6 +49,7 @@
 #include <QProcess>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QtTest>
 
 #include <cstdio>
@@ -95,6 +114,58 @@ int childRead()
     return 0;
 }
 
+int childDevice(const QString& disk, bool adding)
+{
+    QString reason;
+    if (!QuitSignals::install(&reason)) {
+        say(QStringLiteral("no signals: ") + reason);
+        return 10;
+    }
+    ScriptedDialogs dialogs;
+    FakeDriveProvider drives;
+    drives.addDrive(disk);
+    auto* w = new MainWindow1(nullptr);
+    w->setModuleDriveProvider(&drives);
+    // A sound whose name holds "slow" takes a second and a half.
+    w->moduleWrite->sync()->setConverter([](const QString& source, const QString& target) {
+        if (source.contains(QLatin1String("slow")))
+            QThread::msleep(1500);
+        QFile out(target);
+        if (!out.open(QIODevice::WriteOnly) || out.write(ModuleFixture::wavBytes(5, 1)) < 0 || !out.flush())
+            return UsbUpdate::ConversionOutcome{UsbUpdate::ConversionOutcome::Failed, out.errorString()};
+        return UsbUpdate::ConversionOutcome{UsbUpdate::ConversionOutcome::Ok, QString()};
+    });
+    w->recvFilePath(disk);
+    if (w->isUDiskFlag || !w->moduleWrite->hasModule()) {
+        say(QStringLiteral("not in USB device mode"));
+        return 13;
+    }
+    dialogs.messages.clear();  // the entry's own
+    w->show();
+    if (adding) {
+        const QString kick = QStringLiteral("/s/Kick.wav");
+        w->kitAttrList[4].kpadChunk[0].soundFile0 = kick;  // kit 5, not shown
+        QSignalSpy progress(w->moduleWrite->sync(), &ModuleSyncService::addProgress);
+        QStringList files{kick};
+        for (int i = 1; i <= 8; ++i)
+            files << QStringLiteral("/s/slow%1.wav").arg(i);
+        w->soundListPage->addFiles(files);
+        QElapsedTimer bound;
+        bound.start();
+        while (progress.isEmpty() && bound.elapsed() < CHILD_TIMEOUT_MS)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+        if (progress.isEmpty() || !w->moduleWrite->sync()->isBusy()) {
+            say(QStringLiteral("the add is not on its way"));
+            return 14;
+        }
+    }
+    say(QStringLiteral("ready"));
+    const int code = Startup::runWindow(w, [w] { w->endAtQuit(); });
+    for (const DialogService::Message& m : dialogs.messages)
+        say(QStringLiteral("shown: ") + m.title + QLatin1Char('|') + m.text);
+    return dialogs.messages.isEmpty() ? code : 20;
+}
+
 // --- the test's side ---------------------------------------------------------------
 
 // The folders in `folder` (top level).
@@ -126,6 +197,8 @@ private slots:
     void groupsOutliveTheRun();
     void programQuitsOnSignal_data();
     void programQuitsOnSignal();
+    void deviceModeEndsOnSignal_data();
+    void deviceModeEndsOnSignal();
 
 private:
     // A process of `program` with its own TMPDIR, data and runtime folders
@@ -161,14 +234,18 @@ void TestEndSignals::groupsOutliveTheRun_data()
 {
     QTest::addColumn<int>("signal");
     QTest::addColumn<int>("waitMs");
+    QTest::addColumn<int>("then");  // a second signal right after the first (0: none)
 #ifdef Q_OS_UNIX
     // Killed a couple of seconds after the changes: the autosave has them.
-    QTest::newRow("SIGKILL 2 s later") << int(SIGKILL) << 2000;
+    QTest::newRow("SIGKILL 2 s later") << int(SIGKILL) << 2000 << 0;
     // Ended at once: the normal end writes them.
-    QTest::newRow("SIGTERM at once") << int(SIGTERM) << 0;
-    QTest::newRow("SIGINT at once") << int(SIGINT) << 0;
-    QTest::newRow("SIGHUP at once") << int(SIGHUP) << 0;
-    QTest::newRow("SIGTERM 2 s later") << int(SIGTERM) << 2000;
+    QTest::newRow("SIGTERM at once") << int(SIGTERM) << 0 << 0;
+    QTest::newRow("SIGINT at once") << int(SIGINT) << 0 << 0;
+    QTest::newRow("SIGHUP at once") << int(SIGHUP) << 0 << 0;
+    QTest::newRow("SIGTERM 2 s later") << int(SIGTERM) << 2000 << 0;
+    // A session's end.
+    QTest::newRow("SIGTERM then SIGHUP at once") << int(SIGTERM) << 0 << int(SIGHUP);
+    QTest::newRow("SIGHUP then SIGTERM at once") << int(SIGHUP) << 0 << int(SIGTERM);
 #endif
 }
 
@@ -179,6 +256,7 @@ void TestEndSignals::groupsOutliveTheRun()
 #else
     QFETCH(int, signal);
     QFETCH(int, waitMs);
+    QFETCH(int, then);
     const QString home = QDir(base.path()).filePath(QStringLiteral("run%1").arg(++runs));
     const QString self = QCoreApplication::applicationFilePath();
 
@@ -191,6 +269,8 @@ void TestEndSignals::groupsOutliveTheRun()
     if (waitMs > 0)
         QTest::qWait(waitMs);
     QCOMPARE(::kill(pid_t(run->processId()), signal), 0);
+    if (then != 0)
+        QCOMPARE(::kill(pid_t(run->processId()), then), 0);
     QVERIFY(run->waitForFinished(CHILD_TIMEOUT_MS));
     if (signal == SIGKILL) {
         QCOMPARE(run->exitStatus(), QProcess::CrashExit);
@@ -218,10 +298,13 @@ void TestEndSignals::groupsOutliveTheRun()
 void TestEndSignals::programQuitsOnSignal_data()
 {
     QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("then");  // a second signal right after the first (0: none)
 #ifdef Q_OS_UNIX
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGINT") << int(SIGINT);
-    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 0;
+    QTest::newRow("SIGINT") << int(SIGINT) << 0;
+    QTest::newRow("SIGHUP") << int(SIGHUP) << 0;
+    QTest::newRow("SIGTERM then SIGHUP at once") << int(SIGTERM) << int(SIGHUP);
+    QTest::newRow("SIGHUP then SIGTERM at once") << int(SIGHUP) << int(SIGTERM);
 #endif
 }
 
@@ -234,6 +317,7 @@ void TestEndSignals::programQuitsOnSignal()
     QSKIP("ends runs with POSIX signals");
 #else
     QFETCH(int, signal);
+    QFETCH(int, then);
     const QString program = QStringLiteral(ZQE_PROGRAM);
     QVERIFY2(QFileInfo(program).isExecutable(), qPrintable(program));
     const QString home = QDir(base.path()).filePath(QStringLiteral("program%1").arg(++runs));
@@ -258,6 +342,8 @@ void TestEndSignals::programQuitsOnSignal()
         QTest::qWait(50);
     QVERIFY2(!foldersIn(tmp).isEmpty(), "the program made no temporary folder");
     QCOMPARE(::kill(pid_t(run->processId()), signal), 0);
+    if (then != 0)
+        QCOMPARE(::kill(pid_t(run->processId()), then), 0);
     QVERIFY(run->waitForFinished(CHILD_TIMEOUT_MS));
     QCOMPARE(run->exitStatus(), QProcess::NormalExit);
     QCOMPARE(run->exitCode(), 0);
@@ -273,6 +359,76 @@ void TestEndSignals::programQuitsOnSignal()
 #endif
 }
 
+void TestEndSignals::deviceModeEndsOnSignal_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("then");  // a second signal right after the first (0: none)
+    QTest::addColumn<bool>("adding");
+#ifdef Q_OS_UNIX
+    QTest::newRow("SIGTERM") << int(SIGTERM) << 0 << false;
+    QTest::newRow("SIGTERM then SIGHUP at once") << int(SIGTERM) << int(SIGHUP) << false;
+    QTest::newRow("SIGINT during an add") << int(SIGINT) << 0 << true;
+    QTest::newRow("SIGHUP then SIGTERM at once during an add") << int(SIGHUP) << int(SIGTERM) << true;
+#endif
+}
+
+void TestEndSignals::deviceModeEndsOnSignal()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("ends runs with POSIX signals");
+#else
+    QFETCH(int, signal);
+    QFETCH(int, then);
+    QFETCH(bool, adding);
+    const QString home = QDir(base.path()).filePath(QStringLiteral("device%1").arg(++runs));
+    const QString disk = QDir(home).filePath("disk");
+    QVERIFY(QDir().mkpath(disk));
+    ModuleFixture::Options options;
+    options.sounds = {1};
+    QString error;
+    QVERIFY2(ModuleFixture::write(disk, options, &error), qPrintable(error));
+    const QDir sys(QDir(disk).filePath("RM415/SYS"));
+    const QString k005 = QDir(disk).filePath("RM415/KIT/k005.ini");
+    const QByteArray kitBefore = readAll(k005);
+    QVERIFY(!kitBefore.isEmpty());
+
+    std::unique_ptr<QProcess> run = startIn(home, QCoreApplication::applicationFilePath(),
+                                            {"--child-device", disk, adding ? "adding" : "idle"});
+    const ChildProcess::KillAtEnd endRun{run.get(), CHILD_TIMEOUT_MS};
+    QVERIFY(run->waitForStarted(CHILD_TIMEOUT_MS));
+    QStringList said;
+    QVERIFY2(ChildProcess::waitForLine(run.get(), "ready", CHILD_TIMEOUT_MS, &said), qPrintable(said.join('\n')));
+    QCOMPARE(::kill(pid_t(run->processId()), signal), 0);
+    if (then != 0)
+        QCOMPARE(::kill(pid_t(run->processId()), then), 0);
+    QVERIFY(run->waitForFinished(CHILD_TIMEOUT_MS));
+    QVERIFY2(run->exitStatus() == QProcess::NormalExit && run->exitCode() == 0,
+             qPrintable(QString::fromUtf8(run->readAllStandardOutput())));
+    QCOMPARE(foldersIn(QDir(home).filePath("tmp")), QStringList());
+
+    // The change and order lists, as the close writes them.
+    QVERIFY(!readAll(sys.filePath("list1.ini")).isEmpty());
+    if (adding) {
+        // Kick arrived as sound 2 and stays; the slow sounds at hand end,
+        // the rest never start. Kit 5 points at Kick's module file now.
+        const QByteArray added = readAll(sys.filePath("add.bin"));
+        QVERIFY(!added.isEmpty() && added.size() % 2 == 0);
+        QCOMPARE(added.left(2), QByteArray("\x02\x00", 2));
+        QVERIFY2(added.size() < 2 * 9, "the add was not stopped");
+        for (int i = 0; i < added.size(); i += 2) {
+            const int number = quint8(added.at(i)) | (quint8(added.at(i + 1)) << 8);
+            QVERIFY(QFileInfo::exists(ModuleFixture::wavPath(disk, options, number)));
+        }
+        const QByteArray kitAfter = readAll(k005);
+        QCOMPARE(kitAfter.size(), kitBefore.size());
+        QVERIFY(kitAfter != kitBefore);
+    } else {
+        QVERIFY(!QFileInfo::exists(sys.filePath("add.bin")));
+        QCOMPARE(readAll(k005), kitBefore);
+    }
+#endif
+}
+
 int main(int argc, char** argv)
 {
     if (argc > 1 && std::strcmp(argv[1], "--child-groups") == 0) {
@@ -284,6 +440,11 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         Startup::registerSignalTypes();
         return childRead();
+    }
+    if (argc > 3 && std::strcmp(argv[1], "--child-device") == 0) {
+        QApplication app(argc, argv);
+        Startup::registerSignalTypes();
+        return childDevice(QString::fromLocal8Bit(argv[2]), std::strcmp(argv[3], "adding") == 0);
     }
     QApplication app(argc, argv);
     TestEndSignals test;

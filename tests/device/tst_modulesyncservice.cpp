@@ -7,6 +7,7 @@
 #include "services/driveprovider.h"
 #include "device/modulekitwrite.h"
 #include "device/modulesyncservice.h"
+#include "platform/applicationquit.h"
 #include "device/usbupdate.h"
 #include "model/kitbuilder.h"
 #include "model/modulelayout.h"
@@ -582,7 +583,7 @@ void TestModuleSyncService::waitForWorkersEndsAtAQuit()
     QTimer::singleShot(300, this, [&] {
         QTRY_VERIFY(state->calls.loadAcquire() >= 3);  // a worker waits in its conversion
         quitAt = clock.elapsed();
-        QCoreApplication::quit();
+        ApplicationQuit::quit();
         state->gate.release(100);  // the conversions at hand end
     });
     bool timedOut = false;

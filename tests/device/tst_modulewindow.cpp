@@ -17,6 +17,7 @@
 #include "model/modulesync.h"
 #include "model/percussionpadfile1.h"
 #include "model/soundlistrules.h"
+#include "platform/applicationquit.h"
 #include "modulefixture.h"
 #include "sounds/soundlistcontroller.h"
 #include "tests/support/sandbox.h"
@@ -140,6 +141,8 @@ private slots:
     void requestAfterUnplugQuits();
     void closeWaitsAndWritesTheLists();
     void quitDuringTheCloseWaitWritesTheKits();
+    void quitWithoutTheCloseEndsTheModeAsTheClose_data();
+    void quitWithoutTheCloseEndsTheModeAsTheClose();
     void editedKitReachesTheModule_data();
     void editedKitReachesTheModule();
     void kitRenamedInTheKitListReachesTheModule();
@@ -719,7 +722,7 @@ void TestModuleWindow::quitDuringTheCloseWaitWritesTheKits()
     QTimer::singleShot(0, w, [this]() { w->close(); });
     QTimer::singleShot(100, this, [this]() {
         QVERIFY(w->moduleWrite->sync()->isBusy());  // the close waits for the add
-        QCoreApplication::quit();
+        ApplicationQuit::quit();
         m_state->gate.release(100);  // the conversion at hand ends
     });
     QVERIFY(runUntilQuit());
@@ -740,6 +743,123 @@ void TestModuleWindow::quitDuringTheCloseWaitWritesTheKits()
         QVERIFY2(m.title != QStringLiteral("Error"), qPrintable(m.text));
     QVERIFY(!w->isVisible());
     QCOMPARE(w->moduleWrite->sync()->activeThreadCount(), 0);
+}
+
+// The program quits without its close (a quit signal, the platform's end):
+// once its loop has returned, Startup::runWindow gives the module what the
+// close gives it, without the question and without the advice box: the
+// sounds on their way end as at a quit during the close's wait (a kit that
+// uses a sound the module received is written again), and the change and
+// order lists are written. After a close that did it already, nothing
+// more happens.
+void TestModuleWindow::quitWithoutTheCloseEndsTheModeAsTheClose_data()
+{
+    QTest::addColumn<QString>("way");
+    QTest::newRow("quit, the add done") << "done";
+    QTest::newRow("quit during an add") << "adding";
+    QTest::newRow("the close first") << "closed";
+}
+
+void TestModuleWindow::quitWithoutTheCloseEndsTheModeAsTheClose()
+{
+    QFETCH(QString, way);
+    QVERIFY(enter({1, 2, 3}));
+    const QDir sys(m_disk->path() + QStringLiteral("/RM415/SYS"));
+    // Sound 2 goes.
+    QStandardItem* top = w->soundListPage->topItem();
+    w->ui->totalWaveTreeView->selectionModel()->select(top->child(1, 0)->index(),
+                                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    QSignalSpy deleted(w->moduleWrite->sync(), &ModuleSyncService::deleteFinished);
+    w->soundListPage->deleteSelected();
+    QVERIFY(deleted.count() == 1 || deleted.wait(20000));
+
+    const QString kick = source(QStringLiteral("Kick.wav"));
+    w->kitAttrList[4].kpadChunk[0].soundFile0 = kick;  // kit 5, not shown
+    const QString k005 = QDir(w->moduleWrite->paths().kitPath).filePath(QStringLiteral("k005.ini"));
+    const QByteArray before = readAll(k005);
+    QSignalSpy finished(w->moduleWrite->sync(), &ModuleSyncService::addFinished);
+    QSignalSpy added(w->moduleWrite->sync(), &ModuleSyncService::addProgress);
+    if (way == QLatin1String("adding")) {
+        // Two workers: Kick (number 4) reaches the module and slow A (5) is
+        // converting on the first; slow B (6) on the second, Later (7)
+        // waits behind it.
+        w->soundListPage->addFiles({kick, source(QStringLiteral("slowA.wav")), source(QStringLiteral("slowB.wav")),
+                                    source(QStringLiteral("Later.wav"))});
+        QCOMPARE(w->moduleWrite->sync()->lastWorkerShares(), (QVector<int>{2, 2}));
+        QTRY_VERIFY(m_state->calls.loadAcquire() >= 3 && added.count() >= 1);
+        QVERIFY(w->moduleWrite->sync()->isBusy());
+    } else {
+        w->soundListPage->addFiles({kick, source(QStringLiteral("Snare.wav"))});
+        QVERIFY(waitIdle());
+    }
+    QCOMPARE(readAll(sys.filePath(QStringLiteral("add.bin"))), QByteArray());
+
+    w->setAttribute(Qt::WA_DeleteOnClose, false);
+    w->show();
+    if (way == QLatin1String("closed")) {
+        dialogs->answers << QMessageBox::Yes;  // "Quit?"
+        QTimer::singleShot(0, w, [this]() { w->close(); });
+    } else {
+        QTimer::singleShot(0, this, [] { ApplicationQuit::quit(); });
+    }
+    QPointer<MainWindow1> window = w;
+    QByteArray kitRecord;
+    QString kitSound;
+    int threadsLeft = -1;
+    int ends = 0;
+    QTimer watchdog;
+    watchdog.setSingleShot(true);
+    connect(&watchdog, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    watchdog.start(20000);
+    const int code = Startup::runWindow(window, [&] {
+        ++ends;
+        // The conversions at hand end once the end has stopped the add.
+        QTimer::singleShot(50, this, [this] { m_state->gate.release(100); });
+        window->endAtQuit();
+        kitRecord = KitModel::moduleKitRecord(window->kitAttrList[4], 5);
+        kitSound = window->kitAttrList[4].kpadChunk[0].soundFile0;
+        threadsLeft = window->moduleWrite->sync()->activeThreadCount();
+    });
+    QCOMPARE(code, 0);
+    QCOMPARE(ends, 1);
+    QVERIFY(!window);  // runWindow ended it
+    QCOMPARE(threadsLeft, 0);
+
+    QStringList shown;
+    for (const DialogService::Message& m : dialogs->messages)
+        shown << m.title + QLatin1Char('|') + m.text.section(QStringLiteral("\r\n"), 0, 0);
+    if (way == QLatin1String("closed"))
+        QCOMPARE(shown, (QStringList{"Confirm|Quit?", "Confirm|Disconnect the 415 device."}));
+    else
+        QCOMPARE(shown, QStringList());
+
+    const QString onModule = QDir::toNativeSeparators(ModuleFixture::wavPath(m_disk->path(), m_options, 4));
+    QCOMPARE(finished.count(), 1);
+    const auto result = finished.at(0).at(0).value<ModuleSyncService::AddResult>();
+    QVERIFY(!result.disconnected);
+    QCOMPARE(kitSound, onModule);
+    const QByteArray k5 = readAll(k005);
+    QCOMPARE(k5.size(), before.size());
+    QCOMPARE(k5.left(percussionpadfile::KIT_RECORD_SIZE), kitRecord);
+    QVERIFY(k5 != before);
+    QCOMPARE(readAll(sys.filePath(QStringLiteral("del.bin"))), u16s({2}));
+    if (way == QLatin1String("adding")) {
+        // The sounds at hand end; the one behind them never starts.
+        QVERIFY(result.stopped);
+        QCOMPARE(result.added.size(), 3);
+        QCOMPARE(result.notAdded.size(), 1);
+        QCOMPARE(result.notAdded.at(0).number, quint16(7));
+        // In the order the sounds arrived: Kick first.
+        const QByteArray arrived = readAll(sys.filePath(QStringLiteral("add.bin")));
+        QVERIFY(arrived == u16s({4, 5, 6}) || arrived == u16s({4, 6, 5}));
+        QVERIFY(!readAll(sys.filePath(QStringLiteral("list1.ini"))).isEmpty());
+    } else {
+        QVERIFY(!result.stopped);
+        QCOMPARE(result.added.size(), 2);
+        QCOMPARE(readAll(sys.filePath(QStringLiteral("add.bin"))), u16s({4, 5}));
+        QCOMPARE(readAll(sys.filePath(QStringLiteral("list1.ini"))),
+                 u16s({0xFEFE, 0, 0, 2, 2, 3, 3, 4, 4, 5, 5, 0xFEFC}));
+    }
 }
 
 // Kit 1 edited on the kit settings view right after the entry (the entry's

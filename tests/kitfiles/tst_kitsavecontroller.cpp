@@ -6,6 +6,7 @@
 #include "platform/quitsignals.h"
 #include "model/kitdefaults.h"
 #include "model/kitfileregistry.h"
+#include "platform/applicationquit.h"
 #include "model/saverules.h"
 #include "services/busyrun.h"
 #include "services/privatetemp.h"
@@ -588,7 +589,7 @@ void TestKitSaveController::replacedKitInisReadAgainOnEveryEnd()
     const KitFileSave::Converter convert = save->hooks().convert;
     save->hooks().convert = [&](const QString& source, const QString& target) -> quint32 {
         if (source == path("second.wav") && stopped) {
-            QCoreApplication::quit();  // a quit while the second kit gathers
+            ApplicationQuit::quit();  // a quit while the second kit gathers
             return 0;
         }
         return convert(source, target);

@@ -1,14 +1,19 @@
 // SIGTERM, SIGINT and SIGHUP quit the application's event loop as
-// QCoreApplication::quit() does, and the program then ends its own way
-// (exit code 0); a second signal while the quit is stuck ends the program
-// at once (the default action).
+// ApplicationQuit::quit() does, and the program then ends its own way
+// (exit code 0), also when two of them come at once (a session's end sends
+// SIGTERM and then SIGHUP); the same signal again while the quit is stuck
+// ends the program at once (the default action), another one does not; a
+// signal ignored at start (nohup) stays ignored.
 //
 // Each run is a child process of this test executable:
-//   --child-quit    installs the handlers, prints "ready", runs the event
+//   --child-quit    installs the handlers, prints "SIGHUP ignored" when
+//                   SIGHUP is still ignored, prints "ready", runs the event
 //                   loop, prints "quit" and ends with exit code 0
 //   --child-stuck   the same, but after the loop prints "stuck" and does
-//                   not end for a minute
+//                   not end: it prints "still here" after each signal
+//                   whose handler runs
 
+#include "platform/applicationquit.h"
 #include "platform/quitsignals.h"
 #include "tests/support/childprocess.h"
 
@@ -24,6 +29,7 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -44,17 +50,43 @@ int child(bool stuck)
         std::fprintf(stderr, "%s\n", qPrintable(reason));
         return 10;
     }
+#ifdef Q_OS_UNIX
+    struct sigaction hup;
+    if (::sigaction(SIGHUP, nullptr, &hup) == 0 && hup.sa_handler == SIG_IGN)
+        say("SIGHUP ignored");
+#endif
     say("ready");
     const int code = QCoreApplication::exec();
-    if (!QuitSignals::received())
+    if (!QuitSignals::received() || !ApplicationQuit::instance())
         return 11;
     if (stuck) {
+#ifdef Q_OS_UNIX
+        // The signals wait until sigsuspend() takes them in, each after the
+        // line before it has been said (the process has no other thread).
+        sigset_t quitSignals;
+        sigset_t before;
+        sigemptyset(&quitSignals);
+        for (const int s : {SIGTERM, SIGINT, SIGHUP})
+            sigaddset(&quitSignals, s);
+        ::sigprocmask(SIG_BLOCK, &quitSignals, &before);
+        say("stuck");
+        for (;;) {
+            ::sigsuspend(&before);  // returns after a handler has run
+            say("still here");
+        }
+#else
         say("stuck");
         QThread::sleep(60);
         return 12;
+#endif
     }
     say("quit");
     return code;
+}
+
+QVector<int> signalList(std::initializer_list<int> signals_)
+{
+    return QVector<int>(signals_);
 }
 
 } // namespace
@@ -67,24 +99,35 @@ private slots:
     void signalQuits();
     void secondSignalEndsAStuckQuit_data();
     void secondSignalEndsAStuckQuit();
+    void anotherSignalLeavesAStuckQuit_data();
+    void anotherSignalLeavesAStuckQuit();
+    void ignoredAtStartStaysIgnored();
 
 private:
-    std::unique_ptr<QProcess> start(const char* mode)
+    std::unique_ptr<QProcess> start(const char* mode, bool nohup = false)
     {
         auto p = std::make_unique<QProcess>();
         p->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        p->start(QCoreApplication::applicationFilePath(), {QString::fromLatin1(mode)});
+        const QString self = QCoreApplication::applicationFilePath();
+        if (nohup)
+            p->start(QStringLiteral("nohup"), {self, QString::fromLatin1(mode)});
+        else
+            p->start(self, {QString::fromLatin1(mode)});
         return p;
     }
 };
 
 void TestQuitSignals::signalQuits_data()
 {
-    QTest::addColumn<int>("signal");
+    QTest::addColumn<QVector<int>>("signals_");
 #ifdef Q_OS_UNIX
-    QTest::newRow("SIGTERM") << int(SIGTERM);
-    QTest::newRow("SIGINT") << int(SIGINT);
-    QTest::newRow("SIGHUP") << int(SIGHUP);
+    QTest::newRow("SIGTERM") << signalList({SIGTERM});
+    QTest::newRow("SIGINT") << signalList({SIGINT});
+    QTest::newRow("SIGHUP") << signalList({SIGHUP});
+    // A session's end: both at once, before the first is taken in.
+    QTest::newRow("SIGTERM then SIGHUP at once") << signalList({SIGTERM, SIGHUP});
+    QTest::newRow("SIGHUP then SIGTERM at once") << signalList({SIGHUP, SIGTERM});
+    QTest::newRow("all three at once") << signalList({SIGINT, SIGTERM, SIGHUP});
 #endif
 }
 
@@ -93,12 +136,13 @@ void TestQuitSignals::signalQuits()
 #ifndef Q_OS_UNIX
     QSKIP("POSIX signals");
 #else
-    QFETCH(int, signal);
+    QFETCH(QVector<int>, signals_);
     std::unique_ptr<QProcess> p = start("--child-quit");
     const ChildProcess::KillAtEnd end{p.get(), CHILD_TIMEOUT_MS};
     QVERIFY(p->waitForStarted(CHILD_TIMEOUT_MS));
     QVERIFY(ChildProcess::waitForLine(p.get(), "ready", CHILD_TIMEOUT_MS));
-    QCOMPARE(::kill(pid_t(p->processId()), signal), 0);
+    for (const int signal : signals_)
+        QCOMPARE(::kill(pid_t(p->processId()), signal), 0);
     QVERIFY2(ChildProcess::waitForLine(p.get(), "quit", CHILD_TIMEOUT_MS), "the event loop did not end through the quit");
     QVERIFY(p->waitForFinished(CHILD_TIMEOUT_MS));
     QCOMPARE(p->exitStatus(), QProcess::NormalExit);
@@ -106,14 +150,14 @@ void TestQuitSignals::signalQuits()
 #endif
 }
 
+// The same signal again (a second Ctrl+C) ends a stuck quit.
 void TestQuitSignals::secondSignalEndsAStuckQuit_data()
 {
     QTest::addColumn<int>("first");
-    QTest::addColumn<int>("second");
 #ifdef Q_OS_UNIX
-    QTest::newRow("SIGTERM, SIGTERM") << int(SIGTERM) << int(SIGTERM);
-    QTest::newRow("SIGTERM, SIGINT") << int(SIGTERM) << int(SIGINT);
-    QTest::newRow("SIGINT, SIGHUP") << int(SIGINT) << int(SIGHUP);
+    QTest::newRow("SIGTERM twice") << int(SIGTERM);
+    QTest::newRow("SIGINT twice") << int(SIGINT);
+    QTest::newRow("SIGHUP twice") << int(SIGHUP);
 #endif
 }
 
@@ -123,7 +167,44 @@ void TestQuitSignals::secondSignalEndsAStuckQuit()
     QSKIP("POSIX signals");
 #else
     QFETCH(int, first);
+    std::unique_ptr<QProcess> p = start("--child-stuck");
+    const ChildProcess::KillAtEnd end{p.get(), CHILD_TIMEOUT_MS};
+    QVERIFY(p->waitForStarted(CHILD_TIMEOUT_MS));
+    QVERIFY(ChildProcess::waitForLine(p.get(), "ready", CHILD_TIMEOUT_MS));
+    QCOMPARE(::kill(pid_t(p->processId()), first), 0);
+    QVERIFY(ChildProcess::waitForLine(p.get(), "stuck", CHILD_TIMEOUT_MS));
+    QCOMPARE(::kill(pid_t(p->processId()), first), 0);
+    // Ended by the signal: the child never ends by itself.
+    QVERIFY(p->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(p->exitStatus(), QProcess::CrashExit);
+    QCOMPARE(p->exitCode(), first);
+#endif
+}
+
+// Another of the three after the first is taken in by the handler (the
+// quit under way is left as it is); the first's own second arrival, or
+// the other's, then ends it.
+void TestQuitSignals::anotherSignalLeavesAStuckQuit_data()
+{
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<int>("last");
+#ifdef Q_OS_UNIX
+    QTest::newRow("SIGTERM, SIGHUP, SIGTERM") << int(SIGTERM) << int(SIGHUP) << int(SIGTERM);
+    QTest::newRow("SIGHUP, SIGTERM, SIGTERM") << int(SIGHUP) << int(SIGTERM) << int(SIGTERM);
+    QTest::newRow("SIGTERM, SIGINT, SIGINT") << int(SIGTERM) << int(SIGINT) << int(SIGINT);
+    QTest::newRow("SIGINT, SIGHUP, SIGINT") << int(SIGINT) << int(SIGHUP) << int(SIGINT);
+#endif
+}
+
+void TestQuitSignals::anotherSignalLeavesAStuckQuit()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX signals");
+#else
+    QFETCH(int, first);
     QFETCH(int, second);
+    QFETCH(int, last);
     std::unique_ptr<QProcess> p = start("--child-stuck");
     const ChildProcess::KillAtEnd end{p.get(), CHILD_TIMEOUT_MS};
     QVERIFY(p->waitForStarted(CHILD_TIMEOUT_MS));
@@ -131,9 +212,32 @@ void TestQuitSignals::secondSignalEndsAStuckQuit()
     QCOMPARE(::kill(pid_t(p->processId()), first), 0);
     QVERIFY(ChildProcess::waitForLine(p.get(), "stuck", CHILD_TIMEOUT_MS));
     QCOMPARE(::kill(pid_t(p->processId()), second), 0);
-    // Ended by the signal, long before the minute is over.
+    QVERIFY2(ChildProcess::waitForLine(p.get(), "still here", CHILD_TIMEOUT_MS), "another signal ended the program");
+    QCOMPARE(p->state(), QProcess::Running);
+    QCOMPARE(::kill(pid_t(p->processId()), last), 0);
     QVERIFY(p->waitForFinished(CHILD_TIMEOUT_MS));
     QCOMPARE(p->exitStatus(), QProcess::CrashExit);
+    QCOMPARE(p->exitCode(), last);
+#endif
+}
+
+// Started under nohup: SIGHUP keeps being ignored; SIGTERM still quits.
+void TestQuitSignals::ignoredAtStartStaysIgnored()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX signals");
+#else
+    std::unique_ptr<QProcess> p = start("--child-quit", true);
+    const ChildProcess::KillAtEnd end{p.get(), CHILD_TIMEOUT_MS};
+    QVERIFY2(p->waitForStarted(CHILD_TIMEOUT_MS), "nohup could not be started");
+    QStringList said;
+    QVERIFY(ChildProcess::waitForLine(p.get(), "ready", CHILD_TIMEOUT_MS, &said));
+    QCOMPARE(said, QStringList{"SIGHUP ignored"});
+    QCOMPARE(::kill(pid_t(p->processId()), SIGTERM), 0);
+    QVERIFY(ChildProcess::waitForLine(p.get(), "quit", CHILD_TIMEOUT_MS));
+    QVERIFY(p->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(p->exitCode(), 0);
 #endif
 }
 

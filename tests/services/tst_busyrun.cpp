@@ -13,6 +13,8 @@
 #include "device/modulesyncservice.h"
 #include "device/modulewritethrough.h"
 #include "kitfiles/kitsavecontroller.h"
+#include "platform/applicationquit.h"
+#include "platform/quitsignals.h"
 #include "services/busyrun.h"
 #include "sounds/customdialog.h"
 #include "sounds/soundexport.h"
@@ -31,6 +33,7 @@
 #include <QPointer>
 #include <QProgressDialog>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QStandardItemModel>
 #include <QTimer>
 #include <QtTest>
@@ -39,6 +42,7 @@
 #include <functional>
 #include <memory>
 #include <ctime>
+#include <csignal>
 #include <unistd.h>
 
 namespace {
@@ -703,7 +707,7 @@ private slots:
             QVERIFY(BusyRun::active());
             QVERIFY(!childProcesses().isEmpty());
             quitAt = clock.elapsed();
-            QCoreApplication::quit();
+            ApplicationQuit::quit();
         });
         const qint64 cpuBefore = threadCpuMs();
         clock.start();
@@ -734,6 +738,102 @@ private slots:
         }
         QVERIFY(w->ui->topWidget->isEnabled());
         delete w.data();
+    }
+
+    // Every way the application quits stops a run and ends its wait at
+    // once: a QEvent::Quit posted to the application (as the platform's
+    // termination request brings it), ApplicationQuit::quit(), the last
+    // window closing, a quit signal; also while a message box of the run is
+    // open (the box closes, the wait that follows ends as stopped). Once the
+    // application's loop has returned the quit is over: the next run goes on.
+    void quitEndsTheWait_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::addColumn<bool>("inBox");
+        // (The box is a window: closing another one is not the last.)
+        QTest::newRow("last window closed") << QStringLiteral("last window closed") << false;
+        for (const char* how : {"posted QEvent::Quit", "ApplicationQuit::quit()"}) {
+            QTest::newRow(how) << QString::fromLatin1(how) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1, in a message box").arg(QLatin1String(how))))
+                << QString::fromLatin1(how) << true;
+        }
+#ifdef Q_OS_UNIX
+        // Once per process: a signal taken in keeps the default action.
+        QTest::newRow("SIGTERM") << QStringLiteral("SIGTERM") << false;
+#endif
+    }
+
+    void quitEndsTheWait()
+    {
+        QFETCH(QString, how);
+        QFETCH(bool, inBox);
+        // No window of an earlier test would refuse the application's quit.
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY2(!top->isVisible(), qPrintable(top->objectName()));
+        QPointer<QWidget> last;
+        // The Windows program's window turns the quit after the last window
+        // off (only its close handler quits); the macOS program keeps it.
+        const bool quitOnLast = QGuiApplication::quitOnLastWindowClosed();
+        const auto restore = qScopeGuard([quitOnLast] { QGuiApplication::setQuitOnLastWindowClosed(quitOnLast); });
+        if (how == QLatin1String("last window closed")) {
+            QGuiApplication::setQuitOnLastWindowClosed(true);
+            last = new QWidget;
+            last->setAttribute(Qt::WA_DeleteOnClose);
+            last->show();
+            QVERIFY(QTest::qWaitForWindowExposed(last));
+        }
+#ifdef Q_OS_UNIX
+        if (how == QLatin1String("SIGTERM")) {
+            QString reason;
+            QVERIFY2(QuitSignals::install(&reason), qPrintable(reason));
+        }
+#endif
+        auto quit = [&] {
+            if (how == QLatin1String("posted QEvent::Quit")) {
+                QCoreApplication::postEvent(qApp, new QEvent(QEvent::Quit));
+            } else if (how == QLatin1String("ApplicationQuit::quit()")) {
+                ApplicationQuit::quit();
+            } else if (how == QLatin1String("last window closed")) {
+                if (last)
+                    last->close();
+            } else {
+#ifdef Q_OS_UNIX
+                ::kill(::getpid(), SIGTERM);
+#endif
+            }
+        };
+
+        QTimer never;  // the signal the wait wakes on; it never comes here
+        bool returned = false;
+        bool stoppedAtTheEnd = false;
+        BusyRun::WaitEnd end = BusyRun::Done;
+        QTimer::singleShot(0, this, [&] {
+            const BusyRun run;
+            QTimer::singleShot(100, this, quit);
+            if (inBox) {
+                // A real box, as the program shows it.
+                DialogService::warning(nullptr, QStringLiteral("Error"), QStringLiteral("a message of the run"));
+            }
+            end = BusyRun::wait(&never, &QTimer::timeout, [] { return false; });
+            stoppedAtTheEnd = BusyRun::stopped();
+            returned = true;
+        });
+        QVERIFY(runUntilQuit(20000));
+        QVERIFY(returned);
+        QCOMPARE(int(end), int(inBox ? BusyRun::Stopped : BusyRun::Quit));
+        QVERIFY(stoppedAtTheEnd);
+        QVERIFY(!BusyRun::active());
+        QVERIFY(!last);
+        // The quit is over with the application's loop.
+        QVERIFY(!ApplicationQuit::asked());
+        {
+            const BusyRun next;
+            QVERIFY(!BusyRun::stopped());
+            never.setSingleShot(true);
+            never.start(10);
+            QCOMPARE(int(BusyRun::wait(&never, &QTimer::timeout, [&] { return !never.isActive(); })),
+                     int(BusyRun::Done));
+        }
     }
 
     // Results of the module's write-through come while a save converts:

@@ -2,6 +2,7 @@
 // and import, the metronome list, and Export Sound.
 #include "model/soundlistorder.h"
 #include "model/waveformat.h"
+#include "platform/applicationquit.h"
 #include "services/busyrun.h"
 #include "sounds/metronomelist.h"
 #include "sounds/soundexport.h"
@@ -607,7 +608,7 @@ private slots:
             {
                 const int answer = ScriptedDialogs::message(m);
                 if (stopOnMessage)
-                    QCoreApplication::quit();
+                    ApplicationQuit::quit();
                 return answer;
             }
         } dialogs;
@@ -622,7 +623,7 @@ private slots:
             converted << source;
             writeFile(target, "converted");
             if (!fromMessage)
-                QCoreApplication::quit();  // as a quit handled by the progress update would
+                ApplicationQuit::quit();  // as a quit handled by the progress update would
             return SoundExporter::Conversion{SoundExporter::Conversion::Ok, QString()};
         });
         dialogs.fileAnswers << QStringList{out.path()};
