@@ -43,9 +43,9 @@ quint16 u16(const char* p)
     return qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(p));
 }
 
-// Seconds of sound a RIFF/RF64 WAVE of PCM or float samples holds, from its
-// byte rate and its size; below 0 when the header does not say.
-double waveSeconds(const QByteArray& head, qint64 fileSize)
+// The stored format's bytes for a RIFF/RF64 WAVE of PCM or float samples,
+// from its byte rate and its size; below 0 when the header does not say.
+qint64 waveRawSize(const QByteArray& head, qint64 fileSize)
 {
     if (head.size() < 12 || (!head.startsWith("RIFF") && !head.startsWith("RF64")) || head.mid(8, 4) != "WAVE")
         return -1;
@@ -59,16 +59,16 @@ double waveSeconds(const QByteArray& head, qint64 fileSize)
             const quint32 byteRate = u32(fmt + 8);
             if ((tag != 1 && tag != 3 && tag != 0xFFFE) || byteRate == 0)
                 return -1;
-            return double(fileSize) / byteRate;
+            return fileSize / byteRate * RawBytesPerSecond + fileSize % byteRate * RawBytesPerSecond / byteRate;
         }
         at += 8 + int(qMin<quint32>(size, quint32(head.size()))) + int(size & 1);
     }
     return -1;
 }
 
-// Seconds of sound a FLAC file holds, from its stream information; below 0
-// when it does not say.
-double flacSeconds(const QByteArray& head)
+// The stored format's bytes for a FLAC file, from its stream information;
+// below 0 when it does not say.
+qint64 flacRawSize(const QByteArray& head)
 {
     // "fLaC", the block header (4 bytes), then the stream information:
     // sample rate (20 bits), channels (3), bits (5), total samples (36).
@@ -80,7 +80,7 @@ double flacSeconds(const QByteArray& head)
                             | (quint64(b[16]) << 8) | quint64(b[17]);
     if (rate == 0 || samples == 0)
         return -1;
-    return double(samples) / rate;
+    return qint64(samples * quint64(RawBytesPerSecond) / rate);
 }
 
 } // namespace
@@ -139,12 +139,13 @@ qint64 ConversionQueue::expectedRawSize(const QString& source)
         return 0;  // the run fails at once
     const qint64 size = in.size();
     const QByteArray head = in.read(4096);
-    double seconds = waveSeconds(head, size);
-    if (seconds < 0)
-        seconds = flacSeconds(head);
-    if (seconds < 0)
-        seconds = double(size) / CompressedBytesPerSecond;
-    return qint64(qMin(seconds * RawBytesPerSecond, double(audioconverter::rawSizeLimit())));
+    qint64 raw = waveRawSize(head, size);
+    if (raw < 0)
+        raw = flacRawSize(head);
+    if (raw < 0)
+        raw = size / CompressedBytesPerSecond * RawBytesPerSecond
+              + size % CompressedBytesPerSecond * RawBytesPerSecond / CompressedBytesPerSecond;
+    return qBound<qint64>(0, raw, audioconverter::rawSizeLimit());
 }
 
 void ConversionQueue::start(const QVector<Conversion::Job>& jobs)
@@ -285,6 +286,8 @@ void ConversionQueue::keepRoom()
                 continue;
         }
         held -= heldSize(index);
+        // It is made again only once its samples so far fit.
+        slot->expected = qMax(slot->expected, slot->made.load());
         slot->halt = true;
     }
 }
