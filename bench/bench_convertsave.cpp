@@ -8,7 +8,7 @@
 //     (N = the machine's cores), with nothing else around them.
 //
 //   build/bench/zqe_bench_convertsave [--sounds N] [--ms DURATION] [--rounds N]
-//                                     [--long N] [--minutes M] [--long-rounds N]
+//                                     [--long N] [--minutes M] [--long-rounds N] [--save-only 1]
 //
 // The save writes a BIN of all 100 kits whose N sounds and five metronome
 // sounds are all audio files (short mono 44.1 kHz tones, so each needs a
@@ -16,7 +16,8 @@
 // --rounds times in rotating order; best and median are shown, with the
 // machine's cores and its load average before and after (other programs
 // may be running). The BIN save also runs with no bound on the temporary
-// space of its conversions (as before that bound), beside the default one.
+// space of its conversions (as before that bound), beside the default one
+// (--save-only 1: those two steps alone).
 //
 // Temporary space: the export of --long sounds of --minutes minutes each
 // (mono 44.1 kHz in), with no bound on the samples made ahead (as before
@@ -65,6 +66,7 @@ struct Options {
     int longSounds = 16;
     int minutes = 5;
     int longRounds = 2;
+    bool saveOnly = false;  // only the BIN save at once, with and without the bound
 };
 
 // The bytes of the regular files under `folder`.
@@ -184,6 +186,8 @@ int main(int argc, char* argv[])
             o.minutes = qMax(1, args[i + 1].toInt());
         else if (args[i] == QLatin1String("--long-rounds"))
             o.longRounds = qMax(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--save-only"))
+            o.saveOnly = args[i + 1].toInt() != 0;
     }
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty()) {
@@ -308,6 +312,8 @@ int main(int argc, char* argv[])
         {"export's ffmpeg runs alone", direct(false), {}},
         {"BIN save, at once, no bound", binSave(true, unbounded), {}},
     };
+    if (o.saveOnly)
+        steps = {steps[0], steps[6]};
     for (int round = 0; round < o.rounds; ++round) {
         for (size_t k = 0; k < steps.size(); ++k) {
             const size_t index = (k + size_t(round)) % steps.size();
@@ -332,12 +338,12 @@ int main(int argc, char* argv[])
     for (const Step& s : steps)
         std::printf("%-28s %10.3f %10.3f\n", s.name, best(s), median(s.seconds));
     {
-        const Step& bounded = steps[0];
-        const Step& free = steps[6];
+        const Step& bounded = steps.front();
+        const Step& free = steps.back();
         std::printf("\n%s: %.2fx the save with no bound on its temporary space (median %.2fx; goal at most 1)\n",
                     bounded.name, best(bounded) / best(free), median(bounded.seconds) / median(free.seconds));
     }
-    for (size_t base = 0; base + 2 < 6; base += 3) {
+    for (size_t base = 0; !o.saveOnly && base + 2 < 6; base += 3) {
         const Step& many = steps[base];
         const Step& one = steps[base + 1];
         const Step& alone = steps[base + 2];

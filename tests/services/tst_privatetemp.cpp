@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -135,6 +136,8 @@ private slots:
     void hardLinkedLockIsNeverWritten();
     void failureGivesTheSystemsReason_data();
     void failureGivesTheSystemsReason();
+    void usableSaysWhyNot_data();
+    void usableSaysWhyNot();
     void manyFoldersOfEndedRunsAllGo();
     void sweepStopsAndRunsOnItsThread();
 };
@@ -515,6 +518,78 @@ void TestPrivateTemp::failureGivesTheSystemsReason()
     QCOMPARE(error, qt_error_string(EPERM));
     QCOMPARE(Fixtures::fileBytes(t.filePath(dead + "/play/play.wav")), QByteArray("preview"));
 #endif
+}
+
+// Whether a run can keep files in the temporary folder, and the start-up's
+// text with the system's reason where it cannot: a missing folder, a file in
+// its place, a full file system, a read-only one.
+void TestPrivateTemp::usableSaysWhyNot_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error");  // 0: usable
+    QTest::newRow("a folder") << QStringLiteral("folder") << 0;
+    QTest::newRow("missing") << QStringLiteral("missing") << int(ENOENT);
+    QTest::newRow("a file") << QStringLiteral("file") << int(ENOTDIR);
+    QTest::newRow("a full tmpfs") << QStringLiteral("full") << int(ENOSPC);
+    QTest::newRow("a read-only tmpfs") << QStringLiteral("read-only") << int(EROFS);
+}
+
+void TestPrivateTemp::usableSaysWhyNot()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString named = QDir(base.path()).filePath("tmp");
+    const bool mounts = kind == QLatin1String("full") || kind == QLatin1String("read-only");
+    if (kind == QLatin1String("file"))
+        QVERIFY(Fixtures::writeFile(named, "a file"));
+    else if (kind != QLatin1String("missing"))
+        QVERIFY(QDir().mkpath(named));
+#ifdef Q_OS_LINUX
+    std::function<void()> unmount;
+    const auto unmountAtEnd = qScopeGuard([&] {
+        if (unmount)
+            unmount();
+    });
+    if (mounts) {
+        const QString options = kind == QLatin1String("full") ? QStringLiteral("size=64k") : QStringLiteral("ro,size=64k");
+        if (!runs("mount", {"-t", "tmpfs", "-o", options, "tmpfs", named}))
+            QSKIP("mount is refused here");
+        unmount = [named] { runs("umount", {"-l", named}); };
+        if (kind == QLatin1String("full")) {
+            // Filled to its last byte.
+            QFile fill(QDir(named).filePath("fill"));
+            QVERIFY(fill.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (fill.write(block) == block.size() && fill.flush()) {
+            }
+            fill.close();
+        }
+    }
+#else
+    if (mounts)
+        QSKIP("mounts are made here on Linux only");
+#endif
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(named));
+    const auto restore = qScopeGuard([&] {
+        if (saved.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", saved);
+    });
+    QString message;
+    QCOMPARE(PrivateTemp::usable(&message), error == 0);
+    if (error == 0) {
+        QVERIFY(message.isEmpty());
+        // Nothing of the probe is left, only this run's lock.
+        QCOMPARE(QDir(named).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{PrivateTemp::lockName(PrivateTemp::runId())});
+    } else {
+        QCOMPARE(message, QStringLiteral("Failed to create temporary directory!\n") + qt_error_string(error)
+                              + QStringLiteral("\nTemporary folder (TMPDIR): ") + named);
+    }
 }
 
 void TestPrivateTemp::manyFoldersOfEndedRunsAllGo()
