@@ -123,14 +123,14 @@ QString PrivateTemp::failureText(const QString& reason)
 bool PrivateTemp::usable(QString* message)
 {
     // What a conversion does first: a folder of this run, and a file in it
-    // (a full or read-only file system refuses the write).
+    // (a full or read-only file system refuses the write of its first byte).
     QTemporaryDir probe(folderTemplate());
     QString reason;
     if (!probe.isValid()) {
         reason = probe.errorString();
     } else {
         QFile block(probe.filePath(QStringLiteral("probe")));
-        const QByteArray bytes(4096, '\0');
+        const QByteArray bytes(1, '\0');  // a block of the file system, not more (a file size limit may be low)
         if (!block.open(QIODevice::WriteOnly) || block.write(bytes) != bytes.size() || !block.flush()) {
             // A flush that wrote only part gives no reason; the next one does.
             block.flush();

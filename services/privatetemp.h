@@ -48,7 +48,7 @@ public:
     static QString tempFolderVariable();
 
     // Whether this run can keep files in the temporary folder now: a folder
-    // of its own is made there, a block written into it and both removed.
+    // of its own is made there, a byte written into it and both removed.
     // When not, *message is the text the window shows at its start when it
     // cannot make its folders ("Failed to create temporary directory!", the
     // system's reason, the folder named), for a save, an export or a
