@@ -240,12 +240,7 @@ void MainWindow1::makeTempFolders()
     // names.
     const auto failed = [this](const QTemporaryDir& dir) {
         disableTempFolderActions();
-        const QString where = tr("Temporary folder (%1): %2")
-                                  .arg(PrivateTemp::tempFolderVariable(),
-                                       QDir::toNativeSeparators(PrivateTemp::tempFolder()));
-        DialogService::information(this, tr("Error"),
-                                   tr("Failed to create temporary directory!") + QLatin1Char('\n')
-                                       + dir.errorString() + QLatin1Char('\n') + where);
+        DialogService::information(this, tr("Error"), PrivateTemp::failureText(dir.errorString()));
     };
     if (!tmpDir.isValid()) {
         failed(tmpDir);

@@ -8,13 +8,22 @@
 //     (N = the machine's cores), with nothing else around them.
 //
 //   build/bench/zqe_bench_convertsave [--sounds N] [--ms DURATION] [--rounds N]
+//                                     [--long N] [--minutes M] [--long-rounds N] [--save-only 1]
 //
 // The save writes a BIN of all 100 kits whose N sounds and five metronome
 // sounds are all audio files (short mono 44.1 kHz tones, so each needs a
 // conversion); the export writes the N sounds into a folder. Each step runs
 // --rounds times in rotating order; best and median are shown, with the
 // machine's cores and its load average before and after (other programs
-// may be running).
+// may be running). The BIN save also runs with no bound on the temporary
+// space of its conversions (as before that bound), beside the default one
+// (--save-only 1: those two steps alone).
+//
+// Temporary space: the export of --long sounds of --minutes minutes each
+// (mono 44.1 kHz in), with no bound on the samples made ahead (as before
+// the bound), with the default budget and with a budget of 256 MiB. The
+// temporary folder (TMPDIR, a folder of the benchmark's own) is sampled
+// while the export runs; its peak and the time are shown. --long 0 skips it.
 
 #include "kitfiles/kitsavecontroller.h"
 #include "model/kitdefaults.h"
@@ -27,6 +36,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QProcess>
@@ -38,11 +48,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -51,6 +63,51 @@ struct Options {
     int sounds = 200;
     int ms = 250;
     int rounds = 3;
+    int longSounds = 16;
+    int minutes = 5;
+    int longRounds = 2;
+    bool saveOnly = false;  // only the BIN save at once, with and without the bound
+};
+
+// The bytes of the regular files under `folder`.
+qint64 bytesUnder(const QString& folder)
+{
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += qMax<qint64>(0, it.fileInfo().size());
+    }
+    return total;
+}
+
+// The most a folder held while it was sampled (every 2 ms).
+class FolderPeak
+{
+public:
+    explicit FolderPeak(const QString& folder)
+        : m_thread([this, folder] {
+              while (!m_done.load()) {
+                  m_peak = qMax(m_peak.load(), bytesUnder(folder));
+                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
+              }
+          })
+    {
+    }
+    ~FolderPeak() { finish(); }
+    qint64 finish()
+    {
+        m_done = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_peak.load();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::atomic<qint64> m_peak{0};
+    std::thread m_thread;
 };
 
 QString loadAverage()
@@ -123,6 +180,14 @@ int main(int argc, char* argv[])
             o.ms = qMax(1, args[i + 1].toInt());
         else if (args[i] == QLatin1String("--rounds"))
             o.rounds = qMax(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--long"))
+            o.longSounds = qMax(0, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--minutes"))
+            o.minutes = qMax(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--long-rounds"))
+            o.longRounds = qMax(1, args[i + 1].toInt());
+        else if (args[i] == QLatin1String("--save-only"))
+            o.saveOnly = args[i + 1].toInt() != 0;
     }
     const QString ffmpeg = QStandardPaths::findExecutable(QStringLiteral("ffmpeg"));
     if (ffmpeg.isEmpty()) {
@@ -135,6 +200,12 @@ int main(int argc, char* argv[])
     QTemporaryDir dir;
     if (!dir.isValid())
         return 1;
+    // The conversions' temporary folder is the benchmark's own, so that
+    // what it holds can be measured.
+    const QString tmp = dir.filePath(QStringLiteral("tmp"));
+    if (!QDir().mkpath(tmp))
+        return 1;
+    qputenv("TMPDIR", QFile::encodeName(tmp));
     const int frames = 44100 * o.ms / 1000;
     QVector<KitModel::SOUND_LIST_INFO> rows;
     for (int i = 0; i < o.sounds; ++i) {
@@ -165,13 +236,16 @@ int main(int argc, char* argv[])
     };
 
     QWidget window;
-    auto binSave = [&](bool parallel) {
-        return [&, parallel]() {
+    ConversionReport::Setup unbounded;
+    unbounded.tempBudget = -1;
+    auto binSave = [&](bool parallel, const ConversionReport::Setup& setup = ConversionReport::Setup()) {
+        return [&, parallel, setup]() {
             static_cast<KitDocumentData&>(doc) = pristine;
             ScriptedDialogs dialogs;
             KitSaveController save(&doc, &window);
             save.setGatherFolder(QDir(work).filePath(QStringLiteral("gather")));
             save.setParallelConversions(parallel);
+            save.setConverterSetup(setup);
             save.hooks().soundRows = [&rows] { return rows; };
             save.hooks().page = [] {
                 KitSave::SavePage page;
@@ -187,15 +261,19 @@ int main(int argc, char* argv[])
             return ok;
         };
     };
-    auto soundExport = [&](bool parallel) {
-        return [&, parallel]() {
+    auto soundExport = [&](bool parallel, const QVector<KitModel::SOUND_LIST_INFO>* list = nullptr,
+                           const ConversionReport::Setup& setup = ConversionReport::Setup()) {
+        if (!list)
+            list = &rows;
+        return [&, parallel, list, setup]() {
+            const QVector<KitModel::SOUND_LIST_INFO>& rows = *list;
             ScriptedDialogs dialogs;
             dialogs.fileAnswers << QStringList{work};
             QVector<SoundExporter::Row> exportRows;
             for (const KitModel::SOUND_LIST_INFO& r : qAsConst(rows))
                 exportRows.append({r.name, r.file, false});
             SoundExporter exporter(&window);
-            ConversionQueue queue;
+            ConversionQueue queue(setup);
             if (parallel) {
                 exporter.setPlan([&queue](const QVector<Conversion::Job>& jobs) { queue.start(jobs); });
                 exporter.setConverter(ConversionReport::exportConverter(queue));
@@ -232,7 +310,10 @@ int main(int argc, char* argv[])
         {"export, at once", soundExport(true), {}},
         {"export, one at a time", soundExport(false), {}},
         {"export's ffmpeg runs alone", direct(false), {}},
+        {"BIN save, at once, no bound", binSave(true, unbounded), {}},
     };
+    if (o.saveOnly)
+        steps = {steps[0], steps[6]};
     for (int round = 0; round < o.rounds; ++round) {
         for (size_t k = 0; k < steps.size(); ++k) {
             const size_t index = (k + size_t(round)) % steps.size();
@@ -256,7 +337,13 @@ int main(int argc, char* argv[])
     std::printf("%-28s %10s %10s\n", "step", "best s", "median s");
     for (const Step& s : steps)
         std::printf("%-28s %10.3f %10.3f\n", s.name, best(s), median(s.seconds));
-    for (size_t base = 0; base < steps.size(); base += 3) {
+    {
+        const Step& bounded = steps.front();
+        const Step& free = steps.back();
+        std::printf("\n%s: %.2fx the save with no bound on its temporary space (median %.2fx; goal at most 1)\n",
+                    bounded.name, best(bounded) / best(free), median(bounded.seconds) / median(free.seconds));
+    }
+    for (size_t base = 0; !o.saveOnly && base + 2 < 6; base += 3) {
         const Step& many = steps[base];
         const Step& one = steps[base + 1];
         const Step& alone = steps[base + 2];
@@ -264,6 +351,62 @@ int main(int argc, char* argv[])
                     "%.2fx faster than one at a time (median %.2fx; goal at least 4 on 8 cores)\n",
                     many.name, best(many) / best(alone), median(many.seconds) / median(alone.seconds),
                     best(one) / best(many), median(one.seconds) / median(many.seconds));
+    }
+
+    if (o.longSounds == 0)
+        return 0;
+    // Temporary space of an export of long sounds.
+    QVector<KitModel::SOUND_LIST_INFO> longRows;
+    const int longFrames = 44100 * 60 * o.minutes;
+    for (int i = 0; i < o.longSounds; ++i) {
+        const QString in = dir.filePath(QStringLiteral("long %1.wav").arg(i, 2, 10, QLatin1Char('0')));
+        if (!writeTone(in, longFrames, 300.0 + 20.0 * i))
+            return 1;
+        longRows.append({QStringLiteral("Long %1").arg(i), in});
+    }
+    ConversionReport::Setup small;
+    small.tempBudget = qint64(256) << 20;
+    struct SpaceStep {
+        const char* name;
+        std::function<bool()> run;
+        std::vector<double> seconds;
+        std::vector<double> peakMiB;
+    };
+    std::vector<SpaceStep> space{
+        {"no bound (as before)", soundExport(true, &longRows, unbounded), {}, {}},
+        {"default budget", soundExport(true, &longRows), {}, {}},
+        {"budget of 256 MiB", soundExport(true, &longRows, small), {}, {}},
+    };
+    const QString longLoad = loadAverage();
+    for (int round = 0; round < o.longRounds; ++round) {
+        for (size_t k = 0; k < space.size(); ++k) {
+            const size_t index = (k + size_t(round)) % space.size();
+            SpaceStep& s = space[index];
+            if (!newWork(100 + round, index))
+                return 1;
+            FolderPeak peak(tmp);
+            QElapsedTimer t;
+            t.start();
+            if (!s.run()) {
+                std::fprintf(stderr, "%s failed\n", s.name);
+                return 1;
+            }
+            s.seconds.push_back(double(t.nsecsElapsed()) / 1e9);
+            s.peakMiB.push_back(double(peak.finish()) / double(1 << 20));
+            QDir(work).removeRecursively();
+        }
+    }
+    std::printf("\nexport of %d sounds of %d minutes (mono 44.1 kHz in; %.1f MiB of samples each), %d rounds, "
+                "default budget %.0f MiB, load average %s before, %s after\n\n",
+                o.longSounds, o.minutes, double(longFrames) * 48000.0 / 44100.0 * 4.0 / double(1 << 20), o.longRounds,
+                double(ConversionQueue::defaultTempBudget()) / double(1 << 20), qPrintable(longLoad),
+                qPrintable(loadAverage()));
+    std::printf("%-24s %14s %14s %10s %10s\n", "budget", "peak MiB max", "peak MiB min", "best s", "median s");
+    for (const SpaceStep& s : space) {
+        std::printf("%-24s %14.1f %14.1f %10.3f %10.3f\n", s.name,
+                    *std::max_element(s.peakMiB.begin(), s.peakMiB.end()),
+                    *std::min_element(s.peakMiB.begin(), s.peakMiB.end()),
+                    *std::min_element(s.seconds.begin(), s.seconds.end()), median(s.seconds));
     }
     return 0;
 }

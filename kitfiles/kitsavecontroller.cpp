@@ -4,6 +4,7 @@
 #include "model/saverules.h"
 #include "services/audioconverter.h"
 #include "services/busyrun.h"
+#include "services/privatetemp.h"
 #include "sounds/conversionqueue.h"
 #include "sounds/conversionreport.h"
 #include "sounds/progresshold.h"
@@ -140,12 +141,19 @@ void KitSaveController::saveBin(const QString& target)
     openProgress(QCoreApplication::translate("MainWindow1", "The file is being generated..."), 1);
     setProgress(5);
     ConversionQueue queue(m_converterSetup);
+    m_tempCheck = TempCheck::NotYet;
     KitFileSave::Sources src = sources(&queue);
     src.progress = [this](int value) { setProgress(value); };
     KitFileSave::Failure f = KitFileSave::gatherBin(*m_doc, src);
     queue.stop();  // nothing more is wanted of it
     if (stoppedRun(queue, {target}))
         return;
+    if (tempRefused()) {
+        // Said once, before anything was converted.
+        hideProgress();
+        enableControls(true);
+        return;
+    }
     if (!f.ok()) {
         endFailedSave(f, QCoreApplication::translate("MainWindow1", "Error in obtaining sound, the saving is failed."));
         return;
@@ -221,6 +229,7 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
     const double step = 100.0 / qMax(1, kits.size());
     int progress = 0;
     ConversionQueue queue(m_converterSetup);
+    m_tempCheck = TempCheck::NotYet;
     for (int i = 0; i < files.size(); ++i) {
         const Planned& p = files.at(i);
         const int kitIndex = p.target.kit - 1;
@@ -231,6 +240,11 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
             unwritten.append(files.at(j).target.path);
         if (stoppedRun(queue, unwritten))
             return;
+        if (tempRefused()) {
+            hideProgress();
+            enableControls(true);
+            return;
+        }
         if (!f.ok()) {
             endFailedSave(f, QCoreApplication::translate("MainWindow1", "Obtain sound file error."));
             return;
@@ -301,12 +315,31 @@ KitFileSave::Sources KitSaveController::sources(ConversionQueue* queue) const
     // The reports of the conversions show above the progress window.
     const KitSaveController* self = this;
     KitFileSave::Converter convert = m_hooks.convert;
+    // The converter keeps its samples in the temporary folder: a save that
+    // converts refuses, once and before the first conversion, where that
+    // folder is missing or cannot be written, with the reason the window
+    // gives at its start.
+    const auto tempUsable = [self]() {
+        if (self->m_tempCheck == TempCheck::NotYet) {
+            QString message;
+            self->m_tempCheck = PrivateTemp::usable(&message) ? TempCheck::Usable : TempCheck::Refused;
+            if (self->m_tempCheck == TempCheck::Refused)
+                DialogService::information(self->messageParent(), QCoreApplication::translate("MainWindow1", "Error"),
+                                           message);
+        }
+        return self->m_tempCheck == TempCheck::Usable;
+    };
     if (!convert && m_parallel && queue) {
         // The gathering says what it will convert; the conversions run
         // ahead, several at once, and the gathering takes them in its own
         // order, so it writes, judges and reports exactly as one at a time.
-        s.plan = [queue](const QVector<Conversion::Job>& jobs) { queue->start(jobs); };
-        convert = [self, queue](const QString& source, const QString& target) -> quint32 {
+        s.plan = [queue, tempUsable](const QVector<Conversion::Job>& jobs) {
+            if (tempUsable())
+                queue->start(jobs);
+        };
+        convert = [self, queue, tempUsable](const QString& source, const QString& target) -> quint32 {
+            if (!tempUsable())
+                return 0;
             QString mesg;
             const Conversion::Judgement j = queue->take(source, target, &mesg);
             if (queue->wasStopped())
@@ -317,7 +350,9 @@ KitFileSave::Sources KitSaveController::sources(ConversionQueue* queue) const
         };
     } else if (!convert) {
         const ConversionReport::Setup setup = m_converterSetup;
-        convert = [self, setup](const QString& source, const QString& target) -> quint32 {
+        convert = [self, setup, tempUsable](const QString& source, const QString& target) -> quint32 {
+            if (!tempUsable())
+                return 0;
             audioconverter conv;
             ConversionReport::apply(conv, setup);
             return ConversionReport::convertToStored(self->messageParent(), Conversion::Caller::RawFile, conv, source, target);

@@ -188,6 +188,11 @@ private:
     Loaded m_replaced;
     // The files the running save's conversions wrote into the gathering folder.
     mutable QSet<QString> m_converted;
+    // Whether the temporary folder was found usable for this save's
+    // conversions: not yet looked at, usable, or refused (said once).
+    enum class TempCheck { NotYet, Usable, Refused };
+    mutable TempCheck m_tempCheck = TempCheck::NotYet;
+    bool tempRefused() const { return m_tempCheck == TempCheck::Refused; }
     bool m_isSaveClose = false;
     bool m_enabled = true;
 };

@@ -153,7 +153,7 @@ EndedLock::EndedLock(const QString& path) : m_path(path)
     if (h == INVALID_HANDLE_VALUE)
         return;
     BY_HANDLE_FILE_INFORMATION info;
-    if (!GetFileInformationByHandle(h, &info)
+    if (!GetFileInformationByHandle(h, &info) || info.nNumberOfLinks != 1
         || (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
         CloseHandle(h);
         return;
@@ -231,6 +231,40 @@ QHash<QString, int>& heldFiles()
     return held;
 }
 
+// Where the walk may go: the file system, and on Linux the mount, of the
+// folder it removes. A folder of another (a mount point, also a bind mount
+// of the same file system) is left alone with all it holds, as
+// `rm --one-file-system` leaves it.
+struct Home {
+    dev_t dev = 0;
+    quint64 mount = 0;
+    bool mountKnown = false;
+};
+
+bool homeOf(int fd, Home* home)
+{
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return false;
+    home->dev = st.st_dev;
+#if defined(Q_OS_LINUX) && defined(STATX_MNT_ID)
+    struct statx sx {};
+    if (::statx(fd, "", AT_EMPTY_PATH | AT_SYMLINK_NOFOLLOW, STATX_MNT_ID, &sx) == 0 && (sx.stx_mask & STATX_MNT_ID)) {
+        home->mount = sx.stx_mnt_id;
+        home->mountKnown = true;
+    }
+#endif
+    return true;
+}
+
+bool atHome(int fd, const Home& top)
+{
+    Home here;
+    if (!homeOf(fd, &here) || here.dev != top.dev)
+        return false;
+    return !top.mountKnown || !here.mountKnown || here.mount == top.mount;
+}
+
 bool sameFile(int fd, const QByteArray& path)
 {
     struct stat a {};
@@ -239,8 +273,9 @@ bool sameFile(int fd, const QByteArray& path)
            && a.st_ino == b.st_ino;
 }
 
-// Empties the folder open as `fd` (the descriptor is closed here).
-Removal emptyFolder(int fd, const std::atomic_bool& stop, int depth, QString* error)
+// Empties the folder open as `fd` (the descriptor is closed here), on the
+// file system `home` only.
+Removal emptyFolder(int fd, const Home& home, const std::atomic_bool& stop, int depth, QString* error)
 {
     DIR* d = ::fdopendir(fd);
     if (!d) {
@@ -265,18 +300,23 @@ Removal emptyFolder(int fd, const std::atomic_bool& stop, int depth, QString* er
                 struct stat st {};
                 isDir = ::fstatat(dfd, name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISDIR(st.st_mode);
             }
+            // Why the entry could not go as a file, when it is no folder
+            // either: the system's reason of that unlink.
+            int unlinkError = 0;
             if (!isDir) {
                 // A file, or a link: the entry goes, its target is not looked at.
                 if (::unlinkat(dfd, name, 0) == 0) {
                     removedAny = true;
                     continue;
                 }
-                if (errno != EISDIR && errno != EPERM) {
-                    setError(error, qt_error_string(errno));
+                unlinkError = errno;
+                if (unlinkError != EISDIR && unlinkError != EPERM) {
+                    setError(error, qt_error_string(unlinkError));
                     failed = true;
                     continue;
                 }
-                // Turned into a folder since the listing: walked below.
+                // Turned into a folder since the listing (or a file that may
+                // not be removed): walked below as a folder.
             }
             if (depth >= MAX_DEPTH) {
                 setError(error, qt_error_string(ELOOP));
@@ -286,22 +326,31 @@ Removal emptyFolder(int fd, const std::atomic_bool& stop, int depth, QString* er
             // Never through a link: a link put in the folder's place fails here.
             const int sub = ::openat(dfd, name, O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
             if (sub < 0) {
-                setError(error, qt_error_string(errno));
+                const int e = errno;
+                setError(error, qt_error_string(unlinkError != 0 && e == ENOTDIR ? unlinkError : e));
                 failed = true;
                 continue;
             }
-            const Removal r = emptyFolder(sub, stop, depth + 1, error);
+            if (!atHome(sub, home)) {
+                // A mount point: neither it nor anything in it is touched.
+                ::close(sub);
+                setError(error, qt_error_string(EBUSY));
+                failed = true;
+                continue;
+            }
+            const Removal r = emptyFolder(sub, home, stop, depth + 1, error);
             if (r == Removal::Stopped) {
                 ::closedir(d);
                 return r;
             }
-            if (r == Removal::Removed && ::unlinkat(dfd, name, AT_REMOVEDIR) == 0) {
-                removedAny = true;
-            } else {
-                if (r == Removal::Removed)
-                    setError(error, qt_error_string(errno));
-                failed = true;
+            if (r == Removal::Removed) {
+                if (::unlinkat(dfd, name, AT_REMOVEDIR) == 0) {
+                    removedAny = true;
+                    continue;
+                }
+                setError(error, qt_error_string(errno));  // rmdir's own reason
             }
+            failed = true;
         }
         if (!removedAny)
             break;
@@ -366,10 +415,11 @@ EndedLock::EndedLock(const QString& path) : m_path(path)
     if (fd < 0)
         return;
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid()
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_uid != ::geteuid() || st.st_nlink != 1
         || ::flock(fd, LOCK_EX | LOCK_NB) != 0 || !sameFile(fd, p)) {
-        // Held by its run; or not a lock of ours; or removed (with its
-        // folders) by another run between the open and the lock.
+        // Held by its run; or not a lock of ours (a file of another name
+        // too, through a hard link, is some other file); or removed (with
+        // its folders) by another run between the open and the lock.
         ::close(fd);
         return;
     }
@@ -400,6 +450,11 @@ bool EndedLock::setTries(int tries)
 {
     if (m_fd < 0)
         return false;
+    // Written only while the file has no other name: a hard link made
+    // since the lock was taken makes it someone's file.
+    struct stat st {};
+    if (::fstat(m_fd, &st) != 0 || st.st_nlink != 1)
+        return false;
     const QByteArray text = QByteArray::number(tries) + '\n';
     return ::ftruncate(m_fd, 0) == 0 && ::pwrite(m_fd, text.constData(), size_t(text.size()), 0) == text.size();
 }
@@ -426,13 +481,18 @@ Removal removeTree(const QString& parent, const QString& name, const std::atomic
         setError(error, qt_error_string(e));
         return Removal::Failed;
     }
+    // A folder mounted there (or a mount point in its place) is not one of
+    // the program's folders.
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid()) {
+    Home parentHome;
+    Home home;
+    if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || !homeOf(pfd, &parentHome) || !atHome(fd, parentHome)
+        || !homeOf(fd, &home)) {
         ::close(fd);
         ::close(pfd);
         return Removal::NotOurs;
     }
-    Removal r = emptyFolder(fd, stop, 0, error);
+    Removal r = emptyFolder(fd, home, stop, 0, error);
     if (r == Removal::Removed && ::unlinkat(pfd, n.constData(), AT_REMOVEDIR) != 0) {
         setError(error, qt_error_string(errno));
         r = Removal::Failed;

@@ -38,7 +38,9 @@ public:
 
     // Whether the lock was free and is now held here: its run has ended.
     bool held() const;
-    // The failed removals counted in the lock file so far.
+    // The failed removals counted in the lock file so far. A lock file with
+    // more than one name (a hard link) is never held, and setTries() writes
+    // nothing into one that has gained a name since.
     int tries() const;
     bool setTries(int tries);
     // Removes the lock file (last, once the run's folders are gone).
@@ -62,7 +64,11 @@ enum class Removal {
 
 // Removes the folder `name` in the folder `parent` with everything in it.
 // A link inside is removed as an entry, never followed; no permission is
-// changed. *stop is read before every entry.
+// changed. The walk stays on the folder's own file system and mount: a
+// mount point inside is left alone with all it holds (the removal then
+// fails, "Device or resource busy"), and a folder that is itself a mount
+// point is not ours. *error receives the system's reason of the first call
+// that failed. *stop is read before every entry.
 Removal removeTree(const QString& parent, const QString& name, const std::atomic_bool& stop, QString* error);
 
 } // namespace TempFolderOps

@@ -107,9 +107,17 @@ QStringList audioconverter::outputArguments(const QString& format, const QString
             QStringLiteral("-y"), localFileArgument(outFile)};
 }
 
+qint64 audioconverter::rawSizeLimit()
+{
+    return qint64(StoredSound::MaxDataLength) + 1;
+}
+
 QStringList audioconverter::rawArguments(const QString& inFile, const QString& rawFile)
 {
-    return inputArguments(inFile) + outputArguments(QStringLiteral("s16le"), rawFile);
+    // -fs: ffmpeg stops writing once the file has reached the limit, so a
+    // sound too long for the stored format ends there, a little past it.
+    return inputArguments(inFile) + QStringList{QStringLiteral("-fs"), QString::number(rawSizeLimit())}
+           + outputArguments(QStringLiteral("s16le"), rawFile);
 }
 
 QStringList audioconverter::waveArguments(const QString& inFile, const QString& outFile)
@@ -185,6 +193,11 @@ void audioconverter::setStopFlag(const std::atomic<bool>* stop)
     m_stopFlag = stop;
 }
 
+void audioconverter::setOutputWatch(std::atomic<qint64>* size)
+{
+    m_outputWatch = size;
+}
+
 Conversion::Judgement audioconverter::judgeLastRun(const QString& mesg, const QString& outFile) const
 {
     return Conversion::judge(mesg, m_status, outFile);
@@ -238,6 +251,8 @@ bool audioconverter::runProgram(const QStringList& arguments, const QString& wat
         if (size != watchedSize) {
             watchedSize = size;
             working = true;
+            if (m_outputWatch)
+                m_outputWatch->store(size);
         }
         if (working) {
             quiet.restart();

@@ -82,7 +82,12 @@ public:
     // named as local files (localFileArgument) and ffmpeg may open nothing
     // but local files; the input is read only by the formats of
     // inputFormatList().
+    // The raw list ends ffmpeg's output once it has passed the largest
+    // sample data the stored format holds (rawSizeLimit()): a longer sound
+    // writes no more than that into the temporary folder, and its write
+    // then fails as too large.
     static QStringList rawArguments(const QString& inFile, const QString& rawFile);
+    static qint64 rawSizeLimit();
     static QStringList waveArguments(const QString& inFile, const QString& outFile);
     // What both lists begin with: the allowed protocol and input formats,
     // then the input.
@@ -125,6 +130,9 @@ public:
     // A flag that, once set (from any thread), stops a running ffmpeg; the
     // run then fails as a stopped one.
     void setStopFlag(const std::atomic<bool>* stop);
+    // A counter that receives, while ffmpeg runs, the size its output file
+    // has reached (from the run's thread; read from any).
+    void setOutputWatch(std::atomic<qint64>* size);
 
     // The latest run as the judging rule needs it.
     const Conversion::RunStatus& lastRun() const { return m_status; }
@@ -144,5 +152,6 @@ private:
     bool m_searchPath = true;
     int m_stallLimit = DefaultStallLimitMs;
     const std::atomic<bool>* m_stopFlag = nullptr;
+    std::atomic<qint64>* m_outputWatch = nullptr;
     Conversion::RunStatus m_status;
 };

@@ -12,6 +12,7 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -109,6 +110,41 @@ QString PrivateTemp::tempFolder()
         named = QStringLiteral("/tmp");
 #endif
     return QDir::cleanPath(QDir::current().absoluteFilePath(named));
+}
+
+QString PrivateTemp::failureText(const QString& reason)
+{
+    const QString where = QCoreApplication::translate("MainWindow1", "Temporary folder (%1): %2")
+                              .arg(tempFolderVariable(), QDir::toNativeSeparators(tempFolder()));
+    return QCoreApplication::translate("MainWindow1", "Failed to create temporary directory!") + QLatin1Char('\n')
+           + reason + QLatin1Char('\n') + where;
+}
+
+bool PrivateTemp::usable(QString* message)
+{
+    // What a conversion does first: a folder of this run, and a file in it
+    // (a full or read-only file system refuses the write of its first byte).
+    QTemporaryDir probe(folderTemplate());
+    QString reason;
+    if (!probe.isValid()) {
+        reason = probe.errorString();
+    } else {
+        QFile block(probe.filePath(QStringLiteral("probe")));
+        const QByteArray bytes(1, '\0');  // a block of the file system, not more (a file size limit may be low)
+        if (!block.open(QIODevice::WriteOnly) || block.write(bytes) != bytes.size() || !block.flush()) {
+            // A flush that wrote only part gives no reason; the next one does.
+            block.flush();
+            reason = block.errorString();
+        }
+        block.close();
+        if (reason.isEmpty() && block.error() != QFileDevice::NoError)
+            reason = block.errorString();
+        if (reason.isEmpty())
+            return true;
+    }
+    if (message)
+        *message = failureText(reason);
+    return false;
 }
 
 QString PrivateTemp::folderPrefix(const QString& id)

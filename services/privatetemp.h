@@ -47,6 +47,16 @@ public:
     // The environment variable that names it ("TMPDIR"; "TMP" on Windows).
     static QString tempFolderVariable();
 
+    // Whether this run can keep files in the temporary folder now: a folder
+    // of its own is made there, a byte written into it and both removed.
+    // When not, *message is the text the window shows at its start when it
+    // cannot make its folders ("Failed to create temporary directory!", the
+    // system's reason, the folder named), for a save, an export or a
+    // preview to refuse with before anything is converted.
+    static bool usable(QString* message = nullptr);
+    // That text, with the system's reason.
+    static QString failureText(const QString& reason);
+
     // The QTemporaryDir template of this run's folders in `tempFolder`
     // (tempFolder() when empty), once this run holds its lock there.
     static QString folderTemplate(const QString& tempFolder = QString());

@@ -2,18 +2,85 @@
 
 #include "services/busyrun.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutexLocker>
 #include <QRunnable>
+#include <QStorageInfo>
 #include <QThread>
+#include <QtEndian>
+
+#include <algorithm>
 
 namespace {
 
 // Runs made ahead of the ones taken, per thread.
 constexpr int AheadPerThread = 4;
+// The budget of temporary space at most, and the share of the free space.
+constexpr qint64 MaxTempBudget = qint64(1) << 30;
+constexpr int FreeSpaceShare = 2;
+// How often the held samples are measured against the budget while runs work.
+constexpr int RoomWatchMs = 50;
+// The stored format's bytes a second: 48,000 Hz, two channels, 16 bits.
+constexpr qint64 RawBytesPerSecond = 48000 * 2 * 2;
+// A compressed file of unknown length is taken to hold this many bytes a
+// second (128 kbit/s).
+constexpr qint64 CompressedBytesPerSecond = 16000;
 
 QString keyOf(const QString& source, const QString& target)
 {
     return source + QChar(0) + target;
+}
+
+quint32 u32(const char* p)
+{
+    return qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(p));
+}
+
+quint16 u16(const char* p)
+{
+    return qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(p));
+}
+
+// The stored format's bytes for a RIFF/RF64 WAVE of PCM or float samples,
+// from its byte rate and its size; below 0 when the header does not say.
+qint64 waveRawSize(const QByteArray& head, qint64 fileSize)
+{
+    if (head.size() < 12 || (!head.startsWith("RIFF") && !head.startsWith("RF64")) || head.mid(8, 4) != "WAVE")
+        return -1;
+    int at = 12;
+    while (at + 8 <= head.size()) {
+        const QByteArray id = head.mid(at, 4);
+        const quint32 size = u32(head.constData() + at + 4);
+        if (id == "fmt " && size >= 16 && at + 8 + 16 <= head.size()) {
+            const char* fmt = head.constData() + at + 8;
+            const quint16 tag = u16(fmt);
+            const quint32 byteRate = u32(fmt + 8);
+            if ((tag != 1 && tag != 3 && tag != 0xFFFE) || byteRate == 0)
+                return -1;
+            return fileSize / byteRate * RawBytesPerSecond + fileSize % byteRate * RawBytesPerSecond / byteRate;
+        }
+        at += 8 + int(qMin<quint32>(size, quint32(head.size()))) + int(size & 1);
+    }
+    return -1;
+}
+
+// The stored format's bytes for a FLAC file, from its stream information;
+// below 0 when it does not say.
+qint64 flacRawSize(const QByteArray& head)
+{
+    // "fLaC", the block header (4 bytes), then the stream information:
+    // sample rate (20 bits), channels (3), bits (5), total samples (36).
+    if (head.size() < 8 + 18 || !head.startsWith("fLaC") || (head.at(4) & 0x7F) != 0)
+        return -1;
+    const auto* b = reinterpret_cast<const uchar*>(head.constData()) + 8;
+    const quint32 rate = (quint32(b[10]) << 12) | (quint32(b[11]) << 4) | (quint32(b[12]) >> 4);
+    const quint64 samples = (quint64(b[13] & 0x0F) << 32) | (quint64(b[14]) << 24) | (quint64(b[15]) << 16)
+                            | (quint64(b[16]) << 8) | quint64(b[17]);
+    if (rate == 0 || samples == 0)
+        return -1;
+    return qint64(samples * quint64(RawBytesPerSecond) / rate);
 }
 
 } // namespace
@@ -21,14 +88,24 @@ QString keyOf(const QString& source, const QString& target)
 struct ConversionQueue::Slot {
     Conversion::Job job;
     bool submitted = false;
-    bool ended = false;             // guarded by m_mutex
-    audioconverter::RawRun result;  // guarded by m_mutex
+    qint64 expected = -1;             // expected size of its samples; -1: not yet read (GUI thread)
+    std::atomic<bool> halt{false};    // stops its run: a stop of the queue, or no room
+    std::atomic<qint64> made{0};      // the size its samples have reached (its run writes it)
+    bool ended = false;               // guarded by m_mutex
+    bool again = false;               // guarded by m_mutex: stopped for room, to be made again
+    audioconverter::RawRun result;    // guarded by m_mutex
 };
 
 ConversionQueue::ConversionQueue(const ConversionReport::Setup& setup, QObject* parent)
-    : QObject(parent), m_setup(setup)
+    : QObject(parent), m_setup(setup), m_setBudget(setup.tempBudget)
 {
     m_pool.setMaxThreadCount(setup.concurrency > 0 ? setup.concurrency : idealConcurrency());
+    m_budget = m_setBudget > 0 ? m_setBudget : m_setBudget < 0 ? 0 : defaultTempBudget();
+    // A run that ends makes room for the next ones (or is to be made again).
+    connect(this, &ConversionQueue::runEnded, this, &ConversionQueue::startAhead);
+    m_roomWatch = new QTimer(this);
+    m_roomWatch->setInterval(RoomWatchMs);
+    connect(m_roomWatch, &QTimer::timeout, this, &ConversionQueue::keepRoom);
 }
 
 ConversionQueue::~ConversionQueue()
@@ -46,8 +123,35 @@ int ConversionQueue::concurrency() const
     return m_pool.maxThreadCount();
 }
 
+qint64 ConversionQueue::defaultTempBudget()
+{
+    QStorageInfo storage(QDir::tempPath());
+    qint64 budget = MaxTempBudget;
+    if (storage.isValid() && storage.bytesAvailable() >= 0)
+        budget = qMin(budget, storage.bytesAvailable() / FreeSpaceShare);
+    return qMax<qint64>(1, budget);
+}
+
+qint64 ConversionQueue::expectedRawSize(const QString& source)
+{
+    QFile in(source);
+    if (!in.open(QIODevice::ReadOnly))
+        return 0;  // the run fails at once
+    const qint64 size = in.size();
+    const QByteArray head = in.read(4096);
+    qint64 raw = waveRawSize(head, size);
+    if (raw < 0)
+        raw = flacRawSize(head);
+    if (raw < 0)
+        raw = size / CompressedBytesPerSecond * RawBytesPerSecond
+              + size % CompressedBytesPerSecond * RawBytesPerSecond / CompressedBytesPerSecond;
+    return qBound<qint64>(0, raw, audioconverter::rawSizeLimit());
+}
+
 void ConversionQueue::start(const QVector<Conversion::Job>& jobs)
 {
+    if (m_setBudget == 0)
+        m_budget = defaultTempBudget();
     for (const Conversion::Job& job : jobs) {
         auto slot = std::make_unique<Slot>();
         slot->job = job;
@@ -61,22 +165,38 @@ void ConversionQueue::submit(int index)
 {
     Slot* slot = m_slots.at(size_t(index)).get();
     slot->submitted = true;
+    slot->halt = false;
+    slot->made = 0;
+    if (slot->expected < 0)
+        slot->expected = expectedRawSize(slot->job.source);
+    m_held.append(index);
+    if (m_budget > 0 && !m_roomWatch->isActive())
+        m_roomWatch->start();
     const Conversion::Job job = slot->job;
     const ConversionReport::Setup setup = m_setup;
     std::atomic<bool>* stop = &m_stop;
     QMutex* mutex = &m_mutex;
     m_pool.start(QRunnable::create([this, slot, job, setup, stop, mutex] {
         audioconverter::RawRun run;
-        if (!stop->load()) {
+        if (!stop->load() && !slot->halt.load()) {
             audioconverter conv;
             ConversionReport::apply(conv, setup);
-            conv.setStopFlag(stop);
+            conv.setStopFlag(&slot->halt);
+            conv.setOutputWatch(&slot->made);
             run = conv.runToRaw(job.source);
+            if (run.folder)
+                slot->made = QFileInfo(run.rawPath).size();
         }
         {
             QMutexLocker lock(mutex);
-            slot->result = std::move(run);
-            slot->ended = true;
+            if (slot->halt.load() && !stop->load()) {
+                // Stopped for room: its samples go now, it is made again later.
+                slot->again = true;
+                slot->made = 0;
+            } else {
+                slot->result = std::move(run);
+                slot->ended = true;
+            }
         }
         // Delivered on the queue's thread; dropped if the queue is gone
         // (it waits for its runs first, so it never is).
@@ -84,13 +204,91 @@ void ConversionQueue::submit(int index)
     }));
 }
 
+qint64 ConversionQueue::heldSize(int index)
+{
+    Slot* slot = m_slots.at(size_t(index)).get();
+    const qint64 made = slot->made.load();
+    QMutexLocker lock(&m_mutex);
+    if (slot->ended || slot->again)
+        return made;
+    return qMax(made, slot->expected);
+}
+
+void ConversionQueue::release(int index)
+{
+    m_held.removeOne(index);
+    if (m_held.isEmpty())
+        m_roomWatch->stop();
+}
+
 void ConversionQueue::startAhead()
 {
+    // Runs stopped for room are made again, in their order, once there is room.
+    for (int k = m_held.size() - 1; k >= 0; --k) {
+        const int index = m_held.at(k);
+        Slot* slot = m_slots.at(size_t(index)).get();
+        bool again = false;
+        {
+            QMutexLocker lock(&m_mutex);
+            again = slot->again;
+            slot->again = false;
+        }
+        if (!again)
+            continue;
+        release(index);
+        slot->submitted = false;
+        if (index == m_taking)
+            submit(index);  // it is waited for: it may not wait for room
+        else
+            m_next = qMin(m_next, index);
+    }
+
+    qint64 held = 0;
+    for (int index : qAsConst(m_held))
+        held += heldSize(index);
     const int ahead = concurrency() * AheadPerThread;
     while (m_next < int(m_slots.size()) && m_next < m_taken + ahead) {
-        if (!m_slots.at(size_t(m_next))->submitted)
+        Slot* slot = m_slots.at(size_t(m_next)).get();
+        if (!slot->submitted) {
+            if (slot->expected < 0)
+                slot->expected = expectedRawSize(slot->job.source);
+            // One run always may; others only while their samples fit.
+            if (m_budget > 0 && !m_held.isEmpty() && held + slot->expected > m_budget)
+                break;
             submit(m_next);
+            held += slot->expected;
+        }
         ++m_next;
+    }
+}
+
+void ConversionQueue::keepRoom()
+{
+    if (m_budget <= 0 || m_held.size() < 2)
+        return;
+    qint64 held = 0;
+    for (int index : qAsConst(m_held))
+        held += heldSize(index);
+    if (held <= m_budget)
+        return;
+    // The latest runs go first; the first one held (the next wanted) and the
+    // one waited for keep running.
+    QVector<int> order = m_held;
+    std::sort(order.begin(), order.end());
+    for (int k = order.size() - 1; k > 0 && held > m_budget; --k) {
+        const int index = order.at(k);
+        if (index == m_taking)
+            continue;
+        Slot* slot = m_slots.at(size_t(index)).get();
+        {
+            QMutexLocker lock(&m_mutex);
+            if (slot->ended || slot->again || slot->halt.load())
+                continue;
+        }
+        held -= heldSize(index);
+        // It is made again only once its samples so far fit.
+        slot->expected = qMax(slot->expected, slot->made.load());
+        slot->halt = true;
     }
 }
 
@@ -122,6 +320,8 @@ Conversion::Judgement ConversionQueue::take(const QString& source, const QString
     }
     ++m_taken;
     Slot& slot = *m_slots.at(size_t(index));
+    m_taking = index;
+    // The run waited for starts now, whatever the budget.
     if (!slot.submitted)
         submit(index);
     startAhead();
@@ -135,12 +335,14 @@ Conversion::Judgement ConversionQueue::take(const QString& source, const QString
         return slot.ended;
     };
     if (BusyRun::wait(this, &ConversionQueue::runEnded, ended) != BusyRun::Done) {
+        m_taking = -1;
         m_stopped = true;
         stop();
         if (errorOutput)
             errorOutput->clear();
         return Conversion::Judgement();
     }
+    m_taking = -1;
 
     audioconverter::RawRun run;
     {
@@ -151,6 +353,10 @@ Conversion::Judgement ConversionQueue::take(const QString& source, const QString
         audioconverter::writePlainStored(run, source, target);
     else
         audioconverter::writeStored(run, source, target);
+    // Its samples are gone from the temporary folder: room for the next runs.
+    slot.made = 0;
+    release(index);
+    startAhead();
     if (errorOutput)
         *errorOutput = run.errorOutput;
     if (writeError)
@@ -161,13 +367,18 @@ Conversion::Judgement ConversionQueue::take(const QString& source, const QString
 void ConversionQueue::stop()
 {
     m_stop = true;
+    for (const auto& slot : m_slots)
+        slot->halt = true;
     m_pool.clear();
     m_pool.waitForDone();
     m_stop = false;
+    m_roomWatch->stop();
     // The runs' results go with their slots, their temporary folders with them.
     QMutexLocker lock(&m_mutex);
     m_slots.clear();
     m_waiting.clear();
+    m_held.clear();
+    m_taking = -1;
     m_next = 0;
     m_taken = 0;
 }

@@ -22,6 +22,14 @@
 // reports each run as it did with one run at a time, and a run that is
 // never taken leaves nothing behind. Only a few runs per thread are made
 // ahead of the ones taken, so samples nobody wants yet do not pile up.
+//
+// The samples made and not yet written into their targets stay under a
+// budget of temporary space (tempBudget()): a run starts only while the
+// samples held, with its own expected size (read from the input's header
+// where it says so), fit the budget, except that one run always may (a
+// sound larger than the budget converts alone). Where a run's samples grow
+// past what was expected and the budget is passed, the latest runs are
+// stopped, their samples removed, and made again once there is room.
 
 #include "model/conversionresult.h"
 #include "services/audioconverter.h"
@@ -32,6 +40,7 @@
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
+#include <QTimer>
 #include <QVector>
 
 #include <atomic>
@@ -50,6 +59,17 @@ public:
     // As many runs at once as the machine has cores, at least two.
     static int idealConcurrency();
     int concurrency() const;
+
+    // The budget of temporary space when none is set: 1 GiB, at most half
+    // of what the temporary folder has free.
+    static qint64 defaultTempBudget();
+    // The budget in force (bytes; 0: no bound). A set budget holds from the
+    // queue's set-up, the default one is measured at each start().
+    qint64 tempBudget() const { return m_budget; }
+    // What the samples of a conversion of source into the stored format
+    // are expected to take (bytes): from the header of a WAV or FLAC file,
+    // otherwise from its size at the bit rate of a common compressed file.
+    static qint64 expectedRawSize(const QString& source);
 
     // Queues the conversions in the order they will be taken and starts the
     // first of them.
@@ -91,6 +111,12 @@ private:
 
     void submit(int index);
     void startAhead();
+    // The bytes a held slot counts for: its samples as made so far, or as
+    // expected while fewer; once its run has ended, its samples.
+    qint64 heldSize(int index);
+    void release(int index);
+    // Stops the latest runs while the held samples pass the budget.
+    void keepRoom();
 
     ConversionReport::Setup m_setup;
     QThreadPool m_pool;
@@ -102,4 +128,9 @@ private:
     int m_taken = 0;  // slots taken
     bool m_stopped = false;  // a wait was ended by a quit or a stop
     bool m_plainTargets = false;
+    qint64 m_setBudget = 0;  // as set up (ConversionReport::Setup::tempBudget)
+    qint64 m_budget = 0;     // in force; 0: no bound
+    QVector<int> m_held;     // slots started whose samples are not yet written or let go
+    int m_taking = -1;       // the slot a take waits for
+    QTimer* m_roomWatch = nullptr;
 };

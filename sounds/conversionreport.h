@@ -39,6 +39,11 @@ struct Setup {
     bool searchPath = true;
     int stallLimitMs = audioconverter::DefaultStallLimitMs;
     int concurrency = 0;  // runs at once in a ConversionQueue; 0: as many as the machine has cores
+    // Bytes of converted samples a ConversionQueue may hold in the
+    // temporary folder (made, not yet written into their targets); 0: the
+    // default (ConversionQueue::defaultTempBudget() when the queue starts);
+    // below 0: no bound (as many runs ahead as the concurrency allows).
+    qint64 tempBudget = 0;
 };
 
 void apply(audioconverter& conv, const Setup& setup);

@@ -1,6 +1,7 @@
 #include "sounds/previewcontroller.h"
 
 #include "services/dialogservice.h"
+#include "services/privatetemp.h"
 #include "model/playtime.h"
 #include "sounds/previewsource.h"
 
@@ -118,11 +119,15 @@ bool PreviewController::prepare(const QString& reference)
 
     QString target;
     qint64 size = 0;
+    QString tempMessage;
     if (m_source && !reference.isEmpty()) {
         if (m_source->isModuleSound(reference)) {
             target = reference;
             const QFileInfo fi(reference);
             size = fi.isFile() ? fi.size() : 0;
+        } else if (!PrivateTemp::usable(&tempMessage)) {
+            // The playable copy is written into the temporary folder:
+            // refused at once, with the reason the window gives at its start.
         } else if (!m_previewFolder.isEmpty()) {
             target = previewFile();
             if (QFileInfo::exists(target))
@@ -143,7 +148,8 @@ bool PreviewController::prepare(const QString& reference)
 
     if (size <= 0) {
         closeProgress();
-        DialogService::information(m_w.window, mw("Error"), mw("This sound is not in wave format!"));
+        DialogService::information(m_w.window, mw("Error"),
+                                   tempMessage.isEmpty() ? mw("This sound is not in wave format!") : tempMessage);
         return false;
     }
     if (m_player)

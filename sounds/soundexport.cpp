@@ -1,6 +1,7 @@
 #include "sounds/soundexport.h"
 
 #include "services/busyrun.h"
+#include "services/privatetemp.h"
 #include "sounds/progresshold.h"
 #include "services/dialogservice.h"
 #include "model/kitsoundcopy.h"
@@ -18,6 +19,8 @@
 #include <QProgressDialog>
 #include <QSet>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
@@ -117,6 +120,20 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
     for (const Row& r : rows) {
         if (!r.isGroup && locked.value(r.file)) {
             DialogService::warning(m_parent, mw("Warning"), mw("Exporting locked sound is not supported!"));
+            return result;
+        }
+    }
+
+    // The converter keeps its samples in the temporary folder: an export
+    // that converts refuses at once, with the reason the window gives at its
+    // start, where that folder is missing or cannot be written.
+    if (m_convert) {
+        const bool converts = std::any_of(rows.cbegin(), rows.cend(), [](const Row& r) {
+            return !r.isGroup && !SoundAddress::isAddress(r.file);
+        });
+        QString message;
+        if (converts && !PrivateTemp::usable(&message)) {
+            DialogService::information(m_parent, mw("Error"), message);
             return result;
         }
     }

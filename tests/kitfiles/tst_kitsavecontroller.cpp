@@ -19,12 +19,14 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QThread>
 #include <QWidget>
 #include <QtTest>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -97,6 +99,8 @@ private slots:
     void failedKitIniSave_data();
     void failedKitIniSave();
     void globalIni();
+    void refusedWithoutTemporaryFolder_data();
+    void refusedWithoutTemporaryFolder();
     void conversionsAtOnceAsOneAtATime_data();
     void conversionsAtOnceAsOneAtATime();
     void windowHandlesEventsWhileConverting_data();
@@ -800,6 +804,60 @@ void TestKitSaveController::useFakeConverter(const QStringList& fakes)
     setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
     setup.searchPath = false;
     save->setConverterSetup(setup);
+}
+
+// Without a temporary folder to convert in (TMPDIR names a missing folder,
+// or a file), a save whose sounds need converting refuses before the first
+// conversion, in one message with the reason the window gives at its start;
+// nothing is written.
+void TestKitSaveController::refusedWithoutTemporaryFolder_data()
+{
+    QTest::addColumn<bool>("missing");
+    QTest::addColumn<bool>("parallel");
+    QTest::addColumn<bool>("kitInis");
+    QTest::newRow("missing, BIN, several at once") << true << true << false;
+    QTest::newRow("missing, BIN, one at a time") << true << false << false;
+    QTest::newRow("a file, BIN, several at once") << false << true << false;
+    QTest::newRow("missing, kit INIs") << true << true << true;
+}
+
+void TestKitSaveController::refusedWithoutTemporaryFolder()
+{
+    QFETCH(bool, missing);
+    QFETCH(bool, parallel);
+    QFETCH(bool, kitInis);
+    useFakeConverter({});
+    save->setParallelConversions(parallel);
+    const QString named = path("gone");
+    if (!missing)
+        QVERIFY(writeFile(named, "a file"));
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(named));
+    const auto restore = qScopeGuard([&] {
+        if (saved.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", saved);
+    });
+    QVERIFY(QDir().mkpath(path("out")));
+    const QStringList before = files(path("out"));
+    ScriptedDialogs dialogs;
+    if (kitInis) {
+        chosen = QVector<int>(100, 1);
+        chosen[0] = chosen[4] = 0;
+        dialogs.fileAnswers << QStringList{path("out")};
+        save->save(false);
+    } else {
+        dialogs.fileAnswers << QStringList{QDir(path("out")).filePath("KIT_ALL.bin")};
+        confirm = false;
+        save->save(true);
+    }
+    QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("Error|Failed to create temporary directory!\n")
+                                          + qt_error_string(missing ? ENOENT : ENOTDIR)
+                                          + QStringLiteral("\nTemporary folder (TMPDIR): ") + named});
+    QCOMPARE(files(path("out")), before);
+    QVERIFY(files(path("gather")).isEmpty());
+    QCOMPARE(enabledStates.last(), true);
 }
 
 // The conversions of a save run several at once and end in any order, yet

@@ -308,8 +308,11 @@ private slots:
         QCOMPARE(audioconverter::inputFormatList(), formats);
         QCOMPARE(audioconverter::rawArguments(QStringLiteral("/a/in.flac"), QStringLiteral("/t/Ab3De9z")),
                  (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i", "file:/a/in.flac",
-                              "-ar", "48000", "-ac", "2", "-f", "s16le", "-protocol_whitelist", "file", "-y",
-                              "file:/t/Ab3De9z"}));
+                              "-fs", "4294967260", "-ar", "48000", "-ac", "2", "-f", "s16le", "-protocol_whitelist",
+                              "file", "-y", "file:/t/Ab3De9z"}));
+        // The raw output ends once past the largest sample data the stored
+        // format holds.
+        QCOMPARE(audioconverter::rawSizeLimit(), qint64(Q_UINT64_C(0xFFFFFFFF) - 36 + 1));
         QCOMPARE(audioconverter::waveArguments(QStringLiteral("/a/in.flac"), QStringLiteral("/p/out.wav")),
                  (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i", "file:/a/in.flac",
                               "-ar", "48000", "-ac", "2", "-f", "wav", "-protocol_whitelist", "file", "-y",
@@ -381,12 +384,12 @@ private slots:
         conv.audioConverterRun(odd, path(QStringLiteral("out.raw.wav")), mesg);
         const QString formats = audioconverter::inputFormatList();
         const QStringList raw = recordedArguments(args);
-        QCOMPARE(raw.size(), 16);
-        QCOMPARE(raw.mid(0, 15), (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i",
-                                              "file:" + odd, "-ar", "48000", "-ac", "2", "-f", "s16le",
-                                              "-protocol_whitelist", "file", "-y"}));
-        QVERIFY(raw.at(15).startsWith(QLatin1String("file:")));
-        const QFileInfo rawFile(raw.at(15).mid(5));
+        QCOMPARE(raw.size(), 18);
+        QCOMPARE(raw.mid(0, 17), (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i",
+                                              "file:" + odd, "-fs", "4294967260", "-ar", "48000", "-ac", "2", "-f",
+                                              "s16le", "-protocol_whitelist", "file", "-y"}));
+        QVERIFY(raw.at(17).startsWith(QLatin1String("file:")));
+        const QFileInfo rawFile(raw.at(17).mid(5));
         QCOMPARE(QFileInfo(rawFile.absolutePath()).absolutePath(), rawFolder.path());
         QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{7}$")).match(rawFile.fileName()).hasMatch(),
                  qPrintable(rawFile.fileName()));
@@ -409,9 +412,9 @@ private slots:
         useFake(second);
         QString mesg;
         first.audioConverterRun(input, path(QStringLiteral("a.wav")), mesg);
-        const QString firstRaw = recordedArguments(args).value(15);
+        const QString firstRaw = recordedArguments(args).value(17);
         second.audioConverterRun(input, path(QStringLiteral("b.wav")), mesg);
-        const QString secondRaw = recordedArguments(args).value(15);
+        const QString secondRaw = recordedArguments(args).value(17);
         QVERIFY(!firstRaw.isEmpty());
         QVERIFY(firstRaw != secondRaw);
         QVERIFY2(leftInRawFolder().isEmpty(), qPrintable(leftInRawFolder().join(QLatin1Char(' '))));

@@ -22,11 +22,15 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -102,6 +106,15 @@ bool chownTree(const QString& path, unsigned uid)
     }
     return true;
 }
+
+// Runs a system command; true when it ended well.
+bool runs(const QString& program, const QStringList& arguments)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(program, arguments);
+    return p.waitForFinished(CHILD_TIMEOUT_MS) && p.exitStatus() == QProcess::NormalExit && p.exitCode() == 0;
+}
 #endif
 
 } // namespace
@@ -118,6 +131,13 @@ private slots:
     void removesOnlyFoldersOfEndedRuns();
     void linksOutAreNotFollowed();
     void unremovableFolderTriedBoundedTimes();
+    void mountPointsAreLeftAlone_data();
+    void mountPointsAreLeftAlone();
+    void hardLinkedLockIsNeverWritten();
+    void failureGivesTheSystemsReason_data();
+    void failureGivesTheSystemsReason();
+    void usableSaysWhyNot_data();
+    void usableSaysWhyNot();
     void manyFoldersOfEndedRunsAllGo();
     void sweepStopsAndRunsOnItsThread();
 };
@@ -358,6 +378,218 @@ void TestPrivateTemp::unremovableFolderTriedBoundedTimes()
     QVERIFY(QFileInfo(t.filePath(dead)).isDir());
     QCOMPARE(PrivateTemp::removeDeadFolders(base.path()), 0);
     QVERIFY(QFileInfo(t.filePath(deep)).isDir());
+}
+
+// A mount point inside an ended run's folder (a tmpfs, or a folder of the
+// same file system bound there) is left alone with everything in it, as
+// `rm --one-file-system` leaves it; the rest of the folder goes, and the
+// folder stays for the mount point, with the system's reason for it. A
+// run's folder that is itself a mount point is not the program's.
+void TestPrivateTemp::mountPointsAreLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a tmpfs inside") << QStringLiteral("tmpfs inside");
+    QTest::newRow("a folder bound inside") << QStringLiteral("bind inside");
+    QTest::newRow("a tmpfs as the run's folder") << QStringLiteral("tmpfs as the folder");
+}
+
+void TestPrivateTemp::mountPointsAreLeftAlone()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("mounts are made here on Linux only");
+#else
+    QFETCH(QString, kind);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QDir dir(base.path());
+    QVERIFY(dir.mkpath("tmp") && dir.mkpath("outside"));
+    const QString tmp = dir.filePath("tmp");
+    const QDir t(tmp);
+    const QString dead = PrivateTemp::folderPrefix(DEAD_ID) + "AAAAAA";
+    QVERIFY(makeDeadRun(t, DEAD_ID));
+    QVERIFY(t.mkpath(dead + "/play"));
+    QVERIFY(Fixtures::writeFile(t.filePath(dead + "/00000"), "gathered"));
+    const bool asFolder = kind == QLatin1String("tmpfs as the folder");
+    const QString point = asFolder ? t.filePath(dead) : t.filePath(dead + "/play/mnt");
+    QVERIFY(QDir().mkpath(point));
+    const bool bind = kind == QLatin1String("bind inside");
+    const bool mounted = bind ? runs("mount", {"--bind", dir.filePath("outside"), point})
+                              : runs("mount", {"-t", "tmpfs", "-o", "size=1m", "tmpfs", point});
+    if (!mounted)
+        QSKIP("mount is refused here");
+    const auto unmount = qScopeGuard([&] { runs("umount", {"-l", point}); });
+    QVERIFY(Fixtures::writeFile(QDir(point).filePath("user.txt"), "the mounted folder's file"));
+    QVERIFY(QDir(point).mkpath("sub"));
+    QVERIFY(Fixtures::writeFile(QDir(point).filePath("sub/more.txt"), "more"));
+    const QStringList inside = Fixtures::fileTree(point);
+
+    QString error;
+    const std::atomic_bool never{false};
+    const TempFolderOps::Removal r = TempFolderOps::removeTree(tmp, dead, never, &error);
+    QCOMPARE(Fixtures::fileTree(point), inside);
+    QCOMPARE(Fixtures::fileBytes(QDir(point).filePath("user.txt")), QByteArray("the mounted folder's file"));
+    QCOMPARE(Fixtures::fileBytes(QDir(point).filePath("sub/more.txt")), QByteArray("more"));
+    if (asFolder) {
+        QCOMPARE(int(r), int(TempFolderOps::Removal::NotOurs));
+    } else {
+        QCOMPARE(int(r), int(TempFolderOps::Removal::Failed));
+        QCOMPARE(error, qt_error_string(EBUSY));
+        // Around the mount point, the rest went.
+        QStringList left{"play", "play/mnt"};
+        for (const QString& e : inside)
+            left << QStringLiteral("play/mnt/") + e;
+        left.sort();
+        QCOMPARE(Fixtures::fileTree(t.filePath(dead)), left);
+    }
+    // The sweep leaves it as well, and counts the try.
+    QCOMPARE(PrivateTemp::removeDeadFolders(tmp), 0);
+    QCOMPARE(Fixtures::fileTree(point), inside);
+    if (bind)
+        QCOMPARE(Fixtures::fileTree(dir.filePath("outside")), inside);
+#endif
+}
+
+// A lock file with a second name (a hard link to a user's file) is not the
+// program's: the sweep neither holds it nor writes its try count into it,
+// and the other name's bytes stay as they were.
+void TestPrivateTemp::hardLinkedLockIsNeverWritten()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("hard links are made here on POSIX only");
+#else
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    QDir dir(base.path());
+    QVERIFY(dir.mkpath("tmp"));
+    const QString tmp = dir.filePath("tmp");
+    const QDir t(tmp);
+    const QString user = dir.filePath("user.txt");
+    QVERIFY(Fixtures::writeFile(user, "the user's own text"));
+    QCOMPARE(::link(QFile::encodeName(user).constData(),
+                    QFile::encodeName(t.filePath(PrivateTemp::lockName(DEAD_ID))).constData()),
+             0);
+    // A folder that cannot be removed (deeper than any of the program's),
+    // which would have its try counted.
+    QString deep = PrivateTemp::folderPrefix(DEAD_ID) + "AAAAAA";
+    for (int i = 0; i < 40; ++i)
+        deep += QStringLiteral("/d");
+    QVERIFY(t.mkpath(deep));
+    const QStringList before = Fixtures::fileTree(tmp);
+    for (int start = 0; start < PrivateTemp::MAX_TRIES + 1; ++start)
+        QCOMPARE(PrivateTemp::removeDeadFolders(tmp), 0);
+    QCOMPARE(Fixtures::fileBytes(user), QByteArray("the user's own text"));
+    QCOMPARE(Fixtures::fileTree(tmp), before);
+    TempFolderOps::EndedLock lock(t.filePath(PrivateTemp::lockName(DEAD_ID)));
+    QVERIFY(!lock.held());
+    QVERIFY(!lock.setTries(1));
+    QCOMPARE(Fixtures::fileBytes(user), QByteArray("the user's own text"));
+#endif
+}
+
+// An entry that may not be removed (an immutable file, a file in an
+// immutable folder) fails with the reason of the call that failed.
+void TestPrivateTemp::failureGivesTheSystemsReason_data()
+{
+    QTest::addColumn<QString>("immutable");  // made immutable, inside the run's folder
+    QTest::newRow("an immutable file") << QStringLiteral("play/play.wav");
+    QTest::newRow("a file in an immutable folder") << QStringLiteral("play");
+}
+
+void TestPrivateTemp::failureGivesTheSystemsReason()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("immutable entries are made here on Linux only");
+#else
+    QFETCH(QString, immutable);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QDir t(base.path());
+    const QString dead = PrivateTemp::folderPrefix(DEAD_ID) + "AAAAAA";
+    QVERIFY(t.mkpath(dead + "/play"));
+    QVERIFY(Fixtures::writeFile(t.filePath(dead + "/play/play.wav"), "preview"));
+    const QString path = t.filePath(dead + QLatin1Char('/') + immutable);
+    if (!runs("chattr", {"+i", path}))
+        QSKIP("chattr +i is refused here");
+    const auto mutableAgain = qScopeGuard([&] { runs("chattr", {"-i", path}); });
+    QString error;
+    const std::atomic_bool never{false};
+    QCOMPARE(int(TempFolderOps::removeTree(base.path(), dead, never, &error)),
+             int(TempFolderOps::Removal::Failed));
+    QCOMPARE(error, qt_error_string(EPERM));
+    QCOMPARE(Fixtures::fileBytes(t.filePath(dead + "/play/play.wav")), QByteArray("preview"));
+#endif
+}
+
+// Whether a run can keep files in the temporary folder, and the start-up's
+// text with the system's reason where it cannot: a missing folder, a file in
+// its place, a full file system, a read-only one.
+void TestPrivateTemp::usableSaysWhyNot_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("error");  // 0: usable
+    QTest::newRow("a folder") << QStringLiteral("folder") << 0;
+    QTest::newRow("missing") << QStringLiteral("missing") << int(ENOENT);
+    QTest::newRow("a file") << QStringLiteral("file") << int(ENOTDIR);
+    QTest::newRow("a full tmpfs") << QStringLiteral("full") << int(ENOSPC);
+    QTest::newRow("a read-only tmpfs") << QStringLiteral("read-only") << int(EROFS);
+}
+
+void TestPrivateTemp::usableSaysWhyNot()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, error);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QString named = QDir(base.path()).filePath("tmp");
+    const bool mounts = kind == QLatin1String("full") || kind == QLatin1String("read-only");
+    if (kind == QLatin1String("file"))
+        QVERIFY(Fixtures::writeFile(named, "a file"));
+    else if (kind != QLatin1String("missing"))
+        QVERIFY(QDir().mkpath(named));
+#ifdef Q_OS_LINUX
+    std::function<void()> unmount;
+    const auto unmountAtEnd = qScopeGuard([&] {
+        if (unmount)
+            unmount();
+    });
+    if (mounts) {
+        const QString options = kind == QLatin1String("full") ? QStringLiteral("size=64k") : QStringLiteral("ro,size=64k");
+        if (!runs("mount", {"-t", "tmpfs", "-o", options, "tmpfs", named}))
+            QSKIP("mount is refused here");
+        unmount = [named] { runs("umount", {"-l", named}); };
+        if (kind == QLatin1String("full")) {
+            // Filled to its last byte.
+            QFile fill(QDir(named).filePath("fill"));
+            QVERIFY(fill.open(QIODevice::WriteOnly));
+            const QByteArray block(4096, 'x');
+            while (fill.write(block) == block.size() && fill.flush()) {
+            }
+            fill.close();
+        }
+    }
+#else
+    if (mounts)
+        QSKIP("mounts are made here on Linux only");
+#endif
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(named));
+    const auto restore = qScopeGuard([&] {
+        if (saved.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", saved);
+    });
+    QString message;
+    QCOMPARE(PrivateTemp::usable(&message), error == 0);
+    if (error == 0) {
+        QVERIFY(message.isEmpty());
+        // Nothing of the probe is left, only this run's lock.
+        QCOMPARE(QDir(named).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 QStringList{PrivateTemp::lockName(PrivateTemp::runId())});
+    } else {
+        QCOMPARE(message, QStringLiteral("Failed to create temporary directory!\n") + qt_error_string(error)
+                              + QStringLiteral("\nTemporary folder (TMPDIR): ") + named);
+    }
 }
 
 void TestPrivateTemp::manyFoldersOfEndedRunsAllGo()

@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMap>
@@ -21,8 +22,11 @@
 
 #include <cerrno>
 #include <cmath>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstring>
+#include <thread>
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -117,6 +121,51 @@ bool storedHeader(const QByteArray& b, QString* why)
         return fail(QStringLiteral("format"));
     return true;
 }
+
+// The bytes of the regular files under `folder` (entries that go while
+// they are counted count as nothing).
+qint64 bytesUnder(const QString& folder)
+{
+    qint64 total = 0;
+    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        it.next();
+        total += qMax<qint64>(0, it.fileInfo().size());
+    }
+    return total;
+}
+
+// Samples how much a folder holds, as often as it can, until destroyed;
+// peak() is the most seen.
+class FolderPeak
+{
+public:
+    explicit FolderPeak(const QString& folder)
+        : m_thread([this, folder] {
+              while (!m_done.load()) {
+                  const qint64 now = bytesUnder(folder);
+                  if (now > m_peak.load())
+                      m_peak = now;
+                  std::this_thread::sleep_for(std::chrono::microseconds(500));
+              }
+          })
+    {
+    }
+    ~FolderPeak() { finish(); }
+    qint64 finish()
+    {
+        m_done = true;
+        if (m_thread.joinable())
+            m_thread.join();
+        return m_peak.load();
+    }
+
+private:
+    std::atomic<bool> m_done{false};
+    std::atomic<qint64> m_peak{0};
+    std::thread m_thread;
+};
 
 ConversionReport::Setup fakeSetup()
 {
@@ -337,6 +386,141 @@ private slots:
         QCOMPARE(many.names, names);
         QCOMPARE(many.folder, one.folder);
         QCOMPARE(leftInTmp(), QStringList());
+    }
+
+    // The samples made ahead and not yet written into their targets stay
+    // under the budget of temporary space set for the queue, measured by
+    // sampling the temporary folder while it works (real ffmpeg, WAV
+    // sources whose length the header tells). One run always goes, also
+    // for sounds each larger than the budget. Every target has its own
+    // sound's samples, in the order taken.
+    void tempSpaceStaysUnderTheBudget_data()
+    {
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("budgetEighths");  // the budget, in eighths of one sound's samples
+        QTest::newRow("room for three sounds") << 10 << 24;
+        QTest::newRow("room for one sound and a half") << 6 << 12;
+        QTest::newRow("each sound larger than the budget") << 4 << 3;
+    }
+    void tempSpaceStaysUnderTheBudget()
+    {
+        QFETCH(int, count);
+        QFETCH(int, budgetEighths);
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            QSKIP("ffmpeg is not installed");
+        const int frames = 48000;  // a second
+        const qint64 rawSize = qint64(frames) * 4;
+        QStringList in;
+        QVector<QByteArray> samples;
+        QVector<Conversion::Job> jobs;
+        QVERIFY(QDir().mkpath(path("out")));
+        for (int k = 0; k < count; ++k) {
+            samples << stereoPattern(frames, k);
+            in << path(QStringLiteral("s%1.wav").arg(k));
+            QVERIFY(writeFile(in.last(), wavFile(48000, 2, 16, samples.last())));
+            jobs.append({in.last(), path(QStringLiteral("out/%1.wav").arg(k))});
+            // The samples, and as much again for the source's 44-byte header.
+            QCOMPARE(ConversionQueue::expectedRawSize(in.last()), rawSize + 44);
+        }
+        ConversionReport::Setup setup;
+        setup.tempBudget = rawSize * budgetEighths / 8;
+        setup.concurrency = 4;
+        ConversionQueue queue(setup);
+        FolderPeak peak(tmp());
+        queue.start(jobs);
+        for (int k = 0; k < count; ++k) {
+            const Conversion::Judgement j = queue.take(jobs.at(k).source, jobs.at(k).target, nullptr);
+            QVERIFY2(j.ok(), qPrintable(QString::number(k)));
+            // Written when taken, before the next one is.
+            QVERIFY(QFileInfo::exists(jobs.at(k).target));
+            if (k + 1 < count)
+                QVERIFY(!QFileInfo::exists(jobs.at(k + 1).target));
+        }
+        const qint64 most = peak.finish();
+        // Each expected size is the samples and the source's 44-byte header.
+        const qint64 bound = qMax(setup.tempBudget, rawSize + 44);
+        QVERIFY2(most <= bound, qPrintable(QStringLiteral("%1 > %2").arg(most).arg(bound)));
+        QVERIFY(most >= rawSize);  // the sampling saw the runs
+        for (int k = 0; k < count; ++k) {
+            const QByteArray out = fileBytes(jobs.at(k).target);
+            QString why;
+            QVERIFY2(storedHeader(out, &why), qPrintable(why));
+            QVERIFY(out.mid(44) == samples.at(k));
+        }
+        QCOMPARE(leftInTmp(), QStringList());
+    }
+
+    // Samples that grow past their expected size (a compressed sound is
+    // taken at a common bit rate): the latest runs are stopped once the
+    // budget is passed, and made again when there is room; every result is
+    // still that of one run alone, in order.
+    void runsPastTheirSizeAreMadeAgain()
+    {
+        QStringList fakes;
+        for (int k = 0; k < 8; ++k)
+            fakes << QString::number(k) << QStringLiteral("FAKE_FFMPEG_SLEEP_MS=300\n");
+        const QStringList in = sounds(8, fakes);
+        QDir().mkpath(path("one"));
+        QDir().mkpath(path("many"));
+        for (int k = 0; k < in.size(); ++k) {
+            audioconverter conv;
+            ConversionReport::apply(conv, fakeSetup());
+            QString mesg;
+            conv.audioConverterRun(in.at(k), path(QStringLiteral("one/%1").arg(k)), mesg);
+            QVERIFY(conv.judgeLastRun(mesg, path(QStringLiteral("one/%1").arg(k))).ok());
+        }
+        ConversionReport::Setup setup = fakeSetup();
+        setup.concurrency = 4;
+        setup.stallLimitMs = 1000;  // its size is looked at every 250 ms
+        setup.tempBudget = 1000;    // two sounds and a half; each is expected at 60 bytes
+        QCOMPARE(ConversionQueue::expectedRawSize(in.at(0)), qint64(60));
+        ConversionQueue queue(setup);
+        QVector<Conversion::Job> jobs;
+        for (int k = 0; k < in.size(); ++k)
+            jobs.append({in.at(k), path(QStringLiteral("many/%1").arg(k))});
+        queue.start(jobs);
+        for (int k = 0; k < in.size(); ++k)
+            QVERIFY(queue.take(jobs.at(k).source, jobs.at(k).target, nullptr).ok());
+        QCOMPARE(contents(path("many")), contents(path("one")));
+        QCOMPARE(leftInTmp(), QStringList());
+    }
+
+    // Without a temporary folder to convert in (missing, or a file in its
+    // place) the export refuses at once, in one message with the reason the
+    // window gives at its start, before its folder is asked for.
+    void exportRefusedWithoutTemporaryFolder_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::addColumn<bool>("parallel");
+        QTest::newRow("missing, several at once") << true << true;
+        QTest::newRow("missing, one at a time") << true << false;
+        QTest::newRow("a file, several at once") << false << true;
+    }
+    void exportRefusedWithoutTemporaryFolder()
+    {
+        QFETCH(bool, missing);
+        QFETCH(bool, parallel);
+        const QStringList in = sounds(3, {});
+        const QString named = path(QStringLiteral("gone"));
+        if (!missing)
+            QVERIFY(writeFile(named, "a file"));
+        qputenv("TMPDIR", QFile::encodeName(named));
+        ScriptedDialogs dialogs;
+        dialogs.fileAnswers << QStringList{path(QStringLiteral("out"))};
+        SoundExporter exporter;
+        ConversionQueue queue(fakeSetup());
+        setExportConverter(exporter, queue, fakeSetup(), parallel);
+        const SoundExporter::Result r = exporter.run(
+            {{QStringLiteral("A"), in.at(0), false}, {QStringLiteral("B"), in.at(1), false}, {QStringLiteral("C"), in.at(2), false}},
+            {});
+        QVERIFY(r.names.isEmpty());
+        QVERIFY(dialogs.fileRequests.isEmpty());
+        QCOMPARE(dialogs.messages.size(), 1);
+        QCOMPARE(dialogs.messages.at(0).title, QStringLiteral("Error"));
+        QCOMPARE(dialogs.messages.at(0).text,
+                 QStringLiteral("Failed to create temporary directory!\n") + qt_error_string(missing ? ENOENT : ENOTDIR)
+                     + QStringLiteral("\nTemporary folder (TMPDIR): ") + named);
+        QVERIFY(!QFileInfo::exists(path(QStringLiteral("out"))));
     }
 
     // Exported into the folder that holds the sounds' own files, with two

@@ -9,6 +9,7 @@
 #include <QIcon>
 #include <QLabel>
 #include <QProgressDialog>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSlider>
 #include <QStandardItemModel>
@@ -17,6 +18,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <cerrno>
 #include <functional>
 #include <memory>
 
@@ -253,6 +255,55 @@ private slots:
         r.c->on_loopBtn2_clicked();
         QVERIFY(r.c->loopMode());
         QCOMPARE(r.player.plays, 0);
+        QCOMPARE(dialogs.messages.size(), 1);
+    }
+
+    // Without a temporary folder to write the playable copy in (TMPDIR
+    // names a missing folder, or a file), the preview refuses before the
+    // sound is prepared, with the reason the window gives at its start;
+    // a module sound still plays where it lies.
+    void refusedWithoutTemporaryFolder_data()
+    {
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("missing") << true;
+        QTest::newRow("a file") << false;
+    }
+    void refusedWithoutTemporaryFolder()
+    {
+        QFETCH(bool, missing);
+        ScriptedDialogs dialogs;
+        Row r;
+        const QString named = r.tmp.filePath(QStringLiteral("gone"));
+        if (!missing) {
+            QFile f(named);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("a file") == 6);
+        }
+        const QByteArray saved = qgetenv("TMPDIR");
+        qputenv("TMPDIR", QFile::encodeName(named));
+        const auto restore = qScopeGuard([&] {
+            if (saved.isNull())
+                qunsetenv("TMPDIR");
+            else
+                qputenv("TMPDIR", saved);
+        });
+        r.pick(QStringLiteral("Kick"), QStringLiteral("/sounds/kick.wav"));
+        r.c->on_playBtn2_clicked();
+        QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("Error|Failed to create temporary directory!\n")
+                                              + qt_error_string(missing ? ENOENT : ENOTDIR)
+                                              + QStringLiteral("\nTemporary folder (TMPDIR): ") + named});
+        QVERIFY(r.source.prepared.isEmpty());
+        QVERIFY(r.player.media().isEmpty());
+
+        const QString file = r.tmp.filePath(QStringLiteral("RM415/WAV_DATA/001/001.wav"));
+        QVERIFY(QDir().mkpath(QFileInfo(file).path()));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("RIFF....");
+        f.close();
+        r.source.modulePrefix = r.tmp.filePath(QStringLiteral("RM415/WAV_DATA"));
+        r.pick(QStringLiteral("001"), file);
+        r.c->on_playBtn2_clicked();
+        QCOMPARE(r.player.media(), file);
         QCOMPARE(dialogs.messages.size(), 1);
     }
 
