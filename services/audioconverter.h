@@ -84,7 +84,8 @@ public:
     // inputFormatList().
     static QStringList rawArguments(const QString& inFile, const QString& rawFile);
     static QStringList waveArguments(const QString& inFile, const QString& outFile);
-    // What both lists begin with: the allowed protocol and input formats,
+    // What both lists begin with: no banner, ffmpeg's level before each
+    // line of its error output, the allowed protocol and input formats,
     // then the input.
     static QStringList inputArguments(const QString& inFile);
     // What both lists end with: 48,000 Hz, two channels, in `format`, into
@@ -97,8 +98,17 @@ public:
     // ffmpeg may read an input as.
     static QString inputFormatList();
     // "file:" and the absolute path in native separators: ffmpeg reads it as
-    // a local file whatever it looks like (a URL, a leading "-").
+    // a local file whatever it looks like (a URL, a leading "-"). A relative
+    // path is joined to the working folder; the text is not cleaned (a ".."
+    // stays for the system to take).
     static QString localFileArgument(const QString& path);
+    // The same for an input, named by the file the system resolves `path`
+    // to (links followed, a ".." after a linked folder taken in the folder
+    // it leads to: realpath), so that ffmpeg reads the very file the
+    // program looked at, never one found by cleaning the path's text. A
+    // path that resolves to nothing (missing, a loop of links) is named as
+    // localFileArgument names it; ffmpeg then says why it cannot open it.
+    static QString inputFileArgument(const QString& path);
 
     // The header of the stored format and its little-endian stores.
     static void getWaveHead(char* head, WAVE_PARA para, quint32 len);
