@@ -15,6 +15,9 @@ struct KnownFault {
     Outcome outcome;
 };
 
+// What ffmpeg says when it could not write its output whole.
+const char* const cutOffTexts[] = {"Error writing trailer", "Error closing file"};
+
 // Searched in this order; the first match decides.
 const KnownFault knownFaults[] = {
     {"Invalid data found when processing input", Outcome::InvalidData},
@@ -22,6 +25,10 @@ const KnownFault knownFaults[] = {
     {"Option not found", Outcome::OptionNotFound},
     {"Invalid argument", Outcome::InvalidArgument},
     {"Conversion failed", Outcome::GeneralFailure},
+    // The output could not be written whole (a full temporary folder); some
+    // ffmpeg releases still end with exit code 0 and a cut-off file.
+    {cutOffTexts[0], Outcome::GeneralFailure},
+    {cutOffTexts[1], Outcome::GeneralFailure},
 };
 
 // ffmpeg's text of a failure's outcome, as the rule searches it.
@@ -130,6 +137,15 @@ Judgement judge(const QString& errorOutput, const RunStatus& run, const QString&
         j.outcome = Outcome::TooLarge;
     }
     return j;
+}
+
+bool outputCutOff(const QString& errorOutput)
+{
+    for (const char* text : cutOffTexts) {
+        if (errorOutput.contains(QLatin1String(text), Qt::CaseSensitive))
+            return true;
+    }
+    return false;
 }
 
 QString reason(const Judgement& judgement, const QString& errorOutput)

@@ -52,6 +52,8 @@ struct Judgement {
 //   "Option not found"                              failure 3
 //   "Invalid argument"                              failure 4
 //   "Conversion failed"                             general failure
+//   "Error writing trailer", "Error closing file"   general failure (the output
+//                                                   is cut off, e.g. a full disk)
 //   abnormal end or non-zero exit code              general failure
 //   samples of 4 GiB or more (run.tooLarge)         too large
 //   converter could not write the output            general failure
@@ -59,6 +61,10 @@ struct Judgement {
 //   outFile of 4 GiB or more                        too large
 //   otherwise                                       general failure
 Judgement judge(const QString& errorOutput, const RunStatus& run, const QString& outFile);
+
+// ffmpeg says it could not write its output whole (it may still end with
+// exit code 0): what it wrote is cut off and must not be used.
+bool outputCutOff(const QString& errorOutput);
 
 // Why a judged run failed, in a line or two for a message: for a sound too
 // large, that the stored format holds less than 4 GiB of samples

@@ -323,7 +323,8 @@ audioconverter::RawRun audioconverter::runToRaw(const QString& inFile)
     run.rawPath = run.folder->filePath(randomQString(7));
     run.samplesReady = runProgram(rawArguments(inFile, QDir::toNativeSeparators(run.rawPath)), run.rawPath,
                                   run.errorOutput)
-                       && !m_status.crashed && m_status.exitCode == 0;
+                       && !m_status.crashed && m_status.exitCode == 0
+                       && !Conversion::outputCutOff(run.errorOutput);
     run.status = m_status;
     return run;
 }

@@ -94,6 +94,13 @@ private slots:
                                                            << "out" << Outcome::InvalidArgument;
         QTest::newRow("conversion failed") << QStringLiteral("Conversion failed!") << run() << "out"
                                            << Outcome::GeneralFailure;
+        QTest::newRow("output cut off, exit 0")
+            << QStringLiteral("[error] Error writing trailer of file:/t/Ab3De9z: No space left on device\n"
+                              "[error] Error closing file file:/t/Ab3De9z: No space left on device\n")
+            << run() << "out" << Outcome::GeneralFailure;
+        QTest::newRow("output not closed, exit 0")
+            << QStringLiteral("[error] Error closing file file:/t/Ab3De9z: No space left on device\n") << run()
+            << "out" << Outcome::GeneralFailure;
         QTest::newRow("other case") << QStringLiteral("invalid argument") << run() << "out" << Outcome::Success;
         QTest::newRow("no such file, exit 1") << QStringLiteral("in.wav: No such file or directory") << run(1)
                                               << "out" << Outcome::GeneralFailure;

@@ -40,6 +40,7 @@
 #include <cstddef>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #endif
@@ -450,6 +451,9 @@ private slots:
         QTest::newRow("listed text with exit 0 still fails") << QByteArray("Invalid argument\n") << 0
                                                              << QByteArray("400") << false
                                                              << Outcome::InvalidArgument << qint64(444);
+        QTest::newRow("output cut off, exit 0: nothing written")
+            << QByteArray("[error] Error writing trailer of file:/t/Ab3De9z: No space left on device\n") << 0
+            << QByteArray("400") << false << Outcome::GeneralFailure << qint64(-1);
         QTest::newRow("other case is not a listed text") << QByteArray("invalid data found when processing input\n")
                                                          << 0 << QByteArray("400") << false << Outcome::Success
                                                          << qint64(444);
@@ -1072,6 +1076,52 @@ private slots:
         // The decoy was not touched; nothing is left in the temporary folder.
         QVERIFY(readAll(d.filePath(QStringLiteral("music/Kick.wav"))).mid(44) == decoy);
         QVERIFY(leftInRawFolder().isEmpty());
+    }
+
+    // A temporary folder too small for the samples (a 64 KiB tmpfs over it):
+    // ffmpeg cuts its output off (this ffmpeg even with exit code 0), the
+    // run fails, the old output stays, and the message says why in a line
+    // or two.
+    void fullTemporaryFolderSaysWhy()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the test mounts a tmpfs");
+#else
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            QSKIP("ffmpeg is not installed");
+        const QString tone = path(QStringLiteral("full tone.wav"));
+        QVERIFY(writeTone(tone, 44100));  // one second: 192,000 bytes of samples
+        const QString out = path(QStringLiteral("full.wav"));
+        QVERIFY(writeText(out, "the old output"));
+        QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
+        audioconverter conv;
+        conv.setProgramFolder(empty.path());
+        QString mesg;
+        {
+            const QByteArray target = QFile::encodeName(rawFolder.path());
+            if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k") != 0)
+                QSKIP(qPrintable(QStringLiteral("no tmpfs here: %1").arg(qt_error_string(errno))));
+            struct Unmount {
+                QByteArray at;
+                ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+            } unmount{target};
+            conv.audioConverterRun(tone, out, mesg);
+        }
+        const Conversion::Judgement j = conv.judgeLastRun(mesg, out);
+        QCOMPARE(j.outcome, Outcome::GeneralFailure);
+        QCOMPARE(readAll(out), QByteArray("the old output"));
+        QVERIFY2(Conversion::reason(j, mesg).contains(QLatin1String("No space left on device")), qPrintable(mesg));
+        for (Conversion::Caller caller : {Conversion::Caller::RawFile, Conversion::Caller::Export}) {
+            const QString text = Conversion::report(caller, j, tone, mesg).text;
+            QVERIFY2(text.startsWith(QStringLiteral("Wrong data in file\uFF1A\r\nFile Location: ") + tone),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QLatin1String("No space left on device")), qPrintable(text));
+            QVERIFY2(!text.contains(QLatin1String("configuration:")) && !text.contains(QLatin1String("[info]")),
+                     qPrintable(text));
+            QVERIFY2(text.split(QStringLiteral("\r\n")).size() <= 4, qPrintable(text));
+        }
+        QVERIFY(leftInRawFolder().isEmpty());
+#endif
     }
 
     // The real ffmpeg reads a sound file only as audio: the accepted types
