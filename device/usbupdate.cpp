@@ -58,17 +58,16 @@ bool writeWhole(const QString& path, const QByteArray& bytes, QString* reason)
     return ok;
 }
 
-// The converter's last line of error output: what ffmpeg says went wrong
-// (a file it cannot read, a full disk).
-QString lastLine(const QString& output)
+// Why the converter failed, on one line: what ffmpeg says went wrong (a
+// file it cannot read, a full disk), its lines joined by "; ".
+QString oneLine(const QString& output)
 {
-    const QStringList lines = output.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
-        const QString line = it->trimmed();
-        if (!line.isEmpty())
-            return line.left(200);
+    QStringList lines;
+    for (const QString& line : output.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (!line.trimmed().isEmpty())
+            lines << line.trimmed();
     }
-    return QString();
+    return lines.join(QStringLiteral("; "));
 }
 
 } // namespace
@@ -84,14 +83,17 @@ UsbUpdate::Converter UsbUpdate::ffmpegConverter(const QString& programFolder)
         if (!programFolder.isEmpty())
             conv.setProgramFolder(programFolder);
         ConversionOutcome outcome;
-        conv.audioConverterRun(source, target, outcome.errorOutput);
-        const Conversion::Judgement j = conv.judgeLastRun(outcome.errorOutput, target);
+        QString errorOutput;
+        conv.audioConverterRun(source, target, errorOutput);
+        const Conversion::Judgement j = conv.judgeLastRun(errorOutput, target);
         if (j.ok())
             outcome.kind = ConversionOutcome::Ok;
         else if (j.outcome == Conversion::Outcome::ProgramMissing)
             outcome.kind = ConversionOutcome::ProgramMissing;
         else
             outcome.kind = ConversionOutcome::Failed;
+        // Why, in a line or two: ffmpeg's error lines, or the 4 GiB limit.
+        outcome.errorOutput = Conversion::reason(j, errorOutput);
         return outcome;
     };
 }
@@ -173,7 +175,7 @@ UsbUpdate::Failure UsbUpdate::writeOne(int threadId, int number, const QString& 
     }
     if (conv.kind != ConversionOutcome::Ok) {
         qDebug().noquote() << tr("Wrong data in file：") + QStringLiteral("\r\n") + conv.errorOutput;
-        *reason = lastLine(conv.errorOutput);
+        *reason = oneLine(conv.errorOutput);
         dropTemporaries();
         return ConversionFailed;
     }

@@ -2,6 +2,9 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QStringList>
+#include <QVector>
 
 namespace Conversion {
 
@@ -12,6 +15,9 @@ struct KnownFault {
     Outcome outcome;
 };
 
+// What ffmpeg says when it could not write its output whole.
+const char* const cutOffTexts[] = {"Error writing trailer", "Error closing file"};
+
 // Searched in this order; the first match decides.
 const KnownFault knownFaults[] = {
     {"Invalid data found when processing input", Outcome::InvalidData},
@@ -19,7 +25,67 @@ const KnownFault knownFaults[] = {
     {"Option not found", Outcome::OptionNotFound},
     {"Invalid argument", Outcome::InvalidArgument},
     {"Conversion failed", Outcome::GeneralFailure},
+    // The output could not be written whole (a full temporary folder); some
+    // ffmpeg releases still end with exit code 0 and a cut-off file.
+    {cutOffTexts[0], Outcome::GeneralFailure},
+    {cutOffTexts[1], Outcome::GeneralFailure},
 };
+
+// ffmpeg's text of a failure's outcome, as the rule searches it.
+QString faultText(Outcome outcome)
+{
+    for (const KnownFault& f : knownFaults) {
+        if (f.outcome == outcome && outcome != Outcome::GeneralFailure)
+            return QLatin1String(f.text);
+    }
+    return QString();
+}
+
+// ffmpeg's levels, as it writes them before a line ("[error] ...").
+bool isLevel(const QStringRef& mark, bool* isError)
+{
+    static const char* const errors[] = {"panic", "fatal", "error"};
+    static const char* const others[] = {"quiet", "warning", "info", "verbose", "debug", "trace"};
+    for (const char* e : errors) {
+        if (mark == QLatin1String(e)) {
+            *isError = true;
+            return true;
+        }
+    }
+    for (const char* o : others) {
+        if (mark == QLatin1String(o))
+            return true;
+    }
+    return false;
+}
+
+// The text of one line of ffmpeg's error output when it is an error line
+// ("[mp3 @ 0x55d0] [error] text" or "[error] text"): the text without the
+// marks before it; empty for any other line.
+QString errorText(const QString& line)
+{
+    int at = 0;
+    bool error = false;
+    bool level = false;
+    while (!level && at < line.size() && line.at(at) == QLatin1Char('[')) {
+        const int close = line.indexOf(QLatin1Char(']'), at);
+        if (close < 0)
+            return QString();
+        const QStringRef mark = line.midRef(at + 1, close - at - 1);
+        if (isLevel(mark, &error))
+            level = true;
+        else if (!mark.contains(QLatin1String(" @ ")))
+            return QString();  // neither a level nor a source: text of the line
+        at = close + 1;
+        while (at < line.size() && line.at(at) == QLatin1Char(' '))
+            ++at;
+    }
+    return error ? line.mid(at).trimmed() : QString();
+}
+
+// Error lines a reason holds at most, and characters of each.
+constexpr int ReasonLines = 2;
+constexpr int ReasonLineLength = 300;
 
 // The sentence appended, untranslated, to the file location.
 QString faultSentence(Outcome outcome)
@@ -55,14 +121,71 @@ Judgement judge(const QString& errorOutput, const RunStatus& run, const QString&
             return j;
         }
     }
-    if (run.crashed || run.exitCode != 0 || !run.outputWritten)
+    if (run.crashed || run.exitCode != 0)
+        return j;
+    if (run.tooLarge) {
+        j.outcome = Outcome::TooLarge;
+        return j;
+    }
+    if (!run.outputWritten)
         return j;
     const QFileInfo info(outFile);
     if (info.isFile() && info.size() > 0 && info.size() <= qint64(0xFFFFFFFF)) {
         j.outcome = Outcome::Success;
         j.size = quint32(info.size());
+    } else if (info.isFile() && info.size() > qint64(0xFFFFFFFF)) {
+        j.outcome = Outcome::TooLarge;
     }
     return j;
+}
+
+bool outputCutOff(const QString& errorOutput)
+{
+    for (const char* text : cutOffTexts) {
+        if (errorOutput.contains(QLatin1String(text), Qt::CaseSensitive))
+            return true;
+    }
+    return false;
+}
+
+QString reason(const Judgement& judgement, const QString& errorOutput)
+{
+    if (judgement.ok())
+        return QString();
+    if (judgement.outcome == Outcome::TooLarge)
+        return QCoreApplication::translate("MainWindow1",
+                                           "The sound is too long: a sound file holds less than 4 GiB of samples.");
+    // Progress lines end in a carriage return, the others in a line feed.
+    QStringList lines;
+    const QVector<QStringRef> all = errorOutput.splitRef(QRegularExpression(QStringLiteral("[\\r\\n]")),
+                                                         Qt::SkipEmptyParts);
+    for (auto it = all.crbegin(); it != all.crend() && lines.size() < ReasonLines; ++it) {
+        const QString text = errorText(it->toString());
+        if (!text.isEmpty())
+            lines.prepend(text.left(ReasonLineLength));
+    }
+    return lines.join(QLatin1Char('\n'));
+}
+
+QString failureDetail(Caller caller, const Judgement& judgement, const QString& inFile, const QString& errorOutput)
+{
+    const QString lineEnd = QStringLiteral("\r\n");
+    QStringList detail;
+    QString said;  // ffmpeg's text the sentence already says
+    if (caller == Caller::RawFile) {
+        const QString sentence = faultSentence(judgement.outcome);
+        if (!sentence.isEmpty()) {
+            detail << sentence;
+            said = faultText(judgement.outcome);
+        }
+    }
+    for (const QString& line : reason(judgement, errorOutput).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        if (said.isEmpty() || !line.contains(said))
+            detail << line;
+    }
+    if (detail.isEmpty())
+        return QString();
+    return QCoreApplication::translate("MainWindow1", "File Location: ") + inFile + lineEnd + detail.join(lineEnd);
 }
 
 Report report(Caller caller, const Judgement& judgement, const QString& inFile, const QString& errorOutput)
@@ -74,18 +197,10 @@ Report report(Caller caller, const Judgement& judgement, const QString& inFile, 
     const QString lineEnd = QStringLiteral("\r\n");
     const QString wrongData = QCoreApplication::translate("MainWindow1", "Wrong data in file：");
 
-    if (judgement.outcome == Outcome::ProgramMissing) {
+    if (judgement.outcome == Outcome::ProgramMissing)
         r.text = QCoreApplication::translate("MainWindow1", "Missing some files for the program!");
-    } else if (caller == Caller::RawFile) {
-        const QString sentence = faultSentence(judgement.outcome);
-        if (sentence.isEmpty())
-            r.text = wrongData + lineEnd;
-        else
-            r.text = wrongData + lineEnd + QCoreApplication::translate("MainWindow1", "File Location: ") + inFile + lineEnd
-                + sentence;
-    } else {
-        r.text = wrongData + lineEnd + errorOutput;
-    }
+    else
+        r.text = wrongData + lineEnd + failureDetail(caller, judgement, inFile, errorOutput);
 
     const bool quietWhenMissing = caller == Caller::ModuleAdd || caller == Caller::Worker;
     if (caller == Caller::Worker || (quietWhenMissing && judgement.outcome == Outcome::ProgramMissing))

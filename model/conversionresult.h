@@ -15,6 +15,7 @@ enum class Outcome {
     ArgumentListError,  // "Error splitting the argument list"
     OptionNotFound,     // "Option not found"
     InvalidArgument,    // "Invalid argument"
+    TooLarge,           // 4 GiB of samples or more: more than a sound file's lengths hold
     GeneralFailure,
 };
 
@@ -25,6 +26,7 @@ struct RunStatus {
     bool crashed = false;       // the program ended abnormally
     int exitCode = 0;
     bool outputWritten = true;  // the converter's own writing of the output succeeded
+    bool tooLarge = false;      // it was not written: the samples reach 4 GiB
 };
 
 // One conversion asked of the converter: the audio file and the file that
@@ -50,11 +52,27 @@ struct Judgement {
 //   "Option not found"                              failure 3
 //   "Invalid argument"                              failure 4
 //   "Conversion failed"                             general failure
+//   "Error writing trailer", "Error closing file"   general failure (the output
+//                                                   is cut off, e.g. a full disk)
 //   abnormal end or non-zero exit code              general failure
+//   samples of 4 GiB or more (run.tooLarge)         too large
 //   converter could not write the output            general failure
 //   outFile exists, not empty, below 4 GiB          success, its size
+//   outFile of 4 GiB or more                        too large
 //   otherwise                                       general failure
 Judgement judge(const QString& errorOutput, const RunStatus& run, const QString& outFile);
+
+// ffmpeg says it could not write its output whole (it may still end with
+// exit code 0): what it wrote is cut off and must not be used.
+bool outputCutOff(const QString& errorOutput);
+
+// Why a judged run failed, in a line or two for a message: for a sound too
+// large, that the stored format holds less than 4 GiB of samples
+// (translated); otherwise ffmpeg's own last error lines (those it marks
+// "[error]", "[fatal]" or "[panic]"; see audioconverter::inputArguments),
+// at most two, each without its level and source marks and cut to 300
+// characters, one per line. Empty when ffmpeg gave none (and on success).
+QString reason(const Judgement& judgement, const QString& errorOutput);
 
 // The callers and where their reports go.
 enum class Caller {
@@ -71,9 +89,17 @@ struct Report {
     QString text;
 };
 
+// What a failure's message says after "Wrong data in file：" and its line
+// break (see report()); empty when nothing is known of it.
+QString failureDetail(Caller caller, const Judgement& judgement, const QString& inFile, const QString& errorOutput);
+
 // The report of a judged run for a caller; nothing (neither box nor debug)
 // on success. Texts are translated in the context "MainWindow1", except the
-// four failure sentences that end in a period.
+// four failure sentences that end in a period. A failure shows "Wrong data
+// in file：" and, when it is known why, "File Location: ", inFile and the
+// reason: for kit files and previews the failure's sentence followed by
+// what reason() adds to it, for the others reason() (never ffmpeg's whole
+// error output).
 Report report(Caller caller, const Judgement& judgement, const QString& inFile, const QString& errorOutput);
 
 } // namespace Conversion

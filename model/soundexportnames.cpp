@@ -5,7 +5,9 @@
 #include <QFile>
 #include <QFileInfo>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_WIN
+#include <qt_windows.h>
+#else
 #include <cerrno>
 #include <sys/stat.h>
 #endif
@@ -141,10 +143,52 @@ EntryKind entryKind(const QString& path)
 #endif
 }
 
+// Whether the regular file `path` may have names besides this one (more
+// than one hard link, or no count to be read).
+bool hasOtherNames(const QString& path)
+{
+#ifdef Q_OS_WIN
+    HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), 0,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return true;
+    BY_HANDLE_FILE_INFORMATION info {};
+    const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
+    ::CloseHandle(h);
+    return !ok || info.nNumberOfLinks != 1;
+#else
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return true;
+    return st.st_nlink != 1;
+#endif
+}
+
+// The export name key of the last name in `path`, or empty when that name
+// cannot be an exported one (every exported name ends in ".wav").
+QString ownNameKey(const QString& path)
+{
+    const QString slashed = QDir::fromNativeSeparators(path);
+    const QString name = slashed.mid(slashed.lastIndexOf(QLatin1Char('/')) + 1);
+    // Only the ASCII letters fold to "wav": a cheap test first.
+    if (!name.endsWith(QLatin1String(".wav"), Qt::CaseInsensitive))
+        return QString();
+    return exportNameKey(name);
+}
+
 } // namespace
 
-ExportFolder::ExportFolder(const QString& folder, const QStringList& spared) : m_folder(folder)
+ExportFolder::ExportFolder(const QString& folder, const QStringList& spared, const QStringList& sparedByName)
+    : m_folder(folder), m_byName(sparedByName)
 {
+    // Only names here; no file of them is looked at before a name of the
+    // export meets an entry of the folder.
+    for (int i = 0; i < m_byName.size(); ++i) {
+        const QString key = ownNameKey(m_byName.at(i));
+        if (!key.isEmpty())
+            m_byNameKeys[key].append(i);
+    }
     for (const QString& file : spared) {
         if (file.isEmpty())
             continue;
@@ -199,6 +243,8 @@ bool ExportFolder::spared(const QString& fileName) const
         const FileIdentity id = FileIdentity::ofEntry(path);
         if (id.isSystemIdentity() && m_ids.contains(id))
             return true;
+        if (isSparedByName(name, path))
+            return true;
         if (m_pathsWithoutId.isEmpty() && id.isSystemIdentity())
             continue;
         const QString canonical = QFileInfo(path).canonicalFilePath();
@@ -208,6 +254,37 @@ bool ExportFolder::spared(const QString& fileName) const
             return true;
     }
     return false;
+}
+
+bool ExportFolder::isSparedByName(const QString& entryName, const QString& path) const
+{
+    if (m_byName.isEmpty())
+        return false;
+    // The entry is a regular file: the file it leads to is itself. A path
+    // stand-in (no identity from the system) is its canonical path, as it
+    // is for the files compared with it.
+    const FileIdentity entry = FileIdentity::of(path);
+    if (!entry.isValid())
+        return false;
+    for (int i : m_byNameKeys.value(exportNameKey(entryName))) {
+        auto known = m_byNameIds.find(i);
+        if (known == m_byNameIds.end())
+            known = m_byNameIds.insert(i, FileIdentity::of(m_byName.at(i)));
+        if (known.value() == entry)
+            return true;
+    }
+    if (!hasOtherNames(path))
+        return false;
+    // A hard link: one of them may be the file under any name.
+    if (!m_allByNameRead) {
+        for (const QString& file : m_byName) {
+            const FileIdentity id = FileIdentity::of(file);
+            if (id.isValid())
+                m_allByName.insert(id);
+        }
+        m_allByNameRead = true;
+    }
+    return m_allByName.contains(entry);
 }
 
 bool mayWriteExportEntry(const QString& path, QString* reason)

@@ -10,6 +10,7 @@
 #include <QSet>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include <functional>
 
@@ -78,21 +79,37 @@ private:
 // - a symbolic link (to anything, or leading nowhere) and anything that is
 //   no regular file (a folder, a FIFO, a device).
 // Any other regular file under the name may be replaced.
+//
+// `sparedByName` (the files the sounds of the user's sound groups point at,
+// maybe a hundred thousand) are spared as `spared` is, by file identity,
+// but each is looked at only where it can be the file under a name, so
+// that they cost the export nothing per file: a regular entry is compared
+// with those of them whose own name is its name (by exportNameKey; they
+// may lie anywhere, be named through linked folders or hold ".."), and,
+// when the entry has more than one name (a hard link), with all of them,
+// once for the export. A file of them named only through a link of
+// another name is not seen.
 class ExportFolder {
 public:
-    ExportFolder(const QString& folder, const QStringList& spared);
+    ExportFolder(const QString& folder, const QStringList& spared, const QStringList& sparedByName = QStringList());
 
     bool exists(const QString& fileName) const;
     bool spared(const QString& fileName) const;
 
 private:
     QStringList entriesFor(const QString& fileName) const;
+    bool isSparedByName(const QString& entryName, const QString& path) const;
 
     QString m_folder;
     QHash<QString, QStringList> m_entries;  // exportNameKey -> names in the folder
     QSet<FileIdentity> m_ids;               // the spared files' system identities
     QSet<QString> m_pathsWithoutId;         // canonical paths of spared files without one
     QSet<QString> m_paths;                  // canonical paths of every spared file
+    QStringList m_byName;                   // sparedByName
+    QHash<QString, QVector<int>> m_byNameKeys;  // exportNameKey of the own name -> indexes in m_byName
+    mutable QHash<int, FileIdentity> m_byNameIds;  // identities looked at so far
+    mutable bool m_allByNameRead = false;           // every identity of m_byName is in m_allByName
+    mutable QSet<FileIdentity> m_allByName;
 };
 
 // Whether an export may write the entry `path` now, right before it does:

@@ -33,9 +33,34 @@ audioconverter::~audioconverter()
     delete po;
 }
 
+namespace {
+
+// `path` made absolute against the working folder, its text otherwise as
+// given: a ".." in it is left to the system, which takes it in the folder
+// it really is in (after a linked folder, that folder's parent), never
+// folded away with the name before it.
+QString absoluteAsGiven(const QString& path)
+{
+    if (path.isEmpty() || QDir::isAbsolutePath(path))
+        return path;
+    return QDir::current().absoluteFilePath(path);
+}
+
+} // namespace
+
 QString audioconverter::localFileArgument(const QString& path)
 {
-    return QStringLiteral("file:") + QDir::toNativeSeparators(QFileInfo(path).absoluteFilePath());
+    return QStringLiteral("file:") + QDir::toNativeSeparators(absoluteAsGiven(path));
+}
+
+QString audioconverter::inputFileArgument(const QString& path)
+{
+    // canonicalFilePath() is the system's own resolution (realpath on POSIX
+    // systems): every link followed, every ".." taken where it really is.
+    const QString resolved = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
+    if (resolved.isEmpty())
+        return localFileArgument(path);
+    return QStringLiteral("file:") + QDir::toNativeSeparators(resolved);
 }
 
 namespace {
@@ -48,12 +73,19 @@ struct SuffixFormats {
     const char* formats;  // comma-separated
 };
 const SuffixFormats suffixFormats[] = {
-    {"wav", "wav"},        // RIFF WAVE, RF64 and BW64
+    // RIFF WAVE, RF64 and BW64; AIFF and Sony Wave64, often saved as .wav
+    {"wav", "wav,aiff,w64"},
     {"ape", "ape"},        // Monkey's Audio
     {"flac", "flac"},
-    {"mp3", "mp3"},        // MPEG audio layer 2 and 3
+    // MPEG audio layer 2 and 3; an M4A file renamed .mp3
+    {"mp3", "mp3,mov"},
     {"wma", "asf"},        // Windows Media Audio lives in ASF
-    {"aac", "aac"},        // raw ADTS AAC
+    // Raw ADTS AAC; AAC in an MP4 (M4A) file. ffmpeg's MP4 reader ("mov",
+    // the one for mov, mp4 and m4a) follows no reference to another file
+    // unless asked (its enable_drefs is off by default); it cannot be
+    // switched off here by name, as ffmpeg refuses that option for an
+    // input any other reader opens.
+    {"aac", "aac,mov"},
     {"aa3", "oma"},        // Sony OpenMG (ATRAC)
     {"ac3", "ac3,eac3"},   // AC-3 and its extension
     {"ogg", "ogg"},
@@ -93,11 +125,16 @@ QString audioconverter::inputFormatList()
 // of the sound files the program accepts: a file that is really a playlist
 // or a list of other files (an HLS or ffconcat list, whatever its name) is
 // refused before any file it names is opened, and the run fails with
-// ffmpeg's reason.
+// ffmpeg's reason. The input is named by the file the system resolves its
+// path to (inputFileArgument), the one the program looked at.
+// ffmpeg writes no banner, and each line of its error output begins with
+// its level ("[error] ..."), so that a message can show ffmpeg's errors
+// alone (Conversion::reason).
 QStringList audioconverter::inputArguments(const QString& inFile)
 {
-    return {QStringLiteral("-protocol_whitelist"), QStringLiteral("file"), QStringLiteral("-format_whitelist"),
-            inputFormatList(), QStringLiteral("-i"), localFileArgument(inFile)};
+    return {QStringLiteral("-hide_banner"), QStringLiteral("-loglevel"), QStringLiteral("level+info"),
+            QStringLiteral("-protocol_whitelist"), QStringLiteral("file"), QStringLiteral("-format_whitelist"),
+            inputFormatList(), QStringLiteral("-i"), inputFileArgument(inFile)};
 }
 
 QStringList audioconverter::outputArguments(const QString& format, const QString& outFile)
@@ -301,7 +338,8 @@ audioconverter::RawRun audioconverter::runToRaw(const QString& inFile)
     run.rawPath = run.folder->filePath(randomQString(7));
     run.samplesReady = runProgram(rawArguments(inFile, QDir::toNativeSeparators(run.rawPath)), run.rawPath,
                                   run.errorOutput)
-                       && !m_status.crashed && m_status.exitCode == 0;
+                       && !m_status.crashed && m_status.exitCode == 0
+                       && !Conversion::outputCutOff(run.errorOutput);
     run.status = m_status;
     return run;
 }
@@ -351,7 +389,10 @@ void audioconverter::writeStored(RawRun& run, const QString& inFile, const QStri
         qDebug() << "audioconverter: writing" << outFile << "failed:"
                  << (result == StoredSound::WriteResult::TooLarge ? "raw data of 4 GiB or more"
                                                                    : "short read or write");
-        run.writeError = out.deviceError();
+        if (result == StoredSound::WriteResult::TooLarge)
+            run.status.tooLarge = true;  // the judgement says so; nothing failed to write
+        else
+            run.writeError = out.deviceError();
         out.cancel();
         run.status.outputWritten = false;
         return;

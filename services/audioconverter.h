@@ -51,8 +51,10 @@ public:
     // the system's temporary folder, which is then written behind the 44-byte
     // header into outFile. The result is written beside outFile and put in
     // its place only when complete; outFile is left as it was when ffmpeg
-    // fails to run, is stopped or ends with a non-zero exit code, or the
-    // result cannot be written. mesg receives ffmpeg's whole error output.
+    // fails to run, is stopped, ends with a non-zero exit code or says its
+    // output was cut off (Conversion::outputCutOff: a full temporary
+    // folder), or the result cannot be written. mesg receives ffmpeg's
+    // whole error output.
     void audioConverterRun(const QString& inFile, const QString& outFile, QString& mesg);
     // The same run in two halves, so that ffmpeg's part can run ahead on
     // another thread and outFile be written later by the thread that wants
@@ -89,7 +91,8 @@ public:
     static QStringList rawArguments(const QString& inFile, const QString& rawFile);
     static qint64 rawSizeLimit();
     static QStringList waveArguments(const QString& inFile, const QString& outFile);
-    // What both lists begin with: the allowed protocol and input formats,
+    // What both lists begin with: no banner, ffmpeg's level before each
+    // line of its error output, the allowed protocol and input formats,
     // then the input.
     static QStringList inputArguments(const QString& inFile);
     // What both lists end with: 48,000 Hz, two channels, in `format`, into
@@ -102,8 +105,17 @@ public:
     // ffmpeg may read an input as.
     static QString inputFormatList();
     // "file:" and the absolute path in native separators: ffmpeg reads it as
-    // a local file whatever it looks like (a URL, a leading "-").
+    // a local file whatever it looks like (a URL, a leading "-"). A relative
+    // path is joined to the working folder; the text is not cleaned (a ".."
+    // stays for the system to take).
     static QString localFileArgument(const QString& path);
+    // The same for an input, named by the file the system resolves `path`
+    // to (links followed, a ".." after a linked folder taken in the folder
+    // it leads to: realpath), so that ffmpeg reads the very file the
+    // program looked at, never one found by cleaning the path's text. A
+    // path that resolves to nothing (missing, a loop of links) is named as
+    // localFileArgument names it; ffmpeg then says why it cannot open it.
+    static QString inputFileArgument(const QString& path);
 
     // The header of the stored format and its little-endian stores.
     static void getWaveHead(char* head, WAVE_PARA para, quint32 len);

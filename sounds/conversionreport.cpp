@@ -39,7 +39,8 @@ void apply(audioconverter& conv, const Setup& setup)
 
 namespace {
 
-SoundExporter::Conversion exportResult(const Conversion::Judgement& j, const QString& mesg, const QString& writeError)
+SoundExporter::Conversion exportResult(const Conversion::Judgement& j, const QString& inFile, const QString& mesg,
+                                       const QString& writeError)
 {
     SoundExporter::Conversion c;
     if (j.ok())
@@ -50,7 +51,9 @@ SoundExporter::Conversion exportResult(const Conversion::Judgement& j, const QSt
         c.status = SoundExporter::Conversion::WriteFailed;  // ffmpeg did its part; the file could not be written
     else
         c.status = SoundExporter::Conversion::Failed;
-    c.errorOutput = c.status == SoundExporter::Conversion::WriteFailed ? writeError : mesg;
+    c.errorOutput = c.status == SoundExporter::Conversion::WriteFailed
+                        ? writeError
+                        : Conversion::failureDetail(Conversion::Caller::Export, j, inFile, mesg);
     return c;
 }
 
@@ -77,7 +80,8 @@ SoundExporter::Converter exportConverter(const Setup& setup)
         // The target is written only as a new regular file under its own
         // name, never through a link (checked right before the write).
         audioconverter::writePlainStored(run, inFile, outFile);
-        return exportResult(Conversion::judge(run.errorOutput, run.status, outFile), run.errorOutput, run.writeError);
+        return exportResult(Conversion::judge(run.errorOutput, run.status, outFile), inFile, run.errorOutput,
+                            run.writeError);
     };
 }
 
@@ -96,7 +100,7 @@ SoundExporter::Converter exportConverter(ConversionQueue& queue)
         // Without the program the export ends: nothing more is wanted.
         if (j.outcome == Conversion::Outcome::ProgramMissing)
             queue.stop();
-        return exportResult(j, mesg, writeError);
+        return exportResult(j, inFile, mesg, writeError);
     };
 }
 

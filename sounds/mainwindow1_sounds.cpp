@@ -785,6 +785,19 @@ void MainWindow1::exportWave()
     for (const KitModel::READ_RVKD_FILE& f : rvkdFile)
         spared << f.file;
     exporter.setSparedFiles(spared);
+    // Nor over a file a sound of the user's groups points at (the group
+    // tree: groups, then their sounds' files in column 1).
+    QStringList groupFiles;
+    if (soundListItemModel) {
+        for (int g = 0; g < soundListItemModel->rowCount(); ++g) {
+            const QStandardItem* group = soundListItemModel->item(g);
+            for (int r = 0; group && r < group->rowCount(); ++r) {
+                if (const QStandardItem* file = group->child(r, 1))
+                    groupFiles << file->text();
+            }
+        }
+    }
+    exporter.setGroupFiles(groupFiles);
     exporter.setMissingSoundReport([this](const QString& file) {
         if (soundListPage)
             soundListPage->reportMissingSound(file);

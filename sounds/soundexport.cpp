@@ -152,8 +152,9 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
 
     // Every sound's file name is chosen before anything is written, so that
     // no sound is written over a file it must spare (the source of any
-    // sound of the list, a metronome sound's, an opened kit file, a link,
-    // no regular file) nor over a file an earlier sound of this export wrote.
+    // sound of the list or of the groups, a metronome sound's, an opened kit
+    // file, a link, no regular file) nor over a file an earlier sound of
+    // this export wrote.
     const auto sourceOf = [](const QString& file) {
         return SoundAddress::isAddress(file) ? SoundAddress::kitFileOf(file) : file;
     };
@@ -167,7 +168,11 @@ SoundExporter::Result SoundExporter::run(const QVector<Row>& rows, const QVector
             spared << sourceOf(row.file);
     }
     spared.removeDuplicates();
-    const KitModel::ExportFolder there(folder, spared);
+    QStringList groupFiles;
+    groupFiles.reserve(m_groupFiles.size());
+    for (const QString& file : m_groupFiles)
+        groupFiles << sourceOf(file);
+    const KitModel::ExportFolder there(folder, spared, groupFiles);
     KitModel::ExportNames namer([&there](const QString& name) { return there.exists(name); },
                                 [&there](const QString& name) { return there.spared(name); });
     QVector<QString> fileNames(rows.size());

@@ -4,8 +4,9 @@
 // copied out byte for byte under its name or the first free "~1" ... "~99"
 // name; any other sound is converted, replacing a file of its name, unless
 // what is under that name must be spared (the source of any sound of the
-// sound list or of a metronome sound, an opened kit file, a link, anything
-// but a regular file: model/soundexportnames.h) or an earlier sound of the
+// sound list, of the user's sound groups or of a metronome sound, an opened
+// kit file, a link, anything but a regular file: model/soundexportnames.h)
+// or an earlier sound of the
 // export was written there: then it too takes the first free "~1" ...
 // "~99" name. Names are made safe first, so no write leaves the folder;
 // every file is written as a new regular file under its name, never through
@@ -44,8 +45,10 @@ public:
         // converted, but its file could not be written.
         enum Status { Ok, ProgramMissing, Failed, Stopped, WriteFailed };
         Status status = Failed;
-        // The converter's error output, for Failed; why the file could not
-        // be written (the system's reason), for WriteFailed.
+        // What the message says after "Wrong data in file：", for Failed:
+        // the source and why, in a line or two
+        // (Conversion::failureDetail); why the file could not be written
+        // (the system's reason), for WriteFailed.
         QString errorOutput;
     };
     using Converter = std::function<Conversion(const QString& source, const QString& target)>;
@@ -76,6 +79,12 @@ public:
     // the sounds given to run() (the metronome sounds' sources, the opened
     // kit files). Sound addresses stand for their kit file.
     void setSparedFiles(const QStringList& files) { m_spared = files; }
+    // The files the sounds of the user's sound groups point at: no sound of
+    // the export is written over one of them either (by file identity, as
+    // the others), but each is looked at only where it can be the file
+    // under a name the export writes (KitModel::ExportFolder), so that a
+    // hundred thousand cost little. Sound addresses stand for their kit file.
+    void setGroupFiles(const QStringList& files) { m_groupFiles = files; }
     // Start folder of the folder dialog (the user's documents folder when
     // empty).
     void setStartFolder(const QString& folder) { m_startFolder = folder; }
@@ -101,4 +110,5 @@ private:
     Plan m_plan;
     QString m_startFolder;
     QStringList m_spared;
+    QStringList m_groupFiles;
 };

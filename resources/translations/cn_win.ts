@@ -1894,6 +1894,10 @@ and save the current pad settings</source>
         <translation>不是普通文件.</translation>
     </message>
     <message>
+        <source>The sound is too long: a sound file holds less than 4 GiB of samples.</source>
+        <translation>音色过长: 音色文件只能容纳不到 4 GiB 的采样数据.</translation>
+    </message>
+    <message>
         <source>The file's links lead round in a circle.</source>
         <translation>文件的链接构成了循环.</translation>
     </message>

@@ -37,6 +37,7 @@ class TestConversionResult : public QObject {
     QTemporaryDir dir;
     QString output;   // 192,044 bytes
     QString empty;    // 0 bytes
+    QString huge;     // 4 GiB, without data (a sparse file)
 
 private slots:
     void initTestCase()
@@ -49,6 +50,10 @@ private slots:
         QVERIFY(f.write(QByteArray(192044, '\1')) == 192044);
         QFile e(empty);
         QVERIFY(e.open(QIODevice::WriteOnly));
+        huge = dir.filePath(QStringLiteral("huge.wav"));
+        QFile h(huge);
+        QVERIFY(h.open(QIODevice::WriteOnly));
+        QVERIFY(h.resize(qint64(0xFFFFFFFF) + 1));
     }
 
     void judging_data()
@@ -89,6 +94,13 @@ private slots:
                                                            << "out" << Outcome::InvalidArgument;
         QTest::newRow("conversion failed") << QStringLiteral("Conversion failed!") << run() << "out"
                                            << Outcome::GeneralFailure;
+        QTest::newRow("output cut off, exit 0")
+            << QStringLiteral("[error] Error writing trailer of file:/t/Ab3De9z: No space left on device\n"
+                              "[error] Error closing file file:/t/Ab3De9z: No space left on device\n")
+            << run() << "out" << Outcome::GeneralFailure;
+        QTest::newRow("output not closed, exit 0")
+            << QStringLiteral("[error] Error closing file file:/t/Ab3De9z: No space left on device\n") << run()
+            << "out" << Outcome::GeneralFailure;
         QTest::newRow("other case") << QStringLiteral("invalid argument") << run() << "out" << Outcome::Success;
         QTest::newRow("no such file, exit 1") << QStringLiteral("in.wav: No such file or directory") << run(1)
                                               << "out" << Outcome::GeneralFailure;
@@ -98,6 +110,16 @@ private slots:
         QTest::newRow("output not written") << banner << unwritten << "out" << Outcome::GeneralFailure;
         QTest::newRow("empty output") << banner << run() << "empty" << Outcome::GeneralFailure;
         QTest::newRow("no output") << banner << run() << "none" << Outcome::GeneralFailure;
+        Conversion::RunStatus tooLarge = unwritten;
+        tooLarge.tooLarge = true;
+        Conversion::RunStatus tooLargeExit = tooLarge;
+        tooLargeExit.exitCode = 1;
+        QTest::newRow("samples of 4 GiB") << banner << tooLarge << "none" << Outcome::TooLarge;
+        QTest::newRow("samples of 4 GiB, listed text first") << QStringLiteral("Invalid argument") << tooLarge
+                                                              << "none" << Outcome::InvalidArgument;
+        QTest::newRow("samples of 4 GiB, non-zero exit first") << banner << tooLargeExit << "none"
+                                                                << Outcome::GeneralFailure;
+        QTest::newRow("output of 4 GiB") << banner << run() << "huge" << Outcome::TooLarge;
         QTest::newRow("success") << banner << run() << "out" << Outcome::Success;
     }
 
@@ -109,6 +131,7 @@ private slots:
         QFETCH(Outcome, outcome);
         const QString path = file == QLatin1String("out") ? output
             : file == QLatin1String("empty")            ? empty
+            : file == QLatin1String("huge")             ? huge
                                                          : dir.filePath(QStringLiteral("none.wav"));
         const Conversion::Judgement j = Conversion::judge(mesg, status, path);
         QCOMPARE(j.outcome, outcome);
@@ -121,51 +144,118 @@ private slots:
         QCOMPARE(Conversion::judge(QStringLiteral("x"), run(), dir.path()).outcome, Outcome::GeneralFailure);
     }
 
+    // A failure says where and why in a line or two: the sentence of a
+    // known failure (kit files and previews) and ffmpeg's last error lines,
+    // never its banner, its stream notes or its progress.
     void reports_data()
     {
         QTest::addColumn<Caller>("caller");
         QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("mesg");
         QTest::addColumn<bool>("box");
         QTest::addColumn<QString>("text");
 
         const QString wrong = QStringLiteral("Wrong data in file\uFF1A\r\n");
         const QString at = wrong + QStringLiteral("File Location: /in/x y.mp3\r\n");
         const QString missing = QStringLiteral("Missing some files for the program!");
-        const QString mesg = QStringLiteral("x: Invalid argument\n");
+        const QString mesg = QStringLiteral("[info] Input #0, concat, from 'file:/in/x y.mp3':\n"
+                                            "[concat @ 0x55d0c8e1a980] [error] Format not on whitelist 'wav'\n"
+                                            "[error] x: Invalid argument\n");
+        const QString why = QStringLiteral("Format not on whitelist 'wav'\r\nx: Invalid argument");
+        const QString notes = QStringLiteral("[info] Input #0, wav, from 'file:/in/x y.mp3':\n"
+                                             "[warning] Guessed Channel Layout\n[info] size=       9kB\r");
+        const QString tooLong = QStringLiteral("The sound is too long: a sound file holds less than 4 GiB of samples.");
 
-        QTest::newRow("raw: missing") << Caller::RawFile << Outcome::ProgramMissing << true << missing;
-        QTest::newRow("raw: 1") << Caller::RawFile << Outcome::InvalidData << true
-                                << at + QStringLiteral("Invalid data found when processing input.");
-        QTest::newRow("raw: 2") << Caller::RawFile << Outcome::ArgumentListError << true
+        QTest::newRow("raw: missing") << Caller::RawFile << Outcome::ProgramMissing << QString() << true << missing;
+        QTest::newRow("raw: 1") << Caller::RawFile << Outcome::InvalidData << mesg << true
+                                << at + QStringLiteral("Invalid data found when processing input.\r\n") + why;
+        QTest::newRow("raw: 2") << Caller::RawFile << Outcome::ArgumentListError << notes << true
                                 << at + QStringLiteral("Error splitting the argument list.");
-        QTest::newRow("raw: 3") << Caller::RawFile << Outcome::OptionNotFound << true
+        QTest::newRow("raw: 3") << Caller::RawFile << Outcome::OptionNotFound << notes << true
                                 << at + QStringLiteral("Option not found.");
-        QTest::newRow("raw: 4") << Caller::RawFile << Outcome::InvalidArgument << true
-                                << at + QStringLiteral("Invalid argument.");
-        QTest::newRow("raw: general") << Caller::RawFile << Outcome::GeneralFailure << true << wrong;
-        QTest::newRow("export: missing") << Caller::Export << Outcome::ProgramMissing << true << missing;
-        QTest::newRow("export: 4") << Caller::Export << Outcome::InvalidArgument << true << wrong + mesg;
-        QTest::newRow("export: general") << Caller::Export << Outcome::GeneralFailure << true << wrong + mesg;
-        QTest::newRow("module: missing") << Caller::ModuleAdd << Outcome::ProgramMissing << false << missing;
-        QTest::newRow("module: 1") << Caller::ModuleAdd << Outcome::InvalidData << true << wrong + mesg;
-        QTest::newRow("module: general") << Caller::ModuleAdd << Outcome::GeneralFailure << true << wrong + mesg;
-        QTest::newRow("worker: missing") << Caller::Worker << Outcome::ProgramMissing << false << missing;
-        QTest::newRow("worker: 2") << Caller::Worker << Outcome::ArgumentListError << false << wrong + mesg;
-        QTest::newRow("worker: general") << Caller::Worker << Outcome::GeneralFailure << false << wrong + mesg;
+        QTest::newRow("raw: 4, its sentence not said twice")
+            << Caller::RawFile << Outcome::InvalidArgument << mesg << true
+            << at + QStringLiteral("Invalid argument.\r\nFormat not on whitelist 'wav'");
+        QTest::newRow("raw: general") << Caller::RawFile << Outcome::GeneralFailure << mesg << true << at + why;
+        QTest::newRow("raw: general, no error line") << Caller::RawFile << Outcome::GeneralFailure << notes << true
+                                                     << wrong;
+        QTest::newRow("raw: too large") << Caller::RawFile << Outcome::TooLarge << notes << true << at + tooLong;
+        QTest::newRow("export: missing") << Caller::Export << Outcome::ProgramMissing << QString() << true << missing;
+        QTest::newRow("export: 4") << Caller::Export << Outcome::InvalidArgument << mesg << true << at + why;
+        QTest::newRow("export: general") << Caller::Export << Outcome::GeneralFailure << mesg << true << at + why;
+        QTest::newRow("export: general, no error line") << Caller::Export << Outcome::GeneralFailure << notes << true
+                                                        << wrong;
+        QTest::newRow("export: too large") << Caller::Export << Outcome::TooLarge << mesg << true << at + tooLong;
+        QTest::newRow("module: missing") << Caller::ModuleAdd << Outcome::ProgramMissing << QString() << false
+                                         << missing;
+        QTest::newRow("module: 1") << Caller::ModuleAdd << Outcome::InvalidData << mesg << true << at + why;
+        QTest::newRow("module: general") << Caller::ModuleAdd << Outcome::GeneralFailure << mesg << true << at + why;
+        QTest::newRow("worker: missing") << Caller::Worker << Outcome::ProgramMissing << QString() << false
+                                         << missing;
+        QTest::newRow("worker: 2") << Caller::Worker << Outcome::ArgumentListError << mesg << false << at + why;
+        QTest::newRow("worker: general") << Caller::Worker << Outcome::GeneralFailure << mesg << false << at + why;
+        QTest::newRow("worker: too large") << Caller::Worker << Outcome::TooLarge << notes << false << at + tooLong;
     }
 
     void reports()
     {
         QFETCH(Caller, caller);
         QFETCH(Outcome, outcome);
+        QFETCH(QString, mesg);
         QFETCH(bool, box);
         QFETCH(QString, text);
-        const Conversion::Report r = Conversion::report(caller, judged(outcome), QStringLiteral("/in/x y.mp3"),
-                                                        QStringLiteral("x: Invalid argument\n"));
+        const Conversion::Report r = Conversion::report(caller, judged(outcome), QStringLiteral("/in/x y.mp3"), mesg);
         QCOMPARE(r.box, box);
         QCOMPARE(r.debug, !box);
         QCOMPARE(r.title, QStringLiteral("Error"));
         QCOMPARE(r.text, text);
+    }
+
+    // ffmpeg's error lines (each begins with its level, maybe after its
+    // source), the last two, each cut to 300 characters.
+    void reasons_data()
+    {
+        QTest::addColumn<Outcome>("outcome");
+        QTest::addColumn<QString>("mesg");
+        QTest::addColumn<QString>("reason");
+
+        const QString long400(400, QLatin1Char('x'));
+        QTest::newRow("nothing but notes") << Outcome::GeneralFailure
+                                           << QStringLiteral("[info] Input #0\n[warning] Guessed layout\n") << QString();
+        QTest::newRow("the last two error lines")
+            << Outcome::GeneralFailure
+            << QStringLiteral("[error] first\n[info] between\n[error] second\n[fatal] third\n[info] after\n")
+            << QStringLiteral("second\nthird");
+        QTest::newRow("after a progress line") << Outcome::GeneralFailure
+                                               << QStringLiteral("[info] size=       9kB time=00:00:00.04    \r"
+                                                                 "[error] Error writing trailer of file:/t/Ab3De9z: "
+                                                                 "No space left on device\n")
+                                               << QStringLiteral("Error writing trailer of file:/t/Ab3De9z: No space "
+                                                                 "left on device");
+        QTest::newRow("its source mark goes") << Outcome::InvalidArgument
+                                              << QStringLiteral("[mp3 @ 0x5617668b28c0] [error] Failed to read frame "
+                                                                "size: Could not seek to 4023.\r\n")
+                                              << QStringLiteral("Failed to read frame size: Could not seek to 4023.");
+        QTest::newRow("panic") << Outcome::GeneralFailure << QStringLiteral("[panic] Assertion failed\n")
+                               << QStringLiteral("Assertion failed");
+        QTest::newRow("lines without a level are not ffmpeg's errors")
+            << Outcome::GeneralFailure
+            << QStringLiteral("ffmpeg version 5.1 Copyright (c) 2000-2022\n  configuration: --enable-gpl\n"
+                              "[q] to stop\n[mp3 @ 0x1] text\n")
+            << QString();
+        QTest::newRow("a long line is cut") << Outcome::GeneralFailure << QStringLiteral("[error] ") + long400
+                                            << long400.left(300);
+        QTest::newRow("too large, whatever ffmpeg said")
+            << Outcome::TooLarge << QStringLiteral("[error] x\n")
+            << QStringLiteral("The sound is too long: a sound file holds less than 4 GiB of samples.");
+        QTest::newRow("success") << Outcome::Success << QStringLiteral("[error] x\n") << QString();
+    }
+    void reasons()
+    {
+        QFETCH(Outcome, outcome);
+        QFETCH(QString, mesg);
+        QFETCH(QString, reason);
+        QCOMPARE(Conversion::reason(judged(outcome), mesg), reason);
     }
 
     void successReportsNothing()

@@ -267,6 +267,44 @@ private slots:
         QVERIFY(throughLink.spared(QStringLiteral("Snare.wav")));
         QVERIFY(!throughLink.spared(QStringLiteral("Kick.wav")));
         QVERIFY(!ExportFolder(music, {}).spared(QStringLiteral("Kick.wav")));
+
+        // The files of the user's groups, by identity: the file under an
+        // exported name, also named through a linked folder, through a ".."
+        // after one (the system's "..", not the text's), under another
+        // letter case, or under another name it is hard-linked as; a file
+        // of the same name elsewhere is not it.
+        QVERIFY(r.mkpath(QStringLiteral("deep/sub")));
+        QVERIFY(QFile::link(r.filePath(QStringLiteral("deep/sub")), r.filePath(QStringLiteral("deeplink"))));
+        const struct {
+            const char* groupFile;  // under the test's folder
+            const char* name;       // exported name
+            bool spared;
+        } groupRows[] = {
+            {"music/Snare.wav", "Snare.wav", true},
+            {"music/Snare.wav", "SNARE.wav", true},
+            {"music-link/Snare.wav", "Snare.wav", true},
+            {"deeplink/../../music/Snare.wav", "Snare.wav", true},  // deep/../music: the text says ../music
+            {"music/Snare.wav", "Kick.wav", false},
+            {"other/Kick.wav", "Kick.wav", false},  // the same name, another file
+            {"other/Kick.wav", "Hard.wav", true},   // a hard link to it
+            {"other/Kick.wav", "Snare.wav", false},
+            {"gone/Snare.wav", "Snare.wav", false},
+            {"music/Dangling.wav", "Dangling.wav", true},  // a link: spared as before
+        };
+        for (const auto& row : groupRows) {
+            const ExportFolder groups(music, {}, {r.filePath(QLatin1String(row.groupFile))});
+            QVERIFY2(groups.spared(QLatin1String(row.name)) == row.spared,
+                     qPrintable(QStringLiteral("%1 / %2").arg(QLatin1String(row.groupFile), QLatin1String(row.name))));
+        }
+        // Among many others, and next to the sound list's sources.
+        QStringList many;
+        for (int n = 0; n < 2000; ++n)
+            many << r.filePath(QStringLiteral("library/%1/Snare.wav").arg(n));
+        many << r.filePath(QStringLiteral("music-link/Snare.wav"));
+        const ExportFolder both(music, {r.filePath(QStringLiteral("music/Kick.wav"))}, many);
+        QVERIFY(both.spared(QStringLiteral("Snare.wav")));
+        QVERIFY(both.spared(QStringLiteral("Kick.wav")));
+        QVERIFY(!both.spared(QStringLiteral("Hard.wav")));
         // Right before a write: a regular file or nothing, never a link or a folder.
         QVERIFY(mayWriteExportEntry(music + QStringLiteral("/Snare.wav")));
         QVERIFY(mayWriteExportEntry(music + QStringLiteral("/New.wav")));

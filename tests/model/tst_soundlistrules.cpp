@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using KitModel::SOUND_INDEX;
@@ -161,6 +162,22 @@ private slots:
         QVERIFY(!q.inSoundFolder(QStringLiteral("/media/m/RM415/WAV_PRM/001/1.prm")));
         QVERIFY(!q.inSoundFolder(QStringLiteral("/media/m/RM415/WAV_DATA2/1.wav")));
         QVERIFY(!q.inSoundFolder(QStringLiteral("/home/u/kick.wav")));
+#ifndef Q_OS_WIN
+        // On disk, a ".." after a linked folder is where the folder leads.
+        QTemporaryDir root;
+        const QDir r(root.path());
+        QVERIFY(r.mkpath(QStringLiteral("RM415/WAV_DATA/001")) && r.mkpath(QStringLiteral("elsewhere/sub")));
+        for (const char* name : {"RM415/WAV_DATA/x.wav", "elsewhere/x.wav", "RM415/WAV_DATA/001/1.wav"}) {
+            QFile f(r.filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::link(r.filePath(QStringLiteral("elsewhere/sub")), r.filePath(QStringLiteral("RM415/WAV_DATA/link"))));
+        QVERIFY(QFile::link(r.filePath(QStringLiteral("RM415/WAV_DATA/001")), r.filePath(QStringLiteral("into"))));
+        q.currentDirPath = root.path();
+        QVERIFY(!q.inSoundFolder(r.filePath(QStringLiteral("RM415/WAV_DATA/link/../x.wav"))));
+        QVERIFY(q.inSoundFolder(r.filePath(QStringLiteral("into/1.wav"))));
+        QVERIFY(q.inSoundFolder(r.filePath(QStringLiteral("RM415/WAV_DATA/x.wav"))));
+#endif
     }
 
     // The namer gives the names fallbackName gives, one after another, for

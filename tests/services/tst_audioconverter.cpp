@@ -5,10 +5,12 @@
 // editor stand-in that starts the fake through the real converter code (see
 // converterChild below), so that a test can kill it.
 
+#include "device/usbupdate.h"
 #include "model/soundnames.h"
 #include "services/audioconverter.h"
 #include "services/privatetemp.h"
 #include "sounds/conversionqueue.h"
+#include "sounds/conversionreport.h"
 #include "tests/model/fixtures.h"
 #include "tests/support/fullvolume.h"
 
@@ -39,6 +41,7 @@
 #include <cstddef>
 #include <linux/filter.h>
 #include <linux/seccomp.h>
+#include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/syscall.h>
 #endif
@@ -301,22 +304,24 @@ private slots:
 
     // Input and output are local files by the file protocol, and ffmpeg may
     // use no other protocol for either; the input may be read only as one of
-    // the audio formats, named before the input.
+    // the audio formats, named before the input. No banner, and each line
+    // of the error output marked with its level.
     void argumentLists()
     {
-        const QString formats = QStringLiteral("wav,ape,flac,mp3,asf,aac,oma,ac3,eac3,ogg");
+        const QString formats = QStringLiteral("wav,aiff,w64,ape,flac,mp3,mov,asf,aac,oma,ac3,eac3,ogg");
         QCOMPARE(audioconverter::inputFormatList(), formats);
         QCOMPARE(audioconverter::rawArguments(QStringLiteral("/a/in.flac"), QStringLiteral("/t/Ab3De9z")),
-                 (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i", "file:/a/in.flac",
-                              "-fs", "4294967260", "-ar", "48000", "-ac", "2", "-f", "s16le", "-protocol_whitelist",
-                              "file", "-y", "file:/t/Ab3De9z"}));
+                 (QStringList{"-hide_banner", "-loglevel", "level+info", "-protocol_whitelist", "file",
+                              "-format_whitelist", formats, "-i", "file:/a/in.flac", "-fs", "4294967260", "-ar",
+                              "48000", "-ac", "2", "-f", "s16le", "-protocol_whitelist", "file", "-y",
+                              "file:/t/Ab3De9z"}));
         // The raw output ends once past the largest sample data the stored
         // format holds.
         QCOMPARE(audioconverter::rawSizeLimit(), qint64(Q_UINT64_C(0xFFFFFFFF) - 36 + 1));
         QCOMPARE(audioconverter::waveArguments(QStringLiteral("/a/in.flac"), QStringLiteral("/p/out.wav")),
-                 (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i", "file:/a/in.flac",
-                              "-ar", "48000", "-ac", "2", "-f", "wav", "-protocol_whitelist", "file", "-y",
-                              "file:/p/out.wav"}));
+                 (QStringList{"-hide_banner", "-loglevel", "level+info", "-protocol_whitelist", "file",
+                              "-format_whitelist", formats, "-i", "file:/a/in.flac", "-ar", "48000", "-ac", "2", "-f",
+                              "wav", "-protocol_whitelist", "file", "-y", "file:/p/out.wav"}));
     }
 
     // Every suffix the program accepts is read by a format of the list, and
@@ -358,7 +363,8 @@ private slots:
         QTest::newRow("absolute") << "/a/b c.wav" << "file:/a/b c.wav";
         QTest::newRow("relative") << "x.wav" << "file:" + here + "/x.wav";
         QTest::newRow("looks like a URL") << "http://127.0.0.1:8080/x.wav"
-                                          << "file:" + here + "/http:/127.0.0.1:8080/x.wav";
+                                          << "file:" + here + "/http://127.0.0.1:8080/x.wav";
+        QTest::newRow("\"..\" is left to the system") << "/a/link/../b.wav" << "file:/a/link/../b.wav";
         QTest::newRow("looks like an option") << "-y" << "file:" + here + "/-y";
         QTest::newRow("another protocol") << "pipe:0" << "file:" + here + "/pipe:0";
     }
@@ -384,12 +390,14 @@ private slots:
         conv.audioConverterRun(odd, path(QStringLiteral("out.raw.wav")), mesg);
         const QString formats = audioconverter::inputFormatList();
         const QStringList raw = recordedArguments(args);
-        QCOMPARE(raw.size(), 18);
-        QCOMPARE(raw.mid(0, 17), (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i",
-                                              "file:" + odd, "-fs", "4294967260", "-ar", "48000", "-ac", "2", "-f",
-                                              "s16le", "-protocol_whitelist", "file", "-y"}));
-        QVERIFY(raw.at(17).startsWith(QLatin1String("file:")));
-        const QFileInfo rawFile(raw.at(17).mid(5));
+        const QStringList head{"-hide_banner", "-loglevel", "level+info"};
+        QCOMPARE(raw.size(), 21);
+        const QString real = QFileInfo(odd).canonicalFilePath();  // the system's name of it
+        QCOMPARE(raw.mid(0, 20), head + (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i",
+                                                     "file:" + real, "-fs", "4294967260", "-ar", "48000", "-ac", "2",
+                                                     "-f", "s16le", "-protocol_whitelist", "file", "-y"}));
+        QVERIFY(raw.at(20).startsWith(QLatin1String("file:")));
+        const QFileInfo rawFile(raw.at(20).mid(5));
         QCOMPARE(QFileInfo(rawFile.absolutePath()).absolutePath(), rawFolder.path());
         QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{7}$")).match(rawFile.fileName()).hasMatch(),
                  qPrintable(rawFile.fileName()));
@@ -397,8 +405,9 @@ private slots:
         const QString wav = path(QStringLiteral("prev iew.wav"));
         conv.audioConverterWaveRun(odd, wav, mesg);
         QCOMPARE(recordedArguments(args),
-                 (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i", "file:" + odd, "-ar",
-                              "48000", "-ac", "2", "-f", "wav", "-protocol_whitelist", "file", "-y", "file:" + wav}));
+                 head + (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i", "file:" + real,
+                                     "-ar", "48000", "-ac", "2", "-f", "wav", "-protocol_whitelist", "file", "-y",
+                                     "file:" + wav}));
     }
 
     void twoRunsUseTwoTemporaryFiles()
@@ -412,9 +421,9 @@ private slots:
         useFake(second);
         QString mesg;
         first.audioConverterRun(input, path(QStringLiteral("a.wav")), mesg);
-        const QString firstRaw = recordedArguments(args).value(17);
+        const QString firstRaw = recordedArguments(args).value(20);
         second.audioConverterRun(input, path(QStringLiteral("b.wav")), mesg);
-        const QString secondRaw = recordedArguments(args).value(17);
+        const QString secondRaw = recordedArguments(args).value(20);
         QVERIFY(!firstRaw.isEmpty());
         QVERIFY(firstRaw != secondRaw);
         QVERIFY2(leftInRawFolder().isEmpty(), qPrintable(leftInRawFolder().join(QLatin1Char(' '))));
@@ -447,6 +456,9 @@ private slots:
         QTest::newRow("listed text with exit 0 still fails") << QByteArray("Invalid argument\n") << 0
                                                              << QByteArray("400") << false
                                                              << Outcome::InvalidArgument << qint64(444);
+        QTest::newRow("output cut off, exit 0: nothing written")
+            << QByteArray("[error] Error writing trailer of file:/t/Ab3De9z: No space left on device\n") << 0
+            << QByteArray("400") << false << Outcome::GeneralFailure << qint64(-1);
         QTest::newRow("other case is not a listed text") << QByteArray("invalid data found when processing input\n")
                                                          << 0 << QByteArray("400") << false << Outcome::Success
                                                          << qint64(444);
@@ -698,7 +710,14 @@ private slots:
         QString mesg;
         conv.audioConverterRun(input, out, mesg);
         QVERIFY(!conv.lastRun().outputWritten);
-        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::GeneralFailure);
+        const Conversion::Judgement j = conv.judgeLastRun(mesg, out);
+        QCOMPARE(j.outcome, Outcome::TooLarge);
+        // The message says so, for a kit file as for the export.
+        const QString tooLong = QStringLiteral("The sound is too long: a sound file holds less than 4 GiB of samples.");
+        QCOMPARE(Conversion::report(Conversion::Caller::RawFile, j, input, mesg).text,
+                 QStringLiteral("Wrong data in file\uFF1A\r\nFile Location: ") + input + QStringLiteral("\r\n")
+                     + tooLong);
+        QCOMPARE(Conversion::reason(j, mesg), tooLong);
         QVERIFY(!QFileInfo::exists(out));
         QVERIFY(leftInRawFolder().isEmpty());
         QCOMPARE(QDir(work.path()).entryList({QStringLiteral(".zqe-save-*.tmp")}, QDir::Files | QDir::Hidden), QStringList());
@@ -980,6 +999,169 @@ private slots:
         QVERIFY(gone);
     }
 
+    // The input is named by the file the system resolves its path to: a
+    // ".." after a linked folder is that folder's parent, never the name
+    // before it folded away; links are followed; a path that resolves to
+    // nothing is passed as given (ffmpeg then says why).
+    void inputFileArguments_data()
+    {
+        QTest::addColumn<QString>("given");     // under the test's folder
+        QTest::addColumn<QString>("resolved");  // under its real path; empty: as given
+
+        QTest::newRow("\"..\" after a linked folder") << "linkdir/../music/Kick.wav" << "deep/music/Kick.wav";
+        QTest::newRow("plain") << "music/Kick.wav" << "music/Kick.wav";
+        QTest::newRow("blanks and letters outside Latin-1") << "deep/music/Klänge 01 鼓.wav"
+                                                            << "deep/music/Klänge 01 鼓.wav";
+        QTest::newRow("a link to the file") << "music/Alias.wav" << "deep/music/Kick.wav";
+        QTest::newRow("a hard link is its own name") << "music/Hard.wav" << "music/Hard.wav";
+        QTest::newRow("a dangling link") << "music/Dangling.wav" << QString();
+        QTest::newRow("missing behind a linked folder") << "linkdir/../music/None.wav" << QString();
+        QTest::newRow("a loop of links") << "music/Loop.wav" << QString();
+    }
+    void inputFileArguments()
+    {
+        QFETCH(QString, given);
+        QFETCH(QString, resolved);
+        QTemporaryDir folder(work.filePath(QStringLiteral("resolve-XXXXXX")));
+        QVERIFY(folder.isValid());
+        const QDir d(folder.path());
+        QVERIFY(d.mkpath(QStringLiteral("deep/sub")) && d.mkpath(QStringLiteral("deep/music"))
+                && d.mkpath(QStringLiteral("music")));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("deep/sub")), d.filePath(QStringLiteral("linkdir"))));
+        QVERIFY(writeText(d.filePath(QStringLiteral("deep/music/Kick.wav")), "the file the program looks at"));
+        QVERIFY(writeText(d.filePath(QStringLiteral("deep/music/Klänge 01 鼓.wav")), "odd"));
+        QVERIFY(writeText(d.filePath(QStringLiteral("music/Kick.wav")), "a decoy at the cleaned text"));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("deep/music/Kick.wav")), d.filePath(QStringLiteral("music/Alias.wav"))));
+        QCOMPARE(::link(QFile::encodeName(d.filePath(QStringLiteral("music/Kick.wav"))).constData(),
+                        QFile::encodeName(d.filePath(QStringLiteral("music/Hard.wav"))).constData()),
+                 0);
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("gone.wav")), d.filePath(QStringLiteral("music/Dangling.wav"))));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("music/Loop.wav")), d.filePath(QStringLiteral("music/Loop.wav"))));
+
+        const QString path = folder.path() + QLatin1Char('/') + given;
+        const QString real = QFileInfo(folder.path()).canonicalFilePath();
+        QCOMPARE(audioconverter::inputFileArgument(path),
+                 QStringLiteral("file:") + (resolved.isEmpty() ? path : real + QLatin1Char('/') + resolved));
+    }
+
+    // ffmpeg converts the file the program looked at: a sound named as
+    // "linkdir/../music/Kick.wav", with linkdir a link to deep/sub, is
+    // deep/music/Kick.wav for the system, while music/Kick.wav (the path's
+    // text cleaned) is another sound. Every run reads the first: a kit
+    // file's, the export's (alone and ahead in a queue), the preview's and
+    // the module's.
+    void theCheckedFileIsConverted()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            QSKIP("ffmpeg is not installed");
+        QTemporaryDir folder(work.filePath(QStringLiteral("checked-XXXXXX")));
+        QVERIFY(folder.isValid());
+        const QDir d(folder.path());
+        QVERIFY(d.mkpath(QStringLiteral("deep/sub")) && d.mkpath(QStringLiteral("deep/music"))
+                && d.mkpath(QStringLiteral("music")) && d.mkpath(QStringLiteral("out")));
+        QVERIFY(QFile::link(d.filePath(QStringLiteral("deep/sub")), d.filePath(QStringLiteral("linkdir"))));
+        // Stored as they are (48 kHz, 16-bit stereo), so their samples come
+        // out unchanged.
+        QByteArray real(4 * 2400, Qt::Uninitialized);
+        QByteArray decoy(4 * 2400, Qt::Uninitialized);
+        for (int i = 0; i < real.size(); ++i) {
+            real[i] = char((i * 7 + 3) & 0xFF);
+            decoy[i] = char((i * 13 + 101) & 0xFF);
+        }
+        QVERIFY(writeText(d.filePath(QStringLiteral("deep/music/Kick.wav")), Fixtures::wavFile(48000, 2, 16, real)));
+        QVERIFY(writeText(d.filePath(QStringLiteral("music/Kick.wav")), Fixtures::wavFile(48000, 2, 16, decoy)));
+        const QString sound = folder.path() + QStringLiteral("/linkdir/../music/Kick.wav");
+        QVERIFY(QFileInfo(sound).isFile());
+
+        QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
+        ConversionReport::Setup setup;
+        setup.programFolder = empty.path();  // ffmpeg from the search path
+
+        // A kit file's sound.
+        audioconverter conv;
+        ConversionReport::apply(conv, setup);
+        const QString kit = d.filePath(QStringLiteral("out/kit.wav"));
+        QString mesg;
+        conv.audioConverterRun(sound, kit, mesg);
+        QVERIFY2(conv.judgeLastRun(mesg, kit).ok(), qPrintable(mesg));
+        QVERIFY(readAll(kit).mid(44) == real);
+
+        // The export's, one at a time and ahead in a queue.
+        const QString exported = d.filePath(QStringLiteral("out/export.wav"));
+        const SoundExporter::Conversion one = ConversionReport::exportConverter(setup)(sound, exported);
+        QVERIFY2(one.status == SoundExporter::Conversion::Ok, qPrintable(one.errorOutput));
+        QVERIFY(readAll(exported).mid(44) == real);
+        const QString queued = d.filePath(QStringLiteral("out/queued.wav"));
+        {
+            ConversionQueue queue(setup);
+            queue.start({Conversion::Job{sound, queued}});
+            QString queueMesg;
+            QVERIFY2(queue.take(sound, queued, &queueMesg).ok(), qPrintable(queueMesg));
+        }
+        QVERIFY(readAll(queued).mid(44) == real);
+
+        // The preview's WAV: its samples end the file.
+        const QString preview = d.filePath(QStringLiteral("out/preview.wav"));
+        QVERIFY(ConversionReport::previewConverter(nullptr, setup)(sound, preview) > 0);
+        QVERIFY(readAll(preview).endsWith(real));
+
+        // The module's.
+        const QString module = d.filePath(QStringLiteral("out/module.wav"));
+        const UsbUpdate::ConversionOutcome added = UsbUpdate::ffmpegConverter(empty.path())(sound, module);
+        QCOMPARE(added.kind, UsbUpdate::ConversionOutcome::Ok);
+        QVERIFY(readAll(module).mid(44) == real);
+
+        // The decoy was not touched; nothing is left in the temporary folder.
+        QVERIFY(readAll(d.filePath(QStringLiteral("music/Kick.wav"))).mid(44) == decoy);
+        QVERIFY(leftInRawFolder().isEmpty());
+    }
+
+    // A temporary folder too small for the samples (a 64 KiB tmpfs over it):
+    // ffmpeg cuts its output off (this ffmpeg even with exit code 0), the
+    // run fails, the old output stays, and the message says why in a line
+    // or two.
+    void fullTemporaryFolderSaysWhy()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("the test mounts a tmpfs");
+#else
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            QSKIP("ffmpeg is not installed");
+        const QString tone = path(QStringLiteral("full tone.wav"));
+        QVERIFY(writeTone(tone, 44100));  // one second: 192,000 bytes of samples
+        const QString out = path(QStringLiteral("full.wav"));
+        QVERIFY(writeText(out, "the old output"));
+        QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
+        audioconverter conv;
+        conv.setProgramFolder(empty.path());
+        QString mesg;
+        {
+            const QByteArray target = QFile::encodeName(rawFolder.path());
+            if (::mount("tmpfs", target.constData(), "tmpfs", 0, "size=64k") != 0)
+                QSKIP(qPrintable(QStringLiteral("no tmpfs here: %1").arg(qt_error_string(errno))));
+            struct Unmount {
+                QByteArray at;
+                ~Unmount() { ::umount2(at.constData(), MNT_DETACH); }
+            } unmount{target};
+            conv.audioConverterRun(tone, out, mesg);
+        }
+        const Conversion::Judgement j = conv.judgeLastRun(mesg, out);
+        QCOMPARE(j.outcome, Outcome::GeneralFailure);
+        QCOMPARE(readAll(out), QByteArray("the old output"));
+        QVERIFY2(Conversion::reason(j, mesg).contains(QLatin1String("No space left on device")), qPrintable(mesg));
+        for (Conversion::Caller caller : {Conversion::Caller::RawFile, Conversion::Caller::Export}) {
+            const QString text = Conversion::report(caller, j, tone, mesg).text;
+            QVERIFY2(text.startsWith(QStringLiteral("Wrong data in file\uFF1A\r\nFile Location: ") + tone),
+                     qPrintable(text));
+            QVERIFY2(text.contains(QLatin1String("No space left on device")), qPrintable(text));
+            QVERIFY2(!text.contains(QLatin1String("configuration:")) && !text.contains(QLatin1String("[info]")),
+                     qPrintable(text));
+            QVERIFY2(text.split(QStringLiteral("\r\n")).size() <= 4, qPrintable(text));
+        }
+        QVERIFY(leftInRawFolder().isEmpty());
+#endif
+    }
+
     // The real ffmpeg reads a sound file only as audio: the accepted types
     // convert, also under another suffix, while a list that names other
     // files (an ffconcat list, an HLS list), whatever its name, fails with
@@ -1004,9 +1186,24 @@ private slots:
         QTest::newRow("ac3") << "in.ac3" << QStringList{"-c:a", "ac3"} << QByteArray() << true;
         QTest::newRow("mp3 named .wav") << "mp3.wav" << QStringList{"-c:a", "libmp3lame", "-f", "mp3"} << QByteArray()
                                         << true;
-        QTest::newRow("ffconcat list named .wav") << "list.wav" << none << ffconcat << false;
+        // Real audio under the suffix users keep it under.
+        QTest::newRow("AIFF named .wav") << "aiff.wav" << QStringList{"-c:a", "pcm_s16be", "-f", "aiff"}
+                                         << QByteArray() << true;
+        QTest::newRow("Wave64 named .wav") << "w64.wav" << QStringList{"-c:a", "pcm_s16le", "-f", "w64"}
+                                           << QByteArray() << true;
+        QTest::newRow("M4A named .aac") << "m4a.aac" << QStringList{"-c:a", "aac", "-f", "ipod"} << QByteArray()
+                                        << true;
+        QTest::newRow("M4A named .mp3") << "m4a.mp3" << QStringList{"-c:a", "aac", "-f", "ipod"} << QByteArray()
+                                        << true;
+        QTest::newRow("MP4 audio named .aac") << "mp4.aac" << QStringList{"-c:a", "aac", "-f", "mp4"} << QByteArray()
+                                              << true;
+        // Lists of other files, under every accepted suffix.
         QTest::newRow("HLS list") << "list.m3u8" << none << hls << false;
-        QTest::newRow("HLS list named .mp3") << "list.mp3" << none << hls << false;
+        for (const QString& suffix : SoundNames::soundFileSuffixes()) {
+            QTest::addRow("ffconcat list named .%s", qPrintable(suffix))
+                << "concat." + suffix << none << ffconcat << false;
+            QTest::addRow("HLS list named .%s", qPrintable(suffix)) << "hls." + suffix << none << hls << false;
+        }
     }
     void onlyAudioIsRead()
     {
@@ -1063,6 +1260,16 @@ private slots:
         for (const QString& m : {mesg, previewMesg}) {
             QVERIFY2(m.contains(QLatin1String("Format not on whitelist")), qPrintable(m));
             QVERIFY2(m.contains(QLatin1String("Invalid argument")), qPrintable(m));
+        }
+        // The message says why in a line or two, without ffmpeg's banner.
+        for (Conversion::Caller caller : {Conversion::Caller::RawFile, Conversion::Caller::Export}) {
+            const QString text = Conversion::report(caller, stored, source, mesg).text;
+            QVERIFY2(text.contains(QLatin1String("Format not on whitelist")), qPrintable(text));
+            QVERIFY2(!text.contains(QLatin1String("configuration:")) && !text.contains(QLatin1String("built with"))
+                         && !text.contains(QLatin1String("[error]")),
+                     qPrintable(text));
+            QVERIFY2(text.split(QStringLiteral("\r\n")).size() <= 4, qPrintable(text));
+            QVERIFY2(text.size() < 400 + 2 * source.size(), qPrintable(text));
         }
     }
 

@@ -531,10 +531,12 @@ private slots:
     // (music/Hat.wav), a hard link to an exported sound's source
     // (music/Tom.wav), a metronome sound's source (music/Click.wav), a link
     // to a file elsewhere (music/Clap.wav), a link that leads nowhere
-    // (music/Ride.wav), a folder (music/Crash.wav); two names that differ
-    // only in their Unicode form are one name. A file there that is no
-    // source (music/Snare.wav) is replaced as before. Also with the folder
-    // chosen through a link to it.
+    // (music/Ride.wav), a folder (music/Crash.wav), a file a sound of the
+    // user's groups points at (music/Perc.wav, a 96 kHz 24-bit original) and
+    // a hard link of another name to one (music/Shaker.wav); two names that
+    // differ only in their Unicode form are one name. A file there that is
+    // no source (music/Snare.wav) is replaced as before. Also with the
+    // folder chosen through a link to it.
     void exportBesideTheSources_data()
     {
         QTest::addColumn<bool>("throughLink");
@@ -560,7 +562,8 @@ private slots:
         const QString nfd = QStringLiteral("Cafe\u0301");
         // Stored as they are (48 kHz, 16-bit stereo): their samples come out
         // unchanged. Each sound's samples are its own.
-        const QStringList plain{"Snare", "Hat", "Tom", "Click", "Clap", "Ride", "Crash", "Cafe1", "Cafe2"};
+        const QStringList plain{"Snare", "Hat", "Tom",   "Click", "Clap",  "Ride",
+                                "Crash", "Cafe1", "Cafe2", "Perc",  "Shaker"};
         QMap<QString, QByteArray> samples;  // source -> samples
         samples.insert(music + QStringLiteral("/Kick.wav"), stereoPattern(4800, 1));
         for (int k = 0; k < plain.size(); ++k)
@@ -572,11 +575,16 @@ private slots:
         files.insert(music + QStringLiteral("/Hat.wav"), "the source of a sound not exported");
         files.insert(music + QStringLiteral("/Click.wav"), "a metronome sound");
         files.insert(outside + QStringLiteral("/clap.wav"), "a file elsewhere");
+        files.insert(music + QStringLiteral("/Perc.wav"), wavFile(96000, 2, 24, tone24(19200, 96000)));
+        files.insert(outside + QStringLiteral("/shaker original.wav"), "a group's sound, hard-linked as Shaker");
         for (auto it = files.cbegin(); it != files.cend(); ++it)
             QVERIFY(writeFile(it.key(), it.value()));
         QVERIFY(writeFile(music + QStringLiteral("/Snare.wav"), "an older snare"));
         QCOMPARE(::link(QFile::encodeName(other + QStringLiteral("/Tom.wav")).constData(),
                         QFile::encodeName(music + QStringLiteral("/Tom.wav")).constData()),
+                 0);
+        QCOMPARE(::link(QFile::encodeName(outside + QStringLiteral("/shaker original.wav")).constData(),
+                        QFile::encodeName(music + QStringLiteral("/Shaker.wav")).constData()),
                  0);
         QVERIFY(QFile::link(outside + QStringLiteral("/clap.wav"), music + QStringLiteral("/Clap.wav")));
         QVERIFY(QFile::link(outside + QStringLiteral("/ride.wav"), music + QStringLiteral("/Ride.wav")));
@@ -592,6 +600,16 @@ private slots:
         dialogs.fileAnswers << QStringList{folder};
         SoundExporter exporter;
         exporter.setSparedFiles({music + QStringLiteral("/Click.wav")});
+        // The groups' files: among others, one named through a linked
+        // folder and ".." (deep/sub/.. is deep, whatever the text says), and
+        // one elsewhere that a file of the folder is a hard link to.
+        QVERIFY(root.mkpath(QStringLiteral("deep/sub")));
+        QVERIFY(QFile::link(root.filePath(QStringLiteral("deep/sub")), root.filePath(QStringLiteral("deeplink"))));
+        QStringList groupFiles{root.filePath(QStringLiteral("deeplink/../../music/Perc.wav")),
+                               outside + QStringLiteral("/shaker original.wav")};
+        for (int n = 0; n < 1000; ++n)
+            groupFiles << root.filePath(QStringLiteral("library/%1/Perc.wav").arg(n));
+        exporter.setGroupFiles(groupFiles);
         ConversionQueue queue(setup);
         setExportConverter(exporter, queue, setup, parallel);
         struct Sound {
@@ -609,7 +627,9 @@ private slots:
                                     {"Ride", other + "/Ride.wav", "Ride~1.wav"},
                                     {"Crash", other + "/Crash.wav", "Crash~1.wav"},
                                     {nfc, other + "/Cafe1.wav", nfc + ".wav"},
-                                    {nfd, other + "/Cafe2.wav", nfd + "~1.wav"}};
+                                    {nfd, other + "/Cafe2.wav", nfd + "~1.wav"},
+                                    {"Perc", other + "/Perc.wav", "Perc~1.wav"},
+                                    {"Shaker", other + "/Shaker.wav", "Shaker~1.wav"}};
         QVector<SoundExporter::Row> rows;
         QStringList expected;
         for (const Sound& sound : sounds) {
@@ -629,16 +649,18 @@ private slots:
         QVERIFY(QFileInfo(music + QStringLiteral("/Clap.wav")).isSymLink());
         QVERIFY(QFileInfo(music + QStringLiteral("/Ride.wav")).isSymLink());
         QVERIFY(QFileInfo(music + QStringLiteral("/Crash.wav")).isDir());
-        QCOMPARE(everything(outside), QStringList{"clap.wav"});
+        QCOMPARE(everything(outside), (QStringList{"clap.wav", "shaker original.wav"}));
         QStringList inMusic = expected;
-        inMusic << "Kick.wav" << "Hat.wav" << "Tom.wav" << "Click.wav" << "Clap.wav" << "Ride.wav" << "Crash.wav";
+        inMusic << "Kick.wav" << "Hat.wav" << "Tom.wav" << "Click.wav" << "Clap.wav" << "Ride.wav" << "Crash.wav"
+                << "Perc.wav" << "Shaker.wav";
         inMusic.removeDuplicates();
         QStringList listed = everything(music);
         inMusic.sort();
         listed.sort();
         QCOMPARE(listed, inMusic);
         QCOMPARE(everything(other), (QStringList{"Cafe1.wav", "Cafe2.wav", "Clap.wav", "Click.wav", "Crash.wav",
-                                                 "Hat.wav", "Kick.wav", "Ride.wav", "Snare.wav", "Tom.wav"}));
+                                                 "Hat.wav", "Kick.wav", "Perc.wav", "Ride.wav", "Shaker.wav",
+                                                 "Snare.wav", "Tom.wav"}));
 
         // Every sound in a file of its own, with its own samples.
         QString why;

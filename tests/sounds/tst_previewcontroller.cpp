@@ -528,6 +528,34 @@ private slots:
         }
     }
 
+    // A module sound is one the system finds in the module's folder: a ".."
+    // after a linked folder is taken where that folder leads, not folded
+    // away with the name before it.
+    void moduleSoundByTheFileTheSystemOpens()
+    {
+#ifdef Q_OS_WIN
+        QSKIP("Windows takes \"..\" by the path's text");
+#endif
+        QTemporaryDir root;
+        const QDir r(root.path());
+        QVERIFY(r.mkpath(QStringLiteral("RM415/WAV_DATA/001")) && r.mkpath(QStringLiteral("elsewhere/sub")));
+        const QString module = r.filePath(QStringLiteral("RM415/WAV_DATA"));
+        for (const char* name : {"RM415/WAV_DATA/002.wav", "RM415/WAV_DATA/x.wav", "elsewhere/x.wav", "002.wav"}) {
+            QFile f(r.filePath(QLatin1String(name)));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        QVERIFY(QFile::link(r.filePath(QStringLiteral("elsewhere/sub")), module + QStringLiteral("/link")));
+        QVERIFY(QFile::link(module + QStringLiteral("/001"), r.filePath(QStringLiteral("into"))));
+        SoundPreviewSource source;
+        source.setModuleSoundFolder(module);
+        // The text says the module's x.wav; the system opens elsewhere/x.wav.
+        QVERIFY(!source.isModuleSound(module + QStringLiteral("/link/../x.wav")));
+        // The text says a 002.wav beside the module; the system opens the module's.
+        QVERIFY(source.isModuleSound(r.filePath(QStringLiteral("into/../002.wav"))));
+        QVERIFY(source.isModuleSound(module + QStringLiteral("/x.wav")));
+        QVERIFY(!source.isModuleSound(r.filePath(QStringLiteral("elsewhere/x.wav"))));
+    }
+
     // With the report set, a sound file that is gone (or a folder) is
     // reported, never converted; a module sound file that is gone as well.
     void sourceReportsMissingFiles()
