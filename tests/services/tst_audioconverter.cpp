@@ -233,6 +233,9 @@ constexpr int ChildNoSeccomp = 77;
 //            in order; prints "converting" right before the queue starts
 //   quit     one run on a conversion queue's thread; the application quits
 //            once the fake has written its process id (FAKE_FFMPEG_PID)
+//   wave     closes its standard input, output and error, then makes one
+//            WAV run on the main thread; ffmpeg's error output is written
+//            into the file OUTPUT.mesg
 int converterChild(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -281,6 +284,20 @@ int converterChild(int argc, char* argv[])
         });
         poll.start(10);
         return app.exec();
+    }
+    if (mode == QLatin1String("wave")) {
+        // As a program started without them: the next descriptors made
+        // take their numbers.
+        ::close(0);
+        ::close(1);
+        ::close(2);
+        audioconverter conv;
+        ConversionReport::apply(conv, setup);
+        QString mesg;
+        conv.audioConverterWaveRun(input, output, mesg);
+        QFile f(output + QStringLiteral(".mesg"));
+        const QByteArray bytes = mesg.toUtf8();
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && conv.lastRun().exitCode == 0 ? 0 : 1;
     }
     if (mode == QLatin1String("refused")) {
 #ifdef Q_OS_LINUX
@@ -1134,13 +1151,15 @@ private slots:
     // output, which the run hands back.
     void descriptorsStayWithTheProgram_data()
     {
-        QTest::addColumn<bool>("onQueue");
-        QTest::newRow("run on the main thread") << false;
-        QTest::newRow("run on a conversion queue's thread") << true;
+        QTest::addColumn<QString>("where");
+        QTest::newRow("run on the main thread") << QStringLiteral("main");
+        QTest::newRow("run on a conversion queue's thread") << QStringLiteral("queue");
+        // Its pipes are then made where the standard descriptors belong.
+        QTest::newRow("editor without standard descriptors") << QStringLiteral("closed");
     }
     void descriptorsStayWithTheProgram()
     {
-        QFETCH(bool, onQueue);
+        QFETCH(QString, where);
         QTemporaryDir bin(work.filePath(QStringLiteral("fds-XXXXXX")));
         QVERIFY(bin.isValid());
         // ls lists the descriptors it was given and the one it reads them by.
@@ -1151,7 +1170,21 @@ private slots:
         QVERIFY(fd > 2);
         QVERIFY((::fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0);
         QString mesg;
-        if (onQueue) {
+        if (where == QLatin1String("closed")) {
+            QTemporaryDir temp(work.filePath(QStringLiteral("temp-XXXXXX")));
+            QVERIFY(temp.isValid());
+            const QString out = path(QStringLiteral("fds-closed.wav"));
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("TMPDIR"), temp.path());
+            QProcess editor;
+            editor.setProcessEnvironment(env);
+            editor.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--converter-child"), QStringLiteral("wave"), bin.path(), input, out});
+            QVERIFY(editor.waitForFinished(30000));
+            QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(editor.exitCode(), 0);
+            mesg = QString::fromUtf8(readAll(out + QStringLiteral(".mesg")));
+        } else if (where == QLatin1String("queue")) {
             ConversionReport::Setup setup;
             setup.programFolder = bin.path();
             setup.searchPath = false;
