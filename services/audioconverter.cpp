@@ -4,7 +4,7 @@
 #include "model/safefilereplace.h"
 #include "model/soundexportnames.h"
 #include "model/soundnames.h"
-#include "platform/processgroup.h"
+#include "services/boundprocess.h"
 #include "services/privatetemp.h"
 
 #include <QCoreApplication>
@@ -13,7 +13,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRandomGenerator>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -244,8 +243,8 @@ bool audioconverter::runProgram(const QStringList& arguments, const QString& wat
 {
     delete po;
     // ffmpeg runs in a group of its own: a stop ends it with everything it
-    // started.
-    auto* const process = new GroupProcess;
+    // started. It never outlives the program.
+    auto* const process = new BoundProcess;
     po = process;
 
     const QString program = programPath();
@@ -254,15 +253,14 @@ bool audioconverter::runProgram(const QStringList& arguments, const QString& wat
         return false;
     }
     // Standard output is not used; the error output is collected while
-    // ffmpeg runs (it reports its progress there).
-    po->setStandardOutputFile(QProcess::nullDevice());
-    po->start(program, arguments, QIODevice::ReadWrite);
+    // ffmpeg runs (it reports its progress there). Its input is empty.
+    po->setStandardOutputDiscarded(true);
+    po->start(program, arguments);
     if (!po->waitForStarted(m_stallLimit)) {
         qDebug() << "audioconverter: ffmpeg did not start:" << po->errorString();
         po->close();
         return false;
     }
-    po->closeWriteChannel();
 
     // ffmpeg may take as long as it needs while it works; it is stopped
     // only after a stretch of the stall limit without any sign of work.

@@ -16,12 +16,14 @@
 // thread until ffmpeg ends. A long conversion is never cut short while
 // ffmpeg keeps working (its output file grows or it writes to its error
 // output); one that shows no sign of work for the stall limit is taken for
-// hung: ffmpeg is killed and the run fails. ffmpeg runs in a process group
-// of its own (platform/processgroup.h); stopping it stops what it started,
-// and it ends with the program. On Linux it ends with the thread that
-// started it: a run is started and waited for on one thread (the GUI
-// thread, a conversion queue's or a module worker's), which never ends
-// before its run has.
+// hung: ffmpeg is killed and the run fails. ffmpeg is a BoundProcess
+// (services/boundprocess.h): it runs in a process group of its own, so that
+// stopping it stops what it started, it inherits no descriptor of the
+// program's but its pipes, and it is bound to the program from the fork on,
+// so that no process of the program outlives it. On Linux it ends with the
+// thread that started it: a run is started and waited for on one thread
+// (the GUI thread, a conversion queue's or a module worker's), which never
+// ends before its run has.
 
 #include "model/conversionresult.h"
 #include "model/storedsound.h"
@@ -33,7 +35,7 @@
 #include <atomic>
 #include <memory>
 
-class QProcess;
+class BoundProcess;
 
 class audioconverter {
 public:
@@ -150,9 +152,8 @@ public:
     const Conversion::RunStatus& lastRun() const { return m_status; }
     Conversion::Judgement judgeLastRun(const QString& mesg, const QString& outFile) const;
 
-    // The child process of the latest run (each run makes its own; a
-    // GroupProcess).
-    QProcess* po = nullptr;
+    // The child process of the latest run (each run makes its own).
+    BoundProcess* po = nullptr;
 
 private:
     // Starts the program and waits for it while it works: its error output

@@ -12,6 +12,14 @@
 //                           slow conversions run; its run's id first
 //   --child-start           builds and shows the main window, waits for its
 //                           removal of ended runs' folders, ends normally
+//   --child-save-many <folder> <count>
+//                           builds the main window, then saves a BIN of
+//                           `count` sounds, each on a pad of its own, which
+//                           the fake ffmpeg converts several at once;
+//                           prints "converting" once the first ffmpeg runs
+//
+// A run killed during its save's conversions leaves no process behind:
+// neither ffmpeg nor a copy of the program that never became ffmpeg.
 
 #include "app/mainwindow1.h"
 #include "app/startup.h"
@@ -26,14 +34,18 @@
 #include <QApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
+#include <QUuid>
 #include <QtTest>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -127,6 +139,62 @@ int childSave(const QString& folder)
     return 0;
 }
 
+int childSaveMany(const QString& folder, int count)
+{
+    ScriptedDialogs dialogs;
+    std::unique_ptr<MainWindow1> w(new MainWindow1(nullptr));
+    if (w->TempDirName.isEmpty())
+        return 10;
+    const QDir dir(folder);
+    KitDocument doc;
+    for (int k = 0; k < KitModel::KIT_MAX_COUNT; ++k) {
+        doc.kitAttrList.append(KitDefaults::kit(k));
+        doc.kitIndexList.append(1);
+    }
+    QVector<KitModel::SOUND_LIST_INFO> rows;
+    for (int i = 0; i < count; ++i) {
+        const QString path = dir.filePath(QStringLiteral("sound%1.mp3").arg(i));
+        if (!Fixtures::writeFile(path, "audio"))
+            return 11;
+        rows.append({QFileInfo(path).completeBaseName(), path});
+        auto& pad = doc.kitAttrList[i / KitModel::PAD_NUM_MAX].kpadChunk[i % KitModel::PAD_NUM_MAX];
+        pad.soundFile0 = path;
+        pad.soundName0 = rows.last().name;
+    }
+    for (int q = 1; q <= 5; ++q) {
+        const QString path = dir.filePath(QStringLiteral("c%1.wav").arg(q));
+        if (!Fixtures::writeFile(path, "audio"))
+            return 11;
+        doc.clickList.append({QStringLiteral("Click%1").arg(q), path});
+    }
+    doc.clickFlag = true;
+    KitSaveController save(&doc, w.get());
+    save.setGatherFolder(w->TempDirName);
+    save.hooks().soundRows = [rows] { return rows; };
+    ConversionReport::Setup setup;
+    setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
+    setup.searchPath = false;
+    save.setConverterSetup(setup);
+    save.setParallelConversions(true);
+    dialogs.fileAnswers << QStringList{dir.filePath("kits.bin")};
+    // Each ffmpeg writes its process id into the same file (FAKE_FFMPEG_PID):
+    // the first one's start is the conversions' start.
+    const QString started = dir.filePath("ffmpeg.pid");
+    qputenv("FAKE_FFMPEG_PID", QFile::encodeName(started));
+    QTimer poll;
+    poll.setInterval(5);
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        if (QFileInfo::exists(started)) {
+            poll.stop();
+            say("converting");
+        }
+    });
+    poll.start();
+    save.save(true);
+    say("saved");
+    return 0;
+}
+
 int childStart()
 {
     ScriptedDialogs dialogs;
@@ -158,11 +226,16 @@ class TestDeadRun : public QObject
 private slots:
     void killedRunIsClearedByTheNextLiveOneStays();
 
+    void killedSaveLeavesNoProcess_data();
+    void killedSaveLeavesNoProcess();
+
 private:
-    QProcess* startChild(const QStringList& arguments, const QString& tmp, const QString& home);
+    QProcess* startChild(const QStringList& arguments, const QString& tmp, const QString& home,
+                         const QStringList& extraEnvironment = {});
 };
 
-QProcess* TestDeadRun::startChild(const QStringList& arguments, const QString& tmp, const QString& home)
+QProcess* TestDeadRun::startChild(const QStringList& arguments, const QString& tmp, const QString& home,
+                                  const QStringList& extraEnvironment)
 {
     QDir().mkpath(home);
     auto* p = new QProcess(this);
@@ -176,6 +249,8 @@ QProcess* TestDeadRun::startChild(const QStringList& arguments, const QString& t
     QDir().mkpath(runtime);
     QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     env.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+    for (const QString& e : extraEnvironment)
+        env.insert(e.section(QLatin1Char('='), 0, 0), e.section(QLatin1Char('='), 1));
     p->setProcessEnvironment(env);
     p->setWorkingDirectory(home);  // the sound group file of the Windows program
     p->start(QCoreApplication::applicationFilePath(), arguments);
@@ -205,6 +280,32 @@ QStringList foldersOf(const QString& tmp, const QString& id)
             out << name;
     }
     return out;
+}
+
+// The processes whose environment holds `entry` (NAME=VALUE), ended ones
+// waiting to be reaped aside: those a test started with that mark and
+// whatever they started or forked. Other users' processes are not
+// readable and are not looked at.
+QList<qint64> processesMarked(const QByteArray& entry)
+{
+    QList<qint64> found;
+    const QByteArray wanted = QByteArray(1, '\0') + entry + QByteArray(1, '\0');
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (!number)
+            continue;
+        QFile env(QStringLiteral("/proc/%1/environ").arg(name));
+        if (!env.open(QIODevice::ReadOnly) || !QByteArray(QByteArray(1, '\0') + env.readAll()).contains(wanted))
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
+        const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        const int close = line.lastIndexOf(')');
+        if (close >= 0 && line.mid(close + 2, 1) == "Z")
+            continue;
+        found << pid;
+    }
+    return found;
 }
 
 } // namespace
@@ -282,12 +383,82 @@ void TestDeadRun::killedRunIsClearedByTheNextLiveOneStays()
 #endif
 }
 
+// A run is killed (SIGKILL) at many moments of its save's conversions, from
+// the first ffmpeg's start to the last ones; afterwards no process it
+// started or forked is left, known by a mark in their environment.
+void TestDeadRun::killedSaveLeavesNoProcess_data()
+{
+    QTest::addColumn<QByteArray>("sleepMs");  // how long each ffmpeg works
+    QTest::addColumn<int>("sounds");
+    QTest::addColumn<int>("kills");
+    QTest::addColumn<int>("stepMs");          // one kill this much later than the one before
+    QTest::newRow("ffmpeg ends at once") << QByteArray("0") << 76 << 10 << 15;
+    QTest::newRow("ffmpeg works 30 ms") << QByteArray("30") << 76 << 10 << 40;
+}
+
+void TestDeadRun::killedSaveLeavesNoProcess()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("only Linux signals a child at its parent's death");
+#else
+    QFETCH(QByteArray, sleepMs);
+    QFETCH(int, sounds);
+    QFETCH(int, kills);
+    QFETCH(int, stepMs);
+    int during = 0;  // kills that came before the save's end
+    for (int k = 0; k < kills; ++k) {
+        QTemporaryDir base;
+        QVERIFY(base.isValid());
+        const QDir b(base.path());
+        QVERIFY(b.mkpath("tmp") && b.mkpath("sounds"));
+        const QByteArray mark = "ZQE_TEST_KILLED_SAVE=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+        std::unique_ptr<QProcess> run(startChild({"--child-save-many", b.filePath("sounds"), QString::number(sounds)},
+                                                 b.filePath("tmp"), b.filePath("home"),
+                                                 {QString::fromLatin1(mark), QStringLiteral("FAKE_FFMPEG_BYTES=400"),
+                                                  QStringLiteral("FAKE_FFMPEG_SLEEP_MS=") + QString::fromLatin1(sleepMs)}));
+        const ChildProcess::KillAtEnd end{run.get(), CHILD_TIMEOUT_MS};
+        QVERIFY(run->waitForStarted(CHILD_TIMEOUT_MS));
+        QVERIFY2(ChildProcess::waitForLine(run.get(), "converting", CHILD_TIMEOUT_MS), "the run did not reach its save");
+        QThread::msleep(ulong(k * stepMs));
+        ::kill(pid_t(run->processId()), SIGKILL);
+        QVERIFY(run->waitForFinished(CHILD_TIMEOUT_MS));
+        if (run->exitStatus() == QProcess::CrashExit && !QFileInfo::exists(b.filePath("sounds/kits.bin")))
+            ++during;
+
+        QList<qint64> left;
+        QElapsedTimer t;
+        t.start();
+        do {
+            left = processesMarked(mark);
+            if (left.isEmpty())
+                break;
+            QTest::qSleep(20);
+        } while (!t.hasExpired(3000));
+        QStringList described;
+        for (qint64 pid : left) {
+            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+            described << (stat.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(stat.readAll().trimmed()) : QString::number(pid));
+            ::kill(pid_t(pid), SIGKILL);  // leave nothing behind a failed test
+        }
+        QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("killed %1 ms after the save's start; left:\n%2")
+                                                .arg(k * stepMs).arg(described.join(QLatin1Char('\n')))));
+    }
+    // The kills fell inside the save.
+    QVERIFY2(during >= kills - 2, qPrintable(QString::number(during)));
+#endif
+}
+
 int main(int argc, char** argv)
 {
     if (argc > 2 && std::strcmp(argv[1], "--child-save") == 0) {
         QApplication app(argc, argv);
         Startup::registerSignalTypes();
         return childSave(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc > 3 && std::strcmp(argv[1], "--child-save-many") == 0) {
+        QApplication app(argc, argv);
+        Startup::registerSignalTypes();
+        return childSaveMany(QString::fromLocal8Bit(argv[2]), std::atoi(argv[3]));
     }
     if (argc > 1 && std::strcmp(argv[1], "--child-start") == 0) {
         QApplication app(argc, argv);

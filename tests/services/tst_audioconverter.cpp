@@ -13,6 +13,7 @@
 #include "sounds/conversionreport.h"
 #include "tests/model/fixtures.h"
 #include "tests/support/fullvolume.h"
+#include "tests/support/childprocess.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,6 +25,8 @@
 #include <QTcpServer>
 #include <QThread>
 #include <QTemporaryDir>
+#include <QTimer>
+#include <QUuid>
 #include <QtEndian>
 #include <QtTest>
 
@@ -32,8 +35,10 @@
 #include <cmath>
 #include <cstring>
 #include <csignal>
+#include <cstdio>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -94,6 +99,48 @@ bool processEnds(qint64 pid, int ms)
         QThread::msleep(20);
     } while (!t.hasExpired(ms));
     return false;
+}
+
+// The processes whose environment holds `entry` (NAME=VALUE), ended ones
+// waiting to be reaped aside: the processes a test started with that mark
+// and whatever they started or forked. Other users' processes are not
+// readable and are not looked at.
+QList<qint64> processesMarked(const QByteArray& entry)
+{
+    QList<qint64> found;
+    const QByteArray wanted = QByteArray(1, '\0') + entry + QByteArray(1, '\0');
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (!number || pid == ::getpid())
+            continue;
+        QFile env(QStringLiteral("/proc/%1/environ").arg(name));
+        if (!env.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray bytes = QByteArray(1, '\0') + env.readAll();
+        if (!bytes.contains(wanted))
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
+        if (stat.open(QIODevice::ReadOnly)) {
+            const QByteArray line = stat.readAll();
+            const int close = line.lastIndexOf(')');
+            if (close >= 0 && line.mid(close + 2, 1) == "Z")
+                continue;
+        }
+        found << pid;
+    }
+    return found;
+}
+
+// Each process and its program, for a failure's message.
+QString describeProcesses(const QList<qint64>& pids)
+{
+    QStringList out;
+    for (qint64 pid : pids) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        out << (stat.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(stat.readAll().trimmed()) : QString::number(pid));
+    }
+    return out.join(QLatin1Char('\n'));
 }
 
 QByteArray readAll(const QString& path)
@@ -185,6 +232,14 @@ constexpr int ChildNoSeccomp = 77;
 //            of several sounds); the main thread waits in its event loop
 //   refused  every setpgid fails; one run with a short stall limit; exit 0
 //            when the run was stopped as hung
+//   takes    a save's conversions: ZQE_TEST_JOBS runs of INPUT into files
+//            of the folder OUTPUT, on a conversion queue, taken one by one
+//            in order; prints "converting" right before the queue starts
+//   quit     one run on a conversion queue's thread; the application quits
+//            once the fake has written its process id (FAKE_FFMPEG_PID)
+//   wave     closes its standard input, output and error, then makes one
+//            WAV run on the main thread; ffmpeg's error output is written
+//            into the file OUTPUT.mesg
 int converterChild(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -208,6 +263,45 @@ int converterChild(int argc, char* argv[])
         ConversionQueue queue(setup);
         queue.start({Conversion::Job{input, output}});
         return app.exec();
+    }
+    if (mode == QLatin1String("takes")) {
+        QVector<Conversion::Job> jobs;
+        const int count = qEnvironmentVariableIntValue("ZQE_TEST_JOBS");
+        for (int i = 0; i < count; ++i)
+            jobs.append(Conversion::Job{input, QDir(output).filePath(QStringLiteral("%1.wav").arg(i))});
+        ConversionQueue queue(setup);
+        std::puts("converting");
+        std::fflush(stdout);
+        queue.start(jobs);
+        for (const Conversion::Job& job : jobs)
+            queue.take(job.source, job.target);
+        return 0;
+    }
+    if (mode == QLatin1String("quit")) {
+        ConversionQueue queue(setup);
+        queue.start({Conversion::Job{input, output}});
+        const QString pidFile = qEnvironmentVariable("FAKE_FFMPEG_PID");
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, &app, [&] {
+            if (QFileInfo::exists(pidFile))
+                QCoreApplication::quit();
+        });
+        poll.start(10);
+        return app.exec();
+    }
+    if (mode == QLatin1String("wave")) {
+        // As a program started without them: the next descriptors made
+        // take their numbers.
+        ::close(0);
+        ::close(1);
+        ::close(2);
+        audioconverter conv;
+        ConversionReport::apply(conv, setup);
+        QString mesg;
+        conv.audioConverterWaveRun(input, output, mesg);
+        QFile f(output + QStringLiteral(".mesg"));
+        const QByteArray bytes = mesg.toUtf8();
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && conv.lastRun().exitCode == 0 ? 0 : 1;
     }
     if (mode == QLatin1String("refused")) {
 #ifdef Q_OS_LINUX
@@ -256,13 +350,30 @@ class TestAudioConverter : public QObject {
 
     // The editor stand-in, with a temporary folder of its own (a killed
     // one leaves its run's folder behind).
-    void startEditor(QProcess& editor, const QString& mode, const QString& output, const QTemporaryDir& temp) const
+    void startEditor(QProcess& editor, const QString& mode, const QString& output, const QTemporaryDir& temp,
+                     const QStringList& extraEnvironment = {}) const
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TMPDIR"), temp.path());
+        for (const QString& e : extraEnvironment)
+            env.insert(e.section(QLatin1Char('='), 0, 0), e.section(QLatin1Char('='), 1));
         editor.setProcessEnvironment(env);
         editor.start(QCoreApplication::applicationFilePath(),
                      {QStringLiteral("--converter-child"), mode, fakeFolder, input, output});
+    }
+
+    // A stand-in for ffmpeg: a shell script named ffmpeg in a folder of its
+    // own, which the converter is then given as the only place to look.
+    static bool writeScript(const QTemporaryDir& bin, const QByteArray& text)
+    {
+        QFile f(bin.filePath(QStringLiteral("ffmpeg")));
+        return f.open(QIODevice::WriteOnly) && f.write(text) == text.size()
+               && f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    }
+    static void useScript(audioconverter& conv, const QTemporaryDir& bin)
+    {
+        conv.setProgramFolder(bin.path());
+        conv.setSearchPathUsed(false);
     }
 
     // What is left beside this run's lock file, which stays for its life.
@@ -1160,6 +1271,211 @@ private slots:
         }
         QVERIFY(leftInRawFolder().isEmpty());
 #endif
+
+    // No process of the program outlives it: the editor is killed (SIGKILL)
+    // at many moments of a save's conversions, several started at once on
+    // a conversion queue's threads, from before the first start to the
+    // last. Afterwards nothing it started or forked lives on, neither
+    // ffmpeg nor a copy of the editor that never became ffmpeg; the
+    // processes are known by a mark in their environment.
+    void killedAtManyMoments_data()
+    {
+        QTest::addColumn<QByteArray>("sleepMs");  // how long each ffmpeg works
+        QTest::addColumn<int>("jobs");
+        QTest::addColumn<int>("kills");
+        QTest::addColumn<int>("stepUs");          // one kill this much later than the one before
+        QTest::newRow("ffmpeg ends at once") << QByteArray("0") << 400 << 12 << 7000;
+        QTest::newRow("ffmpeg works 20 ms") << QByteArray("20") << 200 << 12 << 20000;
+    }
+    void killedAtManyMoments()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("only Linux signals a child at its parent's death");
+#endif
+        QFETCH(QByteArray, sleepMs);
+        QFETCH(int, jobs);
+        QFETCH(int, kills);
+        QFETCH(int, stepUs);
+        qputenv("FAKE_FFMPEG_SLEEP_MS", sleepMs);
+        qputenv("FAKE_FFMPEG_BYTES", "64");
+        int during = 0;  // kills that came while conversions were left
+        for (int k = 0; k < kills; ++k) {
+            QTemporaryDir temp(work.filePath(QStringLiteral("temp-XXXXXX")));
+            QTemporaryDir out(work.filePath(QStringLiteral("out-XXXXXX")));
+            QVERIFY(temp.isValid() && out.isValid());
+            const QByteArray mark = "ZQE_TEST_KILLED_RUN=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+            QProcess editor;
+            const ChildProcess::KillAtEnd end{&editor, 10000};
+            startEditor(editor, QStringLiteral("takes"), out.path(), temp,
+                        {QString::fromLatin1(mark), QStringLiteral("ZQE_TEST_JOBS=%1").arg(jobs)});
+            QVERIFY(editor.waitForStarted(10000));
+            QVERIFY2(ChildProcess::waitForLine(&editor, "converting", 30000),
+                     qPrintable(QString::fromLocal8Bit(editor.readAllStandardError())));
+            QThread::usleep(ulong(k) * ulong(stepUs));
+            ::kill(pid_t(editor.processId()), SIGKILL);
+            QVERIFY(editor.waitForFinished(10000));
+            const int written = QDir(out.path()).entryList(QDir::Files).size();
+            if (editor.exitStatus() == QProcess::CrashExit && written < jobs)
+                ++during;
+
+            QList<qint64> left;
+            QElapsedTimer t;
+            t.start();
+            do {
+                left = processesMarked(mark);
+                if (left.isEmpty())
+                    break;
+                QThread::msleep(20);
+            } while (!t.hasExpired(3000));
+            const QString described = describeProcesses(left);
+            for (qint64 pid : left)
+                ::kill(pid_t(pid), SIGKILL);  // leave nothing behind a failed test
+            QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("killed %1 us after the start, %2 of %3 written; left:\n%4")
+                                                    .arg(k * stepUs).arg(written).arg(jobs).arg(described)));
+        }
+        // The kills fell inside the conversions.
+        QVERIFY2(during >= kills - 2, qPrintable(QString::number(during)));
+    }
+
+    // A quit of the application during a conversion on a queue's thread
+    // stops ffmpeg and waits for it: the program ends normally, and
+    // nothing it started is left.
+    void quitDuringAConversion()
+    {
+        const QString pidFile = path(QStringLiteral("fake-quit.pid"));
+        qputenv("FAKE_FFMPEG_PID", QFile::encodeName(pidFile));
+        qputenv("FAKE_FFMPEG_SLEEP_MS", "600000");
+        QTemporaryDir temp(work.filePath(QStringLiteral("temp-XXXXXX")));
+        QVERIFY(temp.isValid());
+        const QByteArray mark = "ZQE_TEST_QUIT_RUN=" + QUuid::createUuid().toByteArray(QUuid::WithoutBraces);
+        const QString out = path(QStringLiteral("quit.wav"));
+        QProcess editor;
+        const ChildProcess::KillAtEnd end{&editor, 10000};
+        startEditor(editor, QStringLiteral("quit"), out, temp, {QString::fromLatin1(mark)});
+        QVERIFY(editor.waitForFinished(60000));
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(editor.exitCode(), 0);
+        const qint64 fake = readAll(pidFile).trimmed().toLongLong();
+        QVERIFY(fake > 0);
+        QVERIFY(processEnds(fake, 0));  // ended before the editor did
+        QVERIFY(processesMarked(mark).isEmpty());
+        QVERIFY(!QFileInfo::exists(out));
+    }
+
+    // ffmpeg inherits no descriptor of the program's but its three pipes
+    // (an empty input, its output and its error output), also one the
+    // program opened without close-on-exec, on the main thread and on a
+    // conversion queue's. The stand-in lists its descriptors on the error
+    // output, which the run hands back.
+    void descriptorsStayWithTheProgram_data()
+    {
+        QTest::addColumn<QString>("where");
+        QTest::newRow("run on the main thread") << QStringLiteral("main");
+        QTest::newRow("run on a conversion queue's thread") << QStringLiteral("queue");
+        // Its pipes are then made where the standard descriptors belong.
+        QTest::newRow("editor without standard descriptors") << QStringLiteral("closed");
+    }
+    void descriptorsStayWithTheProgram()
+    {
+        QFETCH(QString, where);
+        QTemporaryDir bin(work.filePath(QStringLiteral("fds-XXXXXX")));
+        QVERIFY(bin.isValid());
+        // ls lists the descriptors it was given and the one it reads them by.
+        QVERIFY(writeScript(bin, "#!/bin/sh\nexec ls -ln /proc/self/fd >&2\n"));
+        const QString kept = path(QStringLiteral("kept-open.txt"));
+        QVERIFY(writeText(kept, "the program's own"));
+        const int fd = ::open(QFile::encodeName(kept).constData(), O_RDONLY);  // no O_CLOEXEC
+        QVERIFY(fd > 2);
+        QVERIFY((::fcntl(fd, F_GETFD) & FD_CLOEXEC) == 0);
+        QString mesg;
+        if (where == QLatin1String("closed")) {
+            QTemporaryDir temp(work.filePath(QStringLiteral("temp-XXXXXX")));
+            QVERIFY(temp.isValid());
+            const QString out = path(QStringLiteral("fds-closed.wav"));
+            QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+            env.insert(QStringLiteral("TMPDIR"), temp.path());
+            QProcess editor;
+            editor.setProcessEnvironment(env);
+            editor.start(QCoreApplication::applicationFilePath(),
+                         {QStringLiteral("--converter-child"), QStringLiteral("wave"), bin.path(), input, out});
+            QVERIFY(editor.waitForFinished(30000));
+            QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+            QCOMPARE(editor.exitCode(), 0);
+            mesg = QString::fromUtf8(readAll(out + QStringLiteral(".mesg")));
+        } else if (where == QLatin1String("queue")) {
+            ConversionReport::Setup setup;
+            setup.programFolder = bin.path();
+            setup.searchPath = false;
+            ConversionQueue queue(setup);
+            queue.start({Conversion::Job{input, path(QStringLiteral("fds.wav"))}});
+            queue.take(input, path(QStringLiteral("fds.wav")), &mesg);
+        } else {
+            audioconverter conv;
+            useScript(conv, bin);
+            conv.audioConverterWaveRun(input, path(QStringLiteral("fds.wav")), mesg);
+            QCOMPARE(conv.lastRun().exitCode, 0);
+        }
+        ::close(fd);
+
+        const QRegularExpression entry(QStringLiteral("\\s(\\d+) -> (.*)$"));
+        QMap<int, QString> open;
+        for (const QString& line : mesg.split(QLatin1Char('\n'))) {
+            const QRegularExpressionMatch m = entry.match(line);
+            if (m.hasMatch())
+                open.insert(m.captured(1).toInt(), m.captured(2));
+        }
+        QVERIFY2(open.contains(0) && open.contains(1) && open.contains(2), qPrintable(mesg));
+        QVERIFY2(open.value(0).startsWith(QLatin1String("pipe:")), qPrintable(mesg));
+        QVERIFY2(open.value(2).startsWith(QLatin1String("pipe:")), qPrintable(mesg));
+        QVERIFY2(!mesg.contains(kept), qPrintable(mesg));
+        const QRegularExpression listing(QStringLiteral("^/proc/\\d+/fd$"));
+        for (auto it = open.cbegin(); it != open.cend(); ++it) {
+            if (it.key() > 2)
+                QVERIFY2(listing.match(it.value()).hasMatch(), qPrintable(mesg));
+        }
+    }
+
+    // A program that writes much on both its outputs never blocks on them:
+    // the run reads them while it waits, and keeps the whole error output.
+    void muchOutputNeverBlocks()
+    {
+        QTemporaryDir bin(work.filePath(QStringLiteral("loud-XXXXXX")));
+        QVERIFY(bin.isValid());
+        QVERIFY(writeScript(bin, "#!/bin/sh\n"
+                                 "head -c 20000000 /dev/zero\n"
+                                 "head -c 20000000 /dev/zero | tr '\\000' e >&2\n"
+                                 "exit 3\n"));
+        audioconverter conv;
+        useScript(conv, bin);
+        QString mesg;
+        conv.audioConverterWaveRun(input, path(QStringLiteral("loud.wav")), mesg);
+        QVERIFY(!conv.lastRun().timedOut);
+        QVERIFY(!conv.lastRun().crashed);
+        QCOMPARE(conv.lastRun().exitCode, 3);
+        QCOMPARE(mesg.size(), 20000000);
+        QCOMPARE(mesg.count(QLatin1Char('e')), 20000000);
+    }
+
+    // A program that is found but cannot be executed (its interpreter is
+    // missing) fails to start with the system's reason, and is judged as
+    // a missing program; nothing is written.
+    void programThatCannotBeExecuted()
+    {
+        QTemporaryDir bin(work.filePath(QStringLiteral("broken-XXXXXX")));
+        QVERIFY(bin.isValid());
+        QVERIFY(writeScript(bin, "#!/nonexistent/zqe-interpreter\n"));
+        audioconverter conv;
+        useScript(conv, bin);
+        QVERIFY(!conv.programPath().isEmpty());
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("ffmpeg did not start: .*execve: ")
+                                                            + QRegularExpression::escape(qt_error_string(ENOENT))));
+        const QString out = path(QStringLiteral("broken.wav"));
+        QString mesg = QStringLiteral("left over");
+        conv.audioConverterRun(input, out, mesg);
+        QVERIFY(mesg.isEmpty());
+        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::ProgramMissing);
+        QVERIFY(!QFileInfo::exists(out));
+        QVERIFY(leftInRawFolder().isEmpty());
     }
 
     // The real ffmpeg reads a sound file only as audio: the accepted types
