@@ -1,29 +1,139 @@
 #include "sounds/soundgroupautosave.h"
 
-#include "sounds/soundfilexml.h"
 #include "sounds/soundgroupmodel.h"
 
 #include <QAbstractItemModel>
 #include <QDebug>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QThread>
+#include <QWaitCondition>
 
+#include <optional>
 #include <utility>
+
+struct SoundGroupAutosave::Answer {
+    bool tried = false;  // the writer was called (the document differed, or the write was the last one)
+    Result result = Result::Written;
+    QString reason;
+};
+
+// The writing thread: takes the copy handed over last, makes its document
+// and writes it when it differs from the one last written (always, for the
+// last write). Answers each copy it takes on the owner's thread.
+class SoundGroupAutosave::Worker final : public QThread {
+public:
+    Worker(SoundGroupAutosave* owner, Writer write, Groups start)
+        : m_owner(owner)
+        , m_write(std::move(write))
+        , m_start(std::move(start))
+    {
+        setObjectName(QStringLiteral("SoundGroupAutosave"));
+    }
+
+    // True when the copy replaced one that was still waiting (which is
+    // then never answered).
+    bool put(Groups groups, bool force)
+    {
+        QMutexLocker lock(&m_mutex);
+        const bool replaced = m_next.has_value();
+        m_next = Job{std::move(groups), force};
+        m_wake.wakeOne();
+        return replaced;
+    }
+
+    // The thread ends after the copy that waits, or drops it first.
+    void end(bool dropWaiting)
+    {
+        QMutexLocker lock(&m_mutex);
+        if (dropWaiting)
+            m_next.reset();
+        m_quit = true;
+        m_wake.wakeOne();
+    }
+
+    // The answer of the last forced write, once the thread has ended.
+    Answer last() const
+    {
+        QMutexLocker lock(&m_mutex);
+        return m_last;
+    }
+
+protected:
+    void run() override
+    {
+        QByteArray written = soundfilexml::toXml(m_start);
+        m_start = Groups();
+        for (;;) {
+            Job job;
+            {
+                QMutexLocker lock(&m_mutex);
+                while (!m_next && !m_quit)
+                    m_wake.wait(&m_mutex);
+                if (!m_next)
+                    return;
+                job = std::move(*m_next);
+                m_next.reset();
+            }
+            const QByteArray xml = soundfilexml::toXml(job.groups);
+            job.groups = Groups();
+            Answer answer;
+            if (job.force || xml != written) {
+                answer.tried = true;
+                answer.result = m_write ? m_write(xml, &answer.reason) : Result::Refused;
+                if (answer.result == Result::Written)
+                    written = xml;
+            }
+            if (job.force) {
+                QMutexLocker lock(&m_mutex);
+                m_last = answer;
+            }
+            SoundGroupAutosave* owner = m_owner;
+            QMetaObject::invokeMethod(
+                owner, [owner, answer]() { owner->answered(answer); }, Qt::QueuedConnection);
+        }
+    }
+
+private:
+    struct Job {
+        Groups groups;
+        bool force = false;
+    };
+
+    SoundGroupAutosave* const m_owner;
+    const Writer m_write;
+    Groups m_start;
+    mutable QMutex m_mutex;
+    QWaitCondition m_wake;
+    std::optional<Job> m_next;
+    bool m_quit = false;
+    Answer m_last;
+};
 
 SoundGroupAutosave::SoundGroupAutosave(QAbstractItemModel* groups, Writer write, Report report, QObject* parent)
     : QObject(parent)
     , m_groups(groups)
-    , m_write(std::move(write))
     , m_report(std::move(report))
 {
     m_timer.setSingleShot(true);
     m_timer.setInterval(DELAY_MS);
     connect(&m_timer, &QTimer::timeout, this, &SoundGroupAutosave::writeNow);
-    m_written = currentXml();
+    // The groups as they stand count as written; their document is made on
+    // the writing thread too.
+    m_worker = std::make_unique<Worker>(this, std::move(write), SoundGroupModel::collect(groups));
+    m_worker->start();
     if (!groups)
         return;
-    // Every way the tree changes; a change that leaves the text as it was
-    // writes nothing.
+    // Every way the tree changes. The file holds names and files only: a
+    // change of other data (the sounds' icons on a theme change, flags)
+    // schedules nothing. A change that leaves the text as it was writes
+    // nothing.
     auto changed = [this]() { schedule(); };
-    connect(groups, &QAbstractItemModel::dataChanged, this, changed);
+    connect(groups, &QAbstractItemModel::dataChanged, this,
+            [this](const QModelIndex&, const QModelIndex&, const QVector<int>& roles) {
+                if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole))
+                    schedule();
+            });
     connect(groups, &QAbstractItemModel::rowsInserted, this, changed);
     connect(groups, &QAbstractItemModel::rowsRemoved, this, changed);
     connect(groups, &QAbstractItemModel::rowsMoved, this, changed);
@@ -33,9 +143,9 @@ SoundGroupAutosave::SoundGroupAutosave(QAbstractItemModel* groups, Writer write,
     connect(groups, &QAbstractItemModel::modelReset, this, changed);
 }
 
-QByteArray SoundGroupAutosave::currentXml() const
+SoundGroupAutosave::~SoundGroupAutosave()
 {
-    return m_groups ? soundfilexml::toXml(SoundGroupModel::collect(m_groups)) : QByteArray();
+    stop();
 }
 
 void SoundGroupAutosave::schedule()
@@ -46,39 +156,71 @@ void SoundGroupAutosave::schedule()
         m_timer.start();
 }
 
+void SoundGroupAutosave::handOver(Groups groups, bool force)
+{
+    if (!m_worker->put(std::move(groups), force))
+        ++m_unanswered;
+}
+
 void SoundGroupAutosave::writeNow()
 {
     m_timer.stop();
-    if (m_stopped || !m_groups || !m_write)
+    if (m_stopped || !m_groups)
         return;
-    const QByteArray xml = currentXml();
-    if (xml == m_written)
-        return;
-    ++m_attempts;
-    QString reason;
-    const Result result = m_write(xml, &reason);
-    switch (result) {
-    case Result::Written:
-        m_written = xml;
-        m_failing = false;
-        break;
-    case Result::Refused:
-        // Said once at the start, when the file could not be read.
-        break;
-    case Result::Failed:
-        qWarning().noquote() << "The sound group file could not be written:" << reason;
-        if (!m_failing) {
-            m_failing = true;
-            if (m_report)
-                m_report(reason);
-        }
-        break;
+    handOver(SoundGroupModel::collect(m_groups), false);
+}
+
+SoundGroupAutosave::Result SoundGroupAutosave::finish(QString* reason)
+{
+    if (m_stopped || !m_groups) {
+        stop();
+        return Result::Refused;
     }
-    emit wrote(result);
+    m_timer.stop();
+    m_stopped = true;
+    handOver(SoundGroupModel::collect(m_groups), true);
+    m_worker->end(false);
+    m_worker->wait();
+    const Answer last = m_worker->last();
+    if (reason)
+        *reason = last.reason;
+    return last.result;
 }
 
 void SoundGroupAutosave::stop()
 {
     m_stopped = true;
     m_timer.stop();
+    if (m_worker) {
+        m_worker->end(true);
+        m_worker->wait();
+    }
+}
+
+void SoundGroupAutosave::answered(const Answer& answer)
+{
+    if (m_unanswered > 0)
+        --m_unanswered;
+    // The answers that arrive after the end belong to it: the window says
+    // what the last write did.
+    if (m_stopped || !answer.tried)
+        return;
+    ++m_attempts;
+    switch (answer.result) {
+    case Result::Written:
+        m_failing = false;
+        break;
+    case Result::Refused:
+        // Said once at the start, when the file could not be read.
+        break;
+    case Result::Failed:
+        qWarning().noquote() << "The sound group file could not be written:" << answer.reason;
+        if (!m_failing) {
+            m_failing = true;
+            if (m_report)
+                m_report(answer.reason);
+        }
+        break;
+    }
+    emit wrote(answer.result);
 }
