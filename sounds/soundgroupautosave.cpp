@@ -6,6 +6,7 @@
 #include <QDebug>
 #include <QMutex>
 #include <QMutexLocker>
+#include <QSet>
 #include <QThread>
 #include <QWaitCondition>
 
@@ -26,7 +27,8 @@ public:
     Worker(SoundGroupAutosave* owner, Writer write, Groups start)
         : m_owner(owner)
         , m_write(std::move(write))
-        , m_start(std::move(start))
+        , m_start(start)
+        , m_copy(std::move(start))
     {
         setObjectName(QStringLiteral("SoundGroupAutosave"));
     }
@@ -50,6 +52,46 @@ public:
             m_next.reset();
         m_quit = true;
         m_wake.wakeOne();
+    }
+
+    // The window's side (its thread only): the copy of the groups handed
+    // over last, renewed group by group. A change inside a group marks that
+    // group; a change of the top level (a group added, removed or moved, a
+    // new order, a reset) marks them all.
+    void mark(const QModelIndex& parent)
+    {
+        if (!parent.isValid()) {
+            m_allChanged = true;
+            return;
+        }
+        QModelIndex top = parent;
+        while (top.parent().isValid())
+            top = top.parent();
+        m_changed.insert(top.row());
+    }
+    void markRows(const QModelIndex& first, const QModelIndex& last)
+    {
+        if (first.parent().isValid()) {
+            mark(first.parent());
+            return;
+        }
+        for (int row = first.row(); row <= last.row(); ++row)
+            m_changed.insert(row);
+    }
+    void markAll() { m_allChanged = true; }
+    Groups copyOf(const QAbstractItemModel* groups)
+    {
+        if (m_allChanged || m_copy.size() != groups->rowCount()) {
+            m_copy = SoundGroupModel::collect(groups);
+        } else {
+            for (int row : qAsConst(m_changed)) {
+                if (row >= 0 && row < m_copy.size())
+                    m_copy[row] = SoundGroupModel::collectGroup(groups, row);
+            }
+        }
+        m_allChanged = false;
+        m_changed.clear();
+        return m_copy;
     }
 
     // The answer of the last forced write, once the thread has ended.
@@ -108,6 +150,10 @@ private:
     std::optional<Job> m_next;
     bool m_quit = false;
     Answer m_last;
+
+    Groups m_copy;
+    QSet<int> m_changed;
+    bool m_allChanged = false;
 };
 
 SoundGroupAutosave::SoundGroupAutosave(QAbstractItemModel* groups, Writer write, Report report, QObject* parent)
@@ -128,19 +174,34 @@ SoundGroupAutosave::SoundGroupAutosave(QAbstractItemModel* groups, Writer write,
     // change of other data (the sounds' icons on a theme change, flags)
     // schedules nothing. A change that leaves the text as it was writes
     // nothing.
-    auto changed = [this]() { schedule(); };
+    // Each marks what it changed, for the next copy.
+    Worker* worker = m_worker.get();
+    auto inside = [this, worker](const QModelIndex& parent) {
+        worker->mark(parent);
+        schedule();
+    };
+    auto all = [this, worker]() {
+        worker->markAll();
+        schedule();
+    };
     connect(groups, &QAbstractItemModel::dataChanged, this,
-            [this](const QModelIndex&, const QModelIndex&, const QVector<int>& roles) {
-                if (roles.isEmpty() || roles.contains(Qt::DisplayRole) || roles.contains(Qt::EditRole))
-                    schedule();
+            [this, worker](const QModelIndex& first, const QModelIndex& last, const QVector<int>& roles) {
+                if (!roles.isEmpty() && !roles.contains(Qt::DisplayRole) && !roles.contains(Qt::EditRole))
+                    return;
+                worker->markRows(first, last);
+                schedule();
             });
-    connect(groups, &QAbstractItemModel::rowsInserted, this, changed);
-    connect(groups, &QAbstractItemModel::rowsRemoved, this, changed);
-    connect(groups, &QAbstractItemModel::rowsMoved, this, changed);
-    connect(groups, &QAbstractItemModel::columnsInserted, this, changed);
-    connect(groups, &QAbstractItemModel::columnsRemoved, this, changed);
-    connect(groups, &QAbstractItemModel::layoutChanged, this, changed);
-    connect(groups, &QAbstractItemModel::modelReset, this, changed);
+    connect(groups, &QAbstractItemModel::rowsInserted, this, inside);
+    connect(groups, &QAbstractItemModel::rowsRemoved, this, inside);
+    connect(groups, &QAbstractItemModel::rowsMoved, this,
+            [inside](const QModelIndex& from, int, int, const QModelIndex& to) {
+                inside(from);
+                inside(to);
+            });
+    connect(groups, &QAbstractItemModel::columnsInserted, this, inside);
+    connect(groups, &QAbstractItemModel::columnsRemoved, this, inside);
+    connect(groups, &QAbstractItemModel::layoutChanged, this, all);
+    connect(groups, &QAbstractItemModel::modelReset, this, all);
 }
 
 SoundGroupAutosave::~SoundGroupAutosave()
@@ -167,7 +228,7 @@ void SoundGroupAutosave::writeNow()
     m_timer.stop();
     if (m_stopped || !m_groups)
         return;
-    handOver(SoundGroupModel::collect(m_groups), false);
+    handOver(m_worker->copyOf(m_groups), false);
 }
 
 SoundGroupAutosave::Result SoundGroupAutosave::finish(QString* reason)
@@ -178,6 +239,7 @@ SoundGroupAutosave::Result SoundGroupAutosave::finish(QString* reason)
     }
     m_timer.stop();
     m_stopped = true;
+    // The whole tree, read afresh.
     handOver(SoundGroupModel::collect(m_groups), true);
     m_worker->end(false);
     m_worker->wait();

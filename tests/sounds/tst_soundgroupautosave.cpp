@@ -249,6 +249,76 @@ private slots:
         QVERIFY(f.seen().isEmpty());
     }
 
+    // The copy handed to the writing thread is renewed only in the groups
+    // that changed: whatever changes (sounds added, removed, renamed, moved
+    // between groups, a file replaced, groups added, removed, renamed,
+    // moved, sorted), each write holds the tree as it stands.
+    void eachWriteHoldsTheTree()
+    {
+        Fixture f({group("Default", {"A"}), group("Drums", {"Kick", "Snare", "Tom"}), group("Keys", {})});
+        QByteArray last = f.now();
+        quint32 seed = 7;
+        auto next = [&seed](int bound) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 8) % quint32(bound));
+        };
+        for (int round = 0; round < 40; ++round) {
+            for (int op = 0; op < 3; ++op) {
+                const int groups = f.model.rowCount();
+                QStandardItem* g = f.model.item(next(groups));
+                const int sounds = g->rowCount();
+                switch (next(9)) {
+                case 0:
+                    f.addSound(g->row(), QStringLiteral("N%1_%2").arg(round).arg(op));
+                    break;
+                case 1:
+                    if (sounds > 0)
+                        g->removeRow(next(sounds));
+                    break;
+                case 2:
+                    if (sounds > 0)
+                        g->child(next(sounds), 0)->setText(QStringLiteral("R%1").arg(round));
+                    break;
+                case 3:
+                    if (sounds > 0)
+                        g->child(next(sounds), 1)->setText(QStringLiteral("/f/%1.wav").arg(round));
+                    break;
+                case 4:
+                    if (sounds > 0) {
+                        QStandardItem* to = f.model.item(next(groups));
+                        const QList<QStandardItem*> row = g->takeRow(next(sounds));
+                        to->insertRow(next(to->rowCount() + 1), row);
+                    }
+                    break;
+                case 5:
+                    g->setText(QStringLiteral("G%1_%2").arg(round).arg(op));
+                    break;
+                case 6:
+                    f.model.insertRow(next(groups + 1), new QStandardItem(QStringLiteral("New%1").arg(round)));
+                    break;
+                case 7:
+                    if (groups > 2)
+                        f.model.removeRow(next(groups));
+                    break;
+                case 8:
+                    if (groups > 1)
+                        f.model.insertRow(next(groups - 1), f.model.takeRow(next(groups)));
+                    else
+                        f.model.sort(0, round % 2 ? Qt::AscendingOrder : Qt::DescendingOrder);
+                    break;
+                }
+            }
+            if (round % 10 == 9)
+                f.model.sort(0);
+            f.autosave->writeNow();
+            QTRY_VERIFY(!f.autosave->pending());
+            if (!f.written.isEmpty())
+                last = f.written.last();
+            QCOMPARE(last, f.now());
+        }
+        QVERIFY(f.written.size() > 20);
+    }
+
     // Every write runs on the autosave's own thread, never on the window's.
     void writesOffTheWindowsThread()
     {
