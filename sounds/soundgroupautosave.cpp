@@ -13,6 +13,11 @@
 #include <optional>
 #include <utility>
 
+#ifdef Q_OS_LINUX
+#include <sys/resource.h>
+#include <unistd.h>
+#endif
+
 struct SoundGroupAutosave::Answer {
     bool tried = false;  // the writer was called (the document differed, or the write was the last one)
     Result result = Result::Written;
@@ -104,6 +109,13 @@ public:
 protected:
     void run() override
     {
+#ifdef Q_OS_LINUX
+        // Linux leaves Qt's thread priorities aside for ordinary threads:
+        // the thread's own nice value lets the window's thread go first
+        // when both want the processor (they share the process's group of
+        // the scheduler). A refusal changes nothing but the order.
+        setpriority(PRIO_PROCESS, id_t(::gettid()), 10);
+#endif
         QByteArray written = soundfilexml::toXml(m_start);
         m_start = Groups();
         for (;;) {
@@ -167,7 +179,8 @@ SoundGroupAutosave::SoundGroupAutosave(QAbstractItemModel* groups, Writer write,
     // The groups as they stand count as written; their document is made on
     // the writing thread too.
     m_worker = std::make_unique<Worker>(this, std::move(write), SoundGroupModel::collect(groups));
-    m_worker->start();
+    // Below the window's thread (Windows and macOS; Linux: see run()).
+    m_worker->start(QThread::LowPriority);
     if (!groups)
         return;
     // Every way the tree changes. The file holds names and files only: a
