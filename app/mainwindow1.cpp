@@ -19,6 +19,7 @@
 #include "kitfiles/kitimport.h"
 #include "sounds/previewcontroller.h"
 #include "sounds/previewsource.h"
+#include "sounds/soundgroupfilelock.h"
 #include "sounds/soundgroupscontroller.h"
 #include "sounds/soundlistcontroller.h"
 #include "ui_mainwindow1.h"
@@ -283,10 +284,15 @@ MainWindow1::~MainWindow1()
     moduleQueue.renameOnModule = nullptr;
     delete moduleWrite;
     moduleWrite = nullptr;
-    // The groups are written here, whatever the autosave still holds.
-    if (soundListAutosave)
-        soundListAutosave->stop();
-    saveSoundList(soundListFileName, soundListItemModel);
+    // The groups are written here, after the write the autosave runs (if
+    // any), whatever it still holds; then the group file is free for the
+    // next editor.
+    if (soundListAutosave) {
+        QString reason;
+        if (soundListAutosave->finish(&reason) == SoundGroupAutosave::Result::Failed)
+            qWarning().noquote() << "The sound group file" << soundListFileName << "could not be written:" << reason;
+    }
+    soundListLock.reset();
     // The drops, the panels and the preview go before the objects they point at.
     delete drops;
     drops = nullptr;

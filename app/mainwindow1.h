@@ -57,6 +57,7 @@ class MyStyle;
 class PreviewController;
 class PreviewPlayer;
 class QModelIndex;
+class SoundGroupFileLock;
 class SoundGroupsController;
 class SoundListController;
 class SoundPreviewSource;
@@ -490,10 +491,10 @@ public:
     void importSoundList(QVector<soundfilexml::strSoundGroup>& groupList, QStandardItemModel* ItemModel,
                          QString file);
     void soundListToItemModel(QVector<soundfilexml::strSoundGroup> soundGroupList, QStandardItemModel* ItemModel);
-    void saveSoundList(QString outFile, QStandardItemModel* ItemModel);
-    // Writes a document of the groups to outFile (the window's end and the
-    // autosave): a group file that could not be read is kept aside first,
-    // and is not written over when it cannot be.
+    // Writes a document of the groups to outFile (the autosave's writing
+    // thread, also for the last write when the window goes): a group file
+    // that could not be read is kept aside first, and is not written over
+    // when it cannot be.
     SoundGroupAutosave::Result writeSoundListFile(const QString& outFile, const QByteArray& xml, QString* reason);
     void updateSoundGroupList(QStandardItemModel* ItemModel, QVector<soundfilexml::strSoundGroup>& GroupList);
     // Start-up: the file's place for this program and its groups in the tree.
@@ -525,8 +526,14 @@ public:
     // sounds/previewcontroller); the methods and slots below forward to them.
     SoundListController* soundListPage = nullptr;
     SoundGroupsController* soundGroups = nullptr;
-    // Writes the group file shortly after each change of the groups.
+    // Writes the group file shortly after each change of the groups, and a
+    // last time when the window goes. None when another editor holds the
+    // group file.
     SoundGroupAutosave* soundListAutosave = nullptr;
+    // This editor's hold on the group file, from the start until after the
+    // last write (sounds/soundgroupfilelock.h).
+    std::unique_ptr<SoundGroupFileLock> soundListLock;
+    bool soundListReadOnly() const;
     PreviewController* preview = nullptr;
     PreviewPlayer* player2 = nullptr;
     std::unique_ptr<SoundPreviewSource> previewSource;

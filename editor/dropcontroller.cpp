@@ -369,7 +369,8 @@ bool DropController::dropOnStep(const QPoint& pos, const QMimeData* data)
 
 bool DropController::dropFiles(const QMimeData* data)
 {
-    if (!data || !data->hasUrls() || !w.groupsView)
+    // The groups of an editor that does not hold the group file take no sounds.
+    if (!data || !data->hasUrls() || !w.groupsView || groups.readOnly())
         return false;
     const QAbstractItemModel* model = w.groupsView->model();
     if (!model || model->rowCount() == 0)

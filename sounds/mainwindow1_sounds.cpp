@@ -27,6 +27,7 @@
 #include "sounds/previewcontroller.h"
 #include "sounds/previewsource.h"
 #include "sounds/soundgroupautosave.h"
+#include "sounds/soundgroupfilelock.h"
 #include "sounds/soundgroupfilereport.h"
 #include "sounds/soundgroupmodel.h"
 #include "sounds/soundgroupscontroller.h"
@@ -94,7 +95,17 @@ void MainWindow1::initSoundGroupFile()
 #else
     soundListFileName = soundfilexml::listFilePath(soundfilexml::Location::WorkingFolder);
 #endif
+    // Taken before the file is read, and never waited for: an editor that
+    // finds it held shows the groups read-only and says so once shown.
+    soundListLock = std::make_unique<SoundGroupFileLock>(soundListFileName);
+    if (soundListLock->readOnly())
+        SoundGroupFileReport::inUseAfterShow(this, soundListFileName);
     importSoundList(soundGroupList, soundListItemModel, soundListFileName);
+}
+
+bool MainWindow1::soundListReadOnly() const
+{
+    return soundListLock && soundListLock->readOnly();
 }
 
 void MainWindow1::importSoundList(QVector<soundfilexml::strSoundGroup>& groupList, QStandardItemModel* ItemModel,
@@ -105,7 +116,8 @@ void MainWindow1::importSoundList(QVector<soundfilexml::strSoundGroup>& groupLis
     // cannot be read; the user is told once the window is shown, and the
     // file is kept aside when the window goes.
     if (!read.ok() && read.status != soundfilexml::ReadStatus::Missing && file == soundListFileName) {
-        const QString aside = soundfilexml::asideFileName(file);
+        // An editor that does not hold the file leaves it as it is.
+        const QString aside = soundListReadOnly() ? QString() : soundfilexml::asideFileName(file);
         qDebug().noquote() << "The sound group file" << file << "cannot be read:" << SoundGroupFileReport::reason(read)
                            << "- kept aside as" << (aside.isEmpty() ? QStringLiteral("(no free name)") : aside);
         soundListUnreadable = true;
@@ -130,16 +142,6 @@ void MainWindow1::soundListToItemModel(QVector<soundfilexml::strSoundGroup> soun
     SoundGroupModel::appendPanelLists(soundGroupList, leftGroupList, leftSoundList);
     if (watched)
         connect(ItemModel, &QStandardItemModel::itemChanged, this, &MainWindow1::soundListItemModelChanged);
-}
-
-void MainWindow1::saveSoundList(QString outFile, QStandardItemModel* ItemModel)
-{
-    if (outFile.isEmpty() || !ItemModel)
-        return;
-    QString reason;
-    if (writeSoundListFile(outFile, soundfilexml::toXml(SoundGroupModel::collect(ItemModel)), &reason)
-        == SoundGroupAutosave::Result::Failed)
-        qWarning().noquote() << "The sound group file" << outFile << "could not be written:" << reason;
 }
 
 SoundGroupAutosave::Result MainWindow1::writeSoundListFile(const QString& outFile, const QByteArray& xml,
@@ -316,16 +318,28 @@ void MainWindow1::initSoundPlay()
         soundGroups->addDefaultGroup();
     // Renames in place are checked once the groups are in.
     connect(soundListItemModel, &QStandardItemModel::itemChanged, this, &MainWindow1::soundListItemModelChanged);
-    // From now on each change of the groups is written shortly after it;
-    // a write that fails is reported once, until one succeeds again.
-    soundListAutosave = new SoundGroupAutosave(
-        soundListItemModel,
-        [this](const QByteArray& xml, QString* reason) { return writeSoundListFile(soundListFileName, xml, reason); },
-        [this](const QString& reason) {
-            DialogService::warning(this, SoundMessages::warning(),
-                                   SoundGroupFileReport::writeFailure(soundListFileName, reason));
-        },
-        this);
+    if (soundListReadOnly()) {
+        // Another editor holds the group file: nothing here changes or
+        // writes the groups.
+        if (soundGroups)
+            soundGroups->setReadOnly(true);
+        for (QToolButton* button : {ui->addWaveGroup, ui->addWaveFile, ui->delWaveGroup})
+            button->setEnabled(false);
+    } else {
+        // From now on each change of the groups is written shortly after
+        // it, off the window's thread; a write that fails is reported once,
+        // until one succeeds again.
+        soundListAutosave = new SoundGroupAutosave(
+            soundListItemModel,
+            [this](const QByteArray& xml, QString* reason) {
+                return writeSoundListFile(soundListFileName, xml, reason);
+            },
+            [this](const QString& reason) {
+                DialogService::warning(this, SoundMessages::warning(),
+                                       SoundGroupFileReport::writeFailure(soundListFileName, reason));
+            },
+            this);
+    }
     // The groups panel's selection names the sound to preview.
     connect(ui->waveGroupTreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,
             [this]() { leftSelectItemChanged(ui->waveGroupTreeView->currentIndex()); });

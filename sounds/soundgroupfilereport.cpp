@@ -16,6 +16,13 @@ void SoundGroupFileReport::afterShow(QWidget* window, const QString& path, const
     new SoundGroupFileReport(window, text(path, result, asidePath));
 }
 
+void SoundGroupFileReport::inUseAfterShow(QWidget* window, const QString& path)
+{
+    if (!window)
+        return;
+    new SoundGroupFileReport(window, inUse(path));
+}
+
 SoundGroupFileReport::SoundGroupFileReport(QWidget* window, const QString& text)
     : QObject(window)
     , m_window(window)
@@ -104,4 +111,12 @@ QString SoundGroupFileReport::writeFailure(const QString& path, const QString& r
     if (!reason.isEmpty())
         out += nl + reason;
     return out + nl + nl + tr("It is written again at the next change of the groups and when the editor closes.");
+}
+
+QString SoundGroupFileReport::inUse(const QString& path)
+{
+    const QChar nl = QLatin1Char('\n');
+    return tr("The sound group file is in use by another editor:") + nl + QDir::toNativeSeparators(path) + nl + nl
+        + tr("The groups are shown here read-only: changes to them cannot be made in this editor. To change them, "
+             "close the other editor, then start this one again.");
 }

@@ -5,7 +5,8 @@
 // which name it is kept aside when it is first written again, at the first
 // change of the groups or when the editor closes (sounds/soundfilexml.h,
 // keepAside), so that the next start reads a fresh file and nothing of the
-// old one is lost. Also the text of a group file that could not be written.
+// old one is lost. Also the text of a group file that could not be written,
+// and that of a group file another editor holds (sounds/soundgroupfilelock.h).
 
 #include "sounds/soundfilexml.h"
 
@@ -32,6 +33,11 @@ public:
     // The text of a write of the group file that failed: the file, the
     // system's reason, and when it is tried again.
     static QString writeFailure(const QString& path, const QString& reason);
+
+    // The group file is held by another running editor: the groups are
+    // shown read-only here. Said once `window` is first shown.
+    static void inUseAfterShow(QWidget* window, const QString& path);
+    static QString inUse(const QString& path);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

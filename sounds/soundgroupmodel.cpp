@@ -86,21 +86,27 @@ QVector<soundfilexml::strSoundGroup> collect(const QAbstractItemModel* model)
         return groups;
     const int groupCount = model->rowCount();
     groups.reserve(groupCount);
-    for (int g = 0; g < groupCount; ++g) {
-        soundfilexml::strSoundGroup group;
-        group.name = cell(model, g, 0, QModelIndex()).simplified();
-        const QModelIndex parent = model->index(g, 0);
-        const int rows = model->rowCount(parent);
-        group.soundList.reserve(rows);
-        for (int r = 0; r < rows; ++r) {
-            soundfilexml::strSoundItem sound;
-            sound.name = cell(model, r, 0, parent);
-            sound.file = cell(model, r, 1, parent);
-            group.soundList.append(sound);
-        }
-        groups.append(group);
-    }
+    for (int g = 0; g < groupCount; ++g)
+        groups.append(collectGroup(model, g));
     return groups;
+}
+
+soundfilexml::strSoundGroup collectGroup(const QAbstractItemModel* model, int row)
+{
+    soundfilexml::strSoundGroup group;
+    if (!model || row < 0 || row >= model->rowCount())
+        return group;
+    group.name = cell(model, row, 0, QModelIndex()).simplified();
+    const QModelIndex parent = model->index(row, 0);
+    const int rows = model->rowCount(parent);
+    group.soundList.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
+        soundfilexml::strSoundItem sound;
+        sound.name = cell(model, r, 0, parent);
+        sound.file = cell(model, r, 1, parent);
+        group.soundList.append(sound);
+    }
+    return group;
 }
 
 void appendPanelLists(const QVector<soundfilexml::strSoundGroup>& groups, QVector<QString>& groupNames,

@@ -36,6 +36,8 @@ void appendSound(QStandardItem* group, const QString& name, const QString& file,
 // blanks removed and inner runs of blanks made one blank; a sound's name
 // and file as they stand.
 QVector<soundfilexml::strSoundGroup> collect(const QAbstractItemModel* model);
+// The group in top-level row `row` alone, as collect() has it.
+soundfilexml::strSoundGroup collectGroup(const QAbstractItemModel* model, int row);
 
 // Appends the groups from the last to the first: each name to groupNames,
 // its sound names to the soundNames entry of the same position (the list

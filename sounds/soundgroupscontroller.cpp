@@ -114,11 +114,26 @@ void SoundGroupsController::addDefaultGroup()
     updateSoundGroupList();
 }
 
+void SoundGroupsController::setReadOnly(bool readOnly)
+{
+    if (readOnly == m_readOnly)
+        return;
+    m_readOnly = readOnly;
+    if (!w.view)
+        return;
+    if (readOnly) {
+        m_editTriggers = int(w.view->editTriggers());
+        w.view->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    } else {
+        w.view->setEditTriggers(QAbstractItemView::EditTriggers(m_editTriggers));
+    }
+}
+
 // ---- creating, deleting and adding -----------------------------------------------------
 
 void SoundGroupsController::createGroup()
 {
-    if (!model)
+    if (!model || m_readOnly)
         return;
     // A cancelled dialog gives an empty name.
     const QString name = DialogService::getText(w.dialogParent, SoundMessages::newCategoryTitle(),
@@ -150,7 +165,7 @@ void SoundGroupsController::createGroup()
 
 void SoundGroupsController::deleteSelected()
 {
-    if (!model)
+    if (!model || m_readOnly)
         return;
     const QVector<QModelIndex> rows = selectedRows(w.view);
     if (rows.isEmpty())
@@ -229,7 +244,7 @@ void SoundGroupsController::deleteSelected()
 
 void SoundGroupsController::addFromDialog()
 {
-    if (!model || !w.view)
+    if (!model || !w.view || m_readOnly)
         return;
     const int selected = selectedIndexCount(w.view);
     if (selected < 2) {
@@ -298,7 +313,7 @@ void SoundGroupsController::addFiles(const QString& group, const QStringList& fi
 
 void SoundGroupsController::addFilesToRow(int row, const QStringList& files)
 {
-    QStandardItem* groupItem = model && row >= 0 ? model->item(row) : nullptr;
+    QStandardItem* groupItem = model && row >= 0 && !m_readOnly ? model->item(row) : nullptr;
     if (!groupItem || files.isEmpty())
         return;
     QVector<QString>* kept = keptSounds(row);

@@ -66,6 +66,13 @@ public:
     // Start-up: the group "Default", read-only, when the panel has none.
     void addDefaultGroup();
 
+    // The group file is another running editor's (sounds/soundgroupfilelock.h):
+    // the groups are shown as they were read and nothing changes them here.
+    // NEW, DEL, ADD, drops and adds from the sound list are refused, and the
+    // view edits no name in place.
+    void setReadOnly(bool readOnly);
+    bool readOnly() const { return m_readOnly; }
+
     // ---- groups and sounds
     // NEW: a group of the name asked for, inserted as the top row.
     void createGroup();
@@ -111,4 +118,6 @@ private:
     QPointer<PreviewController> m_preview;
     SoundDrag::Runner m_drag;
     QIcon m_soundIcon;
+    bool m_readOnly = false;
+    int m_editTriggers = 0;  // the view's, while read-only
 };

@@ -2031,6 +2031,14 @@ in length to show up correctly in the zeltor Orvane Beat Deck.</source>
         <source>It is written again at the next change of the groups and when the editor closes.</source>
         <translation>分组下次更改时以及编辑器关闭时将再次写入该文件.</translation>
     </message>
+    <message>
+        <source>The sound group file is in use by another editor:</source>
+        <translation>音色分组文件正由另一个编辑器使用:</translation>
+    </message>
+    <message>
+        <source>The groups are shown here read-only: changes to them cannot be made in this editor. To change them, close the other editor, then start this one again.</source>
+        <translation>此处的分组为只读, 无法在本编辑器中更改. 如需更改, 请关闭另一个编辑器, 然后重新启动本编辑器.</translation>
+    </message>
 </context>
 <context>
     <name>TotalTreeView</name>

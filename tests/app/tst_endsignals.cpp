@@ -25,7 +25,17 @@
 //                    ffmpeg; "adding": kit 5 uses Kick.wav, and Kick has
 //                    reached the module while slow sounds still convert),
 //                    prints "ready" and runs until it is ended
+//   --child-editor N an editor run by lines on its standard input: shown, it
+//                    prints "ready writes" or "ready read-only" and each
+//                    message shown so far; "add" presses NEW and names the
+//                    group N; "quit" ends it through its normal quit. After
+//                    each line it prints "groups <names>", "messages <count>".
 // and the program itself, ended by each of the signals.
+//
+// Two editors on one group file: the first holds it and writes; the second
+// shows the groups read-only, says so once and changes nothing; either
+// quitting first, the file keeps the first one's change. A lock left by a
+// killed editor is taken over by the next.
 
 #include "app/mainwindow1.h"
 #include "app/startup.h"
@@ -39,6 +49,7 @@
 #include "sounds/soundlistcontroller.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/childprocess.h"
+#include "ui_mainwindow1.h"
 
 #include <QApplication>
 #include <QDir>
@@ -47,6 +58,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
+#include <QSocketNotifier>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QThread>
@@ -58,6 +70,7 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -164,6 +177,61 @@ int childDevice(const QString& disk, bool adding)
     for (const DialogService::Message& m : dialogs.messages)
         say(QStringLiteral("shown: ") + m.title + QLatin1Char('|') + m.text);
     return dialogs.messages.isEmpty() ? code : 20;
+
+// The window's messages so far, on one line each.
+void sayMessages(const ScriptedDialogs& dialogs, int from)
+{
+    for (int i = from; i < dialogs.messages.size(); ++i)
+        say(QStringLiteral("message ") + dialogs.messages.at(i).text.split(QLatin1Char('\n')).join(QLatin1Char('|')));
+}
+
+void sayState(MainWindow1* w, const ScriptedDialogs& dialogs)
+{
+    QStringList names;
+    for (int g = 0; g < w->soundListItemModel->rowCount(); ++g)
+        names << w->soundListItemModel->item(g)->text();
+    say(QStringLiteral("groups ") + names.join(QLatin1Char(',')));
+    say(QStringLiteral("messages %1").arg(dialogs.messages.size()));
+}
+
+int childEditor(const QString& name)
+{
+    ScriptedDialogs dialogs;
+    auto* w = new MainWindow1(nullptr);
+    w->show();
+    // The message of a read-only start comes right after the show.
+    QTest::qWait(200);
+    say(w->soundListAutosave ? QStringLiteral("ready writes") : QStringLiteral("ready read-only"));
+    sayMessages(dialogs, 0);
+    sayState(w, dialogs);
+    QSocketNotifier input(0, QSocketNotifier::Read);
+    QByteArray pending;
+    QObject::connect(&input, &QSocketNotifier::activated, [&]() {
+        char buffer[256];
+        const ssize_t n = ::read(0, buffer, sizeof buffer);
+        if (n <= 0) {
+            input.setEnabled(false);
+            return;
+        }
+        pending.append(buffer, int(n));
+        int end;
+        while ((end = pending.indexOf('\n')) >= 0) {
+            const QByteArray line = pending.left(end).trimmed();
+            pending.remove(0, end + 1);
+            const int shown = dialogs.messages.size();
+            if (line == "add") {
+                dialogs.textAnswers << name;
+                // The button as the user presses it: nothing when it is off.
+                QTest::mouseClick(w->ui->addWaveGroup, Qt::LeftButton);
+            } else if (line == "quit") {
+                QCoreApplication::quit();
+                return;
+            }
+            sayMessages(dialogs, shown);
+            sayState(w, dialogs);
+        }
+    });
+    return Startup::runWindow(w);
 }
 
 // --- the test's side ---------------------------------------------------------------
@@ -199,6 +267,9 @@ private slots:
     void programQuitsOnSignal();
     void deviceModeEndsOnSignal_data();
     void deviceModeEndsOnSignal();
+    void twoEditorsOnOneGroupFile_data();
+    void twoEditorsOnOneGroupFile();
+    void lockOfAKilledEditorIsTakenOver();
 
 private:
     // A process of `program` with its own TMPDIR, data and runtime folders
@@ -426,6 +497,133 @@ void TestEndSignals::deviceModeEndsOnSignal()
         QVERIFY(!QFileInfo::exists(sys.filePath("add.bin")));
         QCOMPARE(readAll(k005), kitBefore);
     }
+
+namespace {
+
+// The lines up to "messages <n>" (the end of a state).
+QStringList readState(QProcess* p, int timeoutMs)
+{
+    QStringList lines;
+    while (true) {
+        while (!p->canReadLine()) {
+            if (!p->waitForReadyRead(timeoutMs))
+                return lines << QStringLiteral("(no answer)");
+        }
+        const QString line = QString::fromUtf8(p->readLine().trimmed());
+        lines << line;
+        if (line.startsWith(QLatin1String("messages ")))
+            return lines;
+    }
+}
+
+QStringList groupsRead(const QStringList& lines)
+{
+    QStringList groups;
+    for (const QString& line : lines) {
+        if (line.startsWith(QLatin1String("G ")))
+            groups << line.mid(2);
+    }
+    return groups;
+}
+
+} // namespace
+
+void TestEndSignals::twoEditorsOnOneGroupFile_data()
+{
+    QTest::addColumn<bool>("firstQuitsFirst");
+    QTest::newRow("the first quits first") << true;
+    QTest::newRow("the second quits first") << false;
+}
+
+void TestEndSignals::twoEditorsOnOneGroupFile()
+{
+    QFETCH(bool, firstQuitsFirst);
+    const QString home = QDir(base.path()).filePath(QStringLiteral("shared%1").arg(++runs));
+    const QString self = QCoreApplication::applicationFilePath();
+
+    std::unique_ptr<QProcess> first = startIn(home, self, {"--child-editor", "Alpha"});
+    const ChildProcess::KillAtEnd endFirst{first.get(), CHILD_TIMEOUT_MS};
+    QVERIFY(first->waitForStarted(CHILD_TIMEOUT_MS));
+    QStringList said = readState(first.get(), CHILD_TIMEOUT_MS);
+    QCOMPARE(said, (QStringList{"ready writes", "groups Default", "messages 0"}));
+
+    std::unique_ptr<QProcess> second = startIn(home, self, {"--child-editor", "Beta"});
+    const ChildProcess::KillAtEnd endSecond{second.get(), CHILD_TIMEOUT_MS};
+    QVERIFY(second->waitForStarted(CHILD_TIMEOUT_MS));
+    said = readState(second.get(), CHILD_TIMEOUT_MS);
+    QCOMPARE(said.size(), 4);
+    QCOMPARE(said[0], QStringLiteral("ready read-only"));
+    QVERIFY2(said[1].startsWith(QStringLiteral("message The sound group file is in use by another editor:|")),
+             qPrintable(said[1]));
+    QVERIFY2(said[1].endsWith(QStringLiteral("||The groups are shown here read-only: changes to them cannot be made "
+                                             "in this editor. To change them, close the other editor, then start "
+                                             "this one again.")),
+             qPrintable(said[1]));
+    QCOMPARE(said.mid(2), (QStringList{"groups Default", "messages 1"}));
+
+    // Each adds a group: the first does; the second's NEW is off, and
+    // nothing more is said.
+    first->write("add\n");
+    QCOMPARE(readState(first.get(), CHILD_TIMEOUT_MS), (QStringList{"groups Alpha,Default", "messages 0"}));
+    second->write("add\n");
+    QCOMPARE(readState(second.get(), CHILD_TIMEOUT_MS), (QStringList{"groups Default", "messages 1"}));
+
+    QProcess* order[2] = {first.get(), second.get()};
+    if (!firstQuitsFirst)
+        std::swap(order[0], order[1]);
+    for (QProcess* p : order) {
+        p->write("quit\n");
+        QVERIFY(p->waitForFinished(CHILD_TIMEOUT_MS));
+        QCOMPARE(p->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p->exitCode(), 0);
+    }
+
+    std::unique_ptr<QProcess> next = startIn(home, self, {"--child-read"});
+    const ChildProcess::KillAtEnd endNext{next.get(), CHILD_TIMEOUT_MS};
+    QVERIFY(next->waitForStarted(CHILD_TIMEOUT_MS));
+    QStringList lines;
+    QVERIFY(ChildProcess::waitForLine(next.get(), "end", CHILD_TIMEOUT_MS, &lines));
+    QVERIFY(next->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(groupsRead(lines), (QStringList{"Alpha", "Default"}));
+}
+
+void TestEndSignals::lockOfAKilledEditorIsTakenOver()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("kills the editor with a POSIX signal");
+#else
+    const QString home = QDir(base.path()).filePath(QStringLiteral("killed%1").arg(++runs));
+    const QString self = QCoreApplication::applicationFilePath();
+    std::unique_ptr<QProcess> killed = startIn(home, self, {"--child-editor", "Alpha"});
+    const ChildProcess::KillAtEnd endKilled{killed.get(), CHILD_TIMEOUT_MS};
+    QVERIFY(killed->waitForStarted(CHILD_TIMEOUT_MS));
+    QCOMPARE(readState(killed.get(), CHILD_TIMEOUT_MS).value(0), QStringLiteral("ready writes"));
+    QDirIterator locks(home, {QStringLiteral("soundlist.xml.lock")}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    QVERIFY(locks.hasNext());
+    const QString lock = locks.next();
+    QCOMPARE(::kill(pid_t(killed->processId()), SIGKILL), 0);
+    QVERIFY(killed->waitForFinished(CHILD_TIMEOUT_MS));
+    QVERIFY(QFileInfo::exists(lock));
+
+    std::unique_ptr<QProcess> next = startIn(home, self, {"--child-editor", "Beta"});
+    const ChildProcess::KillAtEnd endNext{next.get(), CHILD_TIMEOUT_MS};
+    QVERIFY(next->waitForStarted(CHILD_TIMEOUT_MS));
+    QCOMPARE(readState(next.get(), CHILD_TIMEOUT_MS), (QStringList{"ready writes", "groups Default", "messages 0"}));
+    next->write("add\n");
+    QCOMPARE(readState(next.get(), CHILD_TIMEOUT_MS), (QStringList{"groups Beta,Default", "messages 0"}));
+    next->write("quit\n");
+    QVERIFY(next->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(next->exitCode(), 0);
+    QVERIFY(!QFileInfo::exists(lock));
+
+    std::unique_ptr<QProcess> read = startIn(home, self, {"--child-read"});
+    const ChildProcess::KillAtEnd endRead{read.get(), CHILD_TIMEOUT_MS};
+    QVERIFY(read->waitForStarted(CHILD_TIMEOUT_MS));
+    QStringList lines;
+    QVERIFY(ChildProcess::waitForLine(read.get(), "end", CHILD_TIMEOUT_MS, &lines));
+    QVERIFY(read->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(groupsRead(lines), (QStringList{"Beta", "Default"}));
 #endif
 }
 
@@ -435,6 +633,11 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         Startup::registerSignalTypes();
         return childGroups();
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--child-editor") == 0) {
+        QApplication app(argc, argv);
+        Startup::registerSignalTypes();
+        return childEditor(QString::fromLocal8Bit(argv[2]));
     }
     if (argc > 1 && std::strcmp(argv[1], "--child-read") == 0) {
         QApplication app(argc, argv);

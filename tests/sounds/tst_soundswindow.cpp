@@ -9,6 +9,7 @@
 #include "services/audioconverter.h"
 #include "sounds/conversionreport.h"
 #include "sounds/soundgroupautosave.h"
+#include "sounds/soundgroupfilelock.h"
 #include "sounds/soundgroupscontroller.h"
 #include "sounds/soundmessages.h"
 #include "sounds/totaltreeview.h"
@@ -20,12 +21,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTranslator>
 #include <QtTest>
 
 #include <sys/stat.h>
+
+#include <memory>
 
 namespace {
 
@@ -426,6 +430,107 @@ private slots:
         QVERIFY(QDir().rmdir(groupFile()));
         delete w;
         QVERIFY(readAll(groupFile()).contains("<file>/s/D.wav</file>"));
+    }
+
+    // Another running editor holds the group file: this one shows the
+    // groups as the file has them, says once (when shown) that they are
+    // read-only here and why, refuses every change of them and writes
+    // nothing, at no time. Once the other editor has gone, the next start
+    // holds the file and writes again.
+    void groupFileHeldByAnotherEditor()
+    {
+        const QByteArray file("<groups>\n"
+                              "    <group name=\"Mine\">\n"
+                              "        <sound>\n"
+                              "            <name>Kick</name>\n"
+                              "            <file>/s/Kick.wav</file>\n"
+                              "        </sound>\n"
+                              "    </group>\n"
+                              "</groups>\n");
+        QVERIFY(writeFile(groupFile(), file));
+        auto other = std::make_unique<QLockFile>(SoundGroupFileLock::lockPath(groupFile()));
+        QVERIFY(other->tryLock(0));
+
+        auto* w = new MainWindow1;
+        QVERIFY(w->soundListReadOnly());
+        QVERIFY(!w->soundListAutosave);
+        QCOMPARE(groupNames(w->soundListItemModel), QStringList{"Mine"});
+        QVERIFY(dialogs->messages.isEmpty());
+        w->show();
+        QTRY_COMPARE(dialogs->messages.size(), 1);
+        const DialogService::Message m = dialogs->messages.first();
+        QCOMPARE(m.title, QStringLiteral("Warning"));
+        QCOMPARE(m.parent, static_cast<QWidget*>(w));
+        QCOMPARE(m.text, QStringLiteral("The sound group file is in use by another editor:\n")
+                             + QDir::toNativeSeparators(groupFile())
+                             + QStringLiteral("\n\nThe groups are shown here read-only: changes to them cannot be "
+                                              "made in this editor. To change them, close the other editor, then "
+                                              "start this one again."));
+
+        // NEW, ADD and DEL are off; the controller refuses what reaches it,
+        // asking nothing; no name is edited in place.
+        QVERIFY(!w->ui->addWaveGroup->isEnabled());
+        QVERIFY(!w->ui->addWaveFile->isEnabled());
+        QVERIFY(!w->ui->delWaveGroup->isEnabled());
+        QCOMPARE(w->ui->waveGroupTreeView->editTriggers(), QAbstractItemView::NoEditTriggers);
+        dialogs->textAnswers << QStringLiteral("Beta");
+        w->ui->addWaveGroup->click();
+        w->soundGroups->createGroup();
+        w->soundGroups->addFiles(QStringLiteral("Mine"), {QStringLiteral("/s/Snare.wav")});
+        w->soundGroups->addFilesToRow(0, {QStringLiteral("/s/Snare.wav")});
+        w->ui->waveGroupTreeView->selectAll();
+        w->soundGroups->deleteSelected();
+        QCOMPARE(dialogs->textAnswers.size(), 1);
+        QCOMPARE(groupNames(w->soundListItemModel), QStringList{"Mine"});
+        QCOMPARE(w->soundListItemModel->item(0)->rowCount(), 1);
+        // Said once.
+        w->hide();
+        w->show();
+        QTest::qWait(SoundGroupAutosave::DELAY_MS + 100);
+        QCOMPARE(dialogs->messages.size(), 1);
+        QCOMPARE(readAll(groupFile()), file);
+        delete w;
+        QCOMPARE(readAll(groupFile()), file);
+        QVERIFY(!QFileInfo::exists(groupFile() + QStringLiteral(".bak")));
+        QVERIFY(other->isLocked());
+
+        // The other editor goes: the next start holds the file.
+        other.reset();
+        w = new MainWindow1;
+        QVERIFY(!w->soundListReadOnly());
+        QVERIFY(w->soundListAutosave);
+        QVERIFY(w->ui->addWaveGroup->isEnabled());
+        w->show();
+        w->soundGroups->addFiles(QStringLiteral("Mine"), {QStringLiteral("/s/Snare.wav")});
+        QTRY_COMPARE(w->soundListAutosave->attempts(), 1);
+        QVERIFY(readAll(groupFile()).contains("<file>/s/Snare.wav</file>"));
+        // Held while it runs, free when it has gone.
+        QLockFile probe(SoundGroupFileLock::lockPath(groupFile()));
+        QVERIFY(!probe.tryLock(0));
+        delete w;
+        QCOMPARE(dialogs->messages.size(), 1);
+        QVERIFY(probe.tryLock(0));
+    }
+
+    // An unreadable group file that another editor holds is left as it is
+    // by this one: the report says so, and nothing is kept aside.
+    void unreadableGroupFileHeldByAnotherEditor()
+    {
+        const QByteArray damaged("<groups><group name=\"Mine\"><sound><name>x</name>");
+        QVERIFY(writeFile(groupFile(), damaged));
+        QLockFile other(SoundGroupFileLock::lockPath(groupFile()));
+        QVERIFY(other.tryLock(0));
+        auto* w = new MainWindow1;
+        w->show();
+        QTRY_COMPARE(dialogs->messages.size(), 2);
+        QStringList texts{dialogs->messages[0].text, dialogs->messages[1].text};
+        texts.sort();
+        QVERIFY(texts[0].startsWith(QStringLiteral("The sound group file cannot be read:")));
+        QVERIFY(texts[0].contains(QStringLiteral("The file is left as it is")));
+        QVERIFY(texts[1].startsWith(QStringLiteral("The sound group file is in use by another editor:")));
+        delete w;
+        QCOMPARE(readAll(groupFile()), damaged);
+        QVERIFY(!QFileInfo::exists(groupFile() + QStringLiteral(".bak")));
     }
 
     void nameForwarders()
