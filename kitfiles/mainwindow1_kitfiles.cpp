@@ -385,6 +385,10 @@ void MainWindow1::initKitSave()
 
 void MainWindow1::commitShownPages()
 {
+    // A kit name still being typed into the kit-name field is finished
+    // first, as leaving the field finishes it.
+    if (ui->kitNameLineEdit->hasFocus())
+        on_kitNameLineEdit_editingFinished();
     if (ui->left_stackedWidget->currentIndex() == 2) {
         on_savePadSetBtn_clicked(ui->padNoComboBox->currentIndex());
         on_btnSaveOneKitSet_clicked(quint8(ui->kitNumber->text().toInt()));
