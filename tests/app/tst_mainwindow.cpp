@@ -9,6 +9,7 @@
 #include "app/startup.h"
 #include "app/windowplacement.h"
 #include "device/devicedetector.h"
+#include "model/kitedits.h"
 #include "model/unsavededits.h"
 #include "services/privatetemp.h"
 #include "tests/support/scripteddialogs.h"
@@ -915,6 +916,7 @@ private slots:
         QTemporaryDir noModule;
         QVERIFY(noModule.isValid());
         int volume = -1;
+        KitModel::soundKit shown;  // kit 1 as the page showed it
         for (const QString& step : steps) {
             if (step == QLatin1String("rename")) {
                 window->ui->kitNameLineEdit->setText(QStringLiteral("Edited"));
@@ -940,6 +942,7 @@ private slots:
                 }
                 window->ui->btnSoundKit->click();
                 QCOMPARE(window->ui->left_stackedWidget->currentIndex(), 2);
+                shown = window->kitAttrList.at(0);
             } else if (step == QLatin1String("volume")) {
                 volume = window->ui->kitVolumeSpinBox->value() - 10;
                 window->ui->kitVolumeSpinBox->setValue(volume);
@@ -1002,6 +1005,9 @@ private slots:
                 QCOMPARE(int(window->kitAttrList.at(0).kit_volume), volume);
                 QCOMPARE(window->ui->kitVolumeSpinBox->value(), volume);
             }
+            // The close took in what the shown page held.
+            if (steps.contains(QStringLiteral("page")))
+                QVERIFY(!KitEdits::sameKit(shown, window->kitAttrList.at(0)));
             if (!steps.contains(QStringLiteral("online"))) {
                 // A second close after No asks again.
                 dialogs->answers << QMessageBox::No;
