@@ -445,6 +445,11 @@ public:
     // Creates the kit selection dialog and the save controller (once the
     // temporary folders exist).
     void initKitSave();
+    // What the shown pages hold goes into the document, as a save takes it
+    // first: a kit name still being typed, the pad settings panel and the
+    // kit settings view, when shown.
+    // The close does the same before it decides whether to ask.
+    void commitShownPages();
     // The re-load after a save that replaced a loaded file, through the
     // import (autoLoadFile; autoLoadKit and autoLoadKitFile).
     void reloadSavedBin(const QString& path);

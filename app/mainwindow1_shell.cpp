@@ -165,10 +165,12 @@ void MainWindow1::storeKitNameOfField(int kitNumber)
     if (k < 0 || k >= kitAttrList.size())
         return;
     const QString name = ui->kitNameLineEdit->text();
-    if (KitEdits::renameKit(*doc, k, name) == KitNameRule::Verdict::Ok)
-        doc->notifyKitChanged(k);
-    else
+    // The field holding the kit's own name is no rename.
+    bool changed = false;
+    if (KitEdits::renameKit(*doc, k, name, &changed) != KitNameRule::Verdict::Ok)
         ui->kitNameLineEdit->setText(kitAttrList[k].kit_name);
+    else if (changed)
+        doc->notifyKitChanged(k);
 }
 
 void MainWindow1::on_actionGlobal_Setting_triggered()
@@ -243,7 +245,10 @@ void MainWindow1::closeEvent(QCloseEvent* event)
         return;
     }
     // The question of USB device mode; outside it (no module holds the
-    // edits) asked when edits since the last open or save would be lost.
+    // edits) asked when edits since the last open or save would be lost,
+    // those still held by the shown pages included.
+    if (isUDiskFlag)
+        commitShownPages();
     const bool ask = !isUDiskFlag || (unsavedEdits && unsavedEdits->any());
     if (ask) {
         const int answer = DialogService::question(

@@ -21,13 +21,16 @@
 namespace {
 
 // USB device mode on or off. The module holds every edit made in that mode
-// (each is written to it), so no edit counts as unsaved when the mode
-// changes: a close after the module has gone does not ask for edits that
-// live on the module.
+// (each is written to it), so no edit counts as unsaved once the mode ends:
+// a close after the module has gone does not ask for edits that live on the
+// module. A cancelled or failed entry leaves the window offline as it was,
+// with its edits; a successful one clears the mark once the module is the
+// document (ModuleEntryController::entered).
 void setWindowOffline(MainWindow1& w, bool offline)
 {
+    const bool leaving = offline && !w.isUDiskFlag;
     w.isUDiskFlag = offline;
-    if (w.unsavedEdits)
+    if (leaving && w.unsavedEdits)
         w.unsavedEdits->clear();
 }
 
@@ -115,6 +118,9 @@ void MainWindow1::initModuleEntry()
 {
     moduleEntryPages = std::make_unique<WindowModulePages>(*this);
     moduleEntry = new ModuleEntryController(*doc, *moduleEntryPages, this, this);
+    // The module's contents replaced the document: nothing is unsaved.
+    if (unsavedEdits)
+        connect(moduleEntry, &ModuleEntryController::entered, unsavedEdits, &UnsavedEdits::clear);
     // A window of its own; the parent only ties its life to the window.
     myDetector = new DeviceDetector(this);
     connect(myDetector, &DeviceDetector::sendCurFilePath, this, &MainWindow1::recvFilePath);

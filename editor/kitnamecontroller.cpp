@@ -54,7 +54,8 @@ void KitNameController::editingFinished()
         return;
     }
     const QString name = w.field->text();
-    const KitNameRule::Verdict verdict = KitEdits::renameKit(doc, k, name);
+    bool changed = false;
+    const KitNameRule::Verdict verdict = KitEdits::renameKit(doc, k, name, &changed);
     w.field->setStyleSheet(finishedStyle());
     if (verdict != KitNameRule::Verdict::Ok) {
         w.field->setText(doc.kitAttrList.at(k).kit_name);
@@ -71,7 +72,9 @@ void KitNameController::editingFinished()
     }
     if (w.settingsLabel && w.settingsLabel->text() != name)
         w.settingsLabel->setText(name);
-    doc.notifyKitChanged(k);
+    // Leaving the field with the kit's own name in it is no rename.
+    if (changed)
+        doc.notifyKitChanged(k);
     busy = false;
 }
 

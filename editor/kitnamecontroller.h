@@ -4,7 +4,7 @@
 // characters, length, in this order): a refused name gives way to the stored
 // one and its message is shown; an accepted name reaches the current kit's
 // record, the main page's name list and the kit chain page's list, and the
-// document is told (the other views follow from there).
+// document is told when the name was new (the other views follow from there).
 
 #include <QObject>
 #include <QString>

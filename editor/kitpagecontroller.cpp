@@ -214,6 +214,22 @@ void KitPageController::commitKit(int number)
     KitModel::soundKit& kit = doc.kitAttrList[k];
     const Shown now = current();
 
+    // The fields every commit normalises: the file builders fill the hi-hat
+    // positions from the sound table and write the reserved bytes as 0, so
+    // alone they are no edit of the kit.
+    for (quint8& r : kit.reserved)
+        r = 0;
+    {
+        const HiHatFields hh = hiHatFields(kit.pedalChunk);
+        for (int i = 0; i < KitModel::HH_NUM_MAX; ++i) {
+            for (quint32* p : hh.position[i])
+                *p = 0;
+        }
+    }
+    for (quint8& r : kit.pedalChunk.reserved)
+        r = 0;
+    const KitModel::soundKit before = kit;
+
     if (now.name != shown.name)
         KitEdits::renameKit(doc, k, now.name);
     if (now.volume != shown.volume)
@@ -232,8 +248,6 @@ void KitPageController::commitKit(int number)
         kit.bottom_color = PadValues::colourCode(now.bottom);
     if (now.work != shown.work && now.work >= 0)
         kit.work_color = PadValues::colourCode(now.work);
-    for (quint8& r : kit.reserved)
-        r = 0;
 
     KitModel::PEDAL_SETTING& pedal = kit.pedalChunk;
     if (now.pedal != shown.pedal && now.pedal >= 0)
@@ -242,21 +256,18 @@ void KitPageController::commitKit(int number)
     for (int i = 0; i < KitModel::HH_NUM_MAX; ++i) {
         if (now.hhName[i] != shown.hhName[i])
             *hh.name[i] = now.hhName[i];
-        // The file builders fill the positions from the sound table.
-        for (quint32* p : hh.position[i])
-            *p = 0;
         if (now.hhLayer[i] != shown.hhLayer[i])
             *hh.layer[i] = quint8(now.hhLayer[i]);
     }
-    for (quint8& r : pedal.reserved)
-        r = 0;
 
     const QVector<KitModel::KIT_PAD_SETTING>& pads = doc.kitPadList[k];
     for (int p = 0; p < KitModel::PAD_NUM_MAX && p < pads.size(); ++p)
         copyPadSettings(kit.kpadChunk[p], pads.at(p));
 
     shown = now;
-    doc.notifyKitChanged(k);
+    // A view committed as it was shown (or changed back) is no edit.
+    if (!KitEdits::sameKit(before, kit))
+        doc.notifyKitChanged(k);
 }
 
 void KitPageController::kitChanged(int index)

@@ -10,6 +10,8 @@
 // shows the next one. A commit writes only the widgets the user changed since
 // the kit was shown, plus the fields every commit normalises (reserved bytes
 // and hi-hat sound positions 0, the pads' settings from the panel's copy).
+// The document hears of a commit (notifyKitChanged) only when it changed a
+// value of the kit; zeroed reserved bytes and positions alone are no edit.
 //
 // When the document says the current kit changed (a pad cleared or copied, a
 // rename, a drop), the pad map and the kit's name show it again; the name

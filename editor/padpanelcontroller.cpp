@@ -3,6 +3,7 @@
 #include "editor/kitselection.h"
 #include "model/kitdefaults.h"
 #include "model/kitdocument.h"
+#include "model/kitedits.h"
 #include "model/padvalues.h"
 
 #include <QComboBox>
@@ -262,10 +263,20 @@ void PadPanelController::commit()
 {
     if (shownKit < 0 || shownKit >= doc.kitAttrList.size() || shownPad < 0 || shownPad >= KitModel::PAD_NUM_MAX)
         return;
-    KitModel::KIT_PAD_SETTING& r = doc.kitAttrList[shownKit].kpadChunk[shownPad];
+    KitModel::soundKit& kit = doc.kitAttrList[shownKit];
+    KitModel::KIT_PAD_SETTING& r = kit.kpadChunk[shownPad];
     const Shown now = current();
 
+    // The fixed fields of a pad: written by every commit, alone no edit.
     r.padNo = quint8(shownPad);
+    r.aWavePitch_cent = 50;
+    r.bWavePitch_cent = 50;
+    r.aWaveStartCluster = 0;
+    r.bWaveStartCluster = 0;
+    r.aWaveLength = 0;
+    r.bWaveLength = 0;
+    const KitModel::soundKit before = kit;
+
     if (now.midiCode != shown.midiCode)
         r.midi_code = quint8(now.midiCode);
     if (now.midiChannel != shown.midiChannel)
@@ -298,12 +309,6 @@ void PadPanelController::commit()
         r.bWavePitch = pitchValue(now.bPitch);
     if (now.bDecay != shown.bDecay && now.bDecay >= 0)
         r.bWaveDecay = quint8(decay().value(w.waveBDecay->currentText(), 0));
-    r.aWavePitch_cent = 50;
-    r.bWavePitch_cent = 50;
-    r.aWaveStartCluster = 0;
-    r.bWaveStartCluster = 0;
-    r.aWaveLength = 0;
-    r.bWaveLength = 0;
     if (now.muteGroup != shown.muteGroup) {
         const int v = valueOf(w.muteGroup, muteGroup());
         if (v >= 0)
@@ -349,6 +354,9 @@ void PadPanelController::commit()
     }
     storePad(pads, shownPad, r);
     shown = now;
+    // A panel committed as it was shown (or changed back) is no edit.
+    if (KitEdits::sameKit(before, kit))
+        return;
     doc.notifyKitChanged(shownKit);
     emit padCommitted(shownKit, shownPad);
 }

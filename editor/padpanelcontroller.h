@@ -6,7 +6,9 @@
 // shown: a stored value that its widget cannot show (a pan between two
 // items, a mode the list does not offer, a velocity above the box's range)
 // stays as stored. Every commit also writes the fixed fields of a pad: its
-// input number, pitch cents 50 and zero start clusters and lengths.
+// input number, pitch cents 50 and zero start clusters and lengths; those
+// alone are no edit: the document hears of a commit only when it changed
+// one of the pad's values.
 
 #include <QObject>
 #include <QString>

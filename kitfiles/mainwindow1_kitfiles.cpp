@@ -307,12 +307,7 @@ void MainWindow1::initKitSave()
         emit sendUpdate(3, 0);
         return !isUDiskFlag;
     };
-    h.commitPages = [this] {
-        if (ui->left_stackedWidget->currentIndex() == 2) {
-            on_savePadSetBtn_clicked(ui->padNoComboBox->currentIndex());
-            on_btnSaveOneKitSet_clicked(quint8(ui->kitNumber->text().toInt()));
-        }
-    };
+    h.commitPages = [this] { commitShownPages(); };
     h.chooseKits = [this](QVector<int>& flags) {
         QVector<QString> names;
         for (const soundKit& kit : qAsConst(kitAttrList))
@@ -386,6 +381,18 @@ void MainWindow1::initKitSave()
             ui->clickSoundNoSpinBox->setRange(1, KitModel::CLICK_WAVE_COUNT);
         }
     };
+}
+
+void MainWindow1::commitShownPages()
+{
+    // A kit name still being typed into the kit-name field is finished
+    // first, as leaving the field finishes it.
+    if (ui->kitNameLineEdit->hasFocus())
+        on_kitNameLineEdit_editingFinished();
+    if (ui->left_stackedWidget->currentIndex() == 2) {
+        on_savePadSetBtn_clicked(ui->padNoComboBox->currentIndex());
+        on_btnSaveOneKitSet_clicked(quint8(ui->kitNumber->text().toInt()));
+    }
 }
 
 void MainWindow1::on_btnSave_clicked()

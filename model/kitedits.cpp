@@ -1,6 +1,7 @@
 #include "kitedits.h"
 
 #include "kitchains.h"
+#include "kitrecords_p.h"
 #include "kitsoundslots.h"
 
 #include <utility>
@@ -64,7 +65,73 @@ void setEntry(List& list, int i, const Value& value)
         list[i] = value;
 }
 
+// Whether setEntry would change the entry.
+template<class List, class Value>
+bool entryDiffers(const List& list, int i, const Value& value)
+{
+    return i < list.size() && !(list.at(i) == value);
+}
+
+// Hands every value of a kit to an LeWriter, one after the other, so that
+// two kits compare by their values and never by the bytes a compiler leaves
+// between the fields of a record.
+class KitValues
+{
+public:
+    explicit KitValues(QByteArray& out) : m_w(out) {}
+
+    void operator()(quint8 v) { m_w.u8(v); }
+    void operator()(quint16 v) { m_w.u16(v); }
+    void operator()(quint32 v) { m_w.u32(v); }
+    void operator()(const QString& text)
+    {
+        m_w.u32(quint32(text.size()));
+        m_w.bytes(text.constData(), text.size() * int(sizeof(QChar)));
+    }
+    template<class A, std::enable_if_t<KitFileIo::isByteArray<A>(), int> = 0>
+    void operator()(const A& bytes)
+    {
+        m_w.bytes(bytes, int(sizeof bytes));
+    }
+    void param(quint16 v) { m_w.u16(v); }
+    void waveNo(quint16 v) { m_w.u16(v); }
+    template<class A>
+    void reserved(const A& bytes)
+    {
+        m_w.bytes(bytes, int(sizeof bytes));
+    }
+
+private:
+    KitFileIo::LeWriter m_w;
+};
+
+QByteArray kitValues(const KitModel::soundKit& kit)
+{
+    QByteArray out;
+    KitValues f(out);
+    KitFileIo::baseFields(kit, f);
+    const KitModel::PEDAL_SETTING& pedal = kit.pedalChunk;
+    KitFileIo::pedalFields(pedal, f);
+    for (const QString* text : {&pedal.hh_wave1_file, &pedal.hh_wave2_file, &pedal.hh_wave3_file,
+                                &pedal.hh_wave4_file, &pedal.hh_wave5_file, &pedal.hh_wave1_name,
+                                &pedal.hh_wave2_name, &pedal.hh_wave3_name, &pedal.hh_wave4_name,
+                                &pedal.hh_wave5_name})
+        f(*text);
+    for (const KitModel::KIT_PAD_SETTING& pad : kit.kpadChunk) {
+        KitFileIo::padFields(pad, f);
+        for (const QString* text : {&pad.soundName0, &pad.soundFile0, &pad.soundIndex0, &pad.soundName1,
+                                    &pad.soundFile1, &pad.soundIndex1})
+            f(*text);
+    }
+    return out;
+}
+
 } // namespace
+
+bool sameKit(const KitModel::soundKit& a, const KitModel::soundKit& b)
+{
+    return kitValues(a) == kitValues(b);
+}
 
 int moveKit(KitDocumentData& doc, int kitIndex, Direction direction)
 {
@@ -109,14 +176,21 @@ bool copyKit(KitDocumentData& doc, int from, int to)
     return true;
 }
 
-KitNameRule::Verdict renameKit(KitDocumentData& doc, int kitIndex, const QString& name)
+KitNameRule::Verdict renameKit(KitDocumentData& doc, int kitIndex, const QString& name, bool* changed)
 {
+    if (changed)
+        *changed = false;
     if (!validKit(doc, kitIndex))
         return KitNameRule::Verdict::Ok;
     const KitNameRule::Verdict verdict = KitNameRule::check(name);
     if (verdict != KitNameRule::Verdict::Ok)
         return verdict;
     KitModel::soundKit& kit = doc.kitAttrList[kitIndex];
+    if (changed) {
+        *changed = kit.kit_name != name || kit.kit_no != quint8(kitIndex)
+                   || entryDiffers(doc.kitNameList, kitIndex, name)
+                   || entryDiffers(doc.kitChainNameList, kitIndex, name);
+    }
     kit.kit_name = name;
     kit.kit_no = quint8(kitIndex);
     setEntry(doc.kitNameList, kitIndex, name);

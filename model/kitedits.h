@@ -47,8 +47,15 @@ bool copyKit(KitDocumentData& doc, int from, int to);
 // record (whose kit_no becomes kitIndex), the main page's list and the kit
 // chain page's list take it. Otherwise nothing changes and the verdict says
 // which message to show. An index that is no kit changes nothing either
-// (verdict Ok).
-KitNameRule::Verdict renameKit(KitDocumentData& doc, int kitIndex, const QString& name);
+// (verdict Ok). When changed is given, it tells whether the name was new to
+// any of them: a name passed back as it was is no edit.
+KitNameRule::Verdict renameKit(KitDocumentData& doc, int kitIndex, const QString& name, bool* changed = nullptr);
+
+// Whether two kit records hold the same values: every field of the kit's
+// file records (base, hi-hat pedal, the 19 inputs, reserved bytes too), the
+// name and the texts of every sound. A commit that wrote a kit's own values
+// back changed nothing.
+bool sameKit(const KitModel::soundKit& a, const KitModel::soundKit& b);
 
 // The kit chain page's names handed to the kits: every kit's record and the
 // main page's list take the name the page lists for it.

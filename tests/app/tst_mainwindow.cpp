@@ -8,20 +8,26 @@
 #include "app/palettelook.h"
 #include "app/startup.h"
 #include "app/windowplacement.h"
+#include "device/devicedetector.h"
+#include "model/kitedits.h"
+#include "model/unsavededits.h"
 #include "services/privatetemp.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QHeaderView>
 #include <QPointer>
 #include <QProgressDialog>
+#include <QPushButton>
 #include <QRegExpValidator>
 #include <QScopedPointer>
 #include <QShortcut>
+#include <QSpinBox>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTemporaryFile>
@@ -870,45 +876,148 @@ private slots:
     }
 
     // The question before the window closes: in USB device mode always;
-    // outside it when an edit is not saved. No keeps the window (and the
-    // edit), Yes quits.
+    // outside it when an edit is not saved, those the shown pages still
+    // hold included. No keeps the window (and the edit), a second close
+    // asks again, Yes quits. A cancelled or failed Select Disk leaves the
+    // edits marked; a page only shown, or a field left as it was, is no
+    // edit.
     void closeAsksFirst_data()
     {
-        QTest::addColumn<bool>("online");
-        QTest::newRow("USB device mode") << true;
-        QTest::newRow("offline, with an edit not saved") << false;
+        QTest::addColumn<QString>("setup");
+        QTest::addColumn<bool>("asks");
+        QTest::newRow("USB device mode") << "online" << true;
+        QTest::newRow("offline, with an edit not saved") << "rename" << true;
+        QTest::newRow("an edit, Select Disk cancelled") << "rename|cancel" << true;
+        QTest::newRow("an edit, Select Disk OK on its default entry") << "rename|default" << true;
+        QTest::newRow("an edit, Select Disk OK on a folder that is no module") << "rename|folder" << true;
+        QTest::newRow("an edit, Select Disk window closed") << "rename|close detector" << true;
+        QTest::newRow("kit volume held by the shown page") << "page|volume" << true;
+        QTest::newRow("kit tempo held by the shown page") << "page|tempo" << true;
+        QTest::newRow("work colour held by the shown page") << "page|colour" << true;
+        QTest::newRow("effect parameter held by the shown page") << "page|effect" << true;
+        QTest::newRow("pad panel field held by the shown page") << "page|pad" << true;
+        QTest::newRow("page edit, then Select Disk cancelled") << "page|volume|cancel" << true;
+        QTest::newRow("kit name still being typed") << "typing" << true;
+        QTest::newRow("kit settings page shown, nothing changed") << "page" << false;
+        QTest::newRow("page shown, nothing changed, Select Disk cancelled") << "page|cancel" << false;
+        QTest::newRow("kit-name field left as it was") << "same name" << false;
     }
     void closeAsksFirst()
     {
-        QFETCH(bool, online);
+        QFETCH(QString, setup);
+        QFETCH(bool, asks);
+        const QStringList steps = setup.split(QLatin1Char('|'));
         QPointer<MainWindow1> window = w;
         w = nullptr;
         QVERIFY(window->isUDiskFlag);
-        window->isUDiskFlag = !online;
+        window->isUDiskFlag = !steps.contains(QStringLiteral("online"));
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        if (!online) {
-            window->ui->kitNameLineEdit->setText(QStringLiteral("Edited"));
-            emit window->ui->kitNameLineEdit->editingFinished();
-            QCOMPARE(window->kitAttrList.at(0).kit_name, QStringLiteral("Edited"));
+        QTemporaryDir noModule;
+        QVERIFY(noModule.isValid());
+        int volume = -1;
+        KitModel::soundKit shown;  // kit 1 as the page showed it
+        for (const QString& step : steps) {
+            if (step == QLatin1String("rename")) {
+                window->ui->kitNameLineEdit->setText(QStringLiteral("Edited"));
+                emit window->ui->kitNameLineEdit->editingFinished();
+                QCOMPARE(window->kitAttrList.at(0).kit_name, QStringLiteral("Edited"));
+            } else if (step == QLatin1String("typing")) {
+                QApplication::setActiveWindow(window);
+                QVERIFY(QTest::qWaitForWindowActive(window));
+                window->ui->kitNameLineEdit->setFocus();
+                QVERIFY(window->ui->kitNameLineEdit->hasFocus());
+                window->ui->kitNameLineEdit->setText(QStringLiteral("Typed"));
+                QCOMPARE(window->kitAttrList.at(0).kit_name, QStringLiteral("New Kit"));
+            } else if (step == QLatin1String("same name")) {
+                window->ui->kitNameLineEdit->setFocus();
+                emit window->ui->kitNameLineEdit->editingFinished();
+                QCOMPARE(window->kitAttrList.at(0).kit_name, QStringLiteral("New Kit"));
+            } else if (step == QLatin1String("page")) {
+                if (steps.contains(QStringLiteral("effect"))) {
+                    // An effect with parameters, saved before the page edit.
+                    window->ui->kitEffect1->setCurrentText(QStringLiteral("DELAY"));
+                    window->commitShownPages();
+                    window->unsavedEdits->clear();
+                }
+                window->ui->btnSoundKit->click();
+                QCOMPARE(window->ui->left_stackedWidget->currentIndex(), 2);
+                shown = window->kitAttrList.at(0);
+            } else if (step == QLatin1String("volume")) {
+                volume = window->ui->kitVolumeSpinBox->value() - 10;
+                window->ui->kitVolumeSpinBox->setValue(volume);
+            } else if (step == QLatin1String("tempo")) {
+                window->ui->kitTempoSpinBox->setValue(window->ui->kitTempoSpinBox->value() + 10);
+            } else if (step == QLatin1String("colour")) {
+                window->ui->workColorComboBox->setCurrentIndex((window->ui->workColorComboBox->currentIndex() + 1)
+                                                               % window->ui->workColorComboBox->count());
+            } else if (step == QLatin1String("effect")) {
+                window->ui->effect1_ctrl1->setValue(300);
+            } else if (step == QLatin1String("pad")) {
+                window->ui->waveAVolumeSpinBox->setValue(window->ui->waveAVolumeSpinBox->value() - 1);
+            } else if (step == QLatin1String("cancel") || step == QLatin1String("default")
+                       || step == QLatin1String("close detector")) {
+                // The File menu's Select Disk, then its own buttons.
+                window->actionSelectDisk->trigger();
+                QVERIFY(window->myDetector->isVisible());
+                if (step == QLatin1String("close detector")) {
+                    window->myDetector->close();
+                } else {
+                    auto* entries = window->myDetector->findChild<QComboBox*>(QStringLiteral("comboBox"));
+                    QVERIFY(entries);
+                    entries->setCurrentIndex(0);
+                    auto* button = window->myDetector->findChild<QPushButton*>(
+                        step == QLatin1String("cancel") ? QStringLiteral("btnCancel") : QStringLiteral("btnOk"));
+                    QVERIFY(button);
+                    button->click();
+                }
+                QVERIFY(!window->myDetector->isVisible());
+                QVERIFY(window->isUDiskFlag);
+            } else if (step == QLatin1String("folder")) {
+                // What Ok sends for a listed drive that holds no module.
+                emit window->myDetector->sendCurFilePath(noModule.path());
+                QVERIFY(window->isUDiskFlag);
+                QVERIFY(!dialogs->messages.isEmpty());  // the entry's own message
+            }
         }
+        dialogs->messages.clear();
 
-        dialogs->answers << QMessageBox::No;
-        QVERIFY(!window->close());
-        QVERIFY(window->isVisible());
-        QCOMPARE(dialogs->messages.size(), 1);
-        const DialogService::Message& m = dialogs->messages[0];
-        QCOMPARE(m.icon, DialogService::Icon::Question);
-        QCOMPARE(m.title, QStringLiteral("Confirm"));
-        QCOMPARE(m.text, QStringLiteral("Quit?"));
-        QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
-        QCOMPARE(m.defaultButton, QMessageBox::No);
-        if (!online) {
-            QCOMPARE(window->kitAttrList.at(0).kit_name, QStringLiteral("Edited"));
-            QCOMPARE(window->ui->kitNameLineEdit->text(), QStringLiteral("Edited"));
+        if (asks) {
+            dialogs->answers << QMessageBox::No;
+            QVERIFY(!window->close());
+            QVERIFY(window->isVisible());
+            QCOMPARE(dialogs->messages.size(), 1);
+            const DialogService::Message& m = dialogs->messages[0];
+            QCOMPARE(m.icon, DialogService::Icon::Question);
+            QCOMPARE(m.title, QStringLiteral("Confirm"));
+            QCOMPARE(m.text, QStringLiteral("Quit?"));
+            QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+            QCOMPARE(m.defaultButton, QMessageBox::No);
+            // No keeps every edit, in the document and on the page.
+            const QString name = steps.contains(QStringLiteral("rename"))   ? QStringLiteral("Edited")
+                                 : steps.contains(QStringLiteral("typing")) ? QStringLiteral("Typed")
+                                                                            : QString();
+            if (!name.isEmpty()) {
+                QCOMPARE(window->kitAttrList.at(0).kit_name, name);
+                QCOMPARE(window->ui->kitNameLineEdit->text(), name);
+            }
+            if (volume >= 0) {
+                QCOMPARE(int(window->kitAttrList.at(0).kit_volume), volume);
+                QCOMPARE(window->ui->kitVolumeSpinBox->value(), volume);
+            }
+            // The close took in what the shown page held.
+            if (steps.contains(QStringLiteral("page")))
+                QVERIFY(!KitEdits::sameKit(shown, window->kitAttrList.at(0)));
+            if (!steps.contains(QStringLiteral("online"))) {
+                // A second close after No asks again.
+                dialogs->answers << QMessageBox::No;
+                QVERIFY(!window->close());
+                QCOMPARE(dialogs->messages.size(), 2);
+                QCOMPARE(dialogs->messages[1].text, QStringLiteral("Quit?"));
+                dialogs->messages.removeLast();
+            }
+            dialogs->answers << QMessageBox::Yes;
         }
-
-        dialogs->answers << QMessageBox::Yes;
         QTimer::singleShot(0, window, [window]() { window->close(); });
         bool timedOut = false;
         QTimer watchdog;
@@ -920,7 +1029,7 @@ private slots:
         watchdog.start(10000);
         QCOMPARE(QApplication::exec(), 0);
         QVERIFY(!timedOut);
-        QCOMPARE(dialogs->messages.size(), 2);
+        QCOMPARE(dialogs->messages.size(), asks ? 2 : 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!window);
     }

@@ -9,12 +9,14 @@
 #include "app/mainwindow1.h"
 #include "app/startup.h"
 #include "services/driveprovider.h"
+#include "device/devicedetector.h"
 #include "device/modulekitwrite.h"
 #include "device/modulesyncservice.h"
 #include "device/modulewritethrough.h"
 #include "model/kitbuilder.h"
 #include "model/modulelayout.h"
 #include "model/modulesync.h"
+#include "model/unsavededits.h"
 #include "model/percussionpadfile1.h"
 #include "model/soundlistrules.h"
 #include "platform/applicationquit.h"
@@ -146,6 +148,8 @@ private slots:
     void editedKitReachesTheModule_data();
     void editedKitReachesTheModule();
     void kitRenamedInTheKitListReachesTheModule();
+    void onlyAnEntryThatLoadedTheModuleClearsTheEdits_data();
+    void onlyAnEntryThatLoadedTheModuleClearsTheEdits();
 
 private:
     bool enter(const QVector<int>& sounds);
@@ -951,6 +955,65 @@ void TestModuleWindow::kitRenamedInTheKitListReachesTheModule()
     w->ui->btnKitMove->click();
     QCOMPARE(readAll(k003), expected);
     QCOMPARE(dialogs->shown(), QStringList());
+}
+
+// Offline edits (a rename, a kit volume held by the shown kit settings page)
+// stay marked through a Select Disk that was cancelled or failed, early or
+// after the shown page was committed; only an entry that loaded the module
+// clears the mark.
+void TestModuleWindow::onlyAnEntryThatLoadedTheModuleClearsTheEdits_data()
+{
+    QTest::addColumn<QString>("disk");
+    QTest::addColumn<bool>("entered");
+    QTest::newRow("Cancel") << "cancel" << false;
+    QTest::newRow("the default entry") << "default" << false;
+    QTest::newRow("a folder that is no module") << "folder" << false;
+    QTest::newRow("a module without sounds") << "no sounds" << false;
+    QTest::newRow("a module without its global settings") << "no global" << false;
+    QTest::newRow("a module") << "module" << true;
+}
+
+void TestModuleWindow::onlyAnEntryThatLoadedTheModuleClearsTheEdits()
+{
+    QFETCH(QString, disk);
+    QFETCH(bool, entered);
+    QVERIFY(!w->unsavedEdits->any());
+    w->ui->kitNameLineEdit->setText(QStringLiteral("Edited"));
+    emit w->ui->kitNameLineEdit->editingFinished();
+    w->ui->btnSoundKit->click();
+    QCOMPARE(w->ui->left_stackedWidget->currentIndex(), 2);
+    w->ui->kitVolumeSpinBox->setValue(37);
+    QVERIFY(w->unsavedEdits->any());
+
+    m_disk = std::make_unique<QTemporaryDir>();
+    m_options = ModuleFixture::Options();
+    m_options.sounds = {1};
+    if (disk == QLatin1String("no sounds"))
+        m_options.sounds.clear();
+    if (disk == QLatin1String("no global"))
+        m_options.globalIni = false;
+    QString error;
+    if (disk != QLatin1String("folder"))
+        QVERIFY2(ModuleFixture::write(m_disk->path(), m_options, &error), qPrintable(error));
+    QString sent = m_disk->path();
+    if (disk == QLatin1String("cancel"))
+        sent.clear();
+    else if (disk == QLatin1String("default"))
+        sent = DeviceDetector::defaultEntryText();
+    emit w->myDetector->sendCurFilePath(sent);
+
+    QCOMPARE(w->isUDiskFlag, !entered);
+    QCOMPARE(w->unsavedEdits->any(), !entered);
+    if (entered) {
+        QCOMPARE(w->kitAttrList.at(0).kit_name, ModuleFixture::kitName(1));
+        return;
+    }
+    QCOMPARE(w->kitAttrList.at(0).kit_name, QStringLiteral("Edited"));
+    // The volume is in the document, or still on the page for the close
+    // (and a save) to take in.
+    w->commitShownPages();
+    QCOMPARE(int(w->kitAttrList.at(0).kit_volume), 37);
+    QVERIFY(w->unsavedEdits->any());
 }
 
 int main(int argc, char* argv[])

@@ -39,6 +39,8 @@ private slots:
         QTest::newRow("one digit") << "9" << "" << false;
         QTest::newRow("blanks and symbols") << "My Kit 1" << "" << false;
         QTest::newRow("every symbol") << "K_2.b'x~y" << "" << false;
+        // Leaving the field as it was is no rename.
+        QTest::newRow("the kit's own name") << "New Kit" << "" << false;
     }
 
     void nameField()
@@ -58,7 +60,7 @@ private slots:
         const QString now = accepted ? name : QStringLiteral("New Kit");
         if (accepted) {
             QVERIFY(dialogs.messages.isEmpty());
-            QCOMPARE(changed.count(), 1);
+            QCOMPARE(changed.count(), name == QLatin1String("New Kit") ? 0 : 1);
         } else {
             QCOMPARE(dialogs.shown(), QStringList{"Error|" + message});
             QVERIFY(dialogs.messages[0].icon

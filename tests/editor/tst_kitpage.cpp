@@ -4,6 +4,7 @@
 #include "editortests.h"
 
 #include "editor/kitselection.h"
+#include "model/kitedits.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QComboBox>
@@ -293,6 +294,88 @@ private slots:
         QCOMPARE(k.kit_volume, quint8(60));
     }
 
+    // A commit tells the document of a change only when the kit holds
+    // another value afterwards: the view committed as it was shown, or
+    // changed and changed back, or a kit whose only difference is in the
+    // fields every commit normalises, is no edit.
+    void commitIsAnEditOnlyWhenItChangesTheKit_data()
+    {
+        QTest::addColumn<QString>("change");
+        QTest::addColumn<int>("edits");
+        QTest::newRow("nothing") << "" << 0;
+        QTest::newRow("kit volume") << "volume" << 1;
+        QTest::newRow("kit tempo") << "tempo" << 1;
+        QTest::newRow("bottom colour") << "bottom" << 1;
+        QTest::newRow("work colour") << "work" << 1;
+        QTest::newRow("pedal type") << "pedal" << 1;
+        QTest::newRow("hi-hat layer") << "layer" << 1;
+        QTest::newRow("effect parameter") << "effect" << 1;
+        QTest::newRow("pad panel, layer A volume") << "pad" << 1;
+        QTest::newRow("kit name") << "name" << 1;
+        QTest::newRow("volume changed and back") << "volume back" << 0;
+        QTest::newRow("normalised fields only") << "normalised" << 0;
+    }
+    void commitIsAnEditOnlyWhenItChangesTheKit()
+    {
+        QFETCH(QString, change);
+        QFETCH(int, edits);
+        ScriptedDialogs dialogs;
+        EditorFixture f;
+        f.showSettings();
+        // An effect with parameters, taken in before the count starts.
+        f.w.effects.type[0]->setCurrentText("DELAY");
+        f.page->commitShown();
+        if (change == QLatin1String("normalised")) {
+            KitModel::soundKit& kit = f.doc.kitAttrList[0];
+            kit.reserved[2] = 7;
+            kit.pedalChunk.hh_wave2_start = 1234;
+            kit.pedalChunk.reserved[0] = 5;
+        }
+        const KitModel::soundKit before = f.doc.kitAttrList.at(0);
+        QSignalSpy changed(&f.doc, &KitDocument::kitChanged);
+        const KitPageWidgets& p = f.w.page;
+        if (change == QLatin1String("volume"))
+            p.volume->setValue(p.volume->value() - 10);
+        else if (change == QLatin1String("tempo"))
+            p.tempo->setValue(p.tempo->value() + 10);
+        else if (change == QLatin1String("bottom"))
+            p.bottomColour->setCurrentText("Cyan");
+        else if (change == QLatin1String("work"))
+            p.workColour->setCurrentText("Cyan");
+        else if (change == QLatin1String("pedal"))
+            p.pedalType->setCurrentIndex(3);
+        else if (change == QLatin1String("layer"))
+            p.hhLayer[2]->setValue(p.hhLayer[2]->value() - 1);
+        else if (change == QLatin1String("effect"))
+            f.w.effects.control[0][0]->setValue(300);
+        else if (change == QLatin1String("pad"))
+            f.w.pad.waveAVolume->setValue(f.w.pad.waveAVolume->value() - 1);
+        else if (change == QLatin1String("name"))
+            p.kitName->setText("Rock 1");
+        else if (change == QLatin1String("volume back")) {
+            const int v = p.volume->value();
+            p.volume->setValue(v - 10);
+            p.volume->setValue(v);
+        }
+        f.page->commitShown();
+        QCOMPARE(changed.count(), edits);
+        if (edits)
+            QCOMPARE(changed.first().first().toInt(), 0);
+        const KitModel::soundKit& kit = f.doc.kitAttrList.at(0);
+        if (change == QLatin1String("normalised")) {
+            // Normalised all the same.
+            QCOMPARE(kit.reserved[2], quint8(0));
+            QCOMPARE(kit.pedalChunk.hh_wave2_start, quint32(0));
+            QCOMPARE(kit.pedalChunk.reserved[0], quint8(0));
+        } else {
+            QCOMPARE(KitEdits::sameKit(before, kit), edits == 0);
+        }
+        // A second commit of the same view changes nothing more.
+        f.page->commitShown();
+        QCOMPARE(changed.count(), edits);
+        QVERIFY(dialogs.messages.isEmpty());
+    }
+
     void kitNameCommitted()
     {
         EditorFixture f;
@@ -319,6 +402,8 @@ private slots:
         f.showSettings();
         const QByteArray before = f.kitChunkBytes();
         QVERIFY(!before.isEmpty());
+        // Browsing is no edit: the document hears of no change.
+        QSignalSpy changed(&f.doc, &KitDocument::kitChanged);
         QVector<KitModel::KIT_PAD_SETTING> padsBefore[100];
         for (int k = 0; k < 100; ++k)
             padsBefore[k] = f.doc.kitPadList[k];
@@ -338,6 +423,7 @@ private slots:
             f.page->previousKit();
         f.page->commitShown();
         QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(changed.count(), 0);
         QCOMPARE(f.kitChunkBytes(), before);
         for (int k = 0; k < 100; ++k) {
             for (int p = 0; p < 19; ++p) {

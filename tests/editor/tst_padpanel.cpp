@@ -9,6 +9,7 @@
 
 #include <QComboBox>
 #include <QSpinBox>
+#include <QSignalSpy>
 #include <QtTest>
 
 #include <functional>
@@ -178,7 +179,9 @@ private slots:
         f.w.pad.dynamic->setCurrentText("OFF");
         f.w.pad.polyMono->setCurrentText("Mono");
         f.w.pad.waveBVolume->setValue(33);
+        QSignalSpy changed(&f.doc, &KitDocument::kitChanged);
         f.choosePad(4);
+        QCOMPARE(changed.count(), 1);
         for (bool copy : {false, true}) {
             QCOMPARE(stored(f, 3, "aWavePan", copy), 127);
             QCOMPARE(stored(f, 3, "bWaveDecay", copy), 128);
@@ -197,7 +200,7 @@ private slots:
     }
 
     // Every commit writes the pad's input number, pitch cents 50 and zero
-    // start clusters and lengths.
+    // start clusters and lengths; alone they are no edit.
     void commitNormalises()
     {
         EditorFixture f;
@@ -210,8 +213,10 @@ private slots:
         p.bWaveLength = 8;
         const auto& pads = f.doc.kitAttrList[0].kpadChunk;
         f.doc.kitPadList[0] = QVector<Pad>(std::begin(pads), std::end(pads));
+        QSignalSpy changed(&f.doc, &KitDocument::kitChanged);
         f.choosePad(5);
         f.choosePad(6);
+        QCOMPARE(changed.count(), 0);
         for (const Pad& r : {f.doc.kitAttrList[0].kpadChunk[5], f.doc.kitPadList[0][5]}) {
             QCOMPARE(r.padNo, quint8(5));
             QCOMPARE(r.aWavePitch_cent, quint8(50));

@@ -307,6 +307,91 @@ private slots:
         QCOMPARE(int(KitEdits::renameKit(d, 100, name)), int(KitNameRule::Verdict::Ok));
     }
 
+    // A name passed back as every list already holds it is no edit.
+    void renameTellsWhetherItChangedAnything_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("staleList");  // 0 none, 1 kit number, 2 main list, 3 chain list
+        QTest::addColumn<bool>("changed");
+        QTest::newRow("the kit's own name") << "Kit9" << 0 << false;
+        QTest::newRow("a new name") << "Jazz 1" << 0 << true;
+        QTest::newRow("another letter case") << "KIT9" << 0 << true;
+        QTest::newRow("own name, stale kit number") << "Kit9" << 1 << true;
+        QTest::newRow("own name, stale main list") << "Kit9" << 2 << true;
+        QTest::newRow("own name, stale chain list") << "Kit9" << 3 << true;
+        QTest::newRow("refused") << "bad!" << 0 << false;
+    }
+    void renameTellsWhetherItChangedAnything()
+    {
+        QFETCH(QString, name);
+        QFETCH(int, staleList);
+        QFETCH(bool, changed);
+        KitDocumentData d = markedDocument();
+        if (staleList == 1)
+            d.kitAttrList[8].kit_no = 0;
+        else if (staleList == 2)
+            d.kitNameList[8] = QStringLiteral("Old");
+        else if (staleList == 3)
+            d.kitChainNameList[8] = QStringLiteral("Old");
+        bool result = !changed;
+        KitEdits::renameKit(d, 8, name, &result);
+        QCOMPARE(result, changed);
+        // No kit: nothing changed.
+        result = true;
+        KitEdits::renameKit(d, 100, name, &result);
+        QVERIFY(!result);
+    }
+
+    // Two kits are the same when every value is: each field of the records,
+    // the name and the texts of the sounds.
+    void sameKitComparesEveryValue_data()
+    {
+        QTest::addColumn<int>("change");
+        QTest::addColumn<bool>("same");
+        QTest::newRow("a copy") << 0 << true;
+        QTest::newRow("the name") << 1 << false;
+        QTest::newRow("kit volume") << 2 << false;
+        QTest::newRow("kit tempo") << 3 << false;
+        QTest::newRow("an effect parameter") << 4 << false;
+        QTest::newRow("the work colour") << 5 << false;
+        QTest::newRow("a reserved byte of the base") << 6 << false;
+        QTest::newRow("a hi-hat layer") << 7 << false;
+        QTest::newRow("a hi-hat sound's file") << 8 << false;
+        QTest::newRow("the Active FX's last parameter") << 9 << false;
+        QTest::newRow("the last input's last setting") << 10 << false;
+        QTest::newRow("an input's sound name") << 11 << false;
+        QTest::newRow("an input's sound index text") << 12 << false;
+        QTest::newRow("the last reserved byte of the last input") << 13 << false;
+        QTest::newRow("a value set to what it was") << 14 << true;
+    }
+    void sameKitComparesEveryValue()
+    {
+        QFETCH(int, change);
+        QFETCH(bool, same);
+        const KitDocumentData d = markedDocument();
+        const soundKit& a = d.kitAttrList.at(4);
+        soundKit b = a;
+        switch (change) {
+        case 1: b.kit_name += QLatin1Char('x'); break;
+        case 2: ++b.kit_volume; break;
+        case 3: ++b.kit_tempo; break;
+        case 4: ++b.effect2_ctrl3; break;
+        case 5: ++b.work_color; break;
+        case 6: ++b.reserved[3]; break;
+        case 7: ++b.pedalChunk.hh_layer5; break;
+        case 8: b.pedalChunk.hh_wave4_file = QStringLiteral("/s/other.wav"); break;
+        case 9: ++b.pedalChunk.active_effectCtrl3; break;
+        case 10: ++b.kpadChunk[18].pad_fs_ctrl; break;
+        case 11: b.kpadChunk[3].soundName1.clear(); break;
+        case 12: b.kpadChunk[7].soundIndex0 += QLatin1Char('0'); break;
+        case 13: ++b.kpadChunk[18].reserved[32]; break;
+        case 14: b.kit_volume = a.kit_volume; break;
+        default: break;
+        }
+        QCOMPARE(KitEdits::sameKit(a, b), same);
+        QCOMPARE(KitEdits::sameKit(b, a), same);
+    }
+
     void chainNamesReachTheKits()
     {
         KitDocumentData d = markedDocument();
