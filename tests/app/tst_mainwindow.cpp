@@ -777,7 +777,10 @@ private slots:
         qputenv("TMPDIR", QFile::encodeName(named));
         QVERIFY(QDir::setCurrent(work));
         w = new MainWindow1;
-        const QStringList inWork = QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        QStringList inWork = QDir(work).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        // The Windows program keeps its sound group file, and the lock it
+        // holds on it while it runs, in its working folder.
+        inWork.removeAll(QStringLiteral("soundlist.xml.lock"));
         QDir::setCurrent(savedCurrent);
         if (saved.isNull())
             qunsetenv("TMPDIR");

@@ -336,8 +336,9 @@ private slots:
                                "    <group name=\"Default\"/>\n"
                                "</groups>\n");
         QTRY_COMPARE(readAll(groupFile()), drums);
-        QCOMPARE(autosave->attempts(), 1);
-        QVERIFY(!autosave->pending());
+        // The write's answer comes back to the window's thread after it.
+        QTRY_COMPARE(autosave->attempts(), 1);
+        QTRY_VERIFY(!autosave->pending());
 
         // The next change is written too.
         w->soundGroups->addFiles(QStringLiteral("Default"), {QStringLiteral("/s/Clap.wav")});
