@@ -177,6 +177,7 @@ int childDevice(const QString& disk, bool adding)
     for (const DialogService::Message& m : dialogs.messages)
         say(QStringLiteral("shown: ") + m.title + QLatin1Char('|') + m.text);
     return dialogs.messages.isEmpty() ? code : 20;
+}
 
 // The window's messages so far, on one line each.
 void sayMessages(const ScriptedDialogs& dialogs, int from)
@@ -497,6 +498,8 @@ void TestEndSignals::deviceModeEndsOnSignal()
         QVERIFY(!QFileInfo::exists(sys.filePath("add.bin")));
         QCOMPARE(readAll(k005), kitBefore);
     }
+#endif
+}
 
 namespace {
 

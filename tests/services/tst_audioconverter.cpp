@@ -1271,6 +1271,7 @@ private slots:
         }
         QVERIFY(leftInRawFolder().isEmpty());
 #endif
+    }
 
     // No process of the program outlives it: the editor is killed (SIGKILL)
     // at many moments of a save's conversions, several started at once on
