@@ -661,11 +661,12 @@ private slots:
         QCOMPARE(ConversionReport::convertToStored(nullptr, Conversion::Caller::Export, conv, in, out), 444u);
         QVERIFY(dialogs->messages.isEmpty());
 
-        qputenv("FAKE_FFMPEG_STDERR", "in.wav: Permission denied\n");
+        // The message holds ffmpeg's error lines, not its notes.
+        qputenv("FAKE_FFMPEG_STDERR", "[info] Input #0\n[error] in.wav: Permission denied\n");
         qputenv("FAKE_FFMPEG_EXIT", "1");
         QCOMPARE(ConversionReport::convertToStored(nullptr, Conversion::Caller::Export, conv, in, out), 0u);
-        QCOMPARE(dialogs->shown(),
-                 QStringList{QStringLiteral("Error|Wrong data in file\uFF1A\r\nin.wav: Permission denied\n")});
+        QCOMPARE(dialogs->shown(), QStringList{QStringLiteral("Error|Wrong data in file\uFF1A\r\nFile Location: ") + in
+                                               + QStringLiteral("\r\nin.wav: Permission denied")});
         qunsetenv("FAKE_FFMPEG_BYTES");
         qunsetenv("FAKE_FFMPEG_STDERR");
         qunsetenv("FAKE_FFMPEG_EXIT");
@@ -690,7 +691,7 @@ private slots:
         QCOMPARE(QFileInfo(out).size(), qint64(344));  // header and samples
         QVERIFY(dialogs->messages.isEmpty());
 
-        qputenv("FAKE_FFMPEG_STDERR", "in2.wav: Invalid data found when processing input\n");
+        qputenv("FAKE_FFMPEG_STDERR", "[error] in2.wav: Invalid data found when processing input\n");
         qputenv("FAKE_FFMPEG_EXIT", "1");
         QCOMPARE(preview(in, out), qint64(0));
         QCOMPARE(dialogs->shown(),
@@ -698,7 +699,8 @@ private slots:
                              + QStringLiteral("\r\nInvalid data found when processing input.")});
         c = exporter(in, out);
         QCOMPARE(c.status, SoundExporter::Conversion::Failed);
-        QCOMPARE(c.errorOutput, QStringLiteral("in2.wav: Invalid data found when processing input\n"));
+        QCOMPARE(c.errorOutput, QStringLiteral("File Location: ") + in
+                                    + QStringLiteral("\r\nin2.wav: Invalid data found when processing input"));
 
         qputenv("FAKE_FFMPEG_STDERR", "");
         QCOMPARE(exporter(in, out).status, SoundExporter::Conversion::ProgramMissing);
