@@ -818,7 +818,8 @@ void TestModuleWindow::quitWithoutTheCloseEndsTheModeAsTheClose()
     const int code = Startup::runWindow(window, [&] {
         ++ends;
         // The conversions at hand end once the end has stopped the add.
-        QTimer::singleShot(50, this, [this] { m_state->gate.release(100); });
+        // This row's gate: the timer may fire after the next row has begun.
+        QTimer::singleShot(50, this, [state = m_state] { state->gate.release(100); });
         window->endAtQuit();
         kitRecord = KitModel::moduleKitRecord(window->kitAttrList[4], 5);
         kitSound = window->kitAttrList[4].kpadChunk[0].soundFile0;

@@ -368,7 +368,7 @@ void TestKitSaveController::quitDuringTheWrite()
             ::kill(::getpid(), SIGTERM);
 #endif
         } else {
-            QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+            QTimer::singleShot(0, qApp, &ApplicationQuit::quit);
         }
         QThread::msleep(1);  // the blocks take their time, as on a slow disk
     };

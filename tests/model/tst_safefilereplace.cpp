@@ -11,6 +11,7 @@
 
 #include "filekindscope.h"
 #include "fixtures.h"
+#include "kitfileio_p.h"
 #include "kitfilewriter.h"
 #include "kitmodel.h"
 #include "percussionpadfile1.h"
@@ -1233,7 +1234,9 @@ void TestSafeFileReplace::otherMountAndFullDisk()
     const QStringList home = Fixtures::fileTree(dir.filePath("home"));
     const qint64 size = full ? 2 * 1024 * 1024 : 300000;
     const QByteArray next = content(2, size);
-    const auto r = SafeFileReplace::write(link, [&](QIODevice* d) { return d->write(next) == size; });
+    // As the program's writers write: a short write is followed by the
+    // next one, which fails with the system's reason.
+    const auto r = SafeFileReplace::write(link, [&](QIODevice* d) { return KitFileIo::writeAll(d, next); });
     if (full) {
         QVERIFY(!r.ok());
         QVERIFY2(r.failed == SafeFileReplace::Step::Write || r.failed == SafeFileReplace::Step::Flush,
