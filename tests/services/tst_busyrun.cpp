@@ -380,6 +380,9 @@ private slots:
         QFETCH(QKeySequence, cancelFirst);
         QFETCH(Delivery, delivery);
         QPointer<MainWindow1> w = makeWindow(3, 700);
+        // A failed check ends the row early: its window (and the group file it
+        // holds) goes with it, so the next row starts as the first did.
+        const auto dropWindow = qScopeGuard([&w] { delete w.data(); });
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         InputRecorder recorder(w);
         ScriptedDialogs dialogs;
@@ -478,6 +481,9 @@ private slots:
         }
 
         QPointer<MainWindow1> w = makeWindow(3, 700);
+        // A failed check ends the row early: its window (and the group file it
+        // holds) goes with it, so the next row starts as the first did.
+        const auto dropWindow = qScopeGuard([&w] { delete w.data(); });
         ScriptedDialogs dialogs;
         const QString bin = out + QStringLiteral("/all.bin");
         bool posted = false;
@@ -550,6 +556,9 @@ private slots:
         QCOMPARE(expectedFiles.size(), road == Road::Save ? 1 : 3);
 
         QPointer<MainWindow1> w = makeWindow(3, 700);
+        // A failed check ends the row early: its window (and the group file it
+        // holds) goes with it, so the next row starts as the first did.
+        const auto dropWindow = qScopeGuard([&w] { delete w.data(); });
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         ScriptedDialogs dialogs;
         // The run's first box, then a "Quit?" should the close ask it.
@@ -688,6 +697,9 @@ private slots:
 
         // Sixteen conversions of 4 s each: at least 8 s of work.
         QPointer<MainWindow1> w = makeWindow(11, 4000);
+        // A failed check ends the row early: its window (and the group file it
+        // holds) goes with it, so the next row starts as the first did.
+        const auto dropWindow = qScopeGuard([&w] { delete w.data(); });
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         const QStringList temporaries = everything(tmp);
         ScriptedDialogs dialogs;
@@ -855,6 +867,9 @@ private slots:
         QVERIFY(QDir().mkpath(out));
 
         QPointer<MainWindow1> w = makeWindow(3, 500);
+        // A failed check ends the row early: its window (and the group file it
+        // holds) goes with it, so the next row starts as the first did.
+        const auto dropWindow = qScopeGuard([&w] { delete w.data(); });
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         const QString quiet = out + QStringLiteral("/quiet.bin");
         {
