@@ -525,10 +525,9 @@ void SafeFileReplace::removeAside()
         qWarning("The partial file %s could not be removed", qPrintable(m_aside));
 }
 
-SafeFileReplace::Result SafeFileReplace::write(const QString& target, const std::function<bool(QIODevice*)>& writer,
-                                               const QString& asidePath)
+SafeFileReplace::Result SafeFileReplace::writeThrough(SafeFileReplace& out,
+                                                      const std::function<bool(QIODevice*)>& writer)
 {
-    SafeFileReplace out(target, asidePath);
     Result r;
     if (out.open()) {
         if (!writer(out.device()))
@@ -541,22 +540,20 @@ SafeFileReplace::Result SafeFileReplace::write(const QString& target, const std:
     return r;
 }
 
+SafeFileReplace::Result SafeFileReplace::write(const QString& target, const std::function<bool(QIODevice*)>& writer,
+                                               const QString& asidePath)
+{
+    SafeFileReplace out(target, asidePath);
+    return writeThrough(out, writer);
+}
+
 SafeFileReplace::Result SafeFileReplace::writeBytes(const QString& target, const QByteArray& bytes)
 {
     SafeFileReplace out(target);
     out.setKeepReadOnlyTarget(true);
-    Result r;
-    if (out.open()) {
-        // A short write is followed by the next one, which either goes on
-        // or fails with the system's reason.
-        if (!KitFileIo::writeAll(out.device(), bytes))
-            out.fail(Step::Write);
-        else
-            out.commit();
-    }
-    r.failed = out.failedStep();
-    r.error = out.errorString();
-    return r;
+    // A short write is followed by the next one, which either goes on or
+    // fails with the system's reason.
+    return writeThrough(out, [&bytes](QIODevice* device) { return KitFileIo::writeAll(device, bytes); });
 }
 
 bool SafeFileReplace::isTemporaryName(const QString& fileName)

@@ -143,6 +143,8 @@ public:
     static int removeStaleTemporaries(const QString& folder);
 
 private:
+    // Opens `out`, lets writer write (false = a write failed) and commits.
+    static Result writeThrough(SafeFileReplace& out, const std::function<bool(QIODevice*)>& writer);
     void setFailure(Step step, const QString& error);
     void removeAside();
     bool flushAside();
