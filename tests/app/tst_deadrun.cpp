@@ -282,32 +282,6 @@ QStringList foldersOf(const QString& tmp, const QString& id)
     return out;
 }
 
-// The processes whose environment holds `entry` (NAME=VALUE), ended ones
-// waiting to be reaped aside: those a test started with that mark and
-// whatever they started or forked. Other users' processes are not
-// readable and are not looked at.
-QList<qint64> processesMarked(const QByteArray& entry)
-{
-    QList<qint64> found;
-    const QByteArray wanted = QByteArray(1, '\0') + entry + QByteArray(1, '\0');
-    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = name.toLongLong(&number);
-        if (!number)
-            continue;
-        QFile env(QStringLiteral("/proc/%1/environ").arg(name));
-        if (!env.open(QIODevice::ReadOnly) || !QByteArray(QByteArray(1, '\0') + env.readAll()).contains(wanted))
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
-        const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
-        const int close = line.lastIndexOf(')');
-        if (close >= 0 && line.mid(close + 2, 1) == "Z")
-            continue;
-        found << pid;
-    }
-    return found;
-}
-
 } // namespace
 
 void TestDeadRun::killedRunIsClearedByTheNextLiveOneStays()
@@ -425,23 +399,12 @@ void TestDeadRun::killedSaveLeavesNoProcess()
         if (run->exitStatus() == QProcess::CrashExit && !QFileInfo::exists(b.filePath("sounds/kits.bin")))
             ++during;
 
-        QList<qint64> left;
-        QElapsedTimer t;
-        t.start();
-        do {
-            left = processesMarked(mark);
-            if (left.isEmpty())
-                break;
-            QTest::qSleep(20);
-        } while (!t.hasExpired(3000));
-        QStringList described;
-        for (qint64 pid : left) {
-            QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-            described << (stat.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(stat.readAll().trimmed()) : QString::number(pid));
+        const QList<qint64> left = ChildProcess::processesMarkedAfter(mark, 3000);
+        const QString described = ChildProcess::describeProcesses(left);
+        for (qint64 pid : left)
             ::kill(pid_t(pid), SIGKILL);  // leave nothing behind a failed test
-        }
         QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("killed %1 ms after the save's start; left:\n%2")
-                                                .arg(k * stepMs).arg(described.join(QLatin1Char('\n')))));
+                                                .arg(k * stepMs).arg(described)));
     }
     // The kills fell inside the save.
     QVERIFY2(during >= kills - 2, qPrintable(QString::number(during)));

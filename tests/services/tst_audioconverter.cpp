@@ -101,48 +101,6 @@ bool processEnds(qint64 pid, int ms)
     return false;
 }
 
-// The processes whose environment holds `entry` (NAME=VALUE), ended ones
-// waiting to be reaped aside: the processes a test started with that mark
-// and whatever they started or forked. Other users' processes are not
-// readable and are not looked at.
-QList<qint64> processesMarked(const QByteArray& entry)
-{
-    QList<qint64> found;
-    const QByteArray wanted = QByteArray(1, '\0') + entry + QByteArray(1, '\0');
-    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
-        bool number = false;
-        const qint64 pid = name.toLongLong(&number);
-        if (!number || pid == ::getpid())
-            continue;
-        QFile env(QStringLiteral("/proc/%1/environ").arg(name));
-        if (!env.open(QIODevice::ReadOnly))
-            continue;
-        const QByteArray bytes = QByteArray(1, '\0') + env.readAll();
-        if (!bytes.contains(wanted))
-            continue;
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
-        if (stat.open(QIODevice::ReadOnly)) {
-            const QByteArray line = stat.readAll();
-            const int close = line.lastIndexOf(')');
-            if (close >= 0 && line.mid(close + 2, 1) == "Z")
-                continue;
-        }
-        found << pid;
-    }
-    return found;
-}
-
-// Each process and its program, for a failure's message.
-QString describeProcesses(const QList<qint64>& pids)
-{
-    QStringList out;
-    for (qint64 pid : pids) {
-        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
-        out << (stat.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(stat.readAll().trimmed()) : QString::number(pid));
-    }
-    return out.join(QLatin1Char('\n'));
-}
-
 QByteArray readAll(const QString& path)
 {
     QFile f(path);
@@ -1319,16 +1277,8 @@ private slots:
             if (editor.exitStatus() == QProcess::CrashExit && written < jobs)
                 ++during;
 
-            QList<qint64> left;
-            QElapsedTimer t;
-            t.start();
-            do {
-                left = processesMarked(mark);
-                if (left.isEmpty())
-                    break;
-                QThread::msleep(20);
-            } while (!t.hasExpired(3000));
-            const QString described = describeProcesses(left);
+            const QList<qint64> left = ChildProcess::processesMarkedAfter(mark, 3000);
+            const QString described = ChildProcess::describeProcesses(left);
             for (qint64 pid : left)
                 ::kill(pid_t(pid), SIGKILL);  // leave nothing behind a failed test
             QVERIFY2(left.isEmpty(), qPrintable(QStringLiteral("killed %1 us after the start, %2 of %3 written; left:\n%4")
@@ -1359,7 +1309,7 @@ private slots:
         const qint64 fake = readAll(pidFile).trimmed().toLongLong();
         QVERIFY(fake > 0);
         QVERIFY(processEnds(fake, 0));  // ended before the editor did
-        QVERIFY(processesMarked(mark).isEmpty());
+        QVERIFY(ChildProcess::processesMarked(mark).isEmpty());
         QVERIFY(!QFileInfo::exists(out));
     }
 

@@ -7,9 +7,18 @@
 //   QVERIFY(ChildProcess::waitForLine(p.get(), "ready"));
 
 #include <QByteArray>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
+#include <QThread>
+
+#ifdef Q_OS_UNIX
+#include <unistd.h>
+#endif
 
 namespace ChildProcess {
 
@@ -43,5 +52,60 @@ struct KillAtEnd {
         }
     }
 };
+
+#ifdef Q_OS_UNIX
+// The processes whose environment holds `entry` (NAME=VALUE), ended ones
+// waiting to be reaped aside: the processes a test started with that mark
+// and whatever they started or forked. Other users' processes are not
+// readable and are not looked at.
+inline QList<qint64> processesMarked(const QByteArray& entry)
+{
+    QList<qint64> found;
+    const QByteArray wanted = QByteArray(1, '\0') + entry + QByteArray(1, '\0');
+    for (const QString& name : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        bool number = false;
+        const qint64 pid = name.toLongLong(&number);
+        if (!number || pid == ::getpid())
+            continue;
+        QFile env(QStringLiteral("/proc/%1/environ").arg(name));
+        if (!env.open(QIODevice::ReadOnly) || !QByteArray(QByteArray(1, '\0') + env.readAll()).contains(wanted))
+            continue;
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(name));
+        const QByteArray line = stat.open(QIODevice::ReadOnly) ? stat.readAll() : QByteArray();
+        const int close = line.lastIndexOf(')');
+        if (close >= 0 && line.mid(close + 2, 1) == "Z")
+            continue;
+        found << pid;
+    }
+    return found;
+}
+
+// The marked processes still there after up to `ms` of waiting for them
+// to end.
+inline QList<qint64> processesMarkedAfter(const QByteArray& entry, int ms)
+{
+    QList<qint64> left;
+    QElapsedTimer t;
+    t.start();
+    do {
+        left = processesMarked(entry);
+        if (left.isEmpty())
+            break;
+        QThread::msleep(20);
+    } while (!t.hasExpired(ms));
+    return left;
+}
+
+// Each process and its program, for a failure's message.
+inline QString describeProcesses(const QList<qint64>& pids)
+{
+    QStringList out;
+    for (qint64 pid : pids) {
+        QFile stat(QStringLiteral("/proc/%1/stat").arg(pid));
+        out << (stat.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(stat.readAll().trimmed()) : QString::number(pid));
+    }
+    return out.join(QLatin1Char('\n'));
+}
+#endif
 
 } // namespace ChildProcess
