@@ -31,6 +31,7 @@
 #include "sounds/conversionqueue.h"
 #include "sounds/conversionreport.h"
 #include "sounds/soundexport.h"
+#include "tests/support/folderpeak.h"
 #include "tests/support/scripteddialogs.h"
 #include "tonefile.h"
 
@@ -67,47 +68,6 @@ struct Options {
     int minutes = 5;
     int longRounds = 2;
     bool saveOnly = false;  // only the BIN save at once, with and without the bound
-};
-
-// The bytes of the regular files under `folder`.
-qint64 bytesUnder(const QString& folder)
-{
-    qint64 total = 0;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        total += qMax<qint64>(0, it.fileInfo().size());
-    }
-    return total;
-}
-
-// The most a folder held while it was sampled (every 2 ms).
-class FolderPeak
-{
-public:
-    explicit FolderPeak(const QString& folder)
-        : m_thread([this, folder] {
-              while (!m_done.load()) {
-                  m_peak = qMax(m_peak.load(), bytesUnder(folder));
-                  std::this_thread::sleep_for(std::chrono::milliseconds(2));
-              }
-          })
-    {
-    }
-    ~FolderPeak() { finish(); }
-    qint64 finish()
-    {
-        m_done = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_peak.load();
-    }
-
-private:
-    std::atomic<bool> m_done{false};
-    std::atomic<qint64> m_peak{0};
-    std::thread m_thread;
 };
 
 QString loadAverage()
@@ -384,7 +344,7 @@ int main(int argc, char* argv[])
             SpaceStep& s = space[index];
             if (!newWork(100 + round, index))
                 return 1;
-            FolderPeak peak(tmp);
+            FolderPeak peak(tmp, std::chrono::milliseconds(2));
             QElapsedTimer t;
             t.start();
             if (!s.run()) {

@@ -7,6 +7,7 @@
 #include "sounds/conversionqueue.h"
 #include "sounds/soundexport.h"
 #include "tests/model/fixtures.h"
+#include "tests/support/folderpeak.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QApplication>
@@ -121,51 +122,6 @@ bool storedHeader(const QByteArray& b, QString* why)
         return fail(QStringLiteral("format"));
     return true;
 }
-
-// The bytes of the regular files under `folder` (entries that go while
-// they are counted count as nothing).
-qint64 bytesUnder(const QString& folder)
-{
-    qint64 total = 0;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                    QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        it.next();
-        total += qMax<qint64>(0, it.fileInfo().size());
-    }
-    return total;
-}
-
-// Samples how much a folder holds, as often as it can, until destroyed;
-// peak() is the most seen.
-class FolderPeak
-{
-public:
-    explicit FolderPeak(const QString& folder)
-        : m_thread([this, folder] {
-              while (!m_done.load()) {
-                  const qint64 now = bytesUnder(folder);
-                  if (now > m_peak.load())
-                      m_peak = now;
-                  std::this_thread::sleep_for(std::chrono::microseconds(500));
-              }
-          })
-    {
-    }
-    ~FolderPeak() { finish(); }
-    qint64 finish()
-    {
-        m_done = true;
-        if (m_thread.joinable())
-            m_thread.join();
-        return m_peak.load();
-    }
-
-private:
-    std::atomic<bool> m_done{false};
-    std::atomic<qint64> m_peak{0};
-    std::thread m_thread;
-};
 
 ConversionReport::Setup fakeSetup()
 {
@@ -426,7 +382,7 @@ private slots:
         setup.tempBudget = rawSize * budgetEighths / 8;
         setup.concurrency = 4;
         ConversionQueue queue(setup);
-        FolderPeak peak(tmp());
+        FolderPeak peak(tmp(), std::chrono::microseconds(500));
         queue.start(jobs);
         for (int k = 0; k < count; ++k) {
             const Conversion::Judgement j = queue.take(jobs.at(k).source, jobs.at(k).target, nullptr);
