@@ -64,7 +64,7 @@ QString folderOf(const QString& target)
 QMutex cleanedMutex;
 QSet<QString> cleanedFolders;
 
-std::atomic<bool> unnamedAllowed{true};
+std::atomic<int> unnamedWay{int(SafeFileReplace::UnnamedWay::Used)};
 
 QString freshTemporaryName(const QString& folder)
 {
@@ -170,6 +170,25 @@ void syncFolder(const QString& folder)
     }
 }
 
+// The new file `fd` takes the owner, the group and the permission bits of
+// the target it replaces (`old`), before any data, as far as the system
+// allows: a save run as root over a user's file leaves it the user's; a
+// user may give it the target's group when it is one of theirs. What the
+// system refuses a user (another's file) is no failure of the save: the
+// file is then the saving user's, as any file they make. The mode comes
+// last, since a change of owner may take bits away.
+void takeOwnerAndMode(int fd, const struct stat& old)
+{
+    const uid_t owner = old.st_uid == ::geteuid() ? uid_t(-1) : old.st_uid;
+    const gid_t group = old.st_gid == ::getegid() ? gid_t(-1) : old.st_gid;
+    if ((owner != uid_t(-1) || group != gid_t(-1)) && ::fchown(fd, owner, group) != 0 && owner != uid_t(-1)
+        && group != gid_t(-1))
+        (void)::fchown(fd, uid_t(-1), group);
+    // The umask may have taken bits away that the target has: the new file
+    // gets them back (never more than the target has).
+    (void)::fchmod(fd, old.st_mode & 0777);
+}
+
 // Creates the aside file, never over an existing one, with the permission
 // bits of the target it will replace from the start (for a new target the
 // process's default, 0666 less the umask), so a private file is never
@@ -188,10 +207,8 @@ bool createAside(QFile& file, const QString& aside, const QString& target, QStri
         *error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    // The umask may have taken bits away that the target has: the new file
-    // gets them back (never more than the target has) before any data.
     if (replacing)
-        (void)::fchmod(fd, mode);
+        takeOwnerAndMode(fd, old);
     file.setFileName(aside);
     if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         *error = file.errorString();
@@ -218,11 +235,63 @@ bool isReadOnly(const QString& target, QString* reason)
 }
 
 #if defined(Q_OS_LINUX) && defined(O_TMPFILE)
+// Where the open descriptors of the process are found by name; elsewhere
+// for the tests of a system without /proc.
+const char* descriptorFolder()
+{
+    return unnamedWay.load() == int(SafeFileReplace::UnnamedWay::Unnameable) ? "/nonexistent/zqe-proc/self/fd"
+                                                                             : "/proc/self/fd";
+}
+
+// Links the open file `fd` by the descriptor itself to `name`; -1 with errno
+// set on failure. The system refuses it (ENOENT) before 6.10 to a process
+// without the right to look up any file.
+int linkByDescriptor(int fd, const char* name)
+{
+    if (unnamedWay.load() == int(SafeFileReplace::UnnamedWay::Unnameable)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::linkat(fd, "", AT_FDCWD, name, AT_EMPTY_PATH);
+}
+
+// Whether the open unnamed file `fd` in `folder` can be given a name at the
+// commit: through /proc, which any process may do, or where /proc is not
+// mounted, by the descriptor itself. The latter is asked of the system with
+// a name that is taken (the folder itself): the system refuses the
+// descriptor (ENOENT) before it looks at the name (EEXIST).
+bool canNameUnnamed(int fd, const QString& folder)
+{
+    if (::access(descriptorFolder(), F_OK) == 0)
+        return true;
+    return linkByDescriptor(fd, QFile::encodeName(folder).constData()) != 0 && errno == EEXIST;
+}
+
+// Gives the open unnamed file `fd` the name `path` (never over an entry
+// that is there: EEXIST). Through /proc; where /proc is not mounted, by the
+// descriptor itself.
+int linkUnnamed(int fd, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    char proc[96];
+    std::snprintf(proc, sizeof proc, "%s/%d", descriptorFolder(), fd);
+    if (::linkat(AT_FDCWD, proc, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    const int error = errno;
+    if (error == ENOENT && ::access(descriptorFolder(), F_OK) != 0) {
+        if (linkByDescriptor(fd, name.constData()) == 0)
+            return 0;
+        return errno;
+    }
+    return error;
+}
 // Creates the aside file without a name in `folder` (O_TMPFILE), with the
-// permission bits createAside gives. False where the system or the file
-// system refuses it (an old kernel, FAT, FUSE, a network file system): the
-// caller then takes the named way, which gives the reason of any failure
-// that is not the file system's refusal.
+// owner and permission bits createAside gives. False where the system or the
+// file system refuses it (an old kernel, FAT, FUSE, a network file system)
+// or where the file could not be named at the commit (no /proc, and a kernel
+// that links a descriptor only for a privileged process): the caller then
+// takes the named way, which gives the reason of any failure that is not the
+// file system's refusal. Decided here, before anything is written.
 bool createUnnamed(QFile& file, const QString& folder, const QString& target)
 {
     struct stat old {};
@@ -234,8 +303,12 @@ bool createUnnamed(QFile& file, const QString& folder, const QString& target)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
+    if (!canNameUnnamed(fd, folder)) {
+        ::close(fd);
+        return false;
+    }
     if (replacing)
-        (void)::fchmod(fd, mode);
+        takeOwnerAndMode(fd, old);
     file.setFileName(QString());
     if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         ::close(fd);
@@ -244,25 +317,6 @@ bool createUnnamed(QFile& file, const QString& folder, const QString& target)
     return true;
 }
 
-// Gives the open unnamed file `fd` the name `path` (never over an entry
-// that is there: EEXIST). Through /proc, which any process may do; where
-// /proc is not mounted, by the descriptor itself (which needs the right to
-// look up any file).
-int linkUnnamed(int fd, const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, proc, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
-        return 0;
-    const int error = errno;
-    if (error == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
-        if (::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)
-            return 0;
-        return errno;
-    }
-    return error;
-}
 #define ZQE_UNNAMED_FILES 1
 #endif
 
@@ -354,7 +408,7 @@ bool SafeFileReplace::open()
         removeStaleTemporaries(folder);
     const bool fresh = m_aside.isEmpty();
 #ifdef ZQE_UNNAMED_FILES
-    if (fresh && unnamedAllowed.load() && createUnnamed(m_file, folder, m_target)) {
+    if (fresh && unnamedWay.load() != int(UnnamedWay::Refused) && createUnnamed(m_file, folder, m_target)) {
         // The lock tells a save of another machine that the name it gets
         // at the commit is in use until the rename.
         holdWhileWriting(m_file.handle());
@@ -485,7 +539,12 @@ bool SafeFileReplace::nameUnnamed(QString* error)
 
 void SafeFileReplace::setUnnamedAllowed(bool allowed)
 {
-    unnamedAllowed.store(allowed);
+    setUnnamedWay(allowed ? UnnamedWay::Used : UnnamedWay::Refused);
+}
+
+void SafeFileReplace::setUnnamedWay(UnnamedWay way)
+{
+    unnamedWay.store(int(way));
 }
 
 void SafeFileReplace::cancel()

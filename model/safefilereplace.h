@@ -59,10 +59,11 @@ public:
     SafeFileReplace(const SafeFileReplace&) = delete;
     SafeFileReplace& operator=(const SafeFileReplace&) = delete;
 
-    // Creates the aside file (unnamed where the system allows it and no
-    // asidePath was given); never overwrites an existing file. It has the
-    // target's permission bits from its creation (the process's default for
-    // a new target).
+    // Creates the aside file (unnamed where the system allows it, it can be
+    // named at the commit, and no asidePath was given); never overwrites an
+    // existing file. It has the target's permission bits from its creation
+    // (the process's default for a new target), and the target's owner and
+    // group where the system allows it (a save as root over a user's file).
     bool open();
     // The aside file to write to; valid between open() and commit()/cancel().
     QIODevice* device() { return &m_file; }
@@ -116,6 +117,13 @@ public:
     // (on by default). Off, every save takes the named way of the systems
     // without O_TMPFILE; for the tests of that way.
     static void setUnnamedAllowed(bool allowed);
+    enum class UnnamedWay {
+        Used,        // where the system allows it (the default)
+        Refused,     // never: the named way (setUnnamedAllowed(false))
+        Unnameable,  // as on a system where an unnamed file cannot be named
+                     // (no /proc, no linking by descriptor); for the tests
+    };
+    static void setUnnamedWay(UnnamedWay way);
     bool isCommitted() const { return m_committed; }
 
     struct Result {

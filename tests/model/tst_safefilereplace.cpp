@@ -52,7 +52,10 @@ namespace {
 class NamedWay
 {
 public:
-    NamedWay() { SafeFileReplace::setUnnamedAllowed(false); }
+    explicit NamedWay(SafeFileReplace::UnnamedWay way = SafeFileReplace::UnnamedWay::Refused)
+    {
+        SafeFileReplace::setUnnamedWay(way);
+    }
     ~NamedWay() { SafeFileReplace::setUnnamedAllowed(true); }
     NamedWay(const NamedWay&) = delete;
     NamedWay& operator=(const NamedWay&) = delete;
@@ -237,7 +240,10 @@ private slots:
 private slots:
     void unnamedUntilComplete_data();
     void unnamedUntilComplete();
+    void refusedUnnamedTakesTheNamedWay_data();
     void refusedUnnamedTakesTheNamedWay();
+    void saveAsRootKeepsTheOwner_data();
+    void saveAsRootKeepsTheOwner();
     void fatThroughFuseTakesTheNamedWay();
     void otherMountAndFullDisk_data();
     void otherMountAndFullDisk();
@@ -1116,15 +1122,30 @@ void TestSafeFileReplace::unnamedUntilComplete()
 #endif
 }
 
-// With the unnamed way refused, the file is written under a hidden
-// temporary name, which the commit renames over the target.
+// With the unnamed way refused, or where an unnamed file could not be named
+// at the commit (no /proc, a kernel that links a descriptor only for a
+// privileged process), the file is written under a hidden temporary name,
+// which the commit renames over the target.
+void TestSafeFileReplace::refusedUnnamedTakesTheNamedWay_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("existing");
+    QTest::addRow("refused") << int(SafeFileReplace::UnnamedWay::Refused) << true;
+    QTest::addRow("refused, new target") << int(SafeFileReplace::UnnamedWay::Refused) << false;
+    QTest::addRow("cannot be named") << int(SafeFileReplace::UnnamedWay::Unnameable) << true;
+    QTest::addRow("cannot be named, new target") << int(SafeFileReplace::UnnamedWay::Unnameable) << false;
+}
+
 void TestSafeFileReplace::refusedUnnamedTakesTheNamedWay()
 {
+    QFETCH(int, way);
+    QFETCH(bool, existing);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString target = dir.filePath("kits.bin");
-    QVERIFY(writeFile(target, "old"));
-    const NamedWay way;
+    if (existing)
+        QVERIFY(writeFile(target, "old"));
+    const NamedWay named{SafeFileReplace::UnnamedWay(way)};
     QStringList during;
     bool unnamed = true;
     SafeFileReplace out(target);
@@ -1134,11 +1155,61 @@ void TestSafeFileReplace::refusedUnnamedTakesTheNamedWay()
     during = entries(dir.path());
     QVERIFY2(out.commit(), qPrintable(out.errorString()));
     QVERIFY(!unnamed);
-    QCOMPARE(during.size(), 2);
+    QCOMPARE(during.size(), existing ? 2 : 1);
     QCOMPARE(during.filter(QStringLiteral(".zqe-save-")).size(), 1);
     QVERIFY(SafeFileReplace::isTemporaryName(during.filter(QStringLiteral(".zqe-save-")).first()));
     QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
     QCOMPARE(readFile(target), QByteArray("new"));
+}
+
+// A save run as root over another user's file leaves it that user's, with
+// its group and mode, whichever way the new file is written.
+void TestSafeFileReplace::saveAsRootKeepsTheOwner_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<int>("owner");
+    QTest::addColumn<int>("group");
+    for (const bool named : {false, true}) {
+        const char* way = named ? ", named" : ", unnamed";
+        QTest::addRow("another owner and group%s", way) << named << 4321 << 4322;
+        QTest::addRow("another owner, root's group%s", way) << named << 4321 << 0;
+        QTest::addRow("root's file, another group%s", way) << named << 0 << 4322;
+    }
+}
+
+void TestSafeFileReplace::saveAsRootKeepsTheOwner()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX owners");
+#else
+    QFETCH(bool, named);
+    QFETCH(int, owner);
+    QFETCH(int, group);
+    if (::geteuid() != 0)
+        QSKIP("only root may give a file to another user");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("kits.bin");
+    const QByteArray path = QFile::encodeName(target);
+    QVERIFY(writeFile(target, "the user's"));
+    QCOMPARE(::chown(path.constData(), uid_t(owner), gid_t(group)), 0);
+    QCOMPARE(::chmod(path.constData(), 0640), 0);
+    std::unique_ptr<NamedWay> way(named ? new NamedWay : nullptr);
+
+    SafeFileReplace out(target);
+    QVERIFY2(out.open(), qPrintable(out.errorString()));
+    QCOMPARE(out.isUnnamed(), !named);
+    QCOMPARE(out.device()->write(content(5, 70000)), qint64(70000));
+    QVERIFY2(out.commit(), qPrintable(out.errorString()));
+
+    struct stat st {};
+    QCOMPARE(::lstat(path.constData(), &st), 0);
+    QCOMPARE(int(st.st_uid), owner);
+    QCOMPARE(int(st.st_gid), group);
+    QCOMPARE(QString::number(int(st.st_mode & 07777), 8), QStringLiteral("640"));
+    QCOMPARE(readFile(target), content(5, 70000));
+    QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
+#endif
 }
 
 // A file system that refuses unnamed files (FAT through FUSE): the save
