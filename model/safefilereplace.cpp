@@ -2,6 +2,7 @@
 
 #include "kitfileio_p.h"
 #include "regularfile.h"
+#include "systempath.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -45,18 +46,16 @@ qint64 currentProcess()
     return QCoreApplication::applicationPid();
 }
 
-// The folder the target is in, where its temporary is made. On POSIX
-// systems it is taken from the path as it stands, never cleaned by its text:
-// a ".." after a linked folder is the system's to resolve.
+// The folder the target is in for the system, where its temporary is made:
+// a ".." after a linked folder is taken where it really is, never folded
+// away by the path text.
 QString folderOf(const QString& target)
 {
-#ifdef Q_OS_WIN
-    return QFileInfo(target).absolutePath();
-#else
-    const QString path = QFileInfo(target).isAbsolute() ? target : QDir::currentPath() + QLatin1Char('/') + target;
+    const QString path = SystemPath::resolved(target);
     const int slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-#endif
+    if (slash <= 0 || path.at(slash - 1) == QLatin1Char(':'))
+        return path.left(slash + 1);  // the root folder ("/", "C:/")
+    return path.left(slash);
 }
 
 // The folders whose stale temporaries were looked for in this run (for the
