@@ -16,7 +16,7 @@ bool needsItsSlash(const QString& part)
 
 } // namespace
 
-QString resolved(const QString& path)
+QString resolved(const QString& path, Missing missing)
 {
     if (path.isEmpty())
         return QString();
@@ -28,6 +28,8 @@ QString resolved(const QString& path)
     const QString whole = QFileInfo(given).canonicalFilePath();
     if (!whole.isEmpty())
         return whole;
+    if (missing == Missing::AsGiven)
+        return given;
     for (int slash = given.lastIndexOf(QLatin1Char('/')); slash >= 0;
          slash = slash > 0 ? given.lastIndexOf(QLatin1Char('/'), slash - 1) : -1) {
         QString part = given.left(slash);

@@ -11,13 +11,23 @@
 
 namespace SystemPath {
 
+// What stands for a path that leads to nothing.
+enum class Missing {
+    // The physical path of the longest leading part that exists, followed
+    // by the rest of the path as it was given: where a new file would be
+    // made (in an existing folder, or in the folder a linked folder leads
+    // to; a ".." after a missing folder is the system's to refuse, so it is
+    // kept).
+    InItsFolder,
+    // The path as it was given (made absolute): for a program that reports
+    // the missing file by the name the user gave.
+    AsGiven,
+};
+
 // The file `path` leads to (a relative path taken in the working folder):
-// - an existing entry: its physical path, links followed to their end;
-// - nothing there: the physical path of the longest leading part that
-//   exists, followed by the rest of `path` as it was given (a new file in
-//   an existing folder, or in the folder a linked folder leads to; a ".."
-//   after a missing folder is the system's to refuse, so it is kept).
-// Separators come back as '/'. Empty for an empty path.
-QString resolved(const QString& path);
+// an existing entry's physical path, links followed to their end; for
+// nothing there, what `missing` says. Separators come back as '/'. Empty
+// for an empty path.
+QString resolved(const QString& path, Missing missing = Missing::InItsFolder);
 
 } // namespace SystemPath

@@ -38,12 +38,14 @@ QString audioconverter::localFileArgument(const QString& path)
     // The file the system opens for it: a ".." is taken in the folder it
     // really is in (after a linked folder, that folder's parent), never
     // folded away with the name before it.
-    return QStringLiteral("file:") + QDir::toNativeSeparators(SystemPath::resolved(path));
+    return QStringLiteral("file:")
+           + QDir::toNativeSeparators(SystemPath::resolved(path, SystemPath::Missing::AsGiven));
 }
 
 QString audioconverter::inputFileArgument(const QString& path)
 {
-    // Every link followed, every ".." taken where it really is.
+    // Every link followed, every ".." taken where it really is; a path
+    // that leads to nothing as given (ffmpeg then says why).
     return localFileArgument(path);
 }
 

@@ -57,27 +57,35 @@ void TestSystemPath::resolved_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("relative");  // given relative to the working folder (the test's folder)
+    QTest::addColumn<bool>("asGiven");   // Missing::AsGiven
     QTest::addColumn<QString>("expected");
-    QTest::addRow("existing file") << "real/file.wav" << false << "real/file.wav";
-    QTest::addRow("existing folder") << "real/sub" << false << "real/sub";
-    QTest::addRow("missing file in an existing folder") << "real/new.wav" << false << "real/new.wav";
+    QTest::addRow("existing file") << "real/file.wav" << false << false << "real/file.wav";
+    QTest::addRow("existing folder") << "real/sub" << false << false << "real/sub";
+    QTest::addRow("missing file in an existing folder") << "real/new.wav" << false << false << "real/new.wav";
     QTest::addRow("missing folder: the rest as given")
-        << "real/none/../new.wav" << false << "real/none/../new.wav";
-    QTest::addRow("dot parts of an existing path") << "real/./sub/../file.wav" << false << "real/file.wav";
-    QTest::addRow("relative path") << "real/file.wav" << true << "real/file.wav";
-    QTest::addRow("relative missing file") << "other/new.wav" << true << "other/new.wav";
-    QTest::addRow("trailing slash") << "real/sub/" << false << "real/sub";
-    QTest::addRow("trailing slash, missing folder") << "real/new/" << false << "real/new/";
-    QTest::addRow("empty") << "<empty>" << false << "<empty>";
+        << "real/none/../new.wav" << false << false << "real/none/../new.wav";
+    QTest::addRow("dot parts of an existing path") << "real/./sub/../file.wav" << false << false << "real/file.wav";
+    QTest::addRow("relative path") << "real/file.wav" << true << false << "real/file.wav";
+    QTest::addRow("relative missing file") << "other/new.wav" << true << false << "other/new.wav";
+    QTest::addRow("trailing slash") << "real/sub/" << false << false << "real/sub";
+    QTest::addRow("trailing slash, missing folder") << "real/new/" << false << false << "real/new/";
+    QTest::addRow("empty") << "<empty>" << false << false << "<empty>";
+    QTest::addRow("as given: empty") << "<empty>" << false << true << "<empty>";
+    QTest::addRow("as given: missing file") << "real/new.wav" << false << true << "real/new.wav";
+    QTest::addRow("as given: relative missing file") << "other/new.wav" << true << true << "other/new.wav";
 #ifndef Q_OS_WIN
-    QTest::addRow("link to a file") << "linkfile" << false << "real/file.wav";
-    QTest::addRow("link chain") << "chain1" << false << "real/file.wav";
-    QTest::addRow("missing file under a linked folder") << "linkdir/new.wav" << false << "real/sub/new.wav";
-    QTest::addRow("name/.. after a linked folder") << "linkdir/../file.wav" << false << "real/file.wav";
-    QTest::addRow("missing name after a linked folder's ..") << "linkdir/../new.wav" << false << "real/new.wav";
-    QTest::addRow("relative, through a linked folder") << "linkdir/../file.wav" << true << "real/file.wav";
-    QTest::addRow("trailing slash after a linked folder") << "linkdir/" << false << "real/sub";
-    QTest::addRow("dangling link: the link's own place") << "dangling" << false << "dangling";
+    QTest::addRow("link to a file") << "linkfile" << false << false << "real/file.wav";
+    QTest::addRow("link chain") << "chain1" << false << false << "real/file.wav";
+    QTest::addRow("missing file under a linked folder") << "linkdir/new.wav" << false << false << "real/sub/new.wav";
+    QTest::addRow("name/.. after a linked folder") << "linkdir/../file.wav" << false << false << "real/file.wav";
+    QTest::addRow("missing name after a linked folder's ..") << "linkdir/../new.wav" << false << false << "real/new.wav";
+    QTest::addRow("relative, through a linked folder") << "linkdir/../file.wav" << true << false << "real/file.wav";
+    QTest::addRow("trailing slash after a linked folder") << "linkdir/" << false << false << "real/sub";
+    QTest::addRow("as given: missing name after a linked folder's ..")
+        << "linkdir/../new.wav" << false << true << "linkdir/../new.wav";
+    QTest::addRow("as given: link chain") << "chain1" << false << true << "real/file.wav";
+    QTest::addRow("as given: name/.. after a linked folder") << "linkdir/../file.wav" << false << true << "real/file.wav";
+    QTest::addRow("dangling link: the link's own place") << "dangling" << false << false << "dangling";
 #endif
 }
 
@@ -85,13 +93,15 @@ void TestSystemPath::resolved()
 {
     QFETCH(QString, path);
     QFETCH(bool, relative);
+    QFETCH(bool, asGiven);
     QFETCH(QString, expected);
     const QString none = QStringLiteral("<empty>");
     QString given;
     if (path != none)
         given = relative ? path : m_root + QLatin1Char('/') + path;
     QVERIFY(QDir::setCurrent(m_root));
-    const QString got = SystemPath::resolved(relative ? QDir::toNativeSeparators(given) : given);
+    const QString got = SystemPath::resolved(relative ? QDir::toNativeSeparators(given) : given,
+                                             asGiven ? SystemPath::Missing::AsGiven : SystemPath::Missing::InItsFolder);
     QVERIFY(QDir::setCurrent(m_home));
     QCOMPARE(got, expected == none ? QString() : m_root + QLatin1Char('/') + expected);
 }
