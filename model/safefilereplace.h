@@ -4,7 +4,9 @@
 // the data is flushed and synced to the disk, and only then is the aside file
 // renamed over the target in one step. A target is therefore either the old
 // file or the complete new one, also when the disk fills up or the program
-// dies half-way. A failed save removes its partial aside file; the result
+// dies half-way. The new file has the old one's permission bits, and its
+// owner and group as far as the system allows it (a save as root over a
+// user's file leaves it the user's). A failed save removes its partial aside file; the result
 // says which step failed and the system's reason.
 //
 // On Linux the aside file has no name while it is written (O_TMPFILE): a
@@ -13,6 +15,11 @@
 // when nothing is there, otherwise under a hidden temporary name that is
 // renamed over the target at once (the one moment a kill can leave that
 // name behind).
+//
+// Whether the file can be named at the commit is decided when it is opened,
+// before anything is written: through /proc, or where /proc is missing, by
+// the descriptor itself (which kernels before 6.10 allow only a privileged
+// process). Where neither works the named way is taken.
 //
 // Elsewhere (macOS, Windows, a Linux file system that refuses O_TMPFILE,
 // such as FAT through FUSE) the aside file is a hidden temporary of the
