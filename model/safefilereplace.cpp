@@ -245,7 +245,10 @@ void SafeFileReplace::setUnnamedAllowed(bool allowed)
 void SafeFileReplace::setUnnamedWay(UnnamedWay way)
 {
     unnamedAllowed.store(way != UnnamedWay::Refused);
-    ReplaceFileOps::setUnnameable(way == UnnamedWay::Unnameable);
+    using ReplaceFileOps::Naming;
+    ReplaceFileOps::setNamingForTests(way == UnnamedWay::Unnameable   ? Naming::Impossible
+                                      : way == UnnamedWay::WithoutProc ? Naming::WithoutProc
+                                                                       : Naming::AsTheSystemDoes);
 }
 
 void SafeFileReplace::cancel()

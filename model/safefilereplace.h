@@ -129,6 +129,8 @@ public:
         Refused,     // never: the named way (setUnnamedAllowed(false))
         Unnameable,  // as on a system where an unnamed file cannot be named
                      // (no /proc, no linking by descriptor); for the tests
+        WithoutProc, // as on a system without /proc: named by its descriptor
+                     // where the system allows it; for the tests
     };
     static void setUnnamedWay(UnnamedWay way);
     bool isCommitted() const { return m_committed; }

@@ -24,7 +24,7 @@ namespace ReplaceFileOps {
 
 namespace {
 
-std::atomic<bool> unnameable{false};
+std::atomic<int> naming{int(Naming::AsTheSystemDoes)};
 
 qint64 currentProcess()
 {
@@ -33,9 +33,9 @@ qint64 currentProcess()
 
 } // namespace
 
-void setUnnameable(bool on)
+void setNamingForTests(Naming way)
 {
-    unnameable.store(on);
+    naming.store(int(way));
 }
 
 #ifdef Q_OS_WIN
@@ -223,7 +223,7 @@ namespace {
 // for the tests of a system without /proc.
 const char* descriptorFolder()
 {
-    return unnameable.load() ? "/nonexistent/zqe-proc/self/fd" : "/proc/self/fd";
+    return naming.load() == int(Naming::AsTheSystemDoes) ? "/proc/self/fd" : "/nonexistent/zqe-proc/self/fd";
 }
 
 // Links the open file `fd` by the descriptor itself to `name`; -1 with errno
@@ -231,7 +231,7 @@ const char* descriptorFolder()
 // without the right to look up any file.
 int linkByDescriptor(int fd, const char* name)
 {
-    if (unnameable.load()) {
+    if (naming.load() == int(Naming::Impossible)) {
         errno = ENOENT;
         return -1;
     }
@@ -247,7 +247,12 @@ bool canNameUnnamed(int fd, const QString& folder)
 {
     if (::access(descriptorFolder(), F_OK) == 0)
         return true;
-    return linkByDescriptor(fd, QFile::encodeName(folder).constData()) != 0 && errno == EEXIST;
+    const QByteArray name = QFile::encodeName(folder);
+    if (linkByDescriptor(fd, name.constData()) == 0) {
+        (void)::unlink(name.constData());  // the folder went meanwhile: the name just made goes too
+        return true;
+    }
+    return errno == EEXIST;
 }
 
 // Gives the open unnamed file `fd` the name `path` (never over an entry

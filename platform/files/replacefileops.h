@@ -26,9 +26,13 @@ enum class Linked { Done, NameTaken, Failed };
 // that is there (NameTaken); *reason is the system's on failure.
 Linked linkUnnamed(int fd, const QString& path, QString* reason);
 
-// For the tests: the system looks like one where an unnamed file cannot be
-// named (no /proc, no linking by descriptor).
-void setUnnameable(bool on);
+// For the tests: how the system lets an unnamed file be named.
+enum class Naming {
+    AsTheSystemDoes,
+    WithoutProc,  // as if /proc were not mounted: by the descriptor, where allowed
+    Impossible,   // no /proc, and linking by descriptor refused
+};
+void setNamingForTests(Naming way);
 
 // Whether nothing at all is at `path` (not even a dangling link).
 bool nothingAt(const QString& path);

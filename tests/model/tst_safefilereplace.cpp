@@ -272,6 +272,8 @@ private slots:
     void unnamedUntilComplete();
     void refusedUnnamedTakesTheNamedWay_data();
     void refusedUnnamedTakesTheNamedWay();
+    void withoutProcNamedByTheDescriptor_data();
+    void withoutProcNamedByTheDescriptor();
     void saveAsRootKeepsTheOwner_data();
     void saveAsRootKeepsTheOwner();
     void saveAsAUserKeepsTheGroupItMay_data();
@@ -1192,6 +1194,40 @@ void TestSafeFileReplace::refusedUnnamedTakesTheNamedWay()
     QVERIFY(SafeFileReplace::isTemporaryName(during.filter(QStringLiteral(".zqe-save-")).first()));
     QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
     QCOMPARE(readFile(target), QByteArray("new"));
+}
+
+// Without /proc the unnamed file is named by its descriptor, which root may
+// do on every kernel: the save is unnamed to its end.
+void TestSafeFileReplace::withoutProcNamedByTheDescriptor_data()
+{
+    QTest::addColumn<bool>("existing");
+    QTest::addRow("new target") << false;
+    QTest::addRow("existing target") << true;
+}
+
+void TestSafeFileReplace::withoutProcNamedByTheDescriptor()
+{
+#ifndef Q_OS_LINUX
+    QSKIP("unnamed files are a Linux matter");
+#else
+    QFETCH(bool, existing);
+    if (::geteuid() != 0)
+        QSKIP("before Linux 6.10 only a privileged process links by descriptor");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("kits.bin");
+    if (existing)
+        QVERIFY(writeFile(target, "old"));
+    const NamedWay way{SafeFileReplace::UnnamedWay::WithoutProc};
+    SafeFileReplace out(target);
+    QVERIFY2(out.open(), qPrintable(out.errorString()));
+    QVERIFY(out.isUnnamed());
+    QCOMPARE(out.device()->write(content(8, 30000)), qint64(30000));
+    QCOMPARE(entries(dir.path()), existing ? QStringList{"kits.bin"} : QStringList());
+    QVERIFY2(out.commit(), qPrintable(out.errorString()));
+    QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
+    QCOMPARE(readFile(target), content(8, 30000));
+#endif
 }
 
 // A save run as root over another user's file leaves it that user's, with
