@@ -272,8 +272,6 @@ private slots:
     void unnamedUntilComplete();
     void refusedUnnamedTakesTheNamedWay_data();
     void refusedUnnamedTakesTheNamedWay();
-    void withoutProcNamedByTheDescriptor_data();
-    void withoutProcNamedByTheDescriptor();
     void saveAsRootKeepsTheOwner_data();
     void saveAsRootKeepsTheOwner();
     void saveAsAUserKeepsTheGroupItMay_data();
@@ -1159,75 +1157,50 @@ void TestSafeFileReplace::unnamedUntilComplete()
 // With the unnamed way refused, or where an unnamed file could not be named
 // at the commit (no /proc, a kernel that links a descriptor only for a
 // privileged process), the file is written under a hidden temporary name,
-// which the commit renames over the target.
+// which the commit renames over the target. Without /proc, a process that
+// may link by descriptor (root, on every kernel) writes unnamed to the end.
 void TestSafeFileReplace::refusedUnnamedTakesTheNamedWay_data()
 {
     QTest::addColumn<int>("way");
     QTest::addColumn<bool>("existing");
-    QTest::addRow("refused") << int(SafeFileReplace::UnnamedWay::Refused) << true;
-    QTest::addRow("refused, new target") << int(SafeFileReplace::UnnamedWay::Refused) << false;
-    QTest::addRow("cannot be named") << int(SafeFileReplace::UnnamedWay::Unnameable) << true;
-    QTest::addRow("cannot be named, new target") << int(SafeFileReplace::UnnamedWay::Unnameable) << false;
+    QTest::addColumn<bool>("unnamed");
+    using Way = SafeFileReplace::UnnamedWay;
+    QTest::addRow("refused") << int(Way::Refused) << true << false;
+    QTest::addRow("refused, new target") << int(Way::Refused) << false << false;
+    QTest::addRow("cannot be named") << int(Way::Unnameable) << true << false;
+    QTest::addRow("cannot be named, new target") << int(Way::Unnameable) << false << false;
+#ifdef Q_OS_LINUX
+    if (::geteuid() == 0) {
+        QTest::addRow("no /proc, named by descriptor") << int(Way::WithoutProc) << true << true;
+        QTest::addRow("no /proc, named by descriptor, new target") << int(Way::WithoutProc) << false << true;
+    }
+#endif
 }
 
 void TestSafeFileReplace::refusedUnnamedTakesTheNamedWay()
 {
     QFETCH(int, way);
     QFETCH(bool, existing);
+    QFETCH(bool, unnamed);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString target = dir.filePath("kits.bin");
     if (existing)
         QVERIFY(writeFile(target, "old"));
     const NamedWay named{SafeFileReplace::UnnamedWay(way)};
-    QStringList during;
-    bool unnamed = true;
     SafeFileReplace out(target);
     QVERIFY2(out.open(), qPrintable(out.errorString()));
-    unnamed = out.isUnnamed();
+    QCOMPARE(out.isUnnamed(), unnamed);
     QCOMPARE(out.device()->write("new"), qint64(3));
-    during = entries(dir.path());
+    const QStringList during = entries(dir.path());
     QVERIFY2(out.commit(), qPrintable(out.errorString()));
-    QVERIFY(!unnamed);
-    QCOMPARE(during.size(), existing ? 2 : 1);
-    QCOMPARE(during.filter(QStringLiteral(".zqe-save-")).size(), 1);
-    QVERIFY(SafeFileReplace::isTemporaryName(during.filter(QStringLiteral(".zqe-save-")).first()));
+    const QStringList temporaries = during.filter(QStringLiteral(".zqe-save-"));
+    QCOMPARE(during.size(), int(existing) + temporaries.size());
+    QCOMPARE(temporaries.size(), unnamed ? 0 : 1);
+    if (!unnamed)
+        QVERIFY(SafeFileReplace::isTemporaryName(temporaries.first()));
     QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
     QCOMPARE(readFile(target), QByteArray("new"));
-}
-
-// Without /proc the unnamed file is named by its descriptor, which root may
-// do on every kernel: the save is unnamed to its end.
-void TestSafeFileReplace::withoutProcNamedByTheDescriptor_data()
-{
-    QTest::addColumn<bool>("existing");
-    QTest::addRow("new target") << false;
-    QTest::addRow("existing target") << true;
-}
-
-void TestSafeFileReplace::withoutProcNamedByTheDescriptor()
-{
-#ifndef Q_OS_LINUX
-    QSKIP("unnamed files are a Linux matter");
-#else
-    QFETCH(bool, existing);
-    if (::geteuid() != 0)
-        QSKIP("before Linux 6.10 only a privileged process links by descriptor");
-    QTemporaryDir dir;
-    QVERIFY(dir.isValid());
-    const QString target = dir.filePath("kits.bin");
-    if (existing)
-        QVERIFY(writeFile(target, "old"));
-    const NamedWay way{SafeFileReplace::UnnamedWay::WithoutProc};
-    SafeFileReplace out(target);
-    QVERIFY2(out.open(), qPrintable(out.errorString()));
-    QVERIFY(out.isUnnamed());
-    QCOMPARE(out.device()->write(content(8, 30000)), qint64(30000));
-    QCOMPARE(entries(dir.path()), existing ? QStringList{"kits.bin"} : QStringList());
-    QVERIFY2(out.commit(), qPrintable(out.errorString()));
-    QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
-    QCOMPARE(readFile(target), content(8, 30000));
-#endif
 }
 
 // A save run as root over another user's file leaves it that user's, with
