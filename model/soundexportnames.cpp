@@ -1,11 +1,11 @@
 #include "soundexportnames.h"
 
+#include "platform/files/fileentry.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#include "platform/files/fileentry.h"
 
 namespace KitModel {
 
