@@ -24,7 +24,8 @@ namespace ReplaceFileOps {
 
 namespace {
 
-std::atomic<int> naming{int(Naming::AsTheSystemDoes)};
+// Used where files can be unnamed (Linux).
+[[maybe_unused]] std::atomic<int> naming{int(Naming::AsTheSystemDoes)};
 
 qint64 currentProcess()
 {
