@@ -1,58 +1,16 @@
 #include "fileidentity.h"
 
-#include <QFile>
+#include "platform/files/fileentry.h"
+
 #include <QFileInfo>
 #include <QHash>
-
-#ifdef Q_OS_WIN
-#include <qt_windows.h>
-#else
-#include <sys/stat.h>
-#endif
-
-namespace {
-
-#ifdef Q_OS_WIN
-// Volume serial number and file index of the file `path` leads to (or of
-// the link itself with `entry`).
-bool systemIdentity(const QString& path, bool entry, quint64* device, quint64* file)
-{
-    const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (entry ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-    HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), 0,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, flags, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
-    BY_HANDLE_FILE_INFORMATION info {};
-    const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
-    ::CloseHandle(h);
-    if (!ok)
-        return false;
-    *device = info.dwVolumeSerialNumber;
-    *file = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return true;
-}
-#else
-bool systemIdentity(const QString& path, bool entry, quint64* device, quint64* file)
-{
-    const QByteArray native = QFile::encodeName(path);
-    struct stat st {};
-    if ((entry ? ::lstat(native.constData(), &st) : ::stat(native.constData(), &st)) != 0)
-        return false;
-    *device = quint64(st.st_dev);
-    *file = quint64(st.st_ino);
-    return true;
-}
-#endif
-
-} // namespace
 
 FileIdentity FileIdentity::of(const QString& path)
 {
     FileIdentity id;
     if (path.isEmpty())
         return id;
-    if (systemIdentity(path, false, &id.m_device, &id.m_file)) {
+    if (FileEntry::identity(path, false, &id.m_device, &id.m_file)) {
         id.m_kind = Kind::System;
         return id;
     }
@@ -69,7 +27,7 @@ FileIdentity FileIdentity::ofEntry(const QString& path)
     FileIdentity id;
     if (path.isEmpty())
         return id;
-    if (systemIdentity(path, true, &id.m_device, &id.m_file)) {
+    if (FileEntry::identity(path, true, &id.m_device, &id.m_file)) {
         id.m_kind = Kind::System;
         return id;
     }

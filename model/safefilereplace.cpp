@@ -2,6 +2,9 @@
 
 #include "kitfileio_p.h"
 #include "regularfile.h"
+#include "systempath.h"
+
+#include "platform/files/replacefileops.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -13,19 +16,6 @@
 
 #include <atomic>
 
-#ifdef Q_OS_WIN
-#include <io.h>
-#include <windows.h>
-#else
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <signal.h>
-#include <sys/file.h>
-#include <sys/stat.h>
-#include <unistd.h>
-#endif
 
 namespace {
 
@@ -45,18 +35,16 @@ qint64 currentProcess()
     return QCoreApplication::applicationPid();
 }
 
-// The folder the target is in, where its temporary is made. On POSIX
-// systems it is taken from the path as it stands, never cleaned by its text:
-// a ".." after a linked folder is the system's to resolve.
+// The folder the target is in for the system, where its temporary is made:
+// a ".." after a linked folder is taken where it really is, never folded
+// away by the path text.
 QString folderOf(const QString& target)
 {
-#ifdef Q_OS_WIN
-    return QFileInfo(target).absolutePath();
-#else
-    const QString path = QFileInfo(target).isAbsolute() ? target : QDir::currentPath() + QLatin1Char('/') + target;
+    const QString path = SystemPath::resolved(target);
     const int slash = path.lastIndexOf(QLatin1Char('/'));
-    return slash <= 0 ? QStringLiteral("/") : path.left(slash);
-#endif
+    if (slash <= 0 || path.at(slash - 1) == QLatin1Char(':'))
+        return path.left(slash + 1);  // the root folder ("/", "C:/")
+    return path.left(slash);
 }
 
 // The folders whose stale temporaries were looked for in this run (for the
@@ -73,233 +61,6 @@ QString freshTemporaryName(const QString& folder)
            + TEMPORARY_SUFFIX;
 }
 
-#ifdef Q_OS_WIN
-bool syncHandle(int fd, QString* error)
-{
-    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
-    if (h == INVALID_HANDLE_VALUE || !FlushFileBuffers(h)) {
-        *error = QStringLiteral("FlushFileBuffers failed (%1)").arg(GetLastError());
-        return false;
-    }
-    return true;
-}
-
-bool renameOver(const QString& from, const QString& to, QString* error)
-{
-    const std::wstring f = QDir::toNativeSeparators(from).toStdWString();
-    const std::wstring t = QDir::toNativeSeparators(to).toStdWString();
-    if (!MoveFileExW(f.c_str(), t.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
-        *error = QStringLiteral("MoveFileEx failed (%1)").arg(GetLastError());
-        return false;
-    }
-    return true;
-}
-
-void syncFolder(const QString&)
-{
-    // MOVEFILE_WRITE_THROUGH has made the rename durable.
-}
-
-// Creates the aside file, never over an existing one.
-bool createAside(QFile& file, const QString& aside, const QString&, QString* error)
-{
-    file.setFileName(aside);
-    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-        return true;
-    *error = file.errorString();
-    return false;
-}
-
-// The new file keeps the permissions of the one it replaces.
-void keepPermissions(const QString& aside, const QString& target)
-{
-    const QFileInfo old(target);
-    if (old.exists())
-        QFile::setPermissions(aside, old.permissions());
-}
-
-// An existing target the user may not write to, with the reason.
-bool isReadOnly(const QString& target, QString* reason)
-{
-    const QFileInfo existing(target);
-    if (!existing.exists() || existing.isWritable())
-        return false;
-    *reason = qt_error_string(ERROR_ACCESS_DENIED);
-    return true;
-}
-
-void holdWhileWriting(int)
-{
-    // An open file cannot be deleted while its handle is open: see removeIfStale.
-}
-
-bool removeIfStale(const QString& path, qint64 pid)
-{
-    // A file another process still writes is open without delete sharing,
-    // so removing it fails; one whose writer is gone is removed.
-    return pid != currentProcess() && QFile::remove(path);
-}
-#else
-bool syncHandle(int fd, QString* error)
-{
-    if (::fsync(fd) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    return true;
-}
-
-bool renameOver(const QString& from, const QString& to, QString* error)
-{
-    // rename() replaces an existing target in one step.
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    return true;
-}
-
-void syncFolder(const QString& folder)
-{
-    // Makes the rename itself durable. The replacement has happened already,
-    // so a folder that cannot be synced is not a failure of the save.
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
-}
-
-// Creates the aside file, never over an existing one, with the permission
-// bits of the target it will replace from the start (for a new target the
-// process's default, 0666 less the umask), so a private file is never
-// readable by others during a save.
-bool createAside(QFile& file, const QString& aside, const QString& target, QString* error)
-{
-    struct stat old {};
-    const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
-    const mode_t mode = replacing ? (old.st_mode & 0777) : 0666;
-    const QByteArray name = QFile::encodeName(aside);
-    int fd;
-    do {
-        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
-        return false;
-    }
-    // The umask may have taken bits away that the target has: the new file
-    // gets them back (never more than the target has) before any data.
-    if (replacing)
-        (void)::fchmod(fd, mode);
-    file.setFileName(aside);
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        *error = file.errorString();
-        ::close(fd);
-        ::unlink(name.constData());
-        return false;
-    }
-    return true;
-}
-
-void keepPermissions(const QString&, const QString&)
-{
-    // The aside file was made with the target's permissions.
-}
-
-// An existing target the user may not write to (its permissions, a file
-// system mounted read-only), with the system's reason.
-bool isReadOnly(const QString& target, QString* reason)
-{
-    if (::access(QFile::encodeName(target).constData(), W_OK) == 0 || errno == ENOENT)
-        return false;
-    *reason = QString::fromLocal8Bit(std::strerror(errno));
-    return true;
-}
-
-#if defined(Q_OS_LINUX) && defined(O_TMPFILE)
-// Creates the aside file without a name in `folder` (O_TMPFILE), with the
-// permission bits createAside gives. False where the system or the file
-// system refuses it (an old kernel, FAT, FUSE, a network file system): the
-// caller then takes the named way, which gives the reason of any failure
-// that is not the file system's refusal.
-bool createUnnamed(QFile& file, const QString& folder, const QString& target)
-{
-    struct stat old {};
-    const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
-    const mode_t mode = replacing ? (old.st_mode & 0777) : 0666;
-    int fd;
-    do {
-        fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
-    } while (fd < 0 && errno == EINTR);
-    if (fd < 0)
-        return false;
-    if (replacing)
-        (void)::fchmod(fd, mode);
-    file.setFileName(QString());
-    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
-}
-
-// Gives the open unnamed file `fd` the name `path` (never over an entry
-// that is there: EEXIST). Through /proc, which any process may do; where
-// /proc is not mounted, by the descriptor itself (which needs the right to
-// look up any file).
-int linkUnnamed(int fd, const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    char proc[64];
-    std::snprintf(proc, sizeof proc, "/proc/self/fd/%d", fd);
-    if (::linkat(AT_FDCWD, proc, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
-        return 0;
-    const int error = errno;
-    if (error == ENOENT && ::access("/proc/self/fd", F_OK) != 0) {
-        if (::linkat(fd, "", AT_FDCWD, name.constData(), AT_EMPTY_PATH) == 0)
-            return 0;
-        return errno;
-    }
-    return error;
-}
-#define ZQE_UNNAMED_FILES 1
-#endif
-
-// The writer holds a lock on its temporary for as long as it writes, so a
-// save of another machine into a shared folder is not taken for a stale one.
-// A file system without locks simply does not lock.
-void holdWhileWriting(int fd)
-{
-    if (fd >= 0)
-        (void)::flock(fd, LOCK_EX | LOCK_NB);
-}
-
-bool processIsGone(qint64 pid)
-{
-    if (pid <= 0 || pid == currentProcess())
-        return pid <= 0;
-    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
-}
-
-// Stale: the process that made it has ended and no one holds its lock. Only
-// a regular file is touched (opened without blocking, never followed).
-bool removeIfStale(const QString& path, qint64 pid)
-{
-    if (!processIsGone(pid))
-        return false;
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    struct stat st {};
-    bool removed = false;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        removed = ::unlink(name.constData()) == 0;
-    ::close(fd);
-    return removed;
-}
-#endif
 
 } // namespace
 
@@ -339,7 +100,7 @@ bool SafeFileReplace::open()
         return false;
     }
     QString readOnly;
-    if (m_keepReadOnly && isReadOnly(m_target, &readOnly)) {
+    if (m_keepReadOnly && ReplaceFileOps::isReadOnly(m_target, &readOnly)) {
         setFailure(Step::OpenAside, readOnly);
         return false;
     }
@@ -353,23 +114,21 @@ bool SafeFileReplace::open()
     if (look)
         removeStaleTemporaries(folder);
     const bool fresh = m_aside.isEmpty();
-#ifdef ZQE_UNNAMED_FILES
-    if (fresh && unnamedAllowed.load() && createUnnamed(m_file, folder, m_target)) {
+    if (fresh && unnamedAllowed.load() && ReplaceFileOps::createUnnamed(m_file, folder, m_target)) {
         // The lock tells a save of another machine that the name it gets
         // at the commit is in use until the rename.
-        holdWhileWriting(m_file.handle());
+        ReplaceFileOps::holdWhileWriting(m_file.handle());
         m_unnamed = true;
         m_opened = true;
         return true;
     }
-#endif
     QString lastError;
     for (int attempt = 0; attempt < (fresh ? FRESH_NAME_ATTEMPTS : 1); ++attempt) {
         if (fresh)
             m_aside = freshTemporaryName(folder);
         QString error;
-        if (createAside(m_file, m_aside, m_target, &error)) {
-            holdWhileWriting(m_file.handle());
+        if (ReplaceFileOps::createAside(m_file, m_aside, m_target, &error)) {
+            ReplaceFileOps::holdWhileWriting(m_file.handle());
             m_opened = true;
             return true;
         }
@@ -399,7 +158,7 @@ bool SafeFileReplace::commit()
         return false;
     }
     QString error;
-    if (m_sync && !syncHandle(m_file.handle(), &error)) {
+    if (m_sync && !ReplaceFileOps::syncHandle(m_file.handle(), &error)) {
         fail(Step::Sync, error);
         return false;
     }
@@ -414,14 +173,14 @@ bool SafeFileReplace::commit()
         fail(Step::Flush, m_file.errorString());
         return false;
     }
-    keepPermissions(m_aside, m_target);
-    if (!m_namedAtTarget && !renameOver(m_aside, m_target, &error)) {
+    ReplaceFileOps::keepPermissions(m_aside, m_target);
+    if (!m_namedAtTarget && !ReplaceFileOps::renameOver(m_aside, m_target, &error)) {
         fail(Step::Replace, error);
         return false;
     }
     m_committed = true;
     if (m_sync)
-        syncFolder(folderOf(m_target));
+        ReplaceFileOps::syncFolder(folderOf(m_target));
     return true;
 }
 
@@ -447,14 +206,13 @@ QString SafeFileReplace::deviceError()
 
 bool SafeFileReplace::nameUnnamed(QString* error)
 {
-#ifdef ZQE_UNNAMED_FILES
+    using ReplaceFileOps::Linked;
     const int fd = m_file.handle();
-    struct stat st {};
-    if (::lstat(QFile::encodeName(m_target).constData(), &st) != 0 && errno == ENOENT) {
+    if (ReplaceFileOps::nothingAt(m_target)) {
         // Nothing is there: the file is named in one step, with no name
-        // of its own in between. Something that appeared meanwhile (EEXIST)
-        // is replaced by the rename, as any target.
-        if (linkUnnamed(fd, m_target) == 0) {
+        // of its own in between. Something that appeared meanwhile (the
+        // name taken) is replaced by the rename, as any target.
+        if (ReplaceFileOps::linkUnnamed(fd, m_target, error) == Linked::Done) {
             m_aside = m_target;
             m_namedAtTarget = true;
             m_unnamed = false;
@@ -464,28 +222,33 @@ bool SafeFileReplace::nameUnnamed(QString* error)
     // A fresh hidden name beside the target, renamed over it at once: a
     // kill in between leaves a temporary that the next save removes.
     const QString folder = folderOf(m_target);
-    int result = EEXIST;
-    for (int attempt = 0; attempt < FRESH_NAME_ATTEMPTS && result == EEXIST; ++attempt) {
+    Linked result = Linked::NameTaken;
+    for (int attempt = 0; attempt < FRESH_NAME_ATTEMPTS && result == Linked::NameTaken; ++attempt) {
         const QString name = freshTemporaryName(folder);
-        result = linkUnnamed(fd, name);
-        if (result == 0)
+        error->clear();
+        result = ReplaceFileOps::linkUnnamed(fd, name, error);
+        if (result == Linked::Done)
             m_aside = name;
     }
-    if (result != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(result));
+    if (result != Linked::Done)
         return false;
-    }
+    error->clear();
     m_unnamed = false;
     return true;
-#else
-    *error = QStringLiteral("unnamed files are not supported here");
-    return false;
-#endif
 }
 
 void SafeFileReplace::setUnnamedAllowed(bool allowed)
 {
-    unnamedAllowed.store(allowed);
+    setUnnamedWay(allowed ? UnnamedWay::Used : UnnamedWay::Refused);
+}
+
+void SafeFileReplace::setUnnamedWay(UnnamedWay way)
+{
+    unnamedAllowed.store(way != UnnamedWay::Refused);
+    using ReplaceFileOps::Naming;
+    ReplaceFileOps::setNamingForTests(way == UnnamedWay::Unnameable   ? Naming::Impossible
+                                      : way == UnnamedWay::WithoutProc ? Naming::WithoutProc
+                                                                       : Naming::AsTheSystemDoes);
 }
 
 void SafeFileReplace::cancel()
@@ -569,7 +332,7 @@ int SafeFileReplace::removeStaleTemporaries(const QString& folder)
     int removed = 0;
     for (const QString& name : names) {
         const QRegularExpressionMatch m = temporaryPattern().match(name);
-        if (m.hasMatch() && removeIfStale(dir.filePath(name), m.captured(1).toLongLong()))
+        if (m.hasMatch() && ReplaceFileOps::removeIfStale(dir.filePath(name), m.captured(1).toLongLong()))
             ++removed;
     }
     return removed;

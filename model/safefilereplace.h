@@ -4,7 +4,9 @@
 // the data is flushed and synced to the disk, and only then is the aside file
 // renamed over the target in one step. A target is therefore either the old
 // file or the complete new one, also when the disk fills up or the program
-// dies half-way. A failed save removes its partial aside file; the result
+// dies half-way. The new file has the old one's permission bits, and its
+// owner and group as far as the system allows it (a save as root over a
+// user's file leaves it the user's). A failed save removes its partial aside file; the result
 // says which step failed and the system's reason.
 //
 // On Linux the aside file has no name while it is written (O_TMPFILE): a
@@ -13,6 +15,11 @@
 // when nothing is there, otherwise under a hidden temporary name that is
 // renamed over the target at once (the one moment a kill can leave that
 // name behind).
+//
+// Whether the file can be named at the commit is decided when it is opened,
+// before anything is written: through /proc, or where /proc is missing, by
+// the descriptor itself (which kernels before 6.10 allow only a privileged
+// process). Where neither works the named way is taken.
 //
 // Elsewhere (macOS, Windows, a Linux file system that refuses O_TMPFILE,
 // such as FAT through FUSE) the aside file is a hidden temporary of the
@@ -59,10 +66,11 @@ public:
     SafeFileReplace(const SafeFileReplace&) = delete;
     SafeFileReplace& operator=(const SafeFileReplace&) = delete;
 
-    // Creates the aside file (unnamed where the system allows it and no
-    // asidePath was given); never overwrites an existing file. It has the
-    // target's permission bits from its creation (the process's default for
-    // a new target).
+    // Creates the aside file (unnamed where the system allows it, it can be
+    // named at the commit, and no asidePath was given); never overwrites an
+    // existing file. It has the target's permission bits from its creation
+    // (the process's default for a new target), and the target's owner and
+    // group where the system allows it (a save as root over a user's file).
     bool open();
     // The aside file to write to; valid between open() and commit()/cancel().
     QIODevice* device() { return &m_file; }
@@ -116,6 +124,15 @@ public:
     // (on by default). Off, every save takes the named way of the systems
     // without O_TMPFILE; for the tests of that way.
     static void setUnnamedAllowed(bool allowed);
+    enum class UnnamedWay {
+        Used,        // where the system allows it (the default)
+        Refused,     // never: the named way (setUnnamedAllowed(false))
+        Unnameable,  // as on a system where an unnamed file cannot be named
+                     // (no /proc, no linking by descriptor); for the tests
+        WithoutProc, // as on a system without /proc: named by its descriptor
+                     // where the system allows it; for the tests
+    };
+    static void setUnnamedWay(UnnamedWay way);
     bool isCommitted() const { return m_committed; }
 
     struct Result {

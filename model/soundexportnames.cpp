@@ -1,16 +1,11 @@
 #include "soundexportnames.h"
 
+#include "platform/files/fileentry.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-
-#ifdef Q_OS_WIN
-#include <qt_windows.h>
-#else
-#include <cerrno>
-#include <sys/stat.h>
-#endif
 
 namespace KitModel {
 
@@ -121,50 +116,6 @@ QString ExportNames::convertedName(const QString& base)
 
 namespace {
 
-enum class EntryKind { None, Regular, Link, Other };
-
-// What the entry `path` itself is (a link is not followed).
-EntryKind entryKind(const QString& path)
-{
-#ifdef Q_OS_WIN
-    const QFileInfo info(path);
-    if (info.isSymLink() || info.isShortcut() || info.isJunction())
-        return EntryKind::Link;
-    if (!info.exists())
-        return EntryKind::None;
-    return info.isFile() ? EntryKind::Regular : EntryKind::Other;
-#else
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return errno == ENOENT ? EntryKind::None : EntryKind::Other;
-    if (S_ISLNK(st.st_mode))
-        return EntryKind::Link;
-    return S_ISREG(st.st_mode) ? EntryKind::Regular : EntryKind::Other;
-#endif
-}
-
-// Whether the regular file `path` may have names besides this one (more
-// than one hard link, or no count to be read).
-bool hasOtherNames(const QString& path)
-{
-#ifdef Q_OS_WIN
-    HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), 0,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return true;
-    BY_HANDLE_FILE_INFORMATION info {};
-    const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
-    ::CloseHandle(h);
-    return !ok || info.nNumberOfLinks != 1;
-#else
-    struct stat st {};
-    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
-        return true;
-    return st.st_nlink != 1;
-#endif
-}
-
 // The export name key of the last name in `path`, or empty when that name
 // cannot be an exported one (every exported name ends in ".wav").
 QString ownNameKey(const QString& path)
@@ -220,7 +171,7 @@ bool ExportFolder::exists(const QString& fileName) const
 {
     const QDir dir(m_folder);
     for (const QString& name : entriesFor(fileName)) {
-        if (entryKind(dir.filePath(name)) != EntryKind::None)
+        if (FileEntry::kindOf(dir.filePath(name)) != FileEntry::Kind::None)
             return true;
     }
     return false;
@@ -231,13 +182,13 @@ bool ExportFolder::spared(const QString& fileName) const
     const QDir dir(m_folder);
     for (const QString& name : entriesFor(fileName)) {
         const QString path = dir.filePath(name);
-        switch (entryKind(path)) {
-        case EntryKind::None:
+        switch (FileEntry::kindOf(path)) {
+        case FileEntry::Kind::None:
             continue;
-        case EntryKind::Link:
-        case EntryKind::Other:
+        case FileEntry::Kind::Link:
+        case FileEntry::Kind::Other:
             return true;
-        case EntryKind::Regular:
+        case FileEntry::Kind::Regular:
             break;
         }
         const FileIdentity id = FileIdentity::ofEntry(path);
@@ -273,7 +224,7 @@ bool ExportFolder::isSparedByName(const QString& entryName, const QString& path)
         if (known.value() == entry)
             return true;
     }
-    if (!hasOtherNames(path))
+    if (!FileEntry::hasOtherNames(path))
         return false;
     // A hard link: one of them may be the file under any name.
     if (!m_allByNameRead) {
@@ -289,12 +240,12 @@ bool ExportFolder::isSparedByName(const QString& entryName, const QString& path)
 
 bool mayWriteExportEntry(const QString& path, QString* reason)
 {
-    switch (entryKind(path)) {
-    case EntryKind::None:
-    case EntryKind::Regular:
+    switch (FileEntry::kindOf(path)) {
+    case FileEntry::Kind::None:
+    case FileEntry::Kind::Regular:
         return true;
-    case EntryKind::Link:
-    case EntryKind::Other:
+    case FileEntry::Kind::Link:
+    case FileEntry::Kind::Other:
         break;
     }
     if (reason)

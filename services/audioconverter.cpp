@@ -4,6 +4,7 @@
 #include "model/safefilereplace.h"
 #include "model/soundexportnames.h"
 #include "model/soundnames.h"
+#include "model/systempath.h"
 #include "services/boundprocess.h"
 #include "services/privatetemp.h"
 
@@ -32,34 +33,20 @@ audioconverter::~audioconverter()
     delete po;
 }
 
-namespace {
-
-// `path` made absolute against the working folder, its text otherwise as
-// given: a ".." in it is left to the system, which takes it in the folder
-// it really is in (after a linked folder, that folder's parent), never
-// folded away with the name before it.
-QString absoluteAsGiven(const QString& path)
-{
-    if (path.isEmpty() || QDir::isAbsolutePath(path))
-        return path;
-    return QDir::current().absoluteFilePath(path);
-}
-
-} // namespace
-
 QString audioconverter::localFileArgument(const QString& path)
 {
-    return QStringLiteral("file:") + QDir::toNativeSeparators(absoluteAsGiven(path));
+    // The file the system opens for it: a ".." is taken in the folder it
+    // really is in (after a linked folder, that folder's parent), never
+    // folded away with the name before it.
+    return QStringLiteral("file:")
+           + QDir::toNativeSeparators(SystemPath::resolved(path, SystemPath::Missing::AsGiven));
 }
 
 QString audioconverter::inputFileArgument(const QString& path)
 {
-    // canonicalFilePath() is the system's own resolution (realpath on POSIX
-    // systems): every link followed, every ".." taken where it really is.
-    const QString resolved = path.isEmpty() ? QString() : QFileInfo(path).canonicalFilePath();
-    if (resolved.isEmpty())
-        return localFileArgument(path);
-    return QStringLiteral("file:") + QDir::toNativeSeparators(resolved);
+    // Every link followed, every ".." taken where it really is; a path
+    // that leads to nothing as given (ffmpeg then says why).
+    return localFileArgument(path);
 }
 
 namespace {

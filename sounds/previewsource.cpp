@@ -3,6 +3,7 @@
 #include "model/kitsoundcopy.h"
 #include "model/regularfile.h"
 #include "model/soundaddress.h"
+#include "model/systempath.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -28,27 +29,13 @@ bool SoundPreviewSource::isKitSoundReference(const QString& reference)
     return SoundAddress::isAddress(reference);
 }
 
-namespace {
-
-// Where `path` is for the system: the path it resolves to (links followed,
-// a ".." after a linked folder taken in the folder it leads to), or, when
-// it resolves to nothing, its text made absolute and clean.
-QString systemPath(const QString& path)
-{
-    const QFileInfo info(QDir::fromNativeSeparators(path));
-    const QString resolved = info.canonicalFilePath();
-    return resolved.isEmpty() ? QDir::cleanPath(info.absoluteFilePath()) : resolved;
-}
-
-} // namespace
-
 bool SoundPreviewSource::isModuleSound(const QString& reference) const
 {
     if (m_moduleFolder.isEmpty() || reference.isEmpty() || isKitSoundReference(reference))
         return false;
     // Judged by the file the system opens, as the converter reads it: a
     // path whose text only seems to lead into the module is converted.
-    return systemPath(reference).startsWith(systemPath(m_moduleFolder) + QLatin1Char('/'));
+    return SystemPath::resolved(reference).startsWith(SystemPath::resolved(m_moduleFolder) + QLatin1Char('/'));
 }
 
 qint64 SoundPreviewSource::sourceSize(const QString& reference) const

@@ -1,21 +1,15 @@
 #include "sounds/soundgroupfilelock.h"
 
+#include "model/systempath.h"
+
 #include <QDebug>
-#include <QDir>
-#include <QFileInfo>
 #include <QLockFile>
 
 QString SoundGroupFileLock::lockPath(const QString& groupFile)
 {
     // The file the name leads to, when there is one (a link followed to its
     // end); else the name itself, in the folder its links lead to.
-    const QFileInfo info(groupFile);
-    QString target = info.canonicalFilePath();
-    if (target.isEmpty()) {
-        const QString folder = QFileInfo(info.absolutePath()).canonicalFilePath();
-        target = folder.isEmpty() ? info.absoluteFilePath() : QDir(folder).filePath(info.fileName());
-    }
-    return target + QStringLiteral(".lock");
+    return SystemPath::resolved(groupFile) + QStringLiteral(".lock");
 }
 
 SoundGroupFileLock::SoundGroupFileLock(const QString& groupFile)

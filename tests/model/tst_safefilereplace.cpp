@@ -40,6 +40,7 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -52,7 +53,10 @@ namespace {
 class NamedWay
 {
 public:
-    NamedWay() { SafeFileReplace::setUnnamedAllowed(false); }
+    explicit NamedWay(SafeFileReplace::UnnamedWay way = SafeFileReplace::UnnamedWay::Refused)
+    {
+        SafeFileReplace::setUnnamedWay(way);
+    }
     ~NamedWay() { SafeFileReplace::setUnnamedAllowed(true); }
     NamedWay(const NamedWay&) = delete;
     NamedWay& operator=(const NamedWay&) = delete;
@@ -118,6 +122,23 @@ mode_t modeOf(const QString& path)
     return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? (st.st_mode & 07777) : 07777;
 }
 
+// A file with `bytes` at `path`, of owner:group with `mode`.
+bool makeOwnedFile(const QString& path, const QByteArray& bytes, int owner, int group, mode_t mode)
+{
+    const QByteArray native = QFile::encodeName(path);
+    return writeFile(path, bytes) && ::chown(native.constData(), uid_t(owner), gid_t(group)) == 0
+           && ::chmod(native.constData(), mode) == 0;
+}
+
+// "owner:group mode" of the entry at `path`.
+QString ownership(const QString& path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("none");
+    return QStringLiteral("%1:%2 %3").arg(st.st_uid).arg(st.st_gid).arg(st.st_mode & 07777, 0, 8);
+}
+
 // The process's umask while the object lives.
 class UmaskScope
 {
@@ -149,6 +170,18 @@ int childWrite(int argc, char** argv)
 {
     if (argc != 8 && argc != 9)
         return 2;
+#ifdef Q_OS_UNIX
+    // ZQE_CHILD_USER="<uid>:<gid>:<one more group>": the save runs as that
+    // user (the parent is root).
+    if (const char* user = std::getenv("ZQE_CHILD_USER")) {
+        unsigned uid = 0, gid = 0, extra = 0;
+        if (std::sscanf(user, "%u:%u:%u", &uid, &gid, &extra) != 3)
+            return 4;
+        const gid_t groups[] = {gid_t(extra)};
+        if (::setgroups(1, groups) != 0 || ::setgid(gid_t(gid)) != 0 || ::setuid(uid_t(uid)) != 0)
+            return 4;
+    }
+#endif
     if (argc == 9 && std::strcmp(argv[8], "named") == 0)
         SafeFileReplace::setUnnamedAllowed(false);
     const QString target = QString::fromLocal8Bit(argv[2]);
@@ -237,7 +270,12 @@ private slots:
 private slots:
     void unnamedUntilComplete_data();
     void unnamedUntilComplete();
+    void refusedUnnamedTakesTheNamedWay_data();
     void refusedUnnamedTakesTheNamedWay();
+    void saveAsRootKeepsTheOwner_data();
+    void saveAsRootKeepsTheOwner();
+    void saveAsAUserKeepsTheGroupItMay_data();
+    void saveAsAUserKeepsTheGroupItMay();
     void fatThroughFuseTakesTheNamedWay();
     void otherMountAndFullDisk_data();
     void otherMountAndFullDisk();
@@ -1116,29 +1154,151 @@ void TestSafeFileReplace::unnamedUntilComplete()
 #endif
 }
 
-// With the unnamed way refused, the file is written under a hidden
-// temporary name, which the commit renames over the target.
+// With the unnamed way refused, or where an unnamed file could not be named
+// at the commit (no /proc, a kernel that links a descriptor only for a
+// privileged process), the file is written under a hidden temporary name,
+// which the commit renames over the target. Without /proc, a process that
+// may link by descriptor (root, on every kernel) writes unnamed to the end.
+void TestSafeFileReplace::refusedUnnamedTakesTheNamedWay_data()
+{
+    QTest::addColumn<int>("way");
+    QTest::addColumn<bool>("existing");
+    QTest::addColumn<bool>("unnamed");
+    using Way = SafeFileReplace::UnnamedWay;
+    QTest::addRow("refused") << int(Way::Refused) << true << false;
+    QTest::addRow("refused, new target") << int(Way::Refused) << false << false;
+    QTest::addRow("cannot be named") << int(Way::Unnameable) << true << false;
+    QTest::addRow("cannot be named, new target") << int(Way::Unnameable) << false << false;
+#ifdef Q_OS_LINUX
+    if (::geteuid() == 0) {
+        QTest::addRow("no /proc, named by descriptor") << int(Way::WithoutProc) << true << true;
+        QTest::addRow("no /proc, named by descriptor, new target") << int(Way::WithoutProc) << false << true;
+    }
+#endif
+}
+
 void TestSafeFileReplace::refusedUnnamedTakesTheNamedWay()
 {
+    QFETCH(int, way);
+    QFETCH(bool, existing);
+    QFETCH(bool, unnamed);
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     const QString target = dir.filePath("kits.bin");
-    QVERIFY(writeFile(target, "old"));
-    const NamedWay way;
-    QStringList during;
-    bool unnamed = true;
+    if (existing)
+        QVERIFY(writeFile(target, "old"));
+    const NamedWay named{SafeFileReplace::UnnamedWay(way)};
     SafeFileReplace out(target);
     QVERIFY2(out.open(), qPrintable(out.errorString()));
-    unnamed = out.isUnnamed();
+    QCOMPARE(out.isUnnamed(), unnamed);
     QCOMPARE(out.device()->write("new"), qint64(3));
-    during = entries(dir.path());
+    const QStringList during = entries(dir.path());
     QVERIFY2(out.commit(), qPrintable(out.errorString()));
-    QVERIFY(!unnamed);
-    QCOMPARE(during.size(), 2);
-    QCOMPARE(during.filter(QStringLiteral(".zqe-save-")).size(), 1);
-    QVERIFY(SafeFileReplace::isTemporaryName(during.filter(QStringLiteral(".zqe-save-")).first()));
+    const QStringList temporaries = during.filter(QStringLiteral(".zqe-save-"));
+    QCOMPARE(during.size(), int(existing) + temporaries.size());
+    QCOMPARE(temporaries.size(), unnamed ? 0 : 1);
+    if (!unnamed)
+        QVERIFY(SafeFileReplace::isTemporaryName(temporaries.first()));
     QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
     QCOMPARE(readFile(target), QByteArray("new"));
+}
+
+// A save run as root over another user's file leaves it that user's, with
+// its group and mode, whichever way the new file is written.
+void TestSafeFileReplace::saveAsRootKeepsTheOwner_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<int>("owner");
+    QTest::addColumn<int>("group");
+    for (const bool named : {false, true}) {
+        const char* way = named ? ", named" : ", unnamed";
+        QTest::addRow("another owner and group%s", way) << named << 4321 << 4322;
+        QTest::addRow("another owner, root's group%s", way) << named << 4321 << 0;
+        QTest::addRow("root's file, another group%s", way) << named << 0 << 4322;
+    }
+}
+
+void TestSafeFileReplace::saveAsRootKeepsTheOwner()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX owners");
+#else
+    QFETCH(bool, named);
+    QFETCH(int, owner);
+    QFETCH(int, group);
+    if (::geteuid() != 0)
+        QSKIP("only root may give a file to another user");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString target = dir.filePath("kits.bin");
+    QVERIFY(makeOwnedFile(target, "the user's", owner, group, 0640));
+    std::unique_ptr<NamedWay> way(named ? new NamedWay : nullptr);
+
+    SafeFileReplace out(target);
+    QVERIFY2(out.open(), qPrintable(out.errorString()));
+    QCOMPARE(out.isUnnamed(), !named);
+    QCOMPARE(out.device()->write(content(5, 70000)), qint64(70000));
+    QVERIFY2(out.commit(), qPrintable(out.errorString()));
+
+    QCOMPARE(ownership(target), QStringLiteral("%1:%2 640").arg(owner).arg(group));
+    QCOMPARE(readFile(target), content(5, 70000));
+    QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
+#endif
+}
+
+// A user who saves over a file they may write but do not own (a shared
+// folder) cannot give the new file away; it keeps the old file's group when
+// the user is in it, and is simply the user's otherwise: no failure.
+void TestSafeFileReplace::saveAsAUserKeepsTheGroupItMay_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::addColumn<int>("owner");     // the old file's
+    QTest::addColumn<int>("group");     // the old file's
+    QTest::addColumn<int>("newGroup");  // the new file's
+    // The saving user: 4323, group 4324, also in group 4322.
+    for (const bool named : {false, true}) {
+        const char* way = named ? ", named" : ", unnamed";
+        QTest::addRow("another's file, a group of the user's%s", way) << named << 4321 << 4322 << 4322;
+        QTest::addRow("own file, the user's other group%s", way) << named << 4323 << 4322 << 4322;
+        QTest::addRow("another's file, a group the user is not in%s", way) << named << 4321 << 4325 << 4324;
+    }
+}
+
+void TestSafeFileReplace::saveAsAUserKeepsTheGroupItMay()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX owners");
+#else
+    QFETCH(bool, named);
+    QFETCH(int, owner);
+    QFETCH(int, group);
+    QFETCH(int, newGroup);
+    if (::geteuid() != 0)
+        QSKIP("the saving user is made from root");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0777), 0);
+    const QString target = dir.filePath("kits.bin");
+    QVERIFY(makeOwnedFile(target, "shared", owner, group, 0664));
+
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("ZQE_CHILD_USER"), QStringLiteral("4323:4324:4322"));
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QStringList args{QStringLiteral("--child-write"), target, QStringLiteral("50000"), QStringLiteral("50000"),
+                     QStringLiteral("6"), QStringLiteral("0"), QStringLiteral("0")};
+    if (named)
+        args << QStringLiteral("named");
+    child.start(QCoreApplication::applicationFilePath(), args);
+    QVERIFY(child.waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.exitCode(), 0);
+
+    QCOMPARE(ownership(target), QStringLiteral("4323:%1 664").arg(newGroup));
+    QCOMPARE(readFile(target), content(6, 50000));
+    QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
+#endif
 }
 
 // A file system that refuses unnamed files (FAT through FUSE): the save

@@ -1,0 +1,22 @@
+#pragma once
+// The POSIX systems' side of RegularFile: following a chain of symbolic
+// links as the system does, and opening a regular file for reading without
+// waiting (a path swapped for a FIFO is refused by its handle). Windows
+// needs neither: Qt answers both there.
+
+#include <QFile>
+#include <QString>
+
+#ifndef Q_OS_WIN
+namespace RegularFileOps {
+
+// RegularFile::followLinks() (see there).
+QString followLinks(const QString& path, QString* failure);
+
+// Opens `file` (its name set, checked to be a regular file) read-only plus
+// `extra`, refusing a handle that turns out not to be a regular file; the
+// QFile then works on that handle.
+bool openForReading(QFile& file, QIODevice::OpenMode extra);
+
+} // namespace RegularFileOps
+#endif

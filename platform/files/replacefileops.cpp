@@ -1,0 +1,376 @@
+#include "platform/files/replacefileops.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+
+#include <atomic>
+
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
+#else
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
+
+namespace ReplaceFileOps {
+
+namespace {
+
+// Used where files can be unnamed (Linux).
+[[maybe_unused]] std::atomic<int> naming{int(Naming::AsTheSystemDoes)};
+
+qint64 currentProcess()
+{
+    return QCoreApplication::applicationPid();
+}
+
+} // namespace
+
+void setNamingForTests(Naming way)
+{
+    naming.store(int(way));
+}
+
+#ifdef Q_OS_WIN
+bool syncHandle(int fd, QString* error)
+{
+    const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
+    if (h == INVALID_HANDLE_VALUE || !FlushFileBuffers(h)) {
+        *error = QStringLiteral("FlushFileBuffers failed (%1)").arg(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+bool renameOver(const QString& from, const QString& to, QString* error)
+{
+    const std::wstring f = QDir::toNativeSeparators(from).toStdWString();
+    const std::wstring t = QDir::toNativeSeparators(to).toStdWString();
+    if (!MoveFileExW(f.c_str(), t.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+        *error = QStringLiteral("MoveFileEx failed (%1)").arg(GetLastError());
+        return false;
+    }
+    return true;
+}
+
+void syncFolder(const QString&)
+{
+    // MOVEFILE_WRITE_THROUGH has made the rename durable.
+}
+
+// Creates the aside file, never over an existing one.
+bool createAside(QFile& file, const QString& aside, const QString&, QString* error)
+{
+    file.setFileName(aside);
+    if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+        return true;
+    *error = file.errorString();
+    return false;
+}
+
+// The new file keeps the permissions of the one it replaces.
+void keepPermissions(const QString& aside, const QString& target)
+{
+    const QFileInfo old(target);
+    if (old.exists())
+        QFile::setPermissions(aside, old.permissions());
+}
+
+// An existing target the user may not write to, with the reason.
+bool isReadOnly(const QString& target, QString* reason)
+{
+    const QFileInfo existing(target);
+    if (!existing.exists() || existing.isWritable())
+        return false;
+    *reason = qt_error_string(ERROR_ACCESS_DENIED);
+    return true;
+}
+
+void holdWhileWriting(int)
+{
+    // An open file cannot be deleted while its handle is open: see removeIfStale.
+}
+
+bool createUnnamed(QFile&, const QString&, const QString&)
+{
+    return false;
+}
+
+Linked linkUnnamed(int, const QString&, QString* reason)
+{
+    *reason = QStringLiteral("unnamed files are not supported here");
+    return Linked::Failed;
+}
+
+bool nothingAt(const QString& path)
+{
+    const QFileInfo info(path);
+    return !info.exists() && !info.isSymLink();
+}
+
+bool removeIfStale(const QString& path, qint64 pid)
+{
+    // A file another process still writes is open without delete sharing,
+    // so removing it fails; one whose writer is gone is removed.
+    return pid != currentProcess() && QFile::remove(path);
+}
+#else
+bool syncHandle(int fd, QString* error)
+{
+    if (::fsync(fd) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+bool renameOver(const QString& from, const QString& to, QString* error)
+{
+    // rename() replaces an existing target in one step.
+    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    return true;
+}
+
+void syncFolder(const QString& folder)
+{
+    // Makes the rename itself durable. The replacement has happened already,
+    // so a folder that cannot be synced is not a failure of the save.
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+// The new file `fd` takes the owner, the group and the permission bits of
+// the target it replaces (`old`), before any data, as far as the system
+// allows: a save run as root over a user's file leaves it the user's; a
+// user may give it the target's group when it is one of theirs. What the
+// system refuses a user (another's file) is no failure of the save: the
+// file is then the saving user's, as any file they make. The mode comes
+// last, since a change of owner may take bits away.
+static void takeOwnerAndMode(int fd, const struct stat& old)
+{
+    const uid_t owner = old.st_uid == ::geteuid() ? uid_t(-1) : old.st_uid;
+    const gid_t group = old.st_gid == ::getegid() ? gid_t(-1) : old.st_gid;
+    if ((owner != uid_t(-1) || group != gid_t(-1)) && ::fchown(fd, owner, group) != 0 && owner != uid_t(-1)
+        && group != gid_t(-1))
+        (void)::fchown(fd, uid_t(-1), group);
+    // The umask may have taken bits away that the target has: the new file
+    // gets them back (never more than the target has).
+    (void)::fchmod(fd, old.st_mode & 0777);
+}
+
+// Creates the aside file, never over an existing one, with the permission
+// bits of the target it will replace from the start (for a new target the
+// process's default, 0666 less the umask), so a private file is never
+// readable by others during a save.
+bool createAside(QFile& file, const QString& aside, const QString& target, QString* error)
+{
+    struct stat old {};
+    const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    const mode_t mode = replacing ? (old.st_mode & 0777) : 0666;
+    const QByteArray name = QFile::encodeName(aside);
+    int fd;
+    do {
+        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0) {
+        *error = QString::fromLocal8Bit(std::strerror(errno));
+        return false;
+    }
+    if (replacing)
+        takeOwnerAndMode(fd, old);
+    file.setFileName(aside);
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        *error = file.errorString();
+        ::close(fd);
+        ::unlink(name.constData());
+        return false;
+    }
+    return true;
+}
+
+void keepPermissions(const QString&, const QString&)
+{
+    // The aside file was made with the target's permissions.
+}
+
+// An existing target the user may not write to (its permissions, a file
+// system mounted read-only), with the system's reason.
+bool isReadOnly(const QString& target, QString* reason)
+{
+    if (::access(QFile::encodeName(target).constData(), W_OK) == 0 || errno == ENOENT)
+        return false;
+    *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return true;
+}
+
+#if defined(Q_OS_LINUX) && defined(O_TMPFILE)
+namespace {
+
+// Where the open descriptors of the process are found by name; elsewhere
+// for the tests of a system without /proc.
+const char* descriptorFolder()
+{
+    return naming.load() == int(Naming::AsTheSystemDoes) ? "/proc/self/fd" : "/nonexistent/zqe-proc/self/fd";
+}
+
+// Links the open file `fd` by the descriptor itself to `name`; -1 with errno
+// set on failure. The system refuses it (ENOENT) before 6.10 to a process
+// without the right to look up any file.
+int linkByDescriptor(int fd, const char* name)
+{
+    if (naming.load() == int(Naming::Impossible)) {
+        errno = ENOENT;
+        return -1;
+    }
+    return ::linkat(fd, "", AT_FDCWD, name, AT_EMPTY_PATH);
+}
+
+// Whether the open unnamed file `fd` in `folder` can be given a name at the
+// commit: through /proc, which any process may do, or where /proc is not
+// mounted, by the descriptor itself. The latter is asked of the system with
+// a name that is taken (the folder itself): the system refuses the
+// descriptor (ENOENT) before it looks at the name (EEXIST).
+bool canNameUnnamed(int fd, const QString& folder)
+{
+    if (::access(descriptorFolder(), F_OK) == 0)
+        return true;
+    const QByteArray name = QFile::encodeName(folder);
+    if (linkByDescriptor(fd, name.constData()) == 0) {
+        (void)::unlink(name.constData());  // the folder went meanwhile: the name just made goes too
+        return true;
+    }
+    return errno == EEXIST;
+}
+
+// Gives the open unnamed file `fd` the name `path` (never over an entry
+// that is there: EEXIST). Through /proc; where /proc is not mounted, by the
+// descriptor itself. 0 or the system's error.
+int linkToName(int fd, const QString& path)
+{
+    const QByteArray name = QFile::encodeName(path);
+    char proc[96];
+    std::snprintf(proc, sizeof proc, "%s/%d", descriptorFolder(), fd);
+    if (::linkat(AT_FDCWD, proc, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+        return 0;
+    const int error = errno;
+    if (error == ENOENT && ::access(descriptorFolder(), F_OK) != 0) {
+        if (linkByDescriptor(fd, name.constData()) == 0)
+            return 0;
+        return errno;
+    }
+    return error;
+}
+} // namespace
+
+// Creates the aside file without a name in `folder` (O_TMPFILE), with the
+// owner and permission bits createAside gives. False where the system or the
+// file system refuses it (an old kernel, FAT, FUSE, a network file system)
+// or where the file could not be named at the commit (no /proc, and a kernel
+// that links a descriptor only for a privileged process): the caller then
+// takes the named way, which gives the reason of any failure that is not the
+// file system's refusal. Decided here, before anything is written.
+bool createUnnamed(QFile& file, const QString& folder, const QString& target)
+{
+    struct stat old {};
+    const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    const mode_t mode = replacing ? (old.st_mode & 0777) : 0666;
+    int fd;
+    do {
+        fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    if (!canNameUnnamed(fd, folder)) {
+        ::close(fd);
+        return false;
+    }
+    if (replacing)
+        takeOwnerAndMode(fd, old);
+    file.setFileName(QString());
+    if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+Linked linkUnnamed(int fd, const QString& path, QString* reason)
+{
+    const int error = linkToName(fd, path);
+    if (error == 0)
+        return Linked::Done;
+    *reason = QString::fromLocal8Bit(std::strerror(error));
+    return error == EEXIST ? Linked::NameTaken : Linked::Failed;
+}
+
+#else
+
+bool createUnnamed(QFile&, const QString&, const QString&)
+{
+    return false;
+}
+
+Linked linkUnnamed(int, const QString&, QString* reason)
+{
+    *reason = QStringLiteral("unnamed files are not supported here");
+    return Linked::Failed;
+}
+
+#endif
+
+bool nothingAt(const QString& path)
+{
+    struct stat st {};
+    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+}
+
+// The writer holds a lock on its temporary for as long as it writes, so a
+// save of another machine into a shared folder is not taken for a stale one.
+// A file system without locks simply does not lock.
+void holdWhileWriting(int fd)
+{
+    if (fd >= 0)
+        (void)::flock(fd, LOCK_EX | LOCK_NB);
+}
+
+static bool processIsGone(qint64 pid)
+{
+    if (pid <= 0 || pid == currentProcess())
+        return pid <= 0;
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+
+// Stale: the process that made it has ended and no one holds its lock. Only
+// a regular file is touched (opened without blocking, never followed).
+bool removeIfStale(const QString& path, qint64 pid)
+{
+    if (!processIsGone(pid))
+        return false;
+    const QByteArray name = QFile::encodeName(path);
+    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool removed = false;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+        removed = ::unlink(name.constData()) == 0;
+    ::close(fd);
+    return removed;
+}
+#endif
+
+} // namespace ReplaceFileOps
