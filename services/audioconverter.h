@@ -18,7 +18,7 @@
 // output); one that shows no sign of work for the stall limit is taken for
 // hung: ffmpeg is killed and the run fails. ffmpeg is a BoundProcess
 // (services/boundprocess.h): it runs in a process group of its own, so that
-// stopping it stops what it started, it inherits no descriptor of the
+// what it started ends with it (after every run, or with its stop), it inherits no descriptor of the
 // program's but its pipes, and it is bound to the program from the fork on,
 // so that no process of the program outlives it. On Linux it ends with the
 // thread that started it: a run is started and waited for on one thread
