@@ -1,5 +1,6 @@
 #include "sounds/conversionqueue.h"
 
+#include "model/soundduration.h"
 #include "services/busyrun.h"
 
 #include <QDir>
@@ -31,39 +32,6 @@ constexpr qint64 CompressedBytesPerSecond = 16000;
 QString keyOf(const QString& source, const QString& target)
 {
     return source + QChar(0) + target;
-}
-
-quint32 u32(const char* p)
-{
-    return qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(p));
-}
-
-quint16 u16(const char* p)
-{
-    return qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(p));
-}
-
-// The stored format's bytes for a RIFF/RF64 WAVE of PCM or float samples,
-// from its byte rate and its size; below 0 when the header does not say.
-qint64 waveRawSize(const QByteArray& head, qint64 fileSize)
-{
-    if (head.size() < 12 || (!head.startsWith("RIFF") && !head.startsWith("RF64")) || head.mid(8, 4) != "WAVE")
-        return -1;
-    int at = 12;
-    while (at + 8 <= head.size()) {
-        const QByteArray id = head.mid(at, 4);
-        const quint32 size = u32(head.constData() + at + 4);
-        if (id == "fmt " && size >= 16 && at + 8 + 16 <= head.size()) {
-            const char* fmt = head.constData() + at + 8;
-            const quint16 tag = u16(fmt);
-            const quint32 byteRate = u32(fmt + 8);
-            if ((tag != 1 && tag != 3 && tag != 0xFFFE) || byteRate == 0)
-                return -1;
-            return fileSize / byteRate * RawBytesPerSecond + fileSize % byteRate * RawBytesPerSecond / byteRate;
-        }
-        at += 8 + int(qMin<quint32>(size, quint32(head.size()))) + int(size & 1);
-    }
-    return -1;
 }
 
 // The stored format's bytes for a FLAC file, from its stream information;
@@ -138,10 +106,9 @@ qint64 ConversionQueue::expectedRawSize(const QString& source)
     if (!in.open(QIODevice::ReadOnly))
         return 0;  // the run fails at once
     const qint64 size = in.size();
-    const QByteArray head = in.read(4096);
-    qint64 raw = waveRawSize(head, size);
-    if (raw < 0)
-        raw = flacRawSize(head);
+    qint64 raw = SoundDuration::storedBytes(in);
+    if (raw < 0 && in.seek(0))
+        raw = flacRawSize(in.read(4096));
     if (raw < 0)
         raw = size / CompressedBytesPerSecond * RawBytesPerSecond
               + size % CompressedBytesPerSecond * RawBytesPerSecond / CompressedBytesPerSecond;

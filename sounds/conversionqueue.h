@@ -67,8 +67,9 @@ public:
     // queue's set-up, the default one is measured at each start().
     qint64 tempBudget() const { return m_budget; }
     // What the samples of a conversion of source into the stored format
-    // are expected to take (bytes): from the header of a WAV or FLAC file,
-    // otherwise from its size at the bit rate of a common compressed file.
+    // are expected to take (bytes): from the header of a WAV, Wave64, AIFF
+    // or FLAC file (model/soundduration.h), otherwise from its size at the
+    // bit rate of a common compressed file.
     static qint64 expectedRawSize(const QString& source);
 
     // Queues the conversions in the order they will be taken and starts the
