@@ -139,6 +139,7 @@ void ConversionQueue::submit(int index)
     m_held.append(index);
     if (m_budget > 0 && !m_roomWatch->isActive())
         m_roomWatch->start();
+    emit heldMeasured(heldTotal());
     const Conversion::Job job = slot->job;
     const ConversionReport::Setup setup = m_setup;
     std::atomic<bool>* stop = &m_stop;
@@ -181,6 +182,14 @@ qint64 ConversionQueue::heldSize(int index)
     return qMax(made, slot->expected);
 }
 
+qint64 ConversionQueue::heldTotal()
+{
+    qint64 held = 0;
+    for (int index : qAsConst(m_held))
+        held += heldSize(index);
+    return held;
+}
+
 void ConversionQueue::release(int index)
 {
     m_held.removeOne(index);
@@ -210,9 +219,7 @@ void ConversionQueue::startAhead()
             m_next = qMin(m_next, index);
     }
 
-    qint64 held = 0;
-    for (int index : qAsConst(m_held))
-        held += heldSize(index);
+    qint64 held = heldTotal();
     const int ahead = concurrency() * AheadPerThread;
     while (m_next < int(m_slots.size()) && m_next < m_taken + ahead) {
         Slot* slot = m_slots.at(size_t(m_next)).get();
@@ -233,11 +240,11 @@ void ConversionQueue::keepRoom()
 {
     if (m_budget <= 0 || m_held.size() < 2)
         return;
-    qint64 held = 0;
-    for (int index : qAsConst(m_held))
-        held += heldSize(index);
-    if (held <= m_budget)
+    qint64 held = heldTotal();
+    if (held <= m_budget) {
+        emit heldMeasured(held);
         return;
+    }
     // The latest runs go first; the first one held (the next wanted) and the
     // one waited for keep running.
     QVector<int> order = m_held;
@@ -256,7 +263,9 @@ void ConversionQueue::keepRoom()
         // It is made again only once its samples so far fit.
         slot->expected = qMax(slot->expected, slot->made.load());
         slot->halt = true;
+        emit stoppedForRoom();
     }
+    emit heldMeasured(held);
 }
 
 Conversion::Judgement ConversionQueue::take(const QString& source, const QString& target, QString* errorOutput)

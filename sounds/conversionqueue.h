@@ -106,6 +106,12 @@ public:
 signals:
     // A run has ended (emitted on the queue's thread).
     void runEnded();
+    // Test hooks, emitted on the queue's thread at each of its decisions:
+    // the bytes the held samples count for (heldSize) after a run was
+    // started or the room was looked at (and runs were stopped for it);
+    // a run was stopped for room, to be made again.
+    void heldMeasured(qint64 bytes);
+    void stoppedForRoom();
 
 private:
     struct Slot;
@@ -115,6 +121,7 @@ private:
     // The bytes a held slot counts for: its samples as made so far, or as
     // expected while fewer; once its run has ended, its samples.
     qint64 heldSize(int index);
+    qint64 heldTotal();
     void release(int index);
     // Stops the latest runs while the held samples pass the budget.
     void keepRoom();

@@ -449,6 +449,9 @@ private slots:
         setup.tempBudget = rawSize * budgetEighths / 8;
         setup.concurrency = 4;
         ConversionQueue queue(setup);
+        // What the queue holds at each of its decisions.
+        QVector<qint64> held;
+        connect(&queue, &ConversionQueue::heldMeasured, this, [&held](qint64 bytes) { held << bytes; });
         FolderPeak peak(tmp(), std::chrono::microseconds(500));
         queue.start(jobs);
         for (int k = 0; k < count; ++k) {
@@ -460,10 +463,13 @@ private slots:
                 QVERIFY(!QFileInfo::exists(jobs.at(k + 1).target));
         }
         const qint64 most = peak.finish();
-        // Each expected size is the samples and the source's 44-byte header.
-        const qint64 bound = qMax(setup.tempBudget, rawSize + 44);
+        // One run alone may pass the budget.
+        const qint64 bound = qMax(setup.tempBudget, rawSize);
         QVERIFY2(most <= bound, qPrintable(QStringLiteral("%1 > %2").arg(most).arg(bound)));
-        QVERIFY(most >= rawSize);  // the sampling saw the runs
+        QVERIFY(held.size() >= count);  // at least each start
+        for (int k = 0; k < held.size(); ++k)
+            QVERIFY2(held.at(k) <= bound, qPrintable(QStringLiteral("%1: %2 > %3").arg(k).arg(held.at(k)).arg(bound)));
+        QCOMPARE(*std::max_element(held.cbegin(), held.cend()), qMax(rawSize, setup.tempBudget / rawSize * rawSize));
         for (int k = 0; k < count; ++k) {
             const QByteArray out = fileBytes(jobs.at(k).target);
             QString why;
@@ -518,15 +524,18 @@ private slots:
     // Samples that grow past their expected size (a compressed sound is
     // taken at a common bit rate): the latest runs are stopped once the
     // budget is passed, and made again when there is room; every result is
-    // still that of one run alone, in order.
+    // still that of one run alone, in order. The runs wait, their samples
+    // written, until the queue has stopped one for room.
     void runsPastTheirSizeAreMadeAgain()
     {
+        const QString gate = path(QStringLiteral("gate"));
         QStringList fakes;
         for (int k = 0; k < 8; ++k)
-            fakes << QString::number(k) << QStringLiteral("FAKE_FFMPEG_SLEEP_MS=300\n");
+            fakes << QString::number(k) << QStringLiteral("FAKE_FFMPEG_GATE=%1\n").arg(gate);
         const QStringList in = sounds(8, fakes);
         QDir().mkpath(path("one"));
         QDir().mkpath(path("many"));
+        QVERIFY(writeFile(gate, QByteArray()));
         for (int k = 0; k < in.size(); ++k) {
             audioconverter conv;
             ConversionReport::apply(conv, fakeSetup());
@@ -534,18 +543,27 @@ private slots:
             conv.audioConverterRun(in.at(k), path(QStringLiteral("one/%1").arg(k)), mesg);
             QVERIFY(conv.judgeLastRun(mesg, path(QStringLiteral("one/%1").arg(k))).ok());
         }
+        QVERIFY(QFile::remove(gate));
         ConversionReport::Setup setup = fakeSetup();
         setup.concurrency = 4;
-        setup.stallLimitMs = 1000;  // its size is looked at every 250 ms
-        setup.tempBudget = 1000;    // two sounds and a half; each is expected at 60 bytes
+        setup.tempBudget = 1000;  // two sounds and a half; each is expected at 60 bytes
         QCOMPARE(ConversionQueue::expectedRawSize(in.at(0)), qint64(60));
         ConversionQueue queue(setup);
+        int stopped = 0;
+        connect(&queue, &ConversionQueue::stoppedForRoom, this, [&] {
+            if (stopped++ == 0)
+                QVERIFY(writeFile(gate, QByteArray()));
+        });
         QVector<Conversion::Job> jobs;
         for (int k = 0; k < in.size(); ++k)
             jobs.append({in.at(k), path(QStringLiteral("many/%1").arg(k))});
         queue.start(jobs);
-        for (int k = 0; k < in.size(); ++k)
-            QVERIFY(queue.take(jobs.at(k).source, jobs.at(k).target, nullptr).ok());
+        for (int k = 0; k < in.size(); ++k) {
+            QString mesg;
+            const Conversion::Judgement j = queue.take(jobs.at(k).source, jobs.at(k).target, &mesg);
+            QVERIFY2(j.ok(), qPrintable(QStringLiteral("%1: %2").arg(k).arg(mesg)));
+        }
+        QVERIFY(stopped > 0);
         QCOMPARE(contents(path("many")), contents(path("one")));
         QCOMPARE(leftInTmp(), QStringList());
     }
