@@ -177,10 +177,9 @@ qint64 wave64Stored(QIODevice& file, qint64 fileSize)
         } else if (chunk.left(16) == dataId) {
             data = dataBytes(size - 24, body, fileSize);
         }
-        const quint64 step = (size + 7) / 8 * 8;
-        if (step > quint64(fileSize - at))
+        if (size >= quint64(fileSize - at))
             break;
-        at += qint64(step);
+        at += qint64((size + 7) / 8 * 8);
     }
     return waveStored(format, data, fileSize);
 }

@@ -67,6 +67,8 @@ QMap<QString, QByteArray> contents(const QString& folder)
 }
 
 using Fixtures::wavFile;
+using Fixtures::le;
+using Fixtures::pcmFormat;
 
 // 16-bit stereo samples that no two seeds share.
 QByteArray stereoPattern(int frames, int seed)
@@ -145,72 +147,6 @@ void setExportConverter(SoundExporter& exporter, ConversionQueue& queue, const C
 }
 
 
-// Stores of a number at a byte order.
-QByteArray le(quint64 v, int bytes)
-{
-    QByteArray b;
-    for (int i = 0; i < bytes; ++i)
-        b.append(char((v >> (8 * i)) & 0xFF));
-    return b;
-}
-
-QByteArray be(quint64 v, int bytes)
-{
-    QByteArray b;
-    for (int i = bytes - 1; i >= 0; --i)
-        b.append(char((v >> (8 * i)) & 0xFF));
-    return b;
-}
-
-// A WAV format chunk's 16 bytes: PCM.
-QByteArray pcmFormat(int rate, int channels, int bits)
-{
-    const int block = channels * bits / 8;
-    return le(1, 2) + le(quint64(channels), 2) + le(quint64(rate), 4) + le(quint64(rate * block), 4)
-           + le(quint64(block), 2) + le(quint64(bits), 2);
-}
-
-// A RIFF WAVE whose format chunk comes after a chunk of `before` bytes.
-QByteArray waveAfter(int before, int rate, int channels, int bits, const QByteArray& data)
-{
-    const QByteArray body = QByteArray("WAVE") + "LIST" + le(quint64(before), 4) + QByteArray(before, 'x') + "fmt "
-                            + le(16, 4) + pcmFormat(rate, channels, bits) + "data" + le(quint64(data.size()), 4)
-                            + data;
-    return QByteArray("RIFF") + le(quint64(body.size()), 4) + body;
-}
-
-// A Sony Wave64 file: GUID names, 8-byte sizes that count the chunk's
-// 24-byte header, chunks aligned to 8 bytes.
-QByteArray wave64(int rate, int channels, int bits, const QByteArray& data)
-{
-    const QByteArray riff = QByteArray::fromHex("726966662e91cf11a5d628db04c10000");
-    const QByteArray wave = QByteArray::fromHex("77617665f3acd3118cd100c04f8edb8a");
-    const QByteArray fmt = QByteArray::fromHex("666d7420f3acd3118cd100c04f8edb8a");
-    const QByteArray dataId = QByteArray::fromHex("64617461f3acd3118cd100c04f8edb8a");
-    const QByteArray chunks = fmt + le(24 + 16, 8) + pcmFormat(rate, channels, bits) + dataId
-                              + le(quint64(24 + data.size()), 8) + data;
-    return riff + le(quint64(40 + chunks.size()), 8) + wave + chunks;
-}
-
-// An AIFF (or AIFF-C, uncompressed) file: big-endian chunks; the common
-// chunk gives the frames and the rate as an 80-bit extended number.
-QByteArray aiff(bool aifc, int rate, int channels, int bits, const QByteArray& data)
-{
-    int exponent = 0;
-    while ((quint64(rate) >> (exponent + 1)) != 0)
-        ++exponent;
-    const QByteArray rate80 = be(quint64(16383 + exponent), 2) + be(quint64(rate) << (63 - exponent), 8);
-    const int frames = data.size() / (channels * bits / 8);
-    QByteArray comm = be(quint64(channels), 2) + be(quint64(frames), 4) + be(quint64(bits), 2) + rate80;
-    if (aifc)
-        comm += QByteArray("NONE") + QByteArray(2, '\0');  // and an empty name, padded
-    QByteArray body = QByteArray(aifc ? "AIFC" : "AIFF");
-    if (aifc)
-        body += QByteArray("FVER") + be(4, 4) + be(0xA2805140u, 4);
-    body += QByteArray("COMM") + be(quint64(comm.size()), 4) + comm;
-    body += QByteArray("SSND") + be(quint64(8 + data.size()), 4) + be(0, 4) + be(0, 4) + data;
-    return QByteArray("FORM") + be(quint64(body.size()), 4) + body;
-}
 } // namespace
 
 class TestConversionQueue : public QObject
@@ -489,12 +425,12 @@ private slots:
         QTest::addColumn<qint64>("expected");
         const QByteArray second = stereoPattern(48000, 1);  // a second at 48 kHz
         QByteArray mono24(96000 * 3, '\x11');               // a second at 96 kHz
-        QTest::newRow("AIFF") << aiff(false, 48000, 2, 16, second) << qint64(192000);
-        QTest::newRow("AIFF, 96 kHz mono 24-bit") << aiff(false, 96000, 1, 24, mono24) << qint64(192000);
-        QTest::newRow("AIFF-C") << aiff(true, 48000, 2, 16, second) << qint64(192000);
-        QTest::newRow("Wave64") << wave64(48000, 2, 16, second) << qint64(192000);
-        QTest::newRow("WAV, format after 5 KB") << waveAfter(5000, 48000, 2, 16, second) << qint64(192000);
-        QTest::newRow("WAV, 44.1 kHz half a second") << waveAfter(10, 44100, 2, 16, stereoPattern(22050, 2))
+        QTest::newRow("AIFF") << Fixtures::aiffFile(false, 48000, 2, 16, second) << qint64(192000);
+        QTest::newRow("AIFF, 96 kHz mono 24-bit") << Fixtures::aiffFile(false, 96000, 1, 24, mono24) << qint64(192000);
+        QTest::newRow("AIFF-C") << Fixtures::aiffFile(true, 48000, 2, 16, second) << qint64(192000);
+        QTest::newRow("Wave64") << Fixtures::wave64File(48000, 2, 16, second) << qint64(192000);
+        QTest::newRow("WAV, format after 5 KB") << Fixtures::waveFileAfter(5000, 48000, 2, 16, second) << qint64(192000);
+        QTest::newRow("WAV, 44.1 kHz half a second") << Fixtures::waveFileAfter(10, 44100, 2, 16, stereoPattern(22050, 2))
                                                      << qint64(96000);
         QTest::newRow("WAV, data ending in half a frame") << wavFile(48000, 2, 16, second + QByteArray(2, '\1'))
                                                           << qint64(192000);
