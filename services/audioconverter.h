@@ -55,8 +55,8 @@ public:
     // its place only when complete; outFile is left as it was when ffmpeg
     // fails to run, is stopped, ends with a non-zero exit code or says its
     // output was cut off (Conversion::outputCutOff: a full temporary
-    // folder), or the result cannot be written. mesg receives ffmpeg's
-    // whole error output.
+    // folder), ends without making its output file, or the result cannot
+    // be written. mesg receives ffmpeg's whole error output.
     void audioConverterRun(const QString& inFile, const QString& outFile, QString& mesg);
     // The same run in two halves, so that ffmpeg's part can run ahead on
     // another thread and outFile be written later by the thread that wants
