@@ -104,25 +104,63 @@ QString faultSentence(Outcome outcome)
     }
 }
 
+// What happened to the program, for the outcomes that say it; empty for
+// the others.
+QString programEnd(const Judgement& judgement)
+{
+    switch (judgement.outcome) {
+    case Outcome::Stalled:
+        return QCoreApplication::translate("MainWindow1",
+                                           "ffmpeg showed no sign of work for %1 seconds and was stopped.")
+            .arg(QString::number(judgement.stalledMs / 1000.0, 'g', 6));
+    case Outcome::Signalled:
+        return QCoreApplication::translate("MainWindow1", "ffmpeg was ended by signal %1.").arg(judgement.signal);
+    case Outcome::NotExecutable:
+        return QCoreApplication::translate("MainWindow1", "ffmpeg could not be executed: %1")
+            .arg(judgement.startError);
+    case Outcome::NoOutput:
+        return QCoreApplication::translate("MainWindow1", "ffmpeg ended without writing any output.");
+    default:
+        return QString();
+    }
+}
+
 } // namespace
 
 Judgement judge(const QString& errorOutput, const RunStatus& run, const QString& outFile)
 {
     Judgement j;
-    if (!run.prepared || run.timedOut)
+    if (!run.prepared)
         return j;
-    if (errorOutput.isEmpty()) {
+    if (run.timedOut) {
+        if (run.stalledMs > 0) {
+            j.outcome = Outcome::Stalled;
+            j.stalledMs = run.stalledMs;
+        }
+        return j;
+    }
+    if (!run.programFound) {
         j.outcome = Outcome::ProgramMissing;
         return j;
     }
-    for (const KnownFault& f : knownFaults) {
-        if (errorOutput.contains(QLatin1String(f.text), Qt::CaseSensitive)) {
-            j.outcome = f.outcome;
-            return j;
-        }
-    }
-    if (run.crashed || run.exitCode != 0)
+    if (!run.startError.isEmpty()) {
+        j.outcome = Outcome::NotExecutable;
+        j.startError = run.startError;
         return j;
+    }
+    if (run.crashed || run.exitCode != 0 || outputCutOff(errorOutput)) {
+        for (const KnownFault& f : knownFaults) {
+            if (errorOutput.contains(QLatin1String(f.text), Qt::CaseSensitive)) {
+                j.outcome = f.outcome;
+                return j;
+            }
+        }
+        if (run.crashed) {
+            j.outcome = Outcome::Signalled;
+            j.signal = run.exitCode;
+        }
+        return j;
+    }
     if (run.tooLarge) {
         j.outcome = Outcome::TooLarge;
         return j;
@@ -130,10 +168,12 @@ Judgement judge(const QString& errorOutput, const RunStatus& run, const QString&
     if (!run.outputWritten)
         return j;
     const QFileInfo info(outFile);
-    if (info.isFile() && info.size() > 0 && info.size() <= qint64(0xFFFFFFFF)) {
+    if (!run.outputMade || !info.exists() || (info.isFile() && info.size() == 0)) {
+        j.outcome = Outcome::NoOutput;
+    } else if (info.isFile() && info.size() <= qint64(0xFFFFFFFF)) {
         j.outcome = Outcome::Success;
         j.size = quint32(info.size());
-    } else if (info.isFile() && info.size() > qint64(0xFFFFFFFF)) {
+    } else if (info.isFile()) {
         j.outcome = Outcome::TooLarge;
     }
     return j;
@@ -164,6 +204,9 @@ QString reason(const Judgement& judgement, const QString& errorOutput)
         if (!text.isEmpty())
             lines.prepend(text.left(ReasonLineLength));
     }
+    const QString happened = programEnd(judgement);
+    if (!happened.isEmpty())
+        lines.prepend(happened);
     return lines.join(QLatin1Char('\n'));
 }
 

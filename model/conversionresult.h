@@ -17,14 +17,22 @@ enum class Outcome {
     InvalidArgument,    // "Invalid argument"
     TooLarge,           // 4 GiB of samples or more: more than a sound file's lengths hold
     GeneralFailure,
+    Stalled,            // stopped after showing no sign of work for the stall limit
+    Signalled,          // ended by a signal (a crash, or ended by the system)
+    NotExecutable,      // there, but the system could not execute it
+    NoOutput,           // ended well but wrote no output
 };
 
 // What the converter knows of one run besides the error output.
 struct RunStatus {
     bool prepared = true;       // the run could be set up (its temporary file)
-    bool timedOut = false;      // the program was stopped (it showed no sign of work for too long)
+    bool programFound = true;   // there was a program to start
+    QString startError;         // it could not be executed: the system's reason
+    bool timedOut = false;      // the program was stopped (by a stop, or stalled)
+    int stalledMs = 0;          // it was stopped after this long without any sign of work
     bool crashed = false;       // the program ended abnormally
-    int exitCode = 0;
+    int exitCode = 0;           // its exit code; when crashed, the signal's number
+    bool outputMade = true;     // the program's own output file exists after its end
     bool outputWritten = true;  // the converter's own writing of the output succeeded
     bool tooLarge = false;      // it was not written: the samples reach 4 GiB
 };
@@ -39,27 +47,38 @@ struct Job {
 struct Judgement {
     Outcome outcome = Outcome::GeneralFailure;
     quint32 size = 0;  // size of the output file on success
+    int stalledMs = 0;   // Stalled: how long it showed no sign of work
+    int signal = 0;      // Signalled: the signal's number
+    QString startError;  // NotExecutable: the system's reason
 
     bool ok() const { return outcome == Outcome::Success; }
 };
 
 // The rule, in this order (texts searched case-sensitively anywhere in
 // errorOutput):
-//   run could not be set up or was stopped          general failure
-//   errorOutput empty                               program missing
-//   "Invalid data found when processing input"      failure 1
-//   "Error splitting the argument list"             failure 2
-//   "Option not found"                              failure 3
-//   "Invalid argument"                              failure 4
-//   "Conversion failed"                             general failure
-//   "Error writing trailer", "Error closing file"   general failure (the output
-//                                                   is cut off, e.g. a full disk)
-//   abnormal end or non-zero exit code              general failure
+//   run could not be set up                         general failure
+//   program stalled                                 stalled
+//   program stopped                                 general failure
+//   no program to start                             program missing
+//   program could not be executed                   not executable
+// A run failed when it ended abnormally, with a non-zero exit code or with
+// its output cut off ("Error writing trailer", "Error closing file": e.g. a
+// full disk; some ffmpeg releases still exit with 0). The texts decide only
+// a failed run: one that exits 0 with its output whole succeeds, whatever
+// ffmpeg said of damaged input on the way (a WAV ending in half a frame).
+//   failed, "Invalid data found when processing input"   failure 1
+//   failed, "Error splitting the argument list"     failure 2
+//   failed, "Option not found"                      failure 3
+//   failed, "Invalid argument"                      failure 4
+//   failed, "Conversion failed"                     general failure
+//   failed, output cut off                          general failure
+//   failed, ended by a signal                       signalled
+//   failed otherwise (non-zero exit code)           general failure
 //   samples of 4 GiB or more (run.tooLarge)         too large
 //   converter could not write the output            general failure
+//   program's output file missing, outFile missing or empty   no output
 //   outFile exists, not empty, below 4 GiB          success, its size
 //   outFile of 4 GiB or more                        too large
-//   otherwise                                       general failure
 Judgement judge(const QString& errorOutput, const RunStatus& run, const QString& outFile);
 
 // ffmpeg says it could not write its output whole (it may still end with
@@ -71,7 +90,10 @@ bool outputCutOff(const QString& errorOutput);
 // (translated); otherwise ffmpeg's own last error lines (those it marks
 // "[error]", "[fatal]" or "[panic]"; see audioconverter::inputArguments),
 // at most two, each without its level and source marks and cut to 300
-// characters, one per line. Empty when ffmpeg gave none (and on success).
+// characters, one per line, after what happened to the program when it
+// stalled, was ended by a signal, could not be executed or ended without
+// output (translated: how long, which signal, the system's reason). Empty
+// when nothing is known (and on success).
 QString reason(const Judgement& judgement, const QString& errorOutput);
 
 // The callers and where their reports go.

@@ -63,6 +63,8 @@ public:
     // end, reading its output meanwhile (appended to `out` and `err`; null:
     // dropped), so that a child that writes much never blocks. True once it
     // has ended and was reaped; what it wrote up to then has been read.
+    // When it ends, what is left of its process group (the processes it
+    // started and did not move elsewhere) is killed before it is reaped.
     bool waitForEnd(int ms, QByteArray* out, QByteArray* err);
 
     // Started and not yet reaped.
@@ -85,6 +87,10 @@ public:
     void killGroup();
 
 private:
+    enum class End { Running, Ended, Unknown };
+    // The child's end, if it has come: the rest of its group killed, the
+    // child reaped, its output read (Unknown: reaped by someone else).
+    End collectEnd(QByteArray* out, QByteArray* err);
     void reap(int status);
     void readReport(bool* ended);
     bool drain(int& fd, QByteArray* to);

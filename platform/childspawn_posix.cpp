@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 
 #include <fcntl.h>
 #include <poll.h>
@@ -448,6 +449,46 @@ void ChildSpawn::reap(int status)
     closeDescriptor(m_pidFd);
 }
 
+ChildSpawn::End ChildSpawn::collectEnd(QByteArray* out, QByteArray* err)
+{
+    // The end is looked at without reaping the child, so that its group's
+    // number is still its own when the rest of the group is killed.
+    siginfo_t info;
+    std::memset(&info, 0, sizeof info);
+    if (::waitid(P_PID, id_t(m_pid), &info, WEXITED | WNOHANG | WNOWAIT) != 0) {
+        if (errno == EINTR)
+            return End::Running;
+        // Reaped by someone else (SIGCHLD ignored): its end is unknown.
+        m_pid = 0;
+        m_exitSignal = 0;
+        m_exited = false;
+        closeAll();
+        return End::Unknown;
+    }
+    if (info.si_pid != m_pid)
+        return End::Running;
+    // Nothing the program started outlives its run.
+    ::kill(-m_pid, SIGKILL);
+    int status = 0;
+    pid_t r = 0;
+    do {
+        r = ::waitpid(m_pid, &status, 0);
+    } while (r < 0 && errno == EINTR);
+    // What it wrote before its end; a process it started may have held the
+    // pipes on, so this takes only what is there now.
+    drain(m_out, out);
+    drain(m_err, err);
+    if (r == m_pid) {
+        reap(status);
+    } else {
+        m_pid = 0;
+        m_exitSignal = 0;
+        m_exited = false;
+    }
+    closeAll();
+    return End::Ended;
+}
+
 bool ChildSpawn::waitForEnd(int ms, QByteArray* out, QByteArray* err)
 {
     if (m_pid <= 0)
@@ -455,25 +496,8 @@ bool ChildSpawn::waitForEnd(int ms, QByteArray* out, QByteArray* err)
     QElapsedTimer t;
     t.start();
     while (true) {
-        int status = 0;
-        const pid_t r = ::waitpid(m_pid, &status, WNOHANG);
-        if (r == m_pid) {
-            // What it wrote before its end; a process it started may hold
-            // the pipes on, so this takes only what is there now.
-            drain(m_out, out);
-            drain(m_err, err);
-            reap(status);
-            closeAll();
+        if (collectEnd(out, err) != End::Running)
             return true;
-        }
-        if (r < 0 && errno != EINTR) {
-            // Reaped by someone else (SIGCHLD ignored): its end is unknown.
-            m_pid = 0;
-            m_exitSignal = 0;
-            m_exited = false;
-            closeAll();
-            return true;
-        }
         int remaining = ms < 0 ? -1 : int(qMax<qint64>(0, ms - t.elapsed()));
         if (m_pidFd < 0)
             remaining = remaining < 0 ? EndPollMs : qMin(remaining, EndPollMs);
@@ -488,14 +512,7 @@ bool ChildSpawn::waitForEnd(int ms, QByteArray* out, QByteArray* err)
         drain(m_err, err);
         if (ms >= 0 && t.hasExpired(ms)) {
             // One last look, so that an end right at the limit counts.
-            if (::waitpid(m_pid, &status, WNOHANG) == m_pid) {
-                drain(m_out, out);
-                drain(m_err, err);
-                reap(status);
-                closeAll();
-                return true;
-            }
-            return false;
+            return collectEnd(out, err) != End::Running;
         }
     }
 }

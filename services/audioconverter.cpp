@@ -196,6 +196,18 @@ void audioconverter::setSearchPathUsed(bool used)
 QString audioconverter::programPath() const
 {
     QString found = QStandardPaths::findExecutable(programName, {programFolder()});
+    if (found.isEmpty()) {
+        // A file there that cannot be executed (no execute permission, a
+        // program for another system) is still the program: its run fails
+        // with the system's reason, not as a missing program.
+#ifdef Q_OS_WIN
+        const QFileInfo there(QDir(programFolder()), programName + QStringLiteral(".exe"));
+#else
+        const QFileInfo there(QDir(programFolder()), programName);
+#endif
+        if (there.isFile())
+            found = there.absoluteFilePath();
+    }
     if (found.isEmpty() && m_searchPath)
         found = QStandardPaths::findExecutable(programName);
     return found.isEmpty() ? QString() : QDir::toNativeSeparators(found);
@@ -237,6 +249,7 @@ bool audioconverter::runProgram(const QStringList& arguments, const QString& wat
     const QString program = programPath();
     if (program.isEmpty()) {
         qDebug() << "audioconverter: no ffmpeg beside the program or on the search path";
+        m_status.programFound = false;
         return false;
     }
     // Standard output is not used; the error output is collected while
@@ -245,6 +258,12 @@ bool audioconverter::runProgram(const QStringList& arguments, const QString& wat
     po->start(program, arguments);
     if (!po->waitForStarted(m_stallLimit)) {
         qDebug() << "audioconverter: ffmpeg did not start:" << po->errorString();
+        if (po->error() == QProcess::FailedToStart) {
+            m_status.startError = po->errorString();
+        } else {
+            m_status.timedOut = true;
+            m_status.stalledMs = m_stallLimit;
+        }
         po->close();
         return false;
     }
@@ -283,6 +302,7 @@ bool audioconverter::runProgram(const QStringList& arguments, const QString& wat
             process->killGroup();
             po->waitForFinished(KillWaitMs);
             m_status.timedOut = true;
+            m_status.stalledMs = m_stallLimit;
             break;
         }
     }
@@ -325,6 +345,12 @@ audioconverter::RawRun audioconverter::runToRaw(const QString& inFile)
                                   run.errorOutput)
                        && !m_status.crashed && m_status.exitCode == 0
                        && !Conversion::outputCutOff(run.errorOutput);
+    // ffmpeg makes its output file even for an input without samples: a run
+    // that ended well without one wrote nothing at all.
+    if (run.samplesReady && !QFileInfo::exists(run.rawPath)) {
+        m_status.outputMade = false;
+        run.samplesReady = false;
+    }
     run.status = m_status;
     return run;
 }
@@ -348,8 +374,7 @@ void audioconverter::writeStored(RawRun& run, const QString& inFile, const QStri
     if (!run.samplesReady)
         return;
 
-    // Opened for reading and writing, so that an input without samples
-    // (ffmpeg wrote no file) gives an empty one and a header alone.
+    // An input without samples gives an empty file and a header alone.
     QFile rawIn(run.rawPath);
     if (!RegularFile::mayReplace(run.rawPath) || !rawIn.open(QIODevice::ReadWrite)) {
         qDebug() << "audioconverter: cannot read the samples of" << QFileInfo(inFile).completeBaseName();

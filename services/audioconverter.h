@@ -18,7 +18,7 @@
 // output); one that shows no sign of work for the stall limit is taken for
 // hung: ffmpeg is killed and the run fails. ffmpeg is a BoundProcess
 // (services/boundprocess.h): it runs in a process group of its own, so that
-// stopping it stops what it started, it inherits no descriptor of the
+// what it started ends with it (after every run, or with its stop), it inherits no descriptor of the
 // program's but its pipes, and it is bound to the program from the fork on,
 // so that no process of the program outlives it. On Linux it ends with the
 // thread that started it: a run is started and waited for on one thread
@@ -55,8 +55,8 @@ public:
     // its place only when complete; outFile is left as it was when ffmpeg
     // fails to run, is stopped, ends with a non-zero exit code or says its
     // output was cut off (Conversion::outputCutOff: a full temporary
-    // folder), or the result cannot be written. mesg receives ffmpeg's
-    // whole error output.
+    // folder), ends without making its output file, or the result cannot
+    // be written. mesg receives ffmpeg's whole error output.
     void audioConverterRun(const QString& inFile, const QString& outFile, QString& mesg);
     // The same run in two halves, so that ffmpeg's part can run ahead on
     // another thread and outFile be written later by the thread that wants

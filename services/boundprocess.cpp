@@ -245,6 +245,8 @@ bool BoundProcess::waitForFinished(int msecs)
 
 void BoundProcess::finish()
 {
+    // Nothing the program started outlives its run.
+    m_process->killGroup();
     m_state = QProcess::NotRunning;
     m_exitStatus = m_process->exitStatus();
     m_exitCode = m_process->exitCode();

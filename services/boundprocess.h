@@ -4,6 +4,7 @@
 // and its argument list, the error output (and standard output) kept, the
 // exit code and status, waits with a time limit, a stop of the program with
 // everything it started, and a failure to start with the system's reason.
+// When the program ends, whatever it started in its group is ended too.
 // Its standard input is empty.
 //
 //   BoundProcess p;

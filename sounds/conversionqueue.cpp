@@ -1,5 +1,6 @@
 #include "sounds/conversionqueue.h"
 
+#include "model/soundduration.h"
 #include "services/busyrun.h"
 
 #include <QDir>
@@ -31,39 +32,6 @@ constexpr qint64 CompressedBytesPerSecond = 16000;
 QString keyOf(const QString& source, const QString& target)
 {
     return source + QChar(0) + target;
-}
-
-quint32 u32(const char* p)
-{
-    return qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(p));
-}
-
-quint16 u16(const char* p)
-{
-    return qFromLittleEndian<quint16>(reinterpret_cast<const uchar*>(p));
-}
-
-// The stored format's bytes for a RIFF/RF64 WAVE of PCM or float samples,
-// from its byte rate and its size; below 0 when the header does not say.
-qint64 waveRawSize(const QByteArray& head, qint64 fileSize)
-{
-    if (head.size() < 12 || (!head.startsWith("RIFF") && !head.startsWith("RF64")) || head.mid(8, 4) != "WAVE")
-        return -1;
-    int at = 12;
-    while (at + 8 <= head.size()) {
-        const QByteArray id = head.mid(at, 4);
-        const quint32 size = u32(head.constData() + at + 4);
-        if (id == "fmt " && size >= 16 && at + 8 + 16 <= head.size()) {
-            const char* fmt = head.constData() + at + 8;
-            const quint16 tag = u16(fmt);
-            const quint32 byteRate = u32(fmt + 8);
-            if ((tag != 1 && tag != 3 && tag != 0xFFFE) || byteRate == 0)
-                return -1;
-            return fileSize / byteRate * RawBytesPerSecond + fileSize % byteRate * RawBytesPerSecond / byteRate;
-        }
-        at += 8 + int(qMin<quint32>(size, quint32(head.size()))) + int(size & 1);
-    }
-    return -1;
 }
 
 // The stored format's bytes for a FLAC file, from its stream information;
@@ -138,10 +106,9 @@ qint64 ConversionQueue::expectedRawSize(const QString& source)
     if (!in.open(QIODevice::ReadOnly))
         return 0;  // the run fails at once
     const qint64 size = in.size();
-    const QByteArray head = in.read(4096);
-    qint64 raw = waveRawSize(head, size);
-    if (raw < 0)
-        raw = flacRawSize(head);
+    qint64 raw = SoundDuration::storedBytes(in);
+    if (raw < 0 && in.seek(0))
+        raw = flacRawSize(in.read(4096));
     if (raw < 0)
         raw = size / CompressedBytesPerSecond * RawBytesPerSecond
               + size % CompressedBytesPerSecond * RawBytesPerSecond / CompressedBytesPerSecond;
@@ -172,6 +139,7 @@ void ConversionQueue::submit(int index)
     m_held.append(index);
     if (m_budget > 0 && !m_roomWatch->isActive())
         m_roomWatch->start();
+    emit heldMeasured(heldTotal());
     const Conversion::Job job = slot->job;
     const ConversionReport::Setup setup = m_setup;
     std::atomic<bool>* stop = &m_stop;
@@ -214,6 +182,14 @@ qint64 ConversionQueue::heldSize(int index)
     return qMax(made, slot->expected);
 }
 
+qint64 ConversionQueue::heldTotal()
+{
+    qint64 held = 0;
+    for (int index : qAsConst(m_held))
+        held += heldSize(index);
+    return held;
+}
+
 void ConversionQueue::release(int index)
 {
     m_held.removeOne(index);
@@ -243,9 +219,7 @@ void ConversionQueue::startAhead()
             m_next = qMin(m_next, index);
     }
 
-    qint64 held = 0;
-    for (int index : qAsConst(m_held))
-        held += heldSize(index);
+    qint64 held = heldTotal();
     const int ahead = concurrency() * AheadPerThread;
     while (m_next < int(m_slots.size()) && m_next < m_taken + ahead) {
         Slot* slot = m_slots.at(size_t(m_next)).get();
@@ -266,11 +240,11 @@ void ConversionQueue::keepRoom()
 {
     if (m_budget <= 0 || m_held.size() < 2)
         return;
-    qint64 held = 0;
-    for (int index : qAsConst(m_held))
-        held += heldSize(index);
-    if (held <= m_budget)
+    qint64 held = heldTotal();
+    if (held <= m_budget) {
+        emit heldMeasured(held);
         return;
+    }
     // The latest runs go first; the first one held (the next wanted) and the
     // one waited for keep running.
     QVector<int> order = m_held;
@@ -289,7 +263,9 @@ void ConversionQueue::keepRoom()
         // It is made again only once its samples so far fit.
         slot->expected = qMax(slot->expected, slot->made.load());
         slot->halt = true;
+        emit stoppedForRoom();
     }
+    emit heldMeasured(held);
 }
 
 Conversion::Judgement ConversionQueue::take(const QString& source, const QString& target, QString* errorOutput)

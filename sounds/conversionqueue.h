@@ -67,8 +67,9 @@ public:
     // queue's set-up, the default one is measured at each start().
     qint64 tempBudget() const { return m_budget; }
     // What the samples of a conversion of source into the stored format
-    // are expected to take (bytes): from the header of a WAV or FLAC file,
-    // otherwise from its size at the bit rate of a common compressed file.
+    // are expected to take (bytes): from the header of a WAV, Wave64, AIFF
+    // or FLAC file (model/soundduration.h), otherwise from its size at the
+    // bit rate of a common compressed file.
     static qint64 expectedRawSize(const QString& source);
 
     // Queues the conversions in the order they will be taken and starts the
@@ -105,6 +106,12 @@ public:
 signals:
     // A run has ended (emitted on the queue's thread).
     void runEnded();
+    // Test hooks, emitted on the queue's thread at each of its decisions:
+    // the bytes the held samples count for (heldSize) after a run was
+    // started or the room was looked at (and runs were stopped for it);
+    // a run was stopped for room, to be made again.
+    void heldMeasured(qint64 bytes);
+    void stoppedForRoom();
 
 private:
     struct Slot;
@@ -114,6 +121,7 @@ private:
     // The bytes a held slot counts for: its samples as made so far, or as
     // expected while fewer; once its run has ended, its samples.
     qint64 heldSize(int index);
+    qint64 heldTotal();
     void release(int index);
     // Stops the latest runs while the held samples pass the budget.
     void keepRoom();

@@ -1898,6 +1898,22 @@ and save the current pad settings</source>
         <translation>音色过长: 音色文件只能容纳不到 4 GiB 的采样数据.</translation>
     </message>
     <message>
+        <source>ffmpeg showed no sign of work for %1 seconds and was stopped.</source>
+        <translation>ffmpeg 在 %1 秒内没有任何进展, 已被停止.</translation>
+    </message>
+    <message>
+        <source>ffmpeg was ended by signal %1.</source>
+        <translation>ffmpeg 被信号 %1 终止.</translation>
+    </message>
+    <message>
+        <source>ffmpeg could not be executed: %1</source>
+        <translation>无法执行 ffmpeg: %1</translation>
+    </message>
+    <message>
+        <source>ffmpeg ended without writing any output.</source>
+        <translation>ffmpeg 已结束, 但没有写出任何输出.</translation>
+    </message>
+    <message>
         <source>The file's links lead round in a circle.</source>
         <translation>文件的链接构成了循环.</translation>
     </message>

@@ -542,6 +542,66 @@ QByteArray wavFile(int rate, int channels, int bits, const QByteArray& data)
     return head + data;
 }
 
+QByteArray le(quint64 v, int bytes)
+{
+    QByteArray b;
+    for (int i = 0; i < bytes; ++i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+    return b;
+}
+
+QByteArray be(quint64 v, int bytes)
+{
+    QByteArray b;
+    for (int i = bytes - 1; i >= 0; --i)
+        b.append(char((v >> (8 * i)) & 0xFF));
+    return b;
+}
+
+QByteArray pcmFormat(int rate, int channels, int bits)
+{
+    const int block = channels * bits / 8;
+    return le(1, 2) + le(quint64(channels), 2) + le(quint64(rate), 4) + le(quint64(rate * block), 4)
+           + le(quint64(block), 2) + le(quint64(bits), 2);
+}
+
+QByteArray waveFileAfter(int before, int rate, int channels, int bits, const QByteArray& data)
+{
+    const QByteArray body = QByteArray("WAVE") + "LIST" + le(quint64(before), 4) + QByteArray(before, 'x') + "fmt "
+                            + le(16, 4) + pcmFormat(rate, channels, bits) + "data" + le(quint64(data.size()), 4)
+                            + data;
+    return QByteArray("RIFF") + le(quint64(body.size()), 4) + body;
+}
+
+QByteArray wave64File(int rate, int channels, int bits, const QByteArray& data)
+{
+    const QByteArray riff = QByteArray::fromHex("726966662e91cf11a5d628db04c10000");
+    const QByteArray wave = QByteArray::fromHex("77617665f3acd3118cd100c04f8edb8a");
+    const QByteArray fmt = QByteArray::fromHex("666d7420f3acd3118cd100c04f8edb8a");
+    const QByteArray dataId = QByteArray::fromHex("64617461f3acd3118cd100c04f8edb8a");
+    const QByteArray chunks = fmt + le(24 + 16, 8) + pcmFormat(rate, channels, bits) + dataId
+                              + le(quint64(24 + data.size()), 8) + data;
+    return riff + le(quint64(40 + chunks.size()), 8) + wave + chunks;
+}
+
+QByteArray aiffFile(bool aifc, int rate, int channels, int bits, const QByteArray& data)
+{
+    int exponent = 0;
+    while ((quint64(rate) >> (exponent + 1)) != 0)
+        ++exponent;
+    const QByteArray rate80 = be(quint64(16383 + exponent), 2) + be(quint64(rate) << (63 - exponent), 8);
+    const int frames = data.size() / (channels * bits / 8);
+    QByteArray comm = be(quint64(channels), 2) + be(quint64(frames), 4) + be(quint64(bits), 2) + rate80;
+    if (aifc)
+        comm += QByteArray("NONE") + QByteArray(2, '\0');  // and an empty name, padded
+    QByteArray body = QByteArray(aifc ? "AIFC" : "AIFF");
+    if (aifc)
+        body += QByteArray("FVER") + be(4, 4) + be(0xA2805140u, 4);
+    body += QByteArray("COMM") + be(quint64(comm.size()), 4) + comm;
+    body += QByteArray("SSND") + be(quint64(8 + data.size()), 4) + be(0, 4) + be(0, 4) + data;
+    return QByteArray("FORM") + be(quint64(body.size()), 4) + body;
+}
+
 ReadResult readAs(Kind kind, const QByteArray& bytes, percussionpadfile& codec,
                   KitModel::KitImage& image, int moduleSlot, bool checkUntouched)
 {

@@ -165,6 +165,20 @@ QStringList fileTree(const QString& dir);
 // A PCM WAV file: the canonical 44-byte header, then `data`.
 QByteArray wavFile(int rate, int channels, int bits, const QByteArray& data);
 
+// Numbers stored in `bytes` bytes, little- and big-endian.
+QByteArray le(quint64 v, int bytes);
+QByteArray be(quint64 v, int bytes);
+// A WAV format chunk's 16 bytes: PCM.
+QByteArray pcmFormat(int rate, int channels, int bits);
+// A RIFF WAVE whose format chunk comes after a chunk of `before` bytes.
+QByteArray waveFileAfter(int before, int rate, int channels, int bits, const QByteArray& data);
+// A Sony Wave64 file: GUID names, 8-byte sizes that count the chunk's
+// 24-byte header, chunks aligned to 8 bytes.
+QByteArray wave64File(int rate, int channels, int bits, const QByteArray& data);
+// An AIFF (or AIFF-C, uncompressed) file: big-endian chunks; the common
+// chunk gives the frames and the rate as an 80-bit extended number.
+QByteArray aiffFile(bool aifc, int rate, int channels, int bits, const QByteArray& data);
+
 // A write-only device that accepts `capacity` bytes and then fails every
 // write, like a full disk.
 class LimitedDevice : public QIODevice

@@ -22,10 +22,18 @@ Conversion::RunStatus run(int exitCode = 0)
     return r;
 }
 
+// A judgement as judge() makes it: a stall of a minute, signal 11, the
+// system's reason of a program for another system.
 Conversion::Judgement judged(Outcome o)
 {
     Conversion::Judgement j;
     j.outcome = o;
+    if (o == Outcome::Stalled)
+        j.stalledMs = 60000;
+    if (o == Outcome::Signalled)
+        j.signal = 11;
+    if (o == Outcome::NotExecutable)
+        j.startError = QStringLiteral("execve: Exec format error");
     return j;
 }
 
@@ -72,12 +80,29 @@ private slots:
         crashed.crashed = true;
         Conversion::RunStatus unwritten = run();
         unwritten.outputWritten = false;
+        Conversion::RunStatus stalled = late;
+        stalled.stalledMs = 60000;
+        Conversion::RunStatus missing = run();
+        missing.programFound = false;
+        Conversion::RunStatus notExecutable = run();
+        notExecutable.startError = QStringLiteral("execve: Permission denied");
+        Conversion::RunStatus nothingMade = run();
+        nothingMade.outputMade = false;
+        const QString damaged = QStringLiteral("[error] x.wav: Invalid data found when processing input\n");
 
         QTest::newRow("not set up") << banner << unprepared << "out" << Outcome::GeneralFailure;
         QTest::newRow("time limit, even with a listed text")
             << banner + QStringLiteral("Invalid argument") << late << "out" << Outcome::GeneralFailure;
-        QTest::newRow("no error output") << QString() << run() << "out" << Outcome::ProgramMissing;
-        QTest::newRow("no error output, non-zero exit") << QString() << run(1) << "none" << Outcome::ProgramMissing;
+        QTest::newRow("stalled, even with a listed text")
+            << banner + QStringLiteral("Invalid argument") << stalled << "out" << Outcome::Stalled;
+        QTest::newRow("no program") << QString() << missing << "none" << Outcome::ProgramMissing;
+        QTest::newRow("not executable") << QString() << notExecutable << "none" << Outcome::NotExecutable;
+        QTest::newRow("no error output, output written") << QString() << run() << "out" << Outcome::Success;
+        QTest::newRow("no error output, non-zero exit") << QString() << run(1) << "none" << Outcome::GeneralFailure;
+        QTest::newRow("damaged input, exit 0, output whole") << damaged << run() << "out" << Outcome::Success;
+        QTest::newRow("damaged input, exit 0, output cut off")
+            << damaged + QStringLiteral("[error] Error closing file file:/t/Ab3De9z: No space left on device\n")
+            << run() << "out" << Outcome::InvalidData;
         QTest::newRow("invalid data") << banner + QStringLiteral("x: Invalid data found when processing input")
                                       << run(1) << "none" << Outcome::InvalidData;
         QTest::newRow("invalid data before every other text")
@@ -90,9 +115,11 @@ private slots:
                                                         << run(1) << "none" << Outcome::OptionNotFound;
         QTest::newRow("invalid argument") << QStringLiteral("in.wav: Invalid argument") << run(1) << "none"
                                           << Outcome::InvalidArgument;
-        QTest::newRow("listed text wins over a good file") << QStringLiteral("Invalid argument") << run()
-                                                           << "out" << Outcome::InvalidArgument;
-        QTest::newRow("conversion failed") << QStringLiteral("Conversion failed!") << run() << "out"
+        QTest::newRow("listed text wins over a good file, non-zero exit")
+            << QStringLiteral("Invalid argument") << run(1) << "out" << Outcome::InvalidArgument;
+        QTest::newRow("listed text, exit 0, good file") << QStringLiteral("Invalid argument") << run() << "out"
+                                                        << Outcome::Success;
+        QTest::newRow("conversion failed") << QStringLiteral("Conversion failed!") << run(1) << "out"
                                            << Outcome::GeneralFailure;
         QTest::newRow("output cut off, exit 0")
             << QStringLiteral("[error] Error writing trailer of file:/t/Ab3De9z: No space left on device\n"
@@ -106,17 +133,22 @@ private slots:
                                               << "out" << Outcome::GeneralFailure;
         QTest::newRow("permission denied, exit 1") << QStringLiteral("in.wav: Permission denied") << run(1)
                                                    << "out" << Outcome::GeneralFailure;
-        QTest::newRow("crash") << banner << crashed << "out" << Outcome::GeneralFailure;
+        QTest::newRow("crash") << banner << crashed << "out" << Outcome::Signalled;
+        QTest::newRow("crash, listed text first") << banner + QStringLiteral("Invalid argument") << crashed << "out"
+                                                  << Outcome::InvalidArgument;
         QTest::newRow("output not written") << banner << unwritten << "out" << Outcome::GeneralFailure;
-        QTest::newRow("empty output") << banner << run() << "empty" << Outcome::GeneralFailure;
-        QTest::newRow("no output") << banner << run() << "none" << Outcome::GeneralFailure;
+        QTest::newRow("empty output") << banner << run() << "empty" << Outcome::NoOutput;
+        QTest::newRow("no output") << banner << run() << "none" << Outcome::NoOutput;
+        QTest::newRow("program wrote no output") << banner << nothingMade << "out" << Outcome::NoOutput;
         Conversion::RunStatus tooLarge = unwritten;
         tooLarge.tooLarge = true;
         Conversion::RunStatus tooLargeExit = tooLarge;
         tooLargeExit.exitCode = 1;
         QTest::newRow("samples of 4 GiB") << banner << tooLarge << "none" << Outcome::TooLarge;
-        QTest::newRow("samples of 4 GiB, listed text first") << QStringLiteral("Invalid argument") << tooLarge
+        QTest::newRow("samples of 4 GiB, listed text first") << QStringLiteral("Invalid argument") << tooLargeExit
                                                               << "none" << Outcome::InvalidArgument;
+        QTest::newRow("samples of 4 GiB, listed text with exit 0") << QStringLiteral("Invalid argument") << tooLarge
+                                                                    << "none" << Outcome::TooLarge;
         QTest::newRow("samples of 4 GiB, non-zero exit first") << banner << tooLargeExit << "none"
                                                                 << Outcome::GeneralFailure;
         QTest::newRow("output of 4 GiB") << banner << run() << "huge" << Outcome::TooLarge;
@@ -186,6 +218,18 @@ private slots:
         QTest::newRow("export: general, no error line") << Caller::Export << Outcome::GeneralFailure << notes << true
                                                         << wrong;
         QTest::newRow("export: too large") << Caller::Export << Outcome::TooLarge << mesg << true << at + tooLong;
+        QTest::newRow("raw: stalled") << Caller::RawFile << Outcome::Stalled << notes << true
+                                      << at + QStringLiteral("ffmpeg showed no sign of work for 60 seconds and was stopped.");
+        QTest::newRow("raw: signalled") << Caller::RawFile << Outcome::Signalled << mesg << true
+                                        << at + QStringLiteral("ffmpeg was ended by signal 11.\r\n") + why;
+        QTest::newRow("raw: not executable") << Caller::RawFile << Outcome::NotExecutable << QString() << true
+                                             << at + QStringLiteral("ffmpeg could not be executed: execve: Exec "
+                                                                    "format error");
+        QTest::newRow("raw: no output") << Caller::RawFile << Outcome::NoOutput << QString() << true
+                                        << at + QStringLiteral("ffmpeg ended without writing any output.");
+        QTest::newRow("export: not executable") << Caller::Export << Outcome::NotExecutable << QString() << true
+                                                << at + QStringLiteral("ffmpeg could not be executed: execve: Exec "
+                                                                       "format error");
         QTest::newRow("module: missing") << Caller::ModuleAdd << Outcome::ProgramMissing << QString() << false
                                          << missing;
         QTest::newRow("module: 1") << Caller::ModuleAdd << Outcome::InvalidData << mesg << true << at + why;
@@ -194,6 +238,9 @@ private slots:
                                          << missing;
         QTest::newRow("worker: 2") << Caller::Worker << Outcome::ArgumentListError << mesg << false << at + why;
         QTest::newRow("worker: general") << Caller::Worker << Outcome::GeneralFailure << mesg << false << at + why;
+        QTest::newRow("worker: stalled") << Caller::Worker << Outcome::Stalled << mesg << false
+                                         << at + QStringLiteral("ffmpeg showed no sign of work for 60 seconds and "
+                                                                "was stopped.\r\n") + why;
         QTest::newRow("worker: too large") << Caller::Worker << Outcome::TooLarge << notes << false << at + tooLong;
     }
 

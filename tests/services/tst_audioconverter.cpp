@@ -508,8 +508,8 @@ private slots:
         QTest::addColumn<qint64>("outputSize");  // -1: no output file
 
         const QByteArray banner("<unset>");
-        QTest::newRow("no error output: program missing") << QByteArray("") << 0 << QByteArray("100") << false
-                                                          << Outcome::ProgramMissing << qint64(144);
+        QTest::newRow("no error output: the program ran") << QByteArray("") << 0 << QByteArray("100") << false
+                                                          << Outcome::Success << qint64(144);
         QTest::newRow("invalid data") << QByteArray("in.mp3: Invalid data found when processing input\n") << 1
                                       << QByteArray("0") << false << Outcome::InvalidData << qint64(-1);
         QTest::newRow("argument list, before option") << QByteArray("Error splitting the argument list: Option not found\n")
@@ -522,9 +522,12 @@ private slots:
                                           << Outcome::InvalidArgument << qint64(-1);
         QTest::newRow("conversion failed") << QByteArray("Conversion failed!\n") << 1 << QByteArray("0") << false
                                            << Outcome::GeneralFailure << qint64(-1);
-        QTest::newRow("listed text with exit 0 still fails") << QByteArray("Invalid argument\n") << 0
-                                                             << QByteArray("400") << false
-                                                             << Outcome::InvalidArgument << qint64(444);
+        QTest::newRow("listed text with exit 0 and a whole output") << QByteArray("Invalid argument\n") << 0
+                                                                    << QByteArray("400") << false
+                                                                    << Outcome::Success << qint64(444);
+        QTest::newRow("damaged input with exit 0 and a whole output")
+            << QByteArray("[error] in.wav: Invalid data found when processing input\n") << 0 << QByteArray("400")
+            << false << Outcome::Success << qint64(444);
         QTest::newRow("output cut off, exit 0: nothing written")
             << QByteArray("[error] Error writing trailer of file:/t/Ab3De9z: No space left on device\n") << 0
             << QByteArray("400") << false << Outcome::GeneralFailure << qint64(-1);
@@ -539,12 +542,12 @@ private slots:
                                                    << qint64(-1);
         QTest::newRow("samples with exit 1") << banner << 1 << QByteArray("4000") << false << Outcome::GeneralFailure
                                              << qint64(-1);
-        QTest::newRow("crash") << banner << 0 << QByteArray("4000") << true << Outcome::GeneralFailure
+        QTest::newRow("crash") << banner << 0 << QByteArray("4000") << true << Outcome::Signalled
                                << qint64(-1);
         QTest::newRow("no samples: 44-byte success") << banner << 0 << QByteArray("0") << false
                                                      << Outcome::Success << qint64(44);
-        QTest::newRow("raw file untouched: 44-byte success") << banner << 0 << QByteArray("none") << false
-                                                             << Outcome::Success << qint64(44);
+        QTest::newRow("raw file untouched: no output") << banner << 0 << QByteArray("none") << false
+                                                       << Outcome::NoOutput << qint64(-1);
         QTest::newRow("samples") << banner << 0 << QByteArray("4000") << false << Outcome::Success << qint64(4044);
     }
 
@@ -666,13 +669,13 @@ private slots:
         QString mesg;
         conv.audioConverterRun(input, out, mesg);
         QVERIFY(conv.lastRun().timedOut);
-        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::GeneralFailure);
+        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::Stalled);
         QVERIFY(!QFileInfo::exists(out));
         QVERIFY(leftInRawFolder().isEmpty());
 
         conv.audioConverterWaveRun(input, out, mesg);
         QVERIFY(conv.lastRun().timedOut);
-        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::GeneralFailure);
+        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::Stalled);
     }
 
     // A conversion that takes far longer than the stall limit is never cut
@@ -888,16 +891,20 @@ private slots:
 
     // A stop ends ffmpeg and whatever it started: a stand-in that starts a
     // child and then waits for ever is stopped as a stalled run and by the
-    // stop flag; afterwards neither process is left.
+    // stop flag; afterwards neither process is left. So does any end of a
+    // run: a stand-in that ends at once leaves no child behind.
     void stopEndsWhatTheProgramStarted_data()
     {
         QTest::addColumn<bool>("byFlag");
-        QTest::newRow("stalled") << false;
-        QTest::newRow("stop flag") << true;
+        QTest::addColumn<bool>("endsItself");  // the stand-in ends at once, leaving its child running
+        QTest::newRow("stalled") << false << false;
+        QTest::newRow("stop flag") << true << false;
+        QTest::newRow("ends by itself") << false << true;
     }
     void stopEndsWhatTheProgramStarted()
     {
         QFETCH(bool, byFlag);
+        QFETCH(bool, endsItself);
         QTemporaryDir bin(work.filePath(QStringLiteral("hang-XXXXXX")));
         QVERIFY(bin.isValid());
         const QString pids = bin.filePath(QStringLiteral("pids"));
@@ -910,7 +917,7 @@ private slots:
                     "child=$!\n"
                     "echo \"$$ $child\" > \"" + QFile::encodeName(pids) + ".part\"\n"
                     "mv \"" + QFile::encodeName(pids) + ".part\" \"" + QFile::encodeName(pids) + "\"\n"
-                    "wait\n");
+                    + QByteArray(endsItself ? "exit 0\n" : "wait\n"));
             f.close();
             QVERIFY(f.setPermissions(f.permissions() | QFileDevice::ExeOwner));
         }
@@ -933,7 +940,7 @@ private slots:
         QString mesg;
         conv.audioConverterRun(input, path(QStringLiteral("hung.wav")), mesg);
         stopper.join();
-        QVERIFY(conv.lastRun().timedOut);
+        QCOMPARE(conv.lastRun().timedOut, !endsItself);
         QVERIFY(!conv.judgeLastRun(mesg, path(QStringLiteral("hung.wav"))).ok());
 
         const QList<QByteArray> numbers = readAll(pids).trimmed().split(' ');
@@ -1407,26 +1414,94 @@ private slots:
         QCOMPARE(mesg.count(QLatin1Char('e')), 20000000);
     }
 
-    // A program that is found but cannot be executed (its interpreter is
-    // missing) fails to start with the system's reason, and is judged as
-    // a missing program; nothing is written.
+    // A program that is there but cannot be executed (its interpreter is
+    // missing, it may not be executed, it is no program for this system)
+    // fails to start; the message names the file and the system's reason,
+    // never a missing program; nothing is written.
+    void programThatCannotBeExecuted_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("executable");
+        QTest::addColumn<int>("error");
+        QTest::newRow("interpreter missing") << QByteArray("#!/nonexistent/zqe-interpreter\n") << true << ENOENT;
+        QTest::newRow("no permission to execute") << QByteArray("#!/bin/sh\nexit 0\n") << false << EACCES;
+        QByteArray garbage;
+        for (int i = 0; i < 64; ++i)
+            garbage.append(char(0x80 + i));
+        QTest::newRow("garbage bytes") << garbage << true << ENOEXEC;
+    }
     void programThatCannotBeExecuted()
     {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, executable);
+        QFETCH(int, error);
         QTemporaryDir bin(work.filePath(QStringLiteral("broken-XXXXXX")));
         QVERIFY(bin.isValid());
-        QVERIFY(writeScript(bin, "#!/nonexistent/zqe-interpreter\n"));
+        {
+            QFile f(bin.filePath(QStringLiteral("ffmpeg")));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(content), qint64(content.size()));
+            QVERIFY(f.setPermissions(executable ? QFileDevice::ReadOwner | QFileDevice::WriteOwner
+                                                      | QFileDevice::ExeOwner
+                                                : QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+        }
         audioconverter conv;
         useScript(conv, bin);
         QVERIFY(!conv.programPath().isEmpty());
-        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("ffmpeg did not start: .*execve: ")
-                                                            + QRegularExpression::escape(qt_error_string(ENOENT))));
+        const QString reason = QStringLiteral("execve: ") + qt_error_string(error);
+        QTest::ignoreMessage(QtDebugMsg, QRegularExpression(QStringLiteral("ffmpeg did not start: .*")
+                                                            + QRegularExpression::escape(reason)));
         const QString out = path(QStringLiteral("broken.wav"));
         QString mesg = QStringLiteral("left over");
         conv.audioConverterRun(input, out, mesg);
         QVERIFY(mesg.isEmpty());
-        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, Outcome::ProgramMissing);
+        const Conversion::Judgement j = conv.judgeLastRun(mesg, out);
+        QCOMPARE(j.outcome, Outcome::NotExecutable);
+        QCOMPARE(Conversion::report(Conversion::Caller::RawFile, j, input, mesg).text,
+                 QStringLiteral("Wrong data in file\uFF1A\r\nFile Location: ") + input
+                     + QStringLiteral("\r\nffmpeg could not be executed: ") + reason);
         QVERIFY(!QFileInfo::exists(out));
         QVERIFY(leftInRawFolder().isEmpty());
+    }
+
+    // What happened to ffmpeg is said after the file: how long it stalled,
+    // the signal that ended it, that it ended without output; only a
+    // program that is not there is a missing one.
+    void eachEndSaysWhatHappened_data()
+    {
+        QTest::addColumn<QByteArrayList>("environment");  // NAME=VALUE
+        QTest::addColumn<bool>("found");
+        QTest::addColumn<QString>("said");  // after the file; empty: the whole text is the missing program's
+        QTest::newRow("stalled") << QByteArrayList{"FAKE_FFMPEG_SLEEP_MS=60000", "FAKE_FFMPEG_BYTES=400"} << true
+                                 << QStringLiteral("ffmpeg showed no sign of work for 0.3 seconds and was stopped.");
+        QTest::newRow("crashed") << QByteArrayList{"FAKE_FFMPEG_CRASH=1", "FAKE_FFMPEG_BYTES=400"} << true
+                                 << QStringLiteral("ffmpeg was ended by signal %1.").arg(SIGABRT);
+        QTest::newRow("no output, exit 0") << QByteArrayList{"FAKE_FFMPEG_STDERR=", "FAKE_FFMPEG_BYTES=none"} << true
+                                           << QStringLiteral("ffmpeg ended without writing any output.");
+        QTest::newRow("not there") << QByteArrayList{} << false << QString();
+    }
+    void eachEndSaysWhatHappened()
+    {
+        QFETCH(QByteArrayList, environment);
+        QFETCH(bool, found);
+        QFETCH(QString, said);
+        for (const QByteArray& e : environment)
+            qputenv(e.left(e.indexOf('=')).constData(), e.mid(e.indexOf('=') + 1));
+        QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
+        audioconverter conv;
+        useFake(conv);
+        if (!found)
+            conv.setProgramFolder(empty.path());
+        conv.setStallLimit(300);
+        const QString out = path(QStringLiteral("said.wav"));
+        QString mesg;
+        conv.audioConverterRun(input, out, mesg);
+        const Conversion::Report r = Conversion::report(Conversion::Caller::RawFile, conv.judgeLastRun(mesg, out),
+                                                        input, mesg);
+        QCOMPARE(r.text, said.isEmpty() ? QStringLiteral("Missing some files for the program!")
+                                        : QStringLiteral("Wrong data in file\uFF1A\r\nFile Location: ") + input
+                                              + QStringLiteral("\r\n") + said);
+        QVERIFY(!QFileInfo::exists(out));
     }
 
     // The real ffmpeg reads a sound file only as audio: the accepted types
@@ -1542,6 +1617,55 @@ private slots:
 
     // The real ffmpeg turns half a second of a mono 44.1 kHz tone into the
     // stored format.
+    // A WAV whose data ends in half a frame (a recording cut off): ffmpeg
+    // converts it whole, says the input is damaged and ends with exit code
+    // 0. The save and the export take the sound, without a message.
+    void damagedEndStillConverts()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            QSKIP("ffmpeg is not installed");
+        QByteArray samples;
+        for (int i = 0; i < 4800 * 2; ++i) {
+            char v[2];
+            qToLittleEndian<qint16>(qint16((i * 7919) % 60000 - 30000), v);
+            samples.append(v, 2);
+        }
+        const QByteArray file = Fixtures::wavFile(48000, 2, 16, samples + QByteArray("\x05\x06", 2));
+        QCOMPARE(file.size(), 44 + 19202);
+        QCOMPARE(u32At(file, 40), 19202u);  // the data: 4,800 frames and half of one
+        QCOMPARE(u16At(file, 32), quint16(4));
+        const QString in = path(QStringLiteral("cut off.wav"));
+        {
+            QFile f(in);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QCOMPARE(f.write(file), qint64(file.size()));
+        }
+        QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
+        ConversionReport::Setup setup;
+        setup.programFolder = empty.path();
+
+        // The save's conversion: no message, the whole sound stored.
+        audioconverter conv;
+        ConversionReport::apply(conv, setup);
+        const QString out = path(QStringLiteral("cut off.stored.wav"));
+        QString mesg;
+        conv.audioConverterRun(in, out, mesg);
+        QVERIFY2(mesg.contains(QLatin1String("Invalid data found when processing input")), qPrintable(mesg));
+        QCOMPARE(conv.lastRun().exitCode, 0);
+        const Conversion::Judgement j = conv.judgeLastRun(mesg, out);
+        QCOMPARE(j.outcome, Outcome::Success);
+        QCOMPARE(j.size, 44u + 19200u);
+        QVERIFY(!Conversion::report(Conversion::Caller::RawFile, j, in, mesg).box);
+        QCOMPARE(readAll(out).mid(44), samples);
+
+        // The export's.
+        const QString exported = path(QStringLiteral("cut off.exported.wav"));
+        const SoundExporter::Conversion c = ConversionReport::exportConverter(setup)(in, exported);
+        QVERIFY2(c.status == SoundExporter::Conversion::Ok, qPrintable(c.errorOutput));
+        QCOMPARE(readAll(exported), readAll(out));
+        QVERIFY(leftInRawFolder().isEmpty());
+    }
+
     void realFfmpegConvertsATone()
     {
         if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())

@@ -12,6 +12,7 @@
 //   FAKE_FFMPEG_SIZE      the output file is made this long without writing
 //                         data (a sparse file), instead of FAKE_FFMPEG_BYTES
 //   FAKE_FFMPEG_SLEEP_MS  waits this long before it ends
+//   FAKE_FFMPEG_GATE      after its output, waits until this file exists
 //   FAKE_FFMPEG_DRIP      "N:MS": before its output, works slowly N times:
 //                         waits MS milliseconds, then shows progress by
 //                         adding 4 bytes to the output file or, with
@@ -214,6 +215,14 @@ int main(int argc, char* argv[])
             written += n;
         }
         ::close(fd);
+    }
+
+    if (const char* gate = env("FAKE_FFMPEG_GATE"); gate && *gate) {
+        while (::access(gate, F_OK) != 0) {
+            timespec t{0, 5 * 1000000L};
+            while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+            }
+        }
     }
 
     if (const long long ms = envNumber("FAKE_FFMPEG_SLEEP_MS", 0); ms > 0) {

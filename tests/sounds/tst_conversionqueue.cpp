@@ -67,6 +67,8 @@ QMap<QString, QByteArray> contents(const QString& folder)
 }
 
 using Fixtures::wavFile;
+using Fixtures::le;
+using Fixtures::pcmFormat;
 
 // 16-bit stereo samples that no two seeds share.
 QByteArray stereoPattern(int frames, int seed)
@@ -143,6 +145,7 @@ void setExportConverter(SoundExporter& exporter, ConversionQueue& queue, const C
         exporter.setConverter(ConversionReport::exportConverter(setup));
     }
 }
+
 
 } // namespace
 
@@ -375,13 +378,16 @@ private slots:
             in << path(QStringLiteral("s%1.wav").arg(k));
             QVERIFY(writeFile(in.last(), wavFile(48000, 2, 16, samples.last())));
             jobs.append({in.last(), path(QStringLiteral("out/%1.wav").arg(k))});
-            // The samples, and as much again for the source's 44-byte header.
-            QCOMPARE(ConversionQueue::expectedRawSize(in.last()), rawSize + 44);
+            // The samples, from the header's data chunk.
+            QCOMPARE(ConversionQueue::expectedRawSize(in.last()), rawSize);
         }
         ConversionReport::Setup setup;
         setup.tempBudget = rawSize * budgetEighths / 8;
         setup.concurrency = 4;
         ConversionQueue queue(setup);
+        // What the queue holds at each of its decisions.
+        QVector<qint64> held;
+        connect(&queue, &ConversionQueue::heldMeasured, this, [&held](qint64 bytes) { held << bytes; });
         FolderPeak peak(tmp(), std::chrono::microseconds(500));
         queue.start(jobs);
         for (int k = 0; k < count; ++k) {
@@ -393,10 +399,13 @@ private slots:
                 QVERIFY(!QFileInfo::exists(jobs.at(k + 1).target));
         }
         const qint64 most = peak.finish();
-        // Each expected size is the samples and the source's 44-byte header.
-        const qint64 bound = qMax(setup.tempBudget, rawSize + 44);
+        // One run alone may pass the budget.
+        const qint64 bound = qMax(setup.tempBudget, rawSize);
         QVERIFY2(most <= bound, qPrintable(QStringLiteral("%1 > %2").arg(most).arg(bound)));
-        QVERIFY(most >= rawSize);  // the sampling saw the runs
+        QVERIFY(held.size() >= count);  // at least each start
+        for (int k = 0; k < held.size(); ++k)
+            QVERIFY2(held.at(k) <= bound, qPrintable(QStringLiteral("%1: %2 > %3").arg(k).arg(held.at(k)).arg(bound)));
+        QCOMPARE(*std::max_element(held.cbegin(), held.cend()), qMax(rawSize, setup.tempBudget / rawSize * rawSize));
         for (int k = 0; k < count; ++k) {
             const QByteArray out = fileBytes(jobs.at(k).target);
             QString why;
@@ -406,18 +415,63 @@ private slots:
         QCOMPARE(leftInTmp(), QStringList());
     }
 
+    // The budget takes an uncompressed sound at the size of its samples in
+    // the stored format (48 kHz, stereo, 16 bits for its duration), read
+    // from its header wherever its chunks lie: AIFF, AIFF-C, Wave64, and a
+    // WAV whose format chunk lies past its first 4 KiB.
+    void budgetSizeFromTheHeader_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<qint64>("expected");
+        const QByteArray second = stereoPattern(48000, 1);  // a second at 48 kHz
+        QByteArray mono24(96000 * 3, '\x11');               // a second at 96 kHz
+        QTest::newRow("AIFF") << Fixtures::aiffFile(false, 48000, 2, 16, second) << qint64(192000);
+        QTest::newRow("AIFF, 96 kHz mono 24-bit") << Fixtures::aiffFile(false, 96000, 1, 24, mono24) << qint64(192000);
+        QTest::newRow("AIFF-C") << Fixtures::aiffFile(true, 48000, 2, 16, second) << qint64(192000);
+        QTest::newRow("Wave64") << Fixtures::wave64File(48000, 2, 16, second) << qint64(192000);
+        QTest::newRow("WAV, format after 5 KB") << Fixtures::waveFileAfter(5000, 48000, 2, 16, second) << qint64(192000);
+        QTest::newRow("WAV, 44.1 kHz half a second") << Fixtures::waveFileAfter(10, 44100, 2, 16, stereoPattern(22050, 2))
+                                                     << qint64(96000);
+        QTest::newRow("WAV, data ending in half a frame") << wavFile(48000, 2, 16, second + QByteArray(2, '\1'))
+                                                          << qint64(192000);
+        // A chunk size past the file's end: the samples are what is there.
+        QByteArray claimsMore = wavFile(48000, 2, 16, second);
+        claimsMore.replace(40, 4, le(0xFFFFFF00u, 4));
+        QTest::newRow("WAV, data claims more than the file") << claimsMore << qint64(192000);
+        // Its format past more chunks than the walk looks at: taken as a
+        // compressed file.
+        QByteArray many = QByteArray("WAVE");
+        for (int k = 0; k < 2000; ++k)
+            many += QByteArray("junk") + le(0, 4);
+        many += QByteArray("fmt ") + le(16, 4) + pcmFormat(48000, 2, 16) + "data" + le(quint64(second.size()), 4)
+                + second;
+        many = QByteArray("RIFF") + le(quint64(many.size()), 4) + many;
+        QTest::newRow("WAV of more chunks than are walked") << many << qint64(many.size()) * 12;
+    }
+    void budgetSizeFromTheHeader()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(qint64, expected);
+        const QString name = path(QStringLiteral("header.wav"));
+        QVERIFY(writeFile(name, file));
+        QCOMPARE(ConversionQueue::expectedRawSize(name), expected);
+    }
+
     // Samples that grow past their expected size (a compressed sound is
     // taken at a common bit rate): the latest runs are stopped once the
     // budget is passed, and made again when there is room; every result is
-    // still that of one run alone, in order.
+    // still that of one run alone, in order. The runs wait, their samples
+    // written, until the queue has stopped one for room.
     void runsPastTheirSizeAreMadeAgain()
     {
+        const QString gate = path(QStringLiteral("gate"));
         QStringList fakes;
         for (int k = 0; k < 8; ++k)
-            fakes << QString::number(k) << QStringLiteral("FAKE_FFMPEG_SLEEP_MS=300\n");
+            fakes << QString::number(k) << QStringLiteral("FAKE_FFMPEG_GATE=%1\n").arg(gate);
         const QStringList in = sounds(8, fakes);
         QDir().mkpath(path("one"));
         QDir().mkpath(path("many"));
+        QVERIFY(writeFile(gate, QByteArray()));
         for (int k = 0; k < in.size(); ++k) {
             audioconverter conv;
             ConversionReport::apply(conv, fakeSetup());
@@ -425,18 +479,27 @@ private slots:
             conv.audioConverterRun(in.at(k), path(QStringLiteral("one/%1").arg(k)), mesg);
             QVERIFY(conv.judgeLastRun(mesg, path(QStringLiteral("one/%1").arg(k))).ok());
         }
+        QVERIFY(QFile::remove(gate));
         ConversionReport::Setup setup = fakeSetup();
         setup.concurrency = 4;
-        setup.stallLimitMs = 1000;  // its size is looked at every 250 ms
-        setup.tempBudget = 1000;    // two sounds and a half; each is expected at 60 bytes
+        setup.tempBudget = 1000;  // two sounds and a half; each is expected at 60 bytes
         QCOMPARE(ConversionQueue::expectedRawSize(in.at(0)), qint64(60));
         ConversionQueue queue(setup);
+        int stopped = 0;
+        connect(&queue, &ConversionQueue::stoppedForRoom, this, [&] {
+            if (stopped++ == 0)
+                QVERIFY(writeFile(gate, QByteArray()));
+        });
         QVector<Conversion::Job> jobs;
         for (int k = 0; k < in.size(); ++k)
             jobs.append({in.at(k), path(QStringLiteral("many/%1").arg(k))});
         queue.start(jobs);
-        for (int k = 0; k < in.size(); ++k)
-            QVERIFY(queue.take(jobs.at(k).source, jobs.at(k).target, nullptr).ok());
+        for (int k = 0; k < in.size(); ++k) {
+            QString mesg;
+            const Conversion::Judgement j = queue.take(jobs.at(k).source, jobs.at(k).target, &mesg);
+            QVERIFY2(j.ok(), qPrintable(QStringLiteral("%1: %2").arg(k).arg(mesg)));
+        }
+        QVERIFY(stopped > 0);
         QCOMPARE(contents(path("many")), contents(path("one")));
         QCOMPARE(leftInTmp(), QStringList());
     }

@@ -702,8 +702,14 @@ private slots:
         QCOMPARE(c.errorOutput, QStringLiteral("File Location: ") + in
                                     + QStringLiteral("\r\nin2.wav: Invalid data found when processing input"));
 
+        // A program that ran and said nothing failed; only one that is not
+        // there is missing.
         qputenv("FAKE_FFMPEG_STDERR", "");
-        QCOMPARE(exporter(in, out).status, SoundExporter::Conversion::ProgramMissing);
+        QCOMPARE(exporter(in, out).status, SoundExporter::Conversion::Failed);
+        QTemporaryDir empty;
+        QVERIFY(empty.isValid());
+        setup.programFolder = empty.path();
+        QCOMPARE(ConversionReport::exportConverter(setup)(in, out).status, SoundExporter::Conversion::ProgramMissing);
         qunsetenv("FAKE_FFMPEG_BYTES");
         qunsetenv("FAKE_FFMPEG_STDERR");
         qunsetenv("FAKE_FFMPEG_EXIT");

@@ -1,0 +1,91 @@
+// The length an uncompressed sound file's header tells, in the stored
+// format's bytes, read by walking its chunks; a cut-off or lying header
+// never leads the walk past the file.
+
+#include "model/soundduration.h"
+#include "tests/model/fixtures.h"
+
+#include <QBuffer>
+#include <QtTest>
+
+using namespace Fixtures;
+
+namespace {
+
+qint64 storedBytesOf(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return SoundDuration::storedBytes(buffer);
+}
+
+// A second of 16-bit stereo samples at 48 kHz.
+QByteArray second()
+{
+    return QByteArray(48000 * 4, '\x21');
+}
+
+} // namespace
+
+class TestSoundDuration : public QObject {
+    Q_OBJECT
+
+private slots:
+    void lengths_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<qint64>("bytes");
+        QTest::newRow("WAV") << wavFile(48000, 2, 16, second()) << qint64(192000);
+        QTest::newRow("WAV, format after 5 KB") << waveFileAfter(5000, 48000, 2, 16, second()) << qint64(192000);
+        QTest::newRow("WAV, 8 kHz mono 8-bit") << wavFile(8000, 1, 8, QByteArray(4000, '\x80')) << qint64(96000);
+        QByteArray writing = wavFile(48000, 2, 16, second());
+        writing.replace(40, 4, le(0, 4));  // a recording still being written
+        QTest::newRow("WAV, data size not yet written") << writing << qint64(192000);
+        QByteArray adpcm = wavFile(48000, 2, 16, second());
+        adpcm.replace(20, 2, le(2, 2));
+        QTest::newRow("WAV of compressed samples") << adpcm << qint64(-1);
+        QTest::newRow("Wave64") << wave64File(48000, 2, 16, second()) << qint64(192000);
+        QTest::newRow("AIFF") << aiffFile(false, 48000, 2, 16, second()) << qint64(192000);
+        QTest::newRow("AIFF-C") << aiffFile(true, 48000, 2, 16, second()) << qint64(192000);
+        QByteArray ima = aiffFile(true, 48000, 2, 16, second());
+        ima.replace(ima.indexOf("NONE"), 4, "ima4");
+        QTest::newRow("AIFF-C, compressed") << ima << qint64(-1);
+        QTest::newRow("no sound file") << QByteArray("ID3\x04 and some more bytes") << qint64(-1);
+        QTest::newRow("empty") << QByteArray() << qint64(-1);
+    }
+    void lengths()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(qint64, bytes);
+        QCOMPARE(storedBytesOf(file), bytes);
+    }
+
+    // Every beginning of each file (a file cut off anywhere) and a chunk
+    // that claims the most a size can say: an answer no larger than the
+    // whole file's, or none.
+    void cutOffAndLyingHeaders()
+    {
+        const QByteArray tenth(48000 * 4 / 10, '\x21');
+        const QList<QByteArray> files{waveFileAfter(300, 48000, 2, 16, tenth), wave64File(48000, 2, 16, tenth),
+                                      aiffFile(false, 48000, 2, 16, tenth), aiffFile(true, 48000, 2, 16, tenth)};
+        for (const QByteArray& file : files) {
+            const qint64 whole = storedBytesOf(file);
+            QCOMPARE(whole, qint64(19200));
+            for (int length = 0; length < file.size(); length += (length < 512 ? 1 : 97)) {
+                const qint64 part = storedBytesOf(file.left(length));
+                QVERIFY2(part <= whole, qPrintable(QStringLiteral("%1 bytes: %2").arg(length).arg(part)));
+            }
+        }
+        QByteArray lying = waveFileAfter(300, 48000, 2, 16, tenth);
+        lying.replace(16, 4, le(0xFFFFFFFFu, 4));  // the chunk before the format
+        QCOMPARE(storedBytesOf(lying), qint64(-1));
+        QByteArray lying64 = wave64File(48000, 2, 16, tenth);
+        lying64.replace(56, 8, le(~quint64(0), 8));  // the format chunk's size
+        // Its data not reached: the whole file at its byte rate (the stored one).
+        QCOMPARE(storedBytesOf(lying64), qint64(lying64.size()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSoundDuration)
+#include "tst_soundduration.moc"
