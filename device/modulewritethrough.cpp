@@ -139,7 +139,12 @@ void ModuleWriteThrough::moduleGone()
         return;
     m_gone = true;
     m_sync->abort();
-    DialogService::warning(m_parent, mw("Error"), disconnectText(), QMessageBox::Ok);
+    // At a quit no one answers a box (a session's end kills the program
+    // soon after): a line on the error output instead.
+    if (m_quitting)
+        qWarning().noquote() << QStringLiteral("The quit found the 415 device gone.");
+    else
+        DialogService::warning(m_parent, mw("Error"), disconnectText(), QMessageBox::Ok);
     m_pages.setOffline(true);
     // Nothing is lost: the workers finish the sound at hand and end.
     waitForWorkers();
@@ -329,7 +334,7 @@ void ModuleWriteThrough::onAddFinished(const ModuleSyncService::AddResult& resul
     endDialog();
     m_pages.setSoundPageEnabled(true);
     // After the application's quit the program is ending: no box.
-    if (!result.ok() && !result.disconnected && !result.stopped && !m_gone) {
+    if (!result.ok() && !result.disconnected && !result.stopped && !m_gone && !m_quitting) {
         // Each sound with why; a long list goes behind the details.
         DialogService::Message m;
         m.parent = m_parent;
@@ -380,7 +385,7 @@ void ModuleWriteThrough::onDeleteFinished(const ModuleSyncService::DeleteResult&
     }
     m_queue.delProgressValue = 0;
     m_deleteBase = 0;
-    if (!result.failed.isEmpty() && !result.disconnected && !m_gone) {
+    if (!result.failed.isEmpty() && !result.disconnected && !m_gone && !m_quitting) {
         DialogService::warning(m_parent, mw("Error"),
                                mw("Failed to delete the file. File location:") + lineBreak
                                    + result.failed.join(lineBreak),
@@ -429,6 +434,13 @@ void ModuleWriteThrough::reportKitWrite(const ModuleKitWrite::Outcome& outcome)
     if (outcome.ok() || outcome.status == ModuleKitWrite::Outcome::OutOfRange)
         return;
     // The kit file that could not be written, and why.
+    if (m_quitting) {
+        QString line = QStringLiteral("The quit could not write %1.").arg(QDir::toNativeSeparators(outcome.path));
+        if (!outcome.reason.isEmpty())
+            line += QLatin1Char(' ') + outcome.reason;
+        qWarning().noquote() << line;
+        return;
+    }
     QString text = mw("File location:") + QDir::toNativeSeparators(outcome.path);
     if (!outcome.reason.isEmpty())
         text += lineBreak + outcome.reason;
@@ -471,6 +483,11 @@ bool ModuleWriteThrough::generateOrderFile(Leave how)
         return false;
     m_closing = true;
     const bool atQuit = how == Leave::AtQuit;
+    // At the quit nothing stops before the lists: every failure (the kit
+    // file, a module that has gone) is a line on the error output, and
+    // the lists are tried all the same (a file that cannot be written is
+    // one more line).
+    m_quitting = atQuit;
     // The sounds on their way first; their dialogs show how far they are.
     // At the quit they end as at a quit during the close's wait: after the
     // sound at hand, with what reached the module followed up.
@@ -482,18 +499,17 @@ bool ModuleWriteThrough::generateOrderFile(Leave how)
         return false;  // the disconnect was reported while waiting
     if (!m_sync->isModulePresent()) {
         if (atQuit) {
-            qWarning().noquote() << QStringLiteral("The quit found the 415 device gone: its change and order lists "
-                                                   "were not written.");
+            moduleGone();
         } else {
             DialogService::warning(m_parent, mw("Error"),
                                    QStringList{mw("The 415 device was disconnected."), mw("Failed to save file."),
                                                mw("Tonvale Editor will quit.")}
                                        .join(lineBreak),
                                    QMessageBox::Ok);
+            m_gone = true;
+            m_pages.setOffline(true);
+            return false;
         }
-        m_gone = true;
-        m_pages.setOffline(true);
-        return false;
     }
     // The advice waits for an answer: at the quit (a session's end may
     // take the screen away) nothing comes before the lists.
@@ -507,7 +523,7 @@ bool ModuleWriteThrough::generateOrderFile(Leave how)
 
     QProgressDialog* d = prepareDialog(mw("Saving file..."), 4);
     m_pages.saveShownKit();
-    if (m_gone) {
+    if (m_gone && !atQuit) {
         endDialog();
         return false;
     }
@@ -538,5 +554,5 @@ bool ModuleWriteThrough::generateOrderFile(Leave how)
     if (m_dialog)
         m_dialog->setValue(4);
     endDialog();
-    return true;
+    return !m_gone;
 }

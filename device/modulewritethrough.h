@@ -110,8 +110,10 @@ public:
     // (or the warning that it is gone), the shown kit and add.bin, del.bin,
     // list1.ini and list2.ini. At the quit the jobs stop after their sound
     // at hand as at a quit during the close's wait, and nothing waits for
-    // an answer before the lists: no advice, and what fails is a line on
-    // the error output. False when the module was gone.
+    // an answer before the lists: no advice and no box; what fails (the
+    // shown kit's file, a module that has gone) is a line on the error
+    // output, and the lists are written (tried) all the same. False when
+    // the module was gone.
     bool generateOrderFile(Leave how = Leave::Close);
     // Runs the event loop until every sound job has ended.
     void waitForWorkers();
@@ -139,6 +141,7 @@ private:
     bool m_hasModule = false;
     bool m_gone = false;
     bool m_closing = false;  // the window is closing: a disconnect does not close it again
+    bool m_quitting = false; // the end at a quit: failures are lines on the error output, no box
     QPointer<QProgressDialog> m_dialog;
     // The deletion in progress: its queued paths count one step each on top
     // of the steps the sound list counted.

@@ -265,10 +265,10 @@ void KitChainPageController::takeLoadedChains(const QVector<KitChains::KIT_CHAIN
 
 void KitChainPageController::takeBack(const QVector<KitChains::KIT_CHAIN>& chains, const QVector<QString>& names)
 {
-    if (&chains != &doc.kitChainList) {
-        KitChains::takeChains(doc.kitChainList, chains);
+    // Chains handed back as they are (the page only shown, then left) are
+    // no change.
+    if (&chains != &doc.kitChainList && KitChains::takeChains(doc.kitChainList, chains))
         doc.notifyKitChainsChanged();
-    }
     const QVector<QString> given = names;  // names may be the document's own list
     for (int k = 0; k < given.size() && k < doc.kitAttrList.size(); ++k) {
         const QString& name = given.at(k);

@@ -141,16 +141,23 @@ int chainOn(const QVector<KIT_CHAIN>& chains)
     return 0;
 }
 
-void takeChains(QVector<KIT_CHAIN>& chains, const QVector<KIT_CHAIN>& from)
+bool takeChains(QVector<KIT_CHAIN>& chains, const QVector<KIT_CHAIN>& from)
 {
+    bool changed = false;
     for (int i = 0; i < from.size() && i < chains.size() && i < CHAIN_COUNT; ++i) {
         const KIT_CHAIN& f = from.at(i);
+        const KIT_CHAIN& now = chains.at(i);
+        if (now.isChainOpen == f.isChainOpen && now.kit_chain == f.kit_chain && now.kit_chain_No == f.kit_chain_No
+            && std::memcmp(row(now, i), row(f, i), STEP_COUNT) == 0)
+            continue;
         KIT_CHAIN& c = chains[i];
         c.isChainOpen = f.isChainOpen;
         c.kit_chain = f.kit_chain;
         c.kit_chain_No = f.kit_chain_No;
         std::memcpy(row(c, i), row(f, i), STEP_COUNT);
+        changed = true;
     }
+    return changed;
 }
 
 void exchangeKits(QVector<KIT_CHAIN>& chains, int a, int b, int kitCount)

@@ -70,8 +70,9 @@ int chainOn(const QVector<KIT_CHAIN>& chains);
 
 // Takes chains handed over (a loaded file's records, or the page's records
 // handed back): record i takes isChainOpen, kit_chain, kit_chain_No and row i
-// of from[i], for every i both lists hold.
-void takeChains(QVector<KIT_CHAIN>& chains, const QVector<KIT_CHAIN>& from);
+// of from[i], for every i both lists hold. Whether any of them changed (the
+// page's records handed back unchanged are no edit).
+bool takeChains(QVector<KIT_CHAIN>& chains, const QVector<KIT_CHAIN>& from);
 
 // A kit moved from kit number a to kit number b and the kit at b to a: the
 // steps of chains 1 to 8 follow them. Any other kit number from 1 to

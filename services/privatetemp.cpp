@@ -272,7 +272,12 @@ void DeadFolderSweep::start()
     if (m_thread)
         return;
     m_thread = QThread::create([this] { m_removed = PrivateTemp::removeDeadFolders(m_tempFolder, &m_stop); });
-    connect(m_thread, &QThread::finished, this, [this] { emit finished(m_removed); });
+    // QThread emits its finished() on the thread itself, before the thread
+    // has ended: ours is emitted once it has (wait() after it says so).
+    connect(m_thread, &QThread::finished, this, [this] {
+        m_thread->wait();
+        emit finished(m_removed);
+    });
     m_thread->start(QThread::LowPriority);
 }
 

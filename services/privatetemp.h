@@ -97,6 +97,7 @@ public:
     static void startAfterFirstPaint(QWidget* window);
 
 signals:
+    // Once the sweep's thread has ended.
     void finished(int removed);
 
 protected:

@@ -13,7 +13,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 converter="$here/../../tools/xwd2png.py"
 
 if [ "${3:-}" != "--session" ]; then
-    for tool in xvfb-run xwd xwininfo python3; do
+    for tool in Xvfb xwd xwininfo python3; do
         if ! command -v "$tool" >/dev/null 2>&1; then
             echo "$tool is not installed; skipped"
             exit 77
@@ -23,7 +23,10 @@ if [ "${3:-}" != "--session" ]; then
     rm -f "$shot"
     cd "$(dirname "$prog")" || exit 1
     export QT_QPA_PLATFORM=xcb
-    exec timeout 120 xvfb-run -a -s "-screen 0 1920x1080x24" bash "$here/$(basename "$0")" "$prog" "$shot" --session
+    # The server picks its own free display number (run_under_xvfb.sh starts
+    # it with -displayfd), so X tests started at the same moment never race
+    # for one number.
+    exec bash "$here/run_under_xvfb.sh" timeout 110 bash "$here/$(basename "$0")" "$prog" "$shot" --session
 fi
 
 # Inside the X session.

@@ -209,11 +209,16 @@ int childStart()
         return 0;
     }
     QEventLoop loop;
-    QObject::connect(sweep, &DeadFolderSweep::finished, &loop, &QEventLoop::quit);
+    bool ended = false;
+    QObject::connect(sweep, &DeadFolderSweep::finished, &loop, [&] {
+        ended = true;
+        loop.quit();
+    });
     QTimer::singleShot(CHILD_TIMEOUT_MS, &loop, &QEventLoop::quit);
     w->show();
     loop.exec();
-    say(sweep->wait(0) ? "started" : "no removal");
+    // The sweep's own end, not only its signal.
+    say(ended && sweep->wait(CHILD_TIMEOUT_MS) ? "started" : "no removal");
     return 0;
 }
 

@@ -20,8 +20,13 @@ int main(int argc, char* argv[])
     Startup::registerSignalTypes();
     // The windows of the tests read and write their sound group file here.
     WindowFileSandbox sandbox;
+    // ZQE_APP_TEST_CLASS=TestMainWindow runs that class alone (so that its
+    // test functions can be named on the command line).
+    const QByteArray only = qgetenv("ZQE_APP_TEST_CLASS");
     int failed = 0;
     for (const auto& t : appTests()) {
+        if (!only.isEmpty() && only != t.first)
+            continue;
         QScopedPointer<QObject> test(t.second());
         if (QTest::qExec(test.data(), argc, argv) != 0)
             ++failed;

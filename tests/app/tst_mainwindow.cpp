@@ -9,12 +9,14 @@
 #include "app/startup.h"
 #include "app/windowplacement.h"
 #include "device/devicedetector.h"
+#include "model/kitchains.h"
 #include "model/kitedits.h"
 #include "model/unsavededits.h"
 #include "services/privatetemp.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QComboBox>
 #include <QDesktopServices>
@@ -904,6 +906,26 @@ private slots:
         QTest::newRow("kit settings page shown, nothing changed") << "page" << false;
         QTest::newRow("page shown, nothing changed, Select Disk cancelled") << "page|cancel" << false;
         QTest::newRow("kit-name field left as it was") << "same name" << false;
+        // The page buttons (and the Global Settings pages of the menu) only
+        // show pages.
+        QTest::newRow("Kit Chain shown, then Preset Sounds")
+            << "click btnKitChain|click btnKitMove" << false;
+        QTest::newRow("Kit Chain shown, then Pad Settings")
+            << "click btnKitChain|click btnSoundKit|click btnKitMove" << false;
+        QTest::newRow("every page button from every page")
+            << "click btnKitMove|click btnSoundKit|click btnSoundKit|click btnKitChain|click btnKitChain"
+               "|click btnSoundKit|click btnKitMove|click btnKitChain|click btnKitMove|click btnKitMove"
+            << false;
+        QTest::newRow("Global Settings shown, then the main page")
+            << "click actionGlobal_Setting|click actionBack_to_main_interface|click actionKit_Setiing"
+               "|click actionBack_to_main_interface"
+            << false;
+        QTest::newRow("Kit Chain shown and left, then Select Disk cancelled")
+            << "click btnKitChain|click btnKitMove|cancel" << false;
+        QTest::newRow("a chain switched on, then Preset Sounds")
+            << "click btnKitChain|chain on|click btnKitMove" << true;
+        QTest::newRow("a chain switched on and confirmed, while on Kit Chain")
+            << "click btnKitChain|chain on|confirm chain" << true;
     }
     void closeAsksFirst()
     {
@@ -936,6 +958,22 @@ private slots:
                 window->ui->kitNameLineEdit->setFocus();
                 emit window->ui->kitNameLineEdit->editingFinished();
                 QCOMPARE(window->kitAttrList.at(0).kit_name, QStringLiteral("New Kit"));
+            } else if (step.startsWith(QLatin1String("click "))) {
+                const QString name = step.mid(6);
+                if (auto* action = window->findChild<QAction*>(name)) {
+                    action->trigger();
+                } else {
+                    auto* button = window->findChild<QAbstractButton*>(name);
+                    QVERIFY2(button, qPrintable(name));
+                    button->click();
+                }
+            } else if (step == QLatin1String("chain on")) {
+                QCOMPARE(window->ui->left_stackedWidget->currentIndex(), 1);
+                window->ui->kitChainNoSpinBox->setValue(3);
+                window->ui->rBtnKitChainOn->click();
+                QCOMPARE(KitChains::chainOn(window->kitChainList), 3);
+            } else if (step == QLatin1String("confirm chain")) {
+                window->ui->btnSureKitChain->click();
             } else if (step == QLatin1String("page")) {
                 if (steps.contains(QStringLiteral("effect"))) {
                     // An effect with parameters, saved before the page edit.

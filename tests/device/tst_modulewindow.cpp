@@ -762,6 +762,10 @@ void TestModuleWindow::quitWithoutTheCloseEndsTheModeAsTheClose_data()
     QTest::newRow("quit, the add done") << "done";
     QTest::newRow("quit during an add") << "adding";
     QTest::newRow("the close first") << "closed";
+    // Nothing stops the quit before the lists: a line on the error output
+    // for what fails, no box.
+    QTest::newRow("quit, the shown kit's file cannot be written") << "kit fails";
+    QTest::newRow("quit, the module reported gone") << "gone";
 }
 
 void TestModuleWindow::quitWithoutTheCloseEndsTheModeAsTheClose()
@@ -798,6 +802,20 @@ void TestModuleWindow::quitWithoutTheCloseEndsTheModeAsTheClose()
     }
     QCOMPARE(readAll(sys.filePath(QStringLiteral("add.bin"))), QByteArray());
 
+    if (way == QLatin1String("kit fails")) {
+        // The shown kit's file is a folder: its write fails.
+        QCOMPARE(w->ui->kitNumber->text().toInt(), 1);
+        const QString k001 = QDir(w->moduleWrite->paths().kitPath).filePath(QStringLiteral("k001.ini"));
+        QVERIFY(QFile::remove(k001));
+        QVERIFY(QDir().mkdir(k001));
+        QTest::ignoreMessage(QtWarningMsg,
+                             QRegularExpression(QStringLiteral("^The quit could not write .*k001\\.ini\\.")));
+    } else if (way == QLatin1String("gone")) {
+        // The drive list no longer names the module; its files are still
+        // there to take the lists.
+        m_drives.removeDrive(m_disk->path());
+        QTest::ignoreMessage(QtWarningMsg, "The quit found the 415 device gone.");
+    }
     w->setAttribute(Qt::WA_DeleteOnClose, false);
     w->show();
     if (way == QLatin1String("closed")) {

@@ -308,8 +308,19 @@ private slots:
         }
         from[6].isChainOpen = 1;
         QVector<KIT_CHAIN> chains = KitChains::makeChains();
-        KitChains::takeChains(chains, from);
+        QVERIFY(KitChains::takeChains(chains, from));
         QCOMPARE(KitChains::chainOn(chains), 6);
+        // The same records again change nothing; nor do rows a record does
+        // not take.
+        QVERIFY(!KitChains::takeChains(chains, from));
+        QVERIFY(!KitChains::takeChains(chains, chains));
+        from[3].curKitChain[4][0] = 99;
+        QVERIFY(!KitChains::takeChains(chains, from));
+        from[3].curKitChain[3][19] = 99;
+        QVERIFY(KitChains::takeChains(chains, from));
+        QCOMPARE(int(chains.at(3).curKitChain[3][19]), 99);
+        from[3].curKitChain[3][19] = 33;
+        QVERIFY(KitChains::takeChains(chains, from));
         for (int n = 0; n < 9; ++n) {
             QCOMPARE(int(chains.at(n).kit_chain), n + 2);
             QCOMPARE(int(chains.at(n).kit_chain_No), n);
