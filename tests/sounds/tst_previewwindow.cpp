@@ -5,8 +5,11 @@
 #include "app/mainwindow1.h"
 #include "kitfiles/kitsavecontroller.h"
 #include "model/kitfileregistry.h"
+#include "sounds/conversionreport.h"
 #include "sounds/customdialog.h"
 #include "sounds/previewcontroller.h"
+#include "sounds/previewconversion.h"
+#include "sounds/previewsource.h"
 #include "sounds/soundselection.h"
 #include "sounds/soundlistcontroller.h"
 #include "sounds/totaltreeview.h"
@@ -22,10 +25,15 @@
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 #include <QtTest>
 
 #include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
 
 namespace {
 
@@ -191,6 +199,118 @@ private slots:
         QCOMPARE(player->state(), PreviewPlayer::StoppedState);
         QVERIFY(!w->ui->stopBtn2->isEnabled());
         QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // A sound that ffmpeg converts is converted off the window's thread:
+    // the window serves its events while ffmpeg runs. One that shows no
+    // sign of work for the stall limit is ended and reported; one that
+    // works slowly plays.
+    void conversionRunsOffTheWindowsThread_data()
+    {
+        QTest::addColumn<QByteArray>("ffmpeg");  // the fake's settings for the previewed file
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("stalled ffmpeg") << QByteArray("FAKE_FFMPEG_BYTES=none\nFAKE_FFMPEG_SLEEP_MS=600000\n") << false;
+        QTest::newRow("slow ffmpeg") << QByteArray("FAKE_FFMPEG_DRIP=12:50\nFAKE_FFMPEG_BYTES=300\n") << true;
+    }
+
+    void conversionRunsOffTheWindowsThread()
+    {
+        QFETCH(QByteArray, ffmpeg);
+        QFETCH(bool, plays);
+        QScopedPointer<MainWindow1> w(makeWindow());
+        ConversionReport::Setup setup;
+        setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
+        setup.searchPath = false;
+        setup.stallLimitMs = 400;
+        w->previewSource->setConverter(ConversionReport::previewConverter(w.data(), setup));
+        const QString file = sandbox.path() + QStringLiteral("/slow.mp3");
+        const QString pidFile = file + QStringLiteral(".pid");
+        QFile::remove(pidFile);
+        QVERIFY(writeFile(file, "audio"));
+        QVERIFY(writeFile(file + QStringLiteral(".fake"),
+                          ffmpeg + "FAKE_FFMPEG_PID=" + QFile::encodeName(pidFile) + '\n'));
+        ScriptedDialogs dialogs;
+
+        // Ticks of a timer of the window's thread while ffmpeg runs.
+        int ticks = 0;
+        QTimer tick;
+        tick.setInterval(10);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            if (QFileInfo::exists(pidFile) && PreviewConversion::running())
+                ++ticks;
+        });
+        tick.start();
+        w->preview->setPlayFileNameNew2(file);
+        w->preview->on_playBtn2_clicked();
+        tick.stop();
+        QVERIFY2(ticks >= 2, qPrintable(QString::number(ticks)));
+        QVERIFY(!PreviewConversion::running());
+
+        // ffmpeg is gone, whichever way it ended.
+        const qint64 pid = readFile(pidFile).trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), 0), -1);
+        if (plays) {
+            QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+            QCOMPARE(player->state(), PreviewPlayer::PlayingState);
+            QCOMPARE(player->media(), w->preview->previewFile());
+            QCOMPARE(QFileInfo(w->preview->previewFile()).size(), qint64(300));
+        } else {
+            // The run's report, then the preview's own.
+            const QStringList shown = dialogs.shown();
+            QCOMPARE(shown.size(), 2);
+            QVERIFY2(shown.at(0).startsWith(QStringLiteral("Error|Wrong data in file")), qPrintable(shown.at(0)));
+            QCOMPARE(shown.at(1), QStringLiteral("Error|This sound is not in wave format!"));
+            QCOMPARE(player->state(), PreviewPlayer::StoppedState);
+            QCOMPARE(player->media(), QString());
+        }
+    }
+
+    // The newest preview wins: one asked for while another converts stops
+    // that one (its ffmpeg ended, nothing said of it) and plays.
+    void newerPreviewStopsTheConvertingOne()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        ConversionReport::Setup setup;
+        setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
+        setup.searchPath = false;
+        setup.stallLimitMs = 5000;
+        w->previewSource->setConverter(ConversionReport::previewConverter(w.data(), setup));
+        const QString hung = sandbox.path() + QStringLiteral("/hung.mp3");
+        const QString quick = sandbox.path() + QStringLiteral("/quick.mp3");
+        const QString hungPid = hung + QStringLiteral(".pid");
+        QFile::remove(hungPid);
+        QVERIFY(writeFile(hung, "audio"));
+        QVERIFY(writeFile(hung + QStringLiteral(".fake"), "FAKE_FFMPEG_BYTES=none\nFAKE_FFMPEG_SLEEP_MS=600000\n"
+                                                          "FAKE_FFMPEG_PID=" + QFile::encodeName(hungPid) + '\n'));
+        QVERIFY(writeFile(quick, "audio"));
+        QVERIFY(writeFile(quick + QStringLiteral(".fake"), "FAKE_FFMPEG_BYTES=300\n"));
+        ScriptedDialogs dialogs;
+
+        // Once the first one's ffmpeg runs, the second sound is asked for.
+        QTimer second;
+        second.setInterval(10);
+        bool asked = false;
+        connect(&second, &QTimer::timeout, this, [&] {
+            if (!QFileInfo::exists(hungPid))
+                return;
+            second.stop();
+            asked = true;
+            w->preview->setPlayFileNameNew2(quick);
+            w->preview->on_playBtn2_clicked();
+        });
+        second.start();
+        w->preview->setPlayFileNameNew2(hung);
+        w->preview->on_playBtn2_clicked();
+        QVERIFY(asked);
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+        QCOMPARE(player->state(), PreviewPlayer::PlayingState);
+        QCOMPARE(player->media(), w->preview->previewFile());
+        QCOMPARE(QFileInfo(w->preview->previewFile()).size(), qint64(300));
+        QCOMPARE(w->preview->playFileNameOld2(), quick);
+        const qint64 pid = readFile(hungPid).trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), 0), -1);
     }
 
     // Kit-file loading refuses while a preview plays, and stops it.
