@@ -97,13 +97,20 @@ void say(const QString& line)
 
 // --- the children ----------------------------------------------------------------
 
-int childGroups()
+// The program's quit signals; false, after saying why, when they cannot be had.
+bool installQuitSignals()
 {
     QString reason;
-    if (!QuitSignals::install(&reason)) {
-        say(QStringLiteral("no signals: ") + reason);
+    if (QuitSignals::install(&reason))
+        return true;
+    say(QStringLiteral("no signals: ") + reason);
+    return false;
+}
+
+int childGroups()
+{
+    if (!installQuitSignals())
         return 10;
-    }
     ScriptedDialogs dialogs;
     // Any question the window would ask (the close's "Quit?") is refused:
     // a run that waited for one would not end.
@@ -140,11 +147,8 @@ int childRead()
 
 int childDevice(const QString& disk, bool adding)
 {
-    QString reason;
-    if (!QuitSignals::install(&reason)) {
-        say(QStringLiteral("no signals: ") + reason);
+    if (!installQuitSignals())
         return 10;
-    }
     ScriptedDialogs dialogs;
     FakeDriveProvider drives;
     drives.addDrive(disk);
@@ -192,11 +196,8 @@ int childDevice(const QString& disk, bool adding)
 
 int childPreview(const QString& file)
 {
-    QString reason;
-    if (!QuitSignals::install(&reason)) {
-        say(QStringLiteral("no signals: ") + reason);
+    if (!installQuitSignals())
         return 10;
-    }
     ScriptedDialogs dialogs;
     auto* w = new MainWindow1(nullptr);
     ConversionReport::Setup setup;

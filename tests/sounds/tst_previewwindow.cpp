@@ -148,6 +148,17 @@ class TestPreviewWindow : public QObject {
         return w;
     }
 
+    // The window's preview converts through the fake ffmpeg, which is
+    // ended after stallLimitMs without a sign of work.
+    static void convertThroughFakeFfmpeg(MainWindow1* w, int stallLimitMs)
+    {
+        ConversionReport::Setup setup;
+        setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
+        setup.searchPath = false;
+        setup.stallLimitMs = stallLimitMs;
+        w->previewSource->setConverter(ConversionReport::previewConverter(w, setup));
+    }
+
     // Selects row `row` of the sound list as a click would.
     static void pickSoundRow(MainWindow1* w, int row)
     {
@@ -218,11 +229,7 @@ private slots:
         QFETCH(QByteArray, ffmpeg);
         QFETCH(bool, plays);
         QScopedPointer<MainWindow1> w(makeWindow());
-        ConversionReport::Setup setup;
-        setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
-        setup.searchPath = false;
-        setup.stallLimitMs = 400;
-        w->previewSource->setConverter(ConversionReport::previewConverter(w.data(), setup));
+        convertThroughFakeFfmpeg(w.data(), 400);
         const QString file = sandbox.path() + QStringLiteral("/slow.mp3");
         const QString pidFile = file + QStringLiteral(".pid");
         QFile::remove(pidFile);
@@ -271,11 +278,7 @@ private slots:
     void newerPreviewStopsTheConvertingOne()
     {
         QScopedPointer<MainWindow1> w(makeWindow());
-        ConversionReport::Setup setup;
-        setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
-        setup.searchPath = false;
-        setup.stallLimitMs = 5000;
-        w->previewSource->setConverter(ConversionReport::previewConverter(w.data(), setup));
+        convertThroughFakeFfmpeg(w.data(), 5000);
         const QString hung = sandbox.path() + QStringLiteral("/hung.mp3");
         const QString quick = sandbox.path() + QStringLiteral("/quick.mp3");
         const QString hungPid = hung + QStringLiteral(".pid");
