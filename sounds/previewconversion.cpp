@@ -36,7 +36,7 @@ PreviewConversion::Result PreviewConversion::run(const ConversionReport::Setup& 
     current = &self;
     QString errorOutput;
     Conversion::Judgement judgement;
-    std::unique_ptr<QThread> thread(QThread::create([&self, &setup, &inFile, &outFile, &errorOutput, &judgement] {
+    const auto work = [&self, &setup, &inFile, &outFile, &errorOutput, &judgement] {
         audioconverter conv;
         ConversionReport::apply(conv, setup);
         conv.setStopFlag(&self.m_stop);
@@ -44,8 +44,13 @@ PreviewConversion::Result PreviewConversion::run(const ConversionReport::Setup& 
         judgement = conv.judgeLastRun(errorOutput, outFile);
         self.m_done = true;
         emit self.ended();
-    }));
+    };
+    std::unique_ptr<QThread> thread(QThread::create(work));
     thread->start();
+    // No thread could be made (the system said why on the debug stream):
+    // the sound is converted here, as it was before there was one.
+    if (!thread->isRunning() && !thread->isFinished())
+        work();
 
     const BusyRun busy;
     if (BusyRun::wait(&self, &PreviewConversion::ended, [&self] { return self.m_done.load(); }) != BusyRun::Done)
