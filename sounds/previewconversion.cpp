@@ -19,6 +19,12 @@ bool PreviewConversion::running()
     return current != nullptr;
 }
 
+void PreviewConversion::stopRunning()
+{
+    if (current)
+        current->m_stop = true;
+}
+
 PreviewConversion::Result PreviewConversion::run(const ConversionReport::Setup& setup, const QString& inFile,
                                                  const QString& outFile)
 {

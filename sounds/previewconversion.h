@@ -44,6 +44,9 @@ public:
 
     // A preview's conversion is going on.
     static bool running();
+    // Stops the preview's conversion going on, if any (the window's close):
+    // its run returns Stopped within a fraction of a second.
+    static void stopRunning();
 
 signals:
     // The run's thread has done its work (emitted on that thread).

@@ -316,6 +316,40 @@ private slots:
         QCOMPARE(::kill(pid_t(pid), 0), -1);
     }
 
+    // A close of the window during a preview's conversion stops it: its
+    // ffmpeg ended, nothing said of it (the close follows once it has).
+    void closeStopsAConvertingPreview()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        convertThroughFakeFfmpeg(w.data(), 30000);
+        const QString hung = sandbox.path() + QStringLiteral("/closed.mp3");
+        const QString pidFile = hung + QStringLiteral(".pid");
+        QFile::remove(pidFile);
+        QVERIFY(writeFile(hung, "audio"));
+        QVERIFY(writeFile(hung + QStringLiteral(".fake"), "FAKE_FFMPEG_BYTES=none\nFAKE_FFMPEG_SLEEP_MS=600000\n"
+                                                          "FAKE_FFMPEG_PID=" + QFile::encodeName(pidFile) + '\n'));
+        ScriptedDialogs dialogs;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (!QFileInfo::exists(pidFile))
+                return;
+            closer.stop();
+            w->close();
+        });
+        closer.start();
+        w->preview->setPlayFileNameNew2(hung);
+        w->preview->on_playBtn2_clicked();
+        QVERIFY(!closer.isActive());
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+        QCOMPARE(player->media(), QString());
+        const qint64 pid = readFile(pidFile).trimmed().toLongLong();
+        QVERIFY(pid > 0);
+        QCOMPARE(::kill(pid_t(pid), 0), -1);
+        // (The held close, which would quit, goes with the window.)
+        w.reset();
+    }
+
     // Kit-file loading refuses while a preview plays, and stops it.
     void importStopsAPlayingPreview()
     {
