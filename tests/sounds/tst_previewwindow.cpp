@@ -159,6 +159,26 @@ class TestPreviewWindow : public QObject {
         w->previewSource->setConverter(ConversionReport::previewConverter(w, setup));
     }
 
+    // A sound file of the sandbox for the fake ffmpeg, which does what
+    // `settings` say and writes its process id into the sound's path +
+    // ".pid"; empty when it cannot be written.
+    QString fakeSound(const QString& name, const QByteArray& settings)
+    {
+        const QString path = sandbox.path() + QLatin1Char('/') + name;
+        QFile::remove(path + QStringLiteral(".pid"));
+        const QByteArray pid = "FAKE_FFMPEG_PID=" + QFile::encodeName(path) + ".pid\n";
+        if (!writeFile(path, "audio") || !writeFile(path + QStringLiteral(".fake"), settings + pid))
+            return QString();
+        return path;
+    }
+
+    // The fake ffmpeg of `sound` ran and is gone.
+    static bool ffmpegEnded(const QString& sound)
+    {
+        const qint64 pid = readFile(sound + QStringLiteral(".pid")).trimmed().toLongLong();
+        return pid > 0 && ::kill(pid_t(pid), 0) == -1;
+    }
+
     // Selects row `row` of the sound list as a click would.
     static void pickSoundRow(MainWindow1* w, int row)
     {
@@ -230,12 +250,9 @@ private slots:
         QFETCH(bool, plays);
         QScopedPointer<MainWindow1> w(makeWindow());
         convertThroughFakeFfmpeg(w.data(), 400);
-        const QString file = sandbox.path() + QStringLiteral("/slow.mp3");
+        const QString file = fakeSound(QStringLiteral("slow.mp3"), ffmpeg);
+        QVERIFY(!file.isEmpty());
         const QString pidFile = file + QStringLiteral(".pid");
-        QFile::remove(pidFile);
-        QVERIFY(writeFile(file, "audio"));
-        QVERIFY(writeFile(file + QStringLiteral(".fake"),
-                          ffmpeg + "FAKE_FFMPEG_PID=" + QFile::encodeName(pidFile) + '\n'));
         ScriptedDialogs dialogs;
 
         // Ticks of a timer of the window's thread while ffmpeg runs.
@@ -254,9 +271,7 @@ private slots:
         QVERIFY(!PreviewConversion::running());
 
         // ffmpeg is gone, whichever way it ended.
-        const qint64 pid = readFile(pidFile).trimmed().toLongLong();
-        QVERIFY(pid > 0);
-        QCOMPARE(::kill(pid_t(pid), 0), -1);
+        QVERIFY(ffmpegEnded(file));
         if (plays) {
             QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
             QCOMPARE(player->state(), PreviewPlayer::PlayingState);
@@ -279,15 +294,10 @@ private slots:
     {
         QScopedPointer<MainWindow1> w(makeWindow());
         convertThroughFakeFfmpeg(w.data(), 5000);
-        const QString hung = sandbox.path() + QStringLiteral("/hung.mp3");
-        const QString quick = sandbox.path() + QStringLiteral("/quick.mp3");
+        const QString hung = fakeSound(QStringLiteral("hung.mp3"), "FAKE_FFMPEG_BYTES=none\nFAKE_FFMPEG_SLEEP_MS=600000\n");
+        const QString quick = fakeSound(QStringLiteral("quick.mp3"), "FAKE_FFMPEG_BYTES=300\n");
+        QVERIFY(!hung.isEmpty() && !quick.isEmpty());
         const QString hungPid = hung + QStringLiteral(".pid");
-        QFile::remove(hungPid);
-        QVERIFY(writeFile(hung, "audio"));
-        QVERIFY(writeFile(hung + QStringLiteral(".fake"), "FAKE_FFMPEG_BYTES=none\nFAKE_FFMPEG_SLEEP_MS=600000\n"
-                                                          "FAKE_FFMPEG_PID=" + QFile::encodeName(hungPid) + '\n'));
-        QVERIFY(writeFile(quick, "audio"));
-        QVERIFY(writeFile(quick + QStringLiteral(".fake"), "FAKE_FFMPEG_BYTES=300\n"));
         ScriptedDialogs dialogs;
 
         // Once the first one's ffmpeg runs, the second sound is asked for.
@@ -311,9 +321,7 @@ private slots:
         QCOMPARE(player->media(), w->preview->previewFile());
         QCOMPARE(QFileInfo(w->preview->previewFile()).size(), qint64(300));
         QCOMPARE(w->preview->playFileNameOld2(), quick);
-        const qint64 pid = readFile(hungPid).trimmed().toLongLong();
-        QVERIFY(pid > 0);
-        QCOMPARE(::kill(pid_t(pid), 0), -1);
+        QVERIFY(ffmpegEnded(hung));
     }
 
     // A close of the window during a preview's conversion stops it: its
@@ -322,12 +330,9 @@ private slots:
     {
         QScopedPointer<MainWindow1> w(makeWindow());
         convertThroughFakeFfmpeg(w.data(), 30000);
-        const QString hung = sandbox.path() + QStringLiteral("/closed.mp3");
+        const QString hung = fakeSound(QStringLiteral("closed.mp3"), "FAKE_FFMPEG_BYTES=none\nFAKE_FFMPEG_SLEEP_MS=600000\n");
+        QVERIFY(!hung.isEmpty());
         const QString pidFile = hung + QStringLiteral(".pid");
-        QFile::remove(pidFile);
-        QVERIFY(writeFile(hung, "audio"));
-        QVERIFY(writeFile(hung + QStringLiteral(".fake"), "FAKE_FFMPEG_BYTES=none\nFAKE_FFMPEG_SLEEP_MS=600000\n"
-                                                          "FAKE_FFMPEG_PID=" + QFile::encodeName(pidFile) + '\n'));
         ScriptedDialogs dialogs;
         QTimer closer;
         closer.setInterval(10);
@@ -343,9 +348,7 @@ private slots:
         QVERIFY(!closer.isActive());
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
         QCOMPARE(player->media(), QString());
-        const qint64 pid = readFile(pidFile).trimmed().toLongLong();
-        QVERIFY(pid > 0);
-        QCOMPARE(::kill(pid_t(pid), 0), -1);
+        QVERIFY(ffmpegEnded(hung));
         // (The held close, which would quit, goes with the window.)
         w.reset();
     }
