@@ -11,6 +11,7 @@
 #include "model/kitnumber.h"
 #include "model/unsavededits.h"
 #include "platform/applicationquit.h"
+#include "sounds/previewconversion.h"
 #include "ui_mainwindow1.h"
 
 #include <QCloseEvent>
@@ -230,11 +231,14 @@ void MainWindow1::paintEvent(QPaintEvent* event)
 void MainWindow1::closeEvent(QCloseEvent* event)
 {
     if (BusyRun::active()) {
-        // A save or an export runs on the stack below this handler: the
-        // window must outlive it, and the run goes on (it writes and shows
-        // its result as usual). The close is handled as any close once the
-        // run has ended; a second one meanwhile joins it.
+        // A save, an export or a preview's conversion runs on the stack
+        // below this handler: the window must outlive it. A save or an
+        // export goes on (it writes and shows its result as usual); a
+        // preview's conversion is not worth the wait and is stopped. The
+        // close is handled as any close once the run has ended; a second
+        // one meanwhile joins it.
         event->ignore();
+        PreviewConversion::stopRunning();
         if (!closeHeld) {
             closeHeld = true;
             BusyRun::later(this, [this] {

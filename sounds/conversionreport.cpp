@@ -3,6 +3,7 @@
 #include "services/dialogservice.h"
 #include "services/audioconverter.h"
 #include "sounds/conversionqueue.h"
+#include "sounds/previewconversion.h"
 
 #include <QDebug>
 
@@ -62,12 +63,11 @@ SoundExporter::Conversion exportResult(const Conversion::Judgement& j, const QSt
 std::function<qint64(const QString&, const QString&)> previewConverter(QWidget* parent, const Setup& setup)
 {
     return [parent, setup](const QString& inFile, const QString& outFile) -> qint64 {
-        audioconverter conv;
-        apply(conv, setup);
-        QString mesg;
-        conv.audioConverterWaveRun(inFile, outFile, mesg);
-        const Conversion::Judgement j = conv.judgeLastRun(mesg, outFile);
-        return show(parent, Conversion::Caller::RawFile, j, inFile, mesg) ? qint64(j.size) : 0;
+        const PreviewConversion::Result r = PreviewConversion::run(setup, inFile, outFile);
+        if (r.end == PreviewConversion::Stopped)
+            return -1;
+        return show(parent, Conversion::Caller::RawFile, r.judgement, inFile, r.errorOutput) ? qint64(r.judgement.size)
+                                                                                              : 0;
     };
 }
 

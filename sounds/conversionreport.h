@@ -49,8 +49,10 @@ struct Setup {
 void apply(audioconverter& conv, const Setup& setup);
 
 // The converter of the preview (SoundPreviewSource::setConverter): a WAV
-// written by ffmpeg itself, judged and reported as for kit files and
-// previews; its size, 0 on failure.
+// written by ffmpeg itself on a thread of its own while the window waits
+// (sounds/previewconversion.h), judged and reported as for kit files and
+// previews; its size, 0 on failure, below 0 when the run was stopped (the
+// application's quit, a newer preview), which nothing reports.
 std::function<qint64(const QString& inFile, const QString& outFile)> previewConverter(QWidget* parent,
                                                                                      const Setup& setup = Setup());
 

@@ -146,7 +146,13 @@ bool PreviewController::prepare(const QString& reference)
         }
     }
 
-    if (size <= 0) {
+    if (size < 0) {
+        // Stopped by the application's quit or by a newer preview, which
+        // has the player now: nothing to say, nothing to play.
+        closeProgress();
+        return false;
+    }
+    if (size == 0) {
         closeProgress();
         DialogService::information(m_w.window, mw("Error"),
                                    tempMessage.isEmpty() ? mw("This sound is not in wave format!") : tempMessage);

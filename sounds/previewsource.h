@@ -18,7 +18,9 @@ public:
     // Bytes the preparation has to read or convert (0 when unknown).
     virtual qint64 sourceSize(const QString& reference) const = 0;
     // Writes a playable WAV of the reference into `target` and returns its
-    // size; 0 on failure (after any message of its own).
+    // size; 0 on failure (after any message of its own); below 0 when its
+    // preparation was stopped (the application's quit, a newer preview),
+    // which is no failure to report.
     virtual qint64 prepare(const QString& reference, const QString& target) = 0;
 };
 

@@ -25,6 +25,12 @@
 //                    ffmpeg; "adding": kit 5 uses Kick.wav, and Kick has
 //                    reached the module while slow sounds still convert),
 //                    prints "ready" and runs until it is ended
+//   --child-preview FILE
+//                    starts as the program does and previews FILE through a
+//                    fake ffmpeg (its ".fake" file says how it behaves);
+//                    prints "converting" once ffmpeg runs and "alive" when
+//                    the window has served its events while it runs, then
+//                    runs until it is ended
 //   --child-editor N an editor run by lines on its standard input: shown, it
 //                    prints "ready writes" or "ready read-only" and each
 //                    message shown so far; "add" presses NEW and names the
@@ -45,6 +51,10 @@
 #include "modulefixture.h"
 #include "services/driveprovider.h"
 #include "platform/quitsignals.h"
+#include "sounds/conversionreport.h"
+#include "sounds/previewcontroller.h"
+#include "sounds/previewconversion.h"
+#include "sounds/previewsource.h"
 #include "sounds/soundgroupscontroller.h"
 #include "sounds/soundlistcontroller.h"
 #include "tests/support/scripteddialogs.h"
@@ -59,6 +69,7 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QSocketNotifier>
+#include <QTimer>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QThread>
@@ -86,13 +97,20 @@ void say(const QString& line)
 
 // --- the children ----------------------------------------------------------------
 
-int childGroups()
+// The program's quit signals; false, after saying why, when they cannot be had.
+bool installQuitSignals()
 {
     QString reason;
-    if (!QuitSignals::install(&reason)) {
-        say(QStringLiteral("no signals: ") + reason);
+    if (QuitSignals::install(&reason))
+        return true;
+    say(QStringLiteral("no signals: ") + reason);
+    return false;
+}
+
+int childGroups()
+{
+    if (!installQuitSignals())
         return 10;
-    }
     ScriptedDialogs dialogs;
     // Any question the window would ask (the close's "Quit?") is refused:
     // a run that waited for one would not end.
@@ -129,11 +147,8 @@ int childRead()
 
 int childDevice(const QString& disk, bool adding)
 {
-    QString reason;
-    if (!QuitSignals::install(&reason)) {
-        say(QStringLiteral("no signals: ") + reason);
+    if (!installQuitSignals())
         return 10;
-    }
     ScriptedDialogs dialogs;
     FakeDriveProvider drives;
     drives.addDrive(disk);
@@ -174,6 +189,43 @@ int childDevice(const QString& disk, bool adding)
     }
     say(QStringLiteral("ready"));
     const int code = Startup::runWindow(w, [w] { w->endAtQuit(); });
+    for (const DialogService::Message& m : dialogs.messages)
+        say(QStringLiteral("shown: ") + m.title + QLatin1Char('|') + m.text);
+    return dialogs.messages.isEmpty() ? code : 20;
+}
+
+int childPreview(const QString& file)
+{
+    if (!installQuitSignals())
+        return 10;
+    ScriptedDialogs dialogs;
+    auto* w = new MainWindow1(nullptr);
+    ConversionReport::Setup setup;
+    setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
+    setup.searchPath = false;
+    w->previewSource->setConverter(ConversionReport::previewConverter(w, setup));
+    w->show();
+    // The fake ffmpeg's mark file exists while it runs.
+    const QString mark = file + QStringLiteral(".running");
+    QTimer watch;
+    watch.setInterval(20);
+    bool converting = false;
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (!QFileInfo::exists(mark) || !PreviewConversion::running())
+            return;
+        if (!converting) {
+            converting = true;
+            say(QStringLiteral("converting"));
+            return;
+        }
+        // A later tick while ffmpeg still runs: the window serves its events.
+        watch.stop();
+        say(QStringLiteral("alive"));
+    });
+    watch.start();
+    w->preview->setPlayFileNameNew2(file);
+    QTimer::singleShot(0, w->preview, &PreviewController::on_playBtn2_clicked);
+    const int code = Startup::runWindow(w);
     for (const DialogService::Message& m : dialogs.messages)
         say(QStringLiteral("shown: ") + m.title + QLatin1Char('|') + m.text);
     return dialogs.messages.isEmpty() ? code : 20;
@@ -268,6 +320,8 @@ private slots:
     void programQuitsOnSignal();
     void deviceModeEndsOnSignal_data();
     void deviceModeEndsOnSignal();
+    void previewConversionEndsOnSignal_data();
+    void previewConversionEndsOnSignal();
     void twoEditorsOnOneGroupFile_data();
     void twoEditorsOnOneGroupFile();
     void lockOfAKilledEditorIsTakenOver();
@@ -501,6 +555,59 @@ void TestEndSignals::deviceModeEndsOnSignal()
 #endif
 }
 
+void TestEndSignals::previewConversionEndsOnSignal_data()
+{
+    QTest::addColumn<QByteArray>("ffmpeg");  // the fake's settings for the previewed file
+    QTest::addColumn<int>("signal");
+#ifdef Q_OS_UNIX
+    // It neither writes nor ends: within the stall limit (a minute) the
+    // quit is served long before the converter would give up on it.
+    const QByteArray hung = "FAKE_FFMPEG_BYTES=none\nFAKE_FFMPEG_SLEEP_MS=600000\n";
+    // It writes a little every 20 ms, without end: never taken for stalled.
+    const QByteArray writing = "FAKE_FFMPEG_DRIP=100000000:20\n";
+    QTest::newRow("hung ffmpeg, SIGTERM") << hung << int(SIGTERM);
+    QTest::newRow("ffmpeg writing without end, SIGTERM") << writing << int(SIGTERM);
+    QTest::newRow("ffmpeg writing without end, SIGINT") << writing << int(SIGINT);
+#endif
+}
+
+// A preview converts off the window's thread: the window serves its events
+// while ffmpeg runs, and a quit signal ends the run at once: ffmpeg ended,
+// no message, exit code 0, no temporary folder left.
+void TestEndSignals::previewConversionEndsOnSignal()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("ends runs with POSIX signals");
+#else
+    QFETCH(QByteArray, ffmpeg);
+    QFETCH(int, signal);
+    const QString home = QDir(base.path()).filePath(QStringLiteral("preview%1").arg(++runs));
+    QVERIFY(QDir().mkpath(home));
+    const QString file = QDir(home).filePath("Kick.mp3");
+    QVERIFY(writeFile(file, "audio"));
+    QVERIFY(writeFile(file + ".fake", ffmpeg + "FAKE_FFMPEG_MARK=" + QFile::encodeName(file) + ".running\n"));
+    // Every process of the run (ffmpeg included) carries the home folder.
+    const QByteArray marked = "ZQE_TEST_PREVIEW_RUN=" + QFile::encodeName(home);
+    qputenv("ZQE_TEST_PREVIEW_RUN", QFile::encodeName(home));
+    std::unique_ptr<QProcess> run = startIn(home, QCoreApplication::applicationFilePath(), {"--child-preview", file});
+    qunsetenv("ZQE_TEST_PREVIEW_RUN");
+    const ChildProcess::KillAtEnd endRun{run.get(), CHILD_TIMEOUT_MS};
+    QVERIFY(run->waitForStarted(CHILD_TIMEOUT_MS));
+    QStringList said;
+    QVERIFY2(ChildProcess::waitForLine(run.get(), "converting", CHILD_TIMEOUT_MS, &said), qPrintable(said.join('\n')));
+    QVERIFY2(ChildProcess::waitForLine(run.get(), "alive", CHILD_TIMEOUT_MS, &said), qPrintable(said.join('\n')));
+    QCOMPARE(ChildProcess::processesMarked(marked).size(), 2);  // the run and its ffmpeg
+
+    QCOMPARE(::kill(pid_t(run->processId()), signal), 0);
+    QVERIFY(run->waitForFinished(CHILD_TIMEOUT_MS));
+    QVERIFY2(run->exitStatus() == QProcess::NormalExit && run->exitCode() == 0,
+             qPrintable(QString::fromUtf8(run->readAllStandardOutput())));
+    QCOMPARE(foldersIn(QDir(home).filePath("tmp")), QStringList());
+    const QList<qint64> left = ChildProcess::processesMarked(marked);
+    QVERIFY2(left.isEmpty(), qPrintable(ChildProcess::describeProcesses(left)));
+#endif
+}
+
 namespace {
 
 // The lines up to "messages <n>" (the end of a state).
@@ -641,6 +748,11 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         Startup::registerSignalTypes();
         return childEditor(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--child-preview") == 0) {
+        QApplication app(argc, argv);
+        Startup::registerSignalTypes();
+        return childPreview(QString::fromLocal8Bit(argv[2]));
     }
     if (argc > 1 && std::strcmp(argv[1], "--child-read") == 0) {
         QApplication app(argc, argv);

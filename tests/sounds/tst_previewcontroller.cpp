@@ -29,6 +29,7 @@ class FakeSource final : public PreviewSource {
 public:
     QString modulePrefix;   // references under it are module sounds
     bool fail = false;
+    bool stopped = false;   // the preparation is stopped (a quit, a newer preview)
     qint64 size = 0;        // reported source size
     QStringList prepared;   // references prepared, in order
     std::function<void()> during; // runs while a sound is prepared
@@ -43,6 +44,8 @@ public:
         prepared << r;
         if (during)
             during();
+        if (stopped)
+            return -1;
         if (fail)
             return 0;
         QFile f(target);
@@ -188,21 +191,35 @@ private slots:
         QCOMPARE(r.play.styleSheet(), PreviewController::StylePlay);
     }
 
+    // A failed preparation says so; a stopped one (the application's quit,
+    // a newer preview) says nothing. Neither plays, and play tries again.
+    void failedPreparationTriesAgain_data()
+    {
+        QTest::addColumn<bool>("stopped");
+        QTest::newRow("failed") << false;
+        QTest::newRow("stopped") << true;
+    }
+
     void failedPreparationTriesAgain()
     {
+        QFETCH(bool, stopped);
         ScriptedDialogs dialogs;
         Row r;
-        r.source.fail = true;
+        r.source.fail = !stopped;
+        r.source.stopped = stopped;
         r.pick(QStringLiteral("Gone"), QStringLiteral("/sounds/gone.wav"));
         r.c->on_playBtn2_clicked();
-        QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("Error|This sound is not in wave format!")});
+        const QStringList said =
+            stopped ? QStringList() : QStringList{QStringLiteral("Error|This sound is not in wave format!")};
+        QCOMPARE(dialogs.shown(), said);
         QVERIFY(r.c->playFileNameOld2().isEmpty());
         QVERIFY(r.player.media().isEmpty());
         QCOMPARE(r.player.state(), PreviewPlayer::StoppedState);
+        QCOMPARE(r.player.plays, 0);
         QVERIFY(r.play.isEnabled());
         r.c->on_playBtn2_clicked();
         QCOMPARE(r.source.prepared.size(), 2);
-        QCOMPARE(dialogs.messages.size(), 2);
+        QCOMPARE(dialogs.shown(), said + said);
     }
 
     // A failed preparation never plays the preview copy of the sound before.

@@ -5,8 +5,11 @@
 #include "app/mainwindow1.h"
 #include "kitfiles/kitsavecontroller.h"
 #include "model/kitfileregistry.h"
+#include "sounds/conversionreport.h"
 #include "sounds/customdialog.h"
 #include "sounds/previewcontroller.h"
+#include "sounds/previewconversion.h"
+#include "sounds/previewsource.h"
 #include "sounds/soundselection.h"
 #include "sounds/soundlistcontroller.h"
 #include "sounds/totaltreeview.h"
@@ -22,10 +25,15 @@
 #include <QPointer>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtEndian>
 #include <QtTest>
 
 #include <cstring>
+
+#ifdef Q_OS_UNIX
+#include <csignal>
+#endif
 
 namespace {
 
@@ -140,6 +148,37 @@ class TestPreviewWindow : public QObject {
         return w;
     }
 
+    // The window's preview converts through the fake ffmpeg, which is
+    // ended after stallLimitMs without a sign of work.
+    static void convertThroughFakeFfmpeg(MainWindow1* w, int stallLimitMs)
+    {
+        ConversionReport::Setup setup;
+        setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
+        setup.searchPath = false;
+        setup.stallLimitMs = stallLimitMs;
+        w->previewSource->setConverter(ConversionReport::previewConverter(w, setup));
+    }
+
+    // A sound file of the sandbox for the fake ffmpeg, which does what
+    // `settings` say and writes its process id into the sound's path +
+    // ".pid"; empty when it cannot be written.
+    QString fakeSound(const QString& name, const QByteArray& settings)
+    {
+        const QString path = sandbox.path() + QLatin1Char('/') + name;
+        QFile::remove(path + QStringLiteral(".pid"));
+        const QByteArray pid = "FAKE_FFMPEG_PID=" + QFile::encodeName(path) + ".pid\n";
+        if (!writeFile(path, "audio") || !writeFile(path + QStringLiteral(".fake"), settings + pid))
+            return QString();
+        return path;
+    }
+
+    // The fake ffmpeg of `sound` ran and is gone.
+    static bool ffmpegEnded(const QString& sound)
+    {
+        const qint64 pid = readFile(sound + QStringLiteral(".pid")).trimmed().toLongLong();
+        return pid > 0 && ::kill(pid_t(pid), 0) == -1;
+    }
+
     // Selects row `row` of the sound list as a click would.
     static void pickSoundRow(MainWindow1* w, int row)
     {
@@ -191,6 +230,127 @@ private slots:
         QCOMPARE(player->state(), PreviewPlayer::StoppedState);
         QVERIFY(!w->ui->stopBtn2->isEnabled());
         QVERIFY(dialogs.messages.isEmpty());
+    }
+
+    // A sound that ffmpeg converts is converted off the window's thread:
+    // the window serves its events while ffmpeg runs. One that shows no
+    // sign of work for the stall limit is ended and reported; one that
+    // works slowly plays.
+    void conversionRunsOffTheWindowsThread_data()
+    {
+        QTest::addColumn<QByteArray>("ffmpeg");  // the fake's settings for the previewed file
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("stalled ffmpeg") << QByteArray("FAKE_FFMPEG_BYTES=none\nFAKE_FFMPEG_SLEEP_MS=600000\n") << false;
+        QTest::newRow("slow ffmpeg") << QByteArray("FAKE_FFMPEG_DRIP=12:50\nFAKE_FFMPEG_BYTES=300\n") << true;
+    }
+
+    void conversionRunsOffTheWindowsThread()
+    {
+        QFETCH(QByteArray, ffmpeg);
+        QFETCH(bool, plays);
+        QScopedPointer<MainWindow1> w(makeWindow());
+        convertThroughFakeFfmpeg(w.data(), 400);
+        const QString file = fakeSound(QStringLiteral("slow.mp3"), ffmpeg);
+        QVERIFY(!file.isEmpty());
+        const QString pidFile = file + QStringLiteral(".pid");
+        ScriptedDialogs dialogs;
+
+        // Ticks of a timer of the window's thread while ffmpeg runs.
+        int ticks = 0;
+        QTimer tick;
+        tick.setInterval(10);
+        connect(&tick, &QTimer::timeout, this, [&] {
+            if (QFileInfo::exists(pidFile) && PreviewConversion::running())
+                ++ticks;
+        });
+        tick.start();
+        w->preview->setPlayFileNameNew2(file);
+        w->preview->on_playBtn2_clicked();
+        tick.stop();
+        QVERIFY(ticks > 0);
+        QVERIFY(!PreviewConversion::running());
+
+        // ffmpeg is gone, whichever way it ended.
+        QVERIFY(ffmpegEnded(file));
+        if (plays) {
+            QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+            QCOMPARE(player->state(), PreviewPlayer::PlayingState);
+            QCOMPARE(player->media(), w->preview->previewFile());
+            QCOMPARE(QFileInfo(w->preview->previewFile()).size(), qint64(300));
+        } else {
+            // The run's report, then the preview's own.
+            const QStringList shown = dialogs.shown();
+            QCOMPARE(shown.size(), 2);
+            QVERIFY2(shown.at(0).startsWith(QStringLiteral("Error|Wrong data in file")), qPrintable(shown.at(0)));
+            QCOMPARE(shown.at(1), QStringLiteral("Error|This sound is not in wave format!"));
+            QCOMPARE(player->state(), PreviewPlayer::StoppedState);
+            QCOMPARE(player->media(), QString());
+        }
+    }
+
+    // The newest preview wins: one asked for while another converts stops
+    // that one (its ffmpeg ended, nothing said of it) and plays.
+    void newerPreviewStopsTheConvertingOne()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        convertThroughFakeFfmpeg(w.data(), 5000);
+        const QString hung = fakeSound(QStringLiteral("hung.mp3"), "FAKE_FFMPEG_BYTES=none\nFAKE_FFMPEG_SLEEP_MS=600000\n");
+        const QString quick = fakeSound(QStringLiteral("quick.mp3"), "FAKE_FFMPEG_BYTES=300\n");
+        QVERIFY(!hung.isEmpty() && !quick.isEmpty());
+        const QString hungPid = hung + QStringLiteral(".pid");
+        ScriptedDialogs dialogs;
+
+        // Once the first one's ffmpeg runs, the second sound is asked for.
+        QTimer second;
+        second.setInterval(10);
+        bool asked = false;
+        connect(&second, &QTimer::timeout, this, [&] {
+            if (!QFileInfo::exists(hungPid))
+                return;
+            second.stop();
+            asked = true;
+            w->preview->setPlayFileNameNew2(quick);
+            w->preview->on_playBtn2_clicked();
+        });
+        second.start();
+        w->preview->setPlayFileNameNew2(hung);
+        w->preview->on_playBtn2_clicked();
+        QVERIFY(asked);
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+        QCOMPARE(player->state(), PreviewPlayer::PlayingState);
+        QCOMPARE(player->media(), w->preview->previewFile());
+        QCOMPARE(QFileInfo(w->preview->previewFile()).size(), qint64(300));
+        QCOMPARE(w->preview->playFileNameOld2(), quick);
+        QVERIFY(ffmpegEnded(hung));
+    }
+
+    // A close of the window during a preview's conversion stops it: its
+    // ffmpeg ended, nothing said of it (the close follows once it has).
+    void closeStopsAConvertingPreview()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        convertThroughFakeFfmpeg(w.data(), 30000);
+        const QString hung = fakeSound(QStringLiteral("closed.mp3"), "FAKE_FFMPEG_BYTES=none\nFAKE_FFMPEG_SLEEP_MS=600000\n");
+        QVERIFY(!hung.isEmpty());
+        const QString pidFile = hung + QStringLiteral(".pid");
+        ScriptedDialogs dialogs;
+        QTimer closer;
+        closer.setInterval(10);
+        connect(&closer, &QTimer::timeout, this, [&] {
+            if (!QFileInfo::exists(pidFile))
+                return;
+            closer.stop();
+            w->close();
+        });
+        closer.start();
+        w->preview->setPlayFileNameNew2(hung);
+        w->preview->on_playBtn2_clicked();
+        QVERIFY(!closer.isActive());
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+        QCOMPARE(player->media(), QString());
+        QVERIFY(ffmpegEnded(hung));
+        // (The held close, which would quit, goes with the window.)
+        w.reset();
     }
 
     // Kit-file loading refuses while a preview plays, and stops it.
