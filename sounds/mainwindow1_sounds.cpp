@@ -111,9 +111,19 @@ void MainWindow1::takeOverSoundList()
                                SoundGroupFileReport::takeOverFailed(SoundGroupFileLock::lockPath(soundListFileName)));
         return;
     }
+    // The other editor may have written the file since it was read here:
+    // the groups are read again, so that the first write keeps its changes.
+    soundListItemModel->removeRows(0, soundListItemModel->rowCount());
+    soundGroupList.clear();
+    leftGroupList.clear();
+    leftSoundList.clear();
+    soundListUnreadable = false;
+    importSoundList(soundGroupList, soundListItemModel, soundListFileName);
     // A writing editor from now on.
-    if (soundGroups)
+    if (soundGroups) {
+        soundGroups->addDefaultGroup();
         soundGroups->setReadOnly(false);
+    }
     for (QToolButton* button : {ui->addWaveGroup, ui->addWaveFile, ui->delWaveGroup})
         button->setEnabled(true);
     startSoundListWrites();

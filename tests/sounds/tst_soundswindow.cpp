@@ -780,6 +780,10 @@ private slots:
         dialogs->answers << answer;
         auto* w = new MainWindow1;
         const bool offered = w->soundListReadOnly();
+        // The other editor writes its groups while this one starts: a
+        // take-over reads them again.
+        const QByteArray theirs("<groups>\n    <group name=\"Theirs\"/>\n</groups>\n");
+        QVERIFY(writeFile(groupFile(), theirs));
         QCOMPARE(offered, age < SoundGroupFileLock::STALE_MS / 1000 || here);
         w->show();
         if (offered) {
@@ -802,9 +806,12 @@ private slots:
         QCOMPARE(bool(w->soundListAutosave), held);
         QCOMPARE(w->ui->addWaveGroup->isEnabled(), held);
         QCOMPARE(w->soundGroups->readOnly(), !held);
+        QCOMPARE(groupNames(w->soundListItemModel),
+                 offered && held ? QStringList{"Theirs"} : QStringList{"Default"});
         if (held) {
             // A writing editor: its changes reach the file, and the lock is its own.
-            w->soundGroups->addFiles(QStringLiteral("Default"), {QStringLiteral("/s/Snare.wav")});
+            const QString group = groupNames(w->soundListItemModel).first();
+            w->soundGroups->addFiles(group, {QStringLiteral("/s/Snare.wav")});
             QTRY_COMPARE(w->soundListAutosave->attempts(), 1);
             QVERIFY(readAll(groupFile()).contains("<file>/s/Snare.wav</file>"));
             QVERIFY(readAll(lockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
@@ -813,7 +820,7 @@ private slots:
             QVERIFY(w->soundListLock->renew());
             QVERIFY(qAbs(QFileInfo(lockPath).lastModified().secsTo(QDateTime::currentDateTime())) < 600);
         } else {
-            QVERIFY(!QFileInfo::exists(groupFile()));
+            QCOMPARE(readAll(groupFile()), theirs);
             QVERIFY(readAll(lockPath).startsWith(
                 (holder == QLatin1String("host") ? QByteArray("4242")
                                                  : QByteArray::number(QCoreApplication::applicationPid()))
