@@ -114,22 +114,30 @@ QString SoundGroupFileReport::text(const QString& path, const soundfilexml::Read
     return out;
 }
 
+namespace {
+
+// The file that could not be written and the system's reason.
+QString writeFailureHead(const QString& path, const QString& reason)
+{
+    QString out = SoundGroupFileReport::tr("The sound group file cannot be written:") + QLatin1Char('\n')
+        + QDir::toNativeSeparators(path);
+    if (!reason.isEmpty())
+        out += QLatin1Char('\n') + reason;
+    return out + QStringLiteral("\n\n");
+}
+
+} // namespace
+
 QString SoundGroupFileReport::writeFailure(const QString& path, const QString& reason)
 {
-    const QChar nl = QLatin1Char('\n');
-    QString out = tr("The sound group file cannot be written:") + nl + QDir::toNativeSeparators(path);
-    if (!reason.isEmpty())
-        out += nl + reason;
-    return out + nl + nl + tr("It is written again at the next change of the groups and when the editor closes.");
+    return writeFailureHead(path, reason)
+        + tr("It is written again at the next change of the groups and when the editor closes.");
 }
 
 QString SoundGroupFileReport::closeWriteFailure(const QString& path, const QString& reason)
 {
-    const QChar nl = QLatin1Char('\n');
-    QString out = tr("The sound group file cannot be written:") + nl + QDir::toNativeSeparators(path);
-    if (!reason.isEmpty())
-        out += nl + reason;
-    return out + nl + nl + tr("Try again, or quit without the changes of the groups since they were last written?");
+    return writeFailureHead(path, reason)
+        + tr("Try again, or quit without the changes of the groups since they were last written?");
 }
 
 QString SoundGroupFileReport::tooLargeToWrite()
