@@ -13,6 +13,7 @@
 #include "sounds/soundgroupscontroller.h"
 #include "sounds/soundmessages.h"
 #include "sounds/totaltreeview.h"
+#include "tests/support/closeinloop.h"
 #include "tests/support/fullvolume.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scripteddialogs.h"
@@ -702,16 +703,8 @@ private slots:
             close->answers << (left.value(0) == QLatin1String("retry") ? QMessageBox::Retry : QMessageBox::Discard);
             left.removeFirst();
         };
-        QTimer::singleShot(0, w, [w]() { w->close(); });
         bool timedOut = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, [&timedOut]() {
-            timedOut = true;
-            QCoreApplication::exit(99);
-        });
-        watchdog.start(30000);
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(CloseInLoop::run(w, &timedOut, 30000), 0);
         QVERIFY(!timedOut);
         QVERIFY(left.isEmpty());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
