@@ -496,11 +496,21 @@ public:
     void importSoundList(QVector<soundfilexml::strSoundGroup>& groupList, QStandardItemModel* ItemModel,
                          QString file);
     void soundListToItemModel(QVector<soundfilexml::strSoundGroup> soundGroupList, QStandardItemModel* ItemModel);
-    // Writes a document of the groups to outFile (the autosave's writing
-    // thread, also for the last write when the window goes): a group file
-    // that could not be read is kept aside first, and is not written over
-    // when it cannot be.
-    SoundGroupAutosave::Result writeSoundListFile(const QString& outFile, const QByteArray& xml, QString* reason);
+    // The writer of documents of the groups to `file` (called on the
+    // autosave's writing thread, also for the last write when the window
+    // goes). It touches nothing of the window: what it needs is its own.
+    // When keepAsideFirst (the file could not be read at start-up), the file
+    // is kept aside before the first write, and is not written over when it
+    // cannot be. A document larger than the reader takes is not written.
+    static SoundGroupAutosave::Writer soundListWriter(const QString& file, bool keepAsideFirst);
+    // From now on each change of the groups is written shortly after it.
+    void startSoundListWrites();
+    // The close: the groups' last write, before the window goes. When it
+    // fails the user sees why and tries again or quits without the changes.
+    void finishSoundListWrites();
+    // The user's answer to the read-only report: the other editor's lock is
+    // taken over, and this editor writes the groups from then on.
+    void takeOverSoundList();
     void updateSoundGroupList(QStandardItemModel* ItemModel, QVector<soundfilexml::strSoundGroup>& GroupList);
     // Start-up: the file's place for this program and its groups in the tree.
     void initSoundGroupFile();
@@ -872,6 +882,7 @@ private:
     bool buttonIconsDark = false;
 #endif
     // The sound group file existed at start-up but could not be read; it is
-    // kept aside before the file is written again.
+    // kept aside before the file is written again (by the writer, which
+    // keeps its own flag from then on).
     bool soundListUnreadable = false;
 };

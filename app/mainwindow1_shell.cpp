@@ -262,6 +262,8 @@ void MainWindow1::closeEvent(QCloseEvent* event)
             return;
         }
     }
+    // The groups' last write, while the window can still say why it failed.
+    finishSoundListWrites();
     if (isUDiskFlag) {
         ApplicationQuit::quit();
         event->accept();

@@ -99,8 +99,34 @@ void MainWindow1::initSoundGroupFile()
     // finds it held shows the groups read-only and says so once shown.
     soundListLock = std::make_unique<SoundGroupFileLock>(soundListFileName);
     if (soundListLock->readOnly())
-        SoundGroupFileReport::inUseAfterShow(this, soundListFileName);
+        SoundGroupFileReport::inUseAfterShow(this, soundListFileName, soundListLock->path(),
+                                             soundListLock->holderHost(), [this]() { takeOverSoundList(); });
     importSoundList(soundGroupList, soundListItemModel, soundListFileName);
+}
+
+void MainWindow1::takeOverSoundList()
+{
+    if (!soundListLock || !soundListLock->takeOver()) {
+        DialogService::warning(this, SoundMessages::warning(),
+                               SoundGroupFileReport::takeOverFailed(SoundGroupFileLock::lockPath(soundListFileName)));
+        return;
+    }
+    // The other editor may have written the file since it was read here:
+    // the groups are read again, so that the first write keeps its changes.
+    soundListItemModel->removeRows(0, soundListItemModel->rowCount());
+    soundGroupList.clear();
+    leftGroupList.clear();
+    leftSoundList.clear();
+    soundListUnreadable = false;
+    importSoundList(soundGroupList, soundListItemModel, soundListFileName);
+    // A writing editor from now on.
+    if (soundGroups) {
+        soundGroups->addDefaultGroup();
+        soundGroups->setReadOnly(false);
+    }
+    for (QToolButton* button : {ui->addWaveGroup, ui->addWaveFile, ui->delWaveGroup})
+        button->setEnabled(true);
+    startSoundListWrites();
 }
 
 bool MainWindow1::soundListReadOnly() const
@@ -144,22 +170,63 @@ void MainWindow1::soundListToItemModel(QVector<soundfilexml::strSoundGroup> soun
         connect(ItemModel, &QStandardItemModel::itemChanged, this, &MainWindow1::soundListItemModelChanged);
 }
 
-SoundGroupAutosave::Result MainWindow1::writeSoundListFile(const QString& outFile, const QByteArray& xml,
-                                                           QString* reason)
+SoundGroupAutosave::Writer MainWindow1::soundListWriter(const QString& file, bool keepAsideFirst)
 {
-    if (soundListUnreadable && outFile == soundListFileName) {
-        // Keep the file that could not be read instead of overwriting it,
-        // under a name no earlier kept copy has.
-        QString aside;
-        if (!soundfilexml::keepAside(outFile, &aside)) {
-            qDebug() << "The unreadable sound group file" << outFile << "could not be kept aside; it stays.";
-            return SoundGroupAutosave::Result::Refused;
+    // The flag lives in the writer, which one thread calls at a time.
+    return [file, keepAside = keepAsideFirst](const QByteArray& xml, QString* reason) mutable {
+        if (xml.size() > soundfilexml::MAX_FILE_BYTES) {
+            // The reader would refuse the file: the one there stays.
+            if (reason)
+                *reason = SoundGroupFileReport::tooLargeToWrite();
+            return SoundGroupAutosave::Result::Failed;
         }
-        qDebug() << "The unreadable sound group file" << outFile << "is kept as" << aside;
-        soundListUnreadable = false;
+        if (keepAside) {
+            // Keep the file that could not be read instead of overwriting it,
+            // under a name no earlier kept copy has.
+            QString aside;
+            if (!soundfilexml::keepAside(file, &aside)) {
+                qDebug() << "The unreadable sound group file" << file << "could not be kept aside; it stays.";
+                return SoundGroupAutosave::Result::Refused;
+            }
+            qDebug() << "The unreadable sound group file" << file << "is kept as" << aside;
+            keepAside = false;
+        }
+        return soundfilexml::writeXml(file, xml, reason) ? SoundGroupAutosave::Result::Written
+                                                          : SoundGroupAutosave::Result::Failed;
+    };
+}
+
+void MainWindow1::startSoundListWrites()
+{
+    if (soundListAutosave || soundListReadOnly())
+        return;
+    // Each change of the groups is written shortly after it, off the
+    // window's thread; a write that fails is reported once, until one
+    // succeeds again.
+    soundListAutosave = new SoundGroupAutosave(
+        soundListItemModel, soundListWriter(soundListFileName, soundListUnreadable),
+        [this](const QString& reason) {
+            DialogService::warning(this, SoundMessages::warning(),
+                                   SoundGroupFileReport::writeFailure(soundListFileName, reason));
+        },
+        this);
+}
+
+void MainWindow1::finishSoundListWrites()
+{
+    if (!soundListAutosave)
+        return;
+    QString reason;
+    SoundGroupAutosave::Result result = soundListAutosave->finish(&reason);
+    while (result == SoundGroupAutosave::Result::Failed) {
+        qWarning().noquote() << "The sound group file" << soundListFileName << "could not be written:" << reason;
+        const int answer = DialogService::warning(this, SoundMessages::warning(),
+                                                  SoundGroupFileReport::closeWriteFailure(soundListFileName, reason),
+                                                  QMessageBox::Retry | QMessageBox::Discard, QMessageBox::Retry);
+        if (answer != QMessageBox::Retry)
+            return;
+        result = soundListAutosave->retryLast(&reason);
     }
-    return soundfilexml::writeXml(outFile, xml, reason) ? SoundGroupAutosave::Result::Written
-                                                         : SoundGroupAutosave::Result::Failed;
 }
 
 void MainWindow1::updateSoundGroupList(QStandardItemModel* ItemModel,
@@ -326,19 +393,7 @@ void MainWindow1::initSoundPlay()
         for (QToolButton* button : {ui->addWaveGroup, ui->addWaveFile, ui->delWaveGroup})
             button->setEnabled(false);
     } else {
-        // From now on each change of the groups is written shortly after
-        // it, off the window's thread; a write that fails is reported once,
-        // until one succeeds again.
-        soundListAutosave = new SoundGroupAutosave(
-            soundListItemModel,
-            [this](const QByteArray& xml, QString* reason) {
-                return writeSoundListFile(soundListFileName, xml, reason);
-            },
-            [this](const QString& reason) {
-                DialogService::warning(this, SoundMessages::warning(),
-                                       SoundGroupFileReport::writeFailure(soundListFileName, reason));
-            },
-            this);
+        startSoundListWrites();
     }
     // The groups panel's selection names the sound to preview.
     connect(ui->waveGroupTreeView->selectionModel(), &QItemSelectionModel::selectionChanged, this,

@@ -359,6 +359,31 @@ QByteArray soundfilexml::toXml(const QVector<strSoundGroup>& soundFileList)
     return bytes;
 }
 
+soundfilexml::ReadStatus soundfilexml::limitPassed(const QVector<strSoundGroup>& groups)
+{
+    if (groups.size() > MAX_GROUPS)
+        return ReadStatus::TooManyGroups;
+    qint64 sounds = 0;
+    // Each UTF-16 unit takes at most six bytes once written ("&quot;"; a
+    // character of UTF-8 at most three); the markup and indentation of an
+    // element lie well below the allowance per element.
+    constexpr qint64 perUnit = 6;
+    constexpr qint64 perGroup = 64;
+    constexpr qint64 perSound = 128;
+    qint64 bound = perGroup;
+    for (const strSoundGroup& group : groups) {
+        sounds += group.soundList.size();
+        bound += perGroup + perUnit * group.name.size();
+        for (const strSoundItem& sound : group.soundList)
+            bound += perSound + perUnit * (sound.name.size() + sound.file.size());
+    }
+    if (sounds > MAX_SOUNDS)
+        return ReadStatus::TooManySounds;
+    if (bound > MAX_FILE_BYTES && toXml(groups).size() > MAX_FILE_BYTES)
+        return ReadStatus::TooLarge;
+    return ReadStatus::Ok;
+}
+
 bool soundfilexml::writeSoundFileListXml(const QString& fileName, const QVector<strSoundGroup>& soundFileList,
                                          QString* reason)
 {

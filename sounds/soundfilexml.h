@@ -110,6 +110,12 @@ public:
     // The document as writeSoundFileListXml writes it.
     static QByteArray toXml(const QVector<strSoundGroup>& soundFileList);
 
+    // The first of the bounds above that the groups would pass once
+    // written (TooManyGroups, TooManySounds, TooLarge), or Ok: the editor
+    // never writes a file its reader refuses. The document is made only
+    // when a quick upper bound of its size lies above MAX_FILE_BYTES.
+    static ReadStatus limitPassed(const QVector<strSoundGroup>& groups);
+
     // The parse steps. Each starts with the reader on the start of its
     // element and returns after that element's end (or at the first
     // error: the reader's own, or a bound, noted in `progress`). Elements

@@ -106,6 +106,24 @@ public:
         return m_last;
     }
 
+    // The document of the last forced write written again, once the thread
+    // has ended (the writer is never called on two threads).
+    Result writeLastAgain(QString* reason)
+    {
+        QByteArray xml;
+        {
+            QMutexLocker lock(&m_mutex);
+            if (!m_last.tried)
+                return Result::Refused;
+            xml = m_lastXml;
+        }
+        const Result result = m_write ? m_write(xml, reason) : Result::Refused;
+        QMutexLocker lock(&m_mutex);
+        m_last.result = result;
+        m_last.reason = reason ? *reason : QString();
+        return result;
+    }
+
 protected:
     void run() override
     {
@@ -141,6 +159,7 @@ protected:
             if (job.force) {
                 QMutexLocker lock(&m_mutex);
                 m_last = answer;
+                m_lastXml = xml;
             }
             SoundGroupAutosave* owner = m_owner;
             QMetaObject::invokeMethod(
@@ -162,6 +181,7 @@ private:
     std::optional<Job> m_next;
     bool m_quit = false;
     Answer m_last;
+    QByteArray m_lastXml;
 
     Groups m_copy;
     QSet<int> m_changed;
@@ -260,6 +280,13 @@ SoundGroupAutosave::Result SoundGroupAutosave::finish(QString* reason)
     if (reason)
         *reason = last.reason;
     return last.result;
+}
+
+SoundGroupAutosave::Result SoundGroupAutosave::retryLast(QString* reason)
+{
+    if (!m_stopped || !m_worker || m_worker->isRunning())
+        return Result::Refused;
+    return m_worker->writeLastAgain(reason);
 }
 
 void SoundGroupAutosave::stop()

@@ -70,6 +70,10 @@ public:
     // any); the writing thread then ends and is waited for. Nothing more is
     // written or reported after it. Refused when stopped before.
     Result finish(QString* reason);
+    // After a last write that failed: the same document written again, on
+    // the calling thread (the writing thread has ended). Refused when there
+    // was no last write.
+    Result retryLast(QString* reason);
     // No more writes: the copy that waits is dropped, the write that runs
     // completes, the writing thread ends and is waited for.
     void stop();

@@ -16,17 +16,19 @@ void SoundGroupFileReport::afterShow(QWidget* window, const QString& path, const
     new SoundGroupFileReport(window, text(path, result, asidePath));
 }
 
-void SoundGroupFileReport::inUseAfterShow(QWidget* window, const QString& path)
+void SoundGroupFileReport::inUseAfterShow(QWidget* window, const QString& path, const QString& lockPath,
+                                          const QString& host, std::function<void()> takeOver)
 {
     if (!window)
         return;
-    new SoundGroupFileReport(window, inUse(path));
+    new SoundGroupFileReport(window, inUse(path, lockPath, host), std::move(takeOver));
 }
 
-SoundGroupFileReport::SoundGroupFileReport(QWidget* window, const QString& text)
+SoundGroupFileReport::SoundGroupFileReport(QWidget* window, const QString& text, std::function<void()> onYes)
     : QObject(window)
     , m_window(window)
     , m_text(text)
+    , m_onYes(std::move(onYes))
 {
     if (window->isVisible()) {
         m_scheduled = true;
@@ -50,9 +52,17 @@ bool SoundGroupFileReport::eventFilter(QObject* watched, QEvent* event)
 
 void SoundGroupFileReport::report()
 {
-    if (m_window)
-        DialogService::warning(m_window, SoundMessages::warning(), m_text);
     deleteLater();
+    if (!m_window)
+        return;
+    if (!m_onYes) {
+        DialogService::warning(m_window, SoundMessages::warning(), m_text);
+        return;
+    }
+    if (DialogService::warning(m_window, SoundMessages::warning(), m_text, QMessageBox::Yes | QMessageBox::No,
+                               QMessageBox::No)
+        == QMessageBox::Yes)
+        m_onYes();
 }
 
 QString SoundGroupFileReport::reason(const soundfilexml::ReadResult& result)
@@ -104,19 +114,67 @@ QString SoundGroupFileReport::text(const QString& path, const soundfilexml::Read
     return out;
 }
 
-QString SoundGroupFileReport::writeFailure(const QString& path, const QString& reason)
+namespace {
+
+// The file that could not be written and the system's reason.
+QString writeFailureHead(const QString& path, const QString& reason)
 {
-    const QChar nl = QLatin1Char('\n');
-    QString out = tr("The sound group file cannot be written:") + nl + QDir::toNativeSeparators(path);
+    QString out = SoundGroupFileReport::tr("The sound group file cannot be written:") + QLatin1Char('\n')
+        + QDir::toNativeSeparators(path);
     if (!reason.isEmpty())
-        out += nl + reason;
-    return out + nl + nl + tr("It is written again at the next change of the groups and when the editor closes.");
+        out += QLatin1Char('\n') + reason;
+    return out + QStringLiteral("\n\n");
 }
 
-QString SoundGroupFileReport::inUse(const QString& path)
+} // namespace
+
+QString SoundGroupFileReport::writeFailure(const QString& path, const QString& reason)
+{
+    return writeFailureHead(path, reason)
+        + tr("It is written again at the next change of the groups and when the editor closes.");
+}
+
+QString SoundGroupFileReport::closeWriteFailure(const QString& path, const QString& reason)
+{
+    return writeFailureHead(path, reason)
+        + tr("Try again, or quit without the changes of the groups since they were last written?");
+}
+
+QString SoundGroupFileReport::tooLargeToWrite()
+{
+    return tr("The groups would take more than %1 MB.").arg(soundfilexml::MAX_FILE_BYTES / (1024 * 1024));
+}
+
+QString SoundGroupFileReport::limitRefusal(soundfilexml::ReadStatus limit)
+{
+    switch (limit) {
+    case soundfilexml::ReadStatus::TooManyGroups:
+        return tr("The sound group file holds at most %1 groups: the change is not made.")
+            .arg(soundfilexml::MAX_GROUPS);
+    case soundfilexml::ReadStatus::TooManySounds:
+        return tr("The sound group file holds at most %1 sounds: the change is not made.")
+            .arg(soundfilexml::MAX_SOUNDS);
+    default:
+        return tr("The sound group file holds at most %1 MB: the change is not made.")
+            .arg(soundfilexml::MAX_FILE_BYTES / (1024 * 1024));
+    }
+}
+
+QString SoundGroupFileReport::inUse(const QString& path, const QString& lockPath, const QString& host)
 {
     const QChar nl = QLatin1Char('\n');
     return tr("The sound group file is in use by another editor:") + nl + QDir::toNativeSeparators(path) + nl + nl
+        + tr("Its lock file is held by an editor on the computer %1:").arg(host) + nl
+        + QDir::toNativeSeparators(lockPath) + nl + nl
         + tr("The groups are shown here read-only: changes to them cannot be made in this editor. To change them, "
-             "close the other editor, then start this one again.");
+             "close the other editor, then start this one again.")
+        + nl + nl
+        + tr("Take the lock over? Only do so when no editor on %1 uses the file any more: else each editor "
+             "writes over the other's groups.")
+              .arg(host);
+}
+
+QString SoundGroupFileReport::takeOverFailed(const QString& lockPath)
+{
+    return tr("The lock could not be taken over:") + QLatin1Char('\n') + QDir::toNativeSeparators(lockPath);
 }

@@ -14,6 +14,8 @@
 #include <QPointer>
 #include <QString>
 
+#include <functional>
+
 class QWidget;
 
 class SoundGroupFileReport final : public QObject {
@@ -34,19 +36,36 @@ public:
     // system's reason, and when it is tried again.
     static QString writeFailure(const QString& path, const QString& reason);
 
-    // The group file is held by another running editor: the groups are
-    // shown read-only here. Said once `window` is first shown.
-    static void inUseAfterShow(QWidget* window, const QString& path);
-    static QString inUse(const QString& path);
+    // The text of the close's last write that failed: the file, the
+    // system's reason, and the question (try again, or quit without the
+    // changes).
+    static QString closeWriteFailure(const QString& path, const QString& reason);
+    // The reason of a write refused because the reader would refuse the
+    // file (larger than soundfilexml::MAX_FILE_BYTES).
+    static QString tooLargeToWrite();
+    // A change of the groups refused because the file would pass one of the
+    // reader's bounds (soundfilexml::limitPassed): the bound named.
+    static QString limitRefusal(soundfilexml::ReadStatus limit);
+
+    // The group file's lock is held by another editor (on the computer
+    // `host`): the groups are shown read-only here. Asked once `window` is
+    // first shown, with the lock file named and the offer to take the lock
+    // over; the answer Yes runs takeOver.
+    static void inUseAfterShow(QWidget* window, const QString& path, const QString& lockPath, const QString& host,
+                               std::function<void()> takeOver);
+    static QString inUse(const QString& path, const QString& lockPath, const QString& host);
+    // A take-over that failed.
+    static QString takeOverFailed(const QString& lockPath);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    SoundGroupFileReport(QWidget* window, const QString& text);
+    SoundGroupFileReport(QWidget* window, const QString& text, std::function<void()> onYes = {});
     void report();
 
     QPointer<QWidget> m_window;
     QString m_text;
+    std::function<void()> m_onYes;  // set: the box asks Yes or No
     bool m_scheduled = false;
 };

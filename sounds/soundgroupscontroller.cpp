@@ -6,6 +6,7 @@
 #include "model/soundlistrules.h"
 #include "model/soundnames.h"
 #include "sounds/previewcontroller.h"
+#include "sounds/soundgroupfilereport.h"
 #include "sounds/soundgroupmodel.h"
 #include "sounds/soundmessages.h"
 #include "sounds/soundpanelstate.h"
@@ -101,6 +102,18 @@ void SoundGroupsController::updateSoundGroupList()
     state.soundGroupList = SoundGroupModel::collect(model);
 }
 
+bool SoundGroupsController::fitsFile(const std::function<void(QVector<soundfilexml::strSoundGroup>&)>& change)
+{
+    QVector<soundfilexml::strSoundGroup> groups = SoundGroupModel::collect(model);
+    if (change)
+        change(groups);
+    const soundfilexml::ReadStatus limit = soundfilexml::limitPassed(groups);
+    if (limit == soundfilexml::ReadStatus::Ok)
+        return true;
+    DialogService::warning(w.dialogParent, SoundMessages::warning(), SoundGroupFileReport::limitRefusal(limit));
+    return false;
+}
+
 void SoundGroupsController::addDefaultGroup()
 {
     if (!model || model->rowCount() > 0)
@@ -149,6 +162,12 @@ void SoundGroupsController::createGroup()
             return;
         }
     }
+    if (!fitsFile([&name](QVector<soundfilexml::strSoundGroup>& groups) {
+            soundfilexml::strSoundGroup group;
+            group.name = name;
+            groups.prepend(group);
+        }))
+        return;
     // The new group is the top row, which is counted last.
     state.leftGroupList.append(name);
     if (state.leftSoundList.size() < state.leftGroupList.size())
@@ -316,14 +335,26 @@ void SoundGroupsController::addFilesToRow(int row, const QStringList& files)
     QStandardItem* groupItem = model && row >= 0 && !m_readOnly ? model->item(row) : nullptr;
     if (!groupItem || files.isEmpty())
         return;
-    QVector<QString>* kept = keptSounds(row);
+    QVector<soundfilexml::strSoundItem> sounds;
     for (const QString& file : files) {
         if (file.trimmed().isEmpty())
             continue;
-        const QString name = SoundNames::nameFromFile(file);
+        soundfilexml::strSoundItem sound;
+        sound.name = SoundNames::nameFromFile(file);
+        sound.file = file;
+        sounds.append(sound);
+    }
+    // All of them or none.
+    if (sounds.isEmpty() || !fitsFile([row, &sounds](QVector<soundfilexml::strSoundGroup>& groups) {
+            if (row < groups.size())
+                groups[row].soundList += sounds;
+        }))
+        return;
+    QVector<QString>* kept = keptSounds(row);
+    for (const soundfilexml::strSoundItem& sound : qAsConst(sounds)) {
         if (kept)
-            kept->append(name);
-        SoundGroupModel::appendSound(groupItem, name, file, m_soundIcon);
+            kept->append(sound.name);
+        SoundGroupModel::appendSound(groupItem, sound.name, sound.file, m_soundIcon);
     }
     updateSoundGroupList();
 }
@@ -363,6 +394,11 @@ void SoundGroupsController::groupNameChanged(QStandardItem* item)
             return;
         }
     }
+    // A longer name may pass the file's size.
+    if (!fitsFile({})) {
+        item->setText(previous);
+        return;
+    }
     if (entry >= 0) {
         if (state.leftGroupList.size() <= entry)
             state.leftGroupList.resize(entry + 1);
@@ -382,9 +418,11 @@ void SoundGroupsController::soundNameChanged(QStandardItem* item)
     if (known && kept->at(row) == text)
         return;
     const SoundListRules::NameFault fault = SoundListRules::checkName(text);
-    if (fault != SoundListRules::NameFault::None) {
+    const bool refused = fault != SoundListRules::NameFault::None;
+    if (refused)
         DialogService::information(w.dialogParent, SoundMessages::error(),
                                    SoundMessages::nameFault(fault, SoundMessages::RuleLine::Panel, w.mac));
+    if (refused || !fitsFile({})) {
         item->setText(known ? kept->at(row)
                             : SoundNames::FallbackNamer::fromModel(model, NameColumn)
                                   .next(text, QStringLiteral("SOUND"), SoundListRules::MaxNameLength));

@@ -11,6 +11,7 @@
 // of each selected sound towards the sound list or a pad.
 
 #include "sounds/sounddrag.h"
+#include "sounds/soundfilexml.h"
 
 #include <QIcon>
 #include <QObject>
@@ -82,7 +83,9 @@ public:
     // ADD: audio files chosen in the file dialog into the selected group.
     void addFromDialog();
     // Appends the files to the group named group as sounds named after the
-    // files; no name rule, no limit. Nothing for a group that does not exist.
+    // files; no name rule. None of them when they would pass a bound of the
+    // group file (soundfilexml::limitPassed): the user is told which.
+    // Nothing for a group that does not exist.
     void addFiles(const QString& group, const QStringList& files);
     // The same for the group in top-level row `row` of the tree (files
     // dropped onto the panel); nothing for a row that is no group.
@@ -105,6 +108,10 @@ signals:
     void soundRenamed(const QString& file, const QString& name);
 
 private:
+    // True when the groups, changed by `change` (the model's as they stand
+    // when empty), stay within the bounds of the group file; else the user
+    // is told which bound, and false.
+    bool fitsFile(const std::function<void(QVector<soundfilexml::strSoundGroup>&)>& change);
     int entryOf(int groupRow) const;
     QVector<QString>* keptSounds(int groupRow);
     void groupNameChanged(QStandardItem* item);

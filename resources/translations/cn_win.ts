@@ -2055,6 +2055,38 @@ in length to show up correctly in the zeltor Orvane Beat Deck.</source>
         <source>The groups are shown here read-only: changes to them cannot be made in this editor. To change them, close the other editor, then start this one again.</source>
         <translation>此处的分组为只读, 无法在本编辑器中更改. 如需更改, 请关闭另一个编辑器, 然后重新启动本编辑器.</translation>
     </message>
+    <message>
+        <source>Try again, or quit without the changes of the groups since they were last written?</source>
+        <translation>重试, 还是退出而不保存上次写入之后对分组的更改?</translation>
+    </message>
+    <message>
+        <source>The groups would take more than %1 MB.</source>
+        <translation>分组将超过 %1 MB.</translation>
+    </message>
+    <message>
+        <source>The sound group file holds at most %1 groups: the change is not made.</source>
+        <translation>音色分组文件最多容纳 %1 个分组: 此更改未执行.</translation>
+    </message>
+    <message>
+        <source>The sound group file holds at most %1 sounds: the change is not made.</source>
+        <translation>音色分组文件最多容纳 %1 个音色: 此更改未执行.</translation>
+    </message>
+    <message>
+        <source>The sound group file holds at most %1 MB: the change is not made.</source>
+        <translation>音色分组文件最多容纳 %1 MB: 此更改未执行.</translation>
+    </message>
+    <message>
+        <source>Its lock file is held by an editor on the computer %1:</source>
+        <translation>其锁文件由计算机 %1 上的编辑器持有:</translation>
+    </message>
+    <message>
+        <source>Take the lock over? Only do so when no editor on %1 uses the file any more: else each editor writes over the other&apos;s groups.</source>
+        <translation>是否接管该锁? 请仅在 %1 上已没有编辑器使用该文件时接管: 否则两个编辑器会互相覆盖对方的分组.</translation>
+    </message>
+    <message>
+        <source>The lock could not be taken over:</source>
+        <translation>无法接管该锁:</translation>
+    </message>
 </context>
 <context>
     <name>TotalTreeView</name>

@@ -57,6 +57,7 @@
 #include "sounds/previewsource.h"
 #include "sounds/soundgroupscontroller.h"
 #include "sounds/soundlistcontroller.h"
+#include "sounds/soundgroupfilelock.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/childprocess.h"
 #include "ui_mainwindow1.h"
@@ -665,9 +666,12 @@ void TestEndSignals::twoEditorsOnOneGroupFile()
     QCOMPARE(said[0], QStringLiteral("ready read-only"));
     QVERIFY2(said[1].startsWith(QStringLiteral("message The sound group file is in use by another editor:|")),
              qPrintable(said[1]));
-    QVERIFY2(said[1].endsWith(QStringLiteral("||The groups are shown here read-only: changes to them cannot be made "
-                                             "in this editor. To change them, close the other editor, then start "
-                                             "this one again.")),
+    QVERIFY2(said[1].contains(QStringLiteral("||Its lock file is held by an editor on the computer %1:|")
+                                  .arg(SoundGroupFileLock::thisHost())),
+             qPrintable(said[1]));
+    QVERIFY2(said[1].contains(QStringLiteral("/soundlist.xml.lock||The groups are shown here read-only: changes to "
+                                               "them cannot be made in this editor. To change them, close the other "
+                                               "editor, then start this one again.||Take the lock over?")),
              qPrintable(said[1]));
     QCOMPARE(said.mid(2), (QStringList{"groups Default", "messages 1"}));
 

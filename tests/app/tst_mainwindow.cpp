@@ -13,6 +13,7 @@
 #include "model/kitedits.h"
 #include "model/unsavededits.h"
 #include "services/privatetemp.h"
+#include "tests/support/closeinloop.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
@@ -863,16 +864,8 @@ private slots:
         w = nullptr;  // the window deletes itself
         window->show();
         QVERIFY(QTest::qWaitForWindowExposed(window));
-        QTimer::singleShot(0, window, [window]() { window->close(); });
         bool timedOut = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, [&timedOut]() {
-            timedOut = true;
-            QCoreApplication::exit(99);
-        });
-        watchdog.start(10000);
-        const int rc = QApplication::exec();
+        const int rc = CloseInLoop::run(window, &timedOut);
         QVERIFY2(!timedOut, "the event loop did not end");
         QCOMPARE(rc, 0);
         QVERIFY(dialogs->messages.isEmpty());  // offline, no edits: no question
@@ -1059,16 +1052,8 @@ private slots:
             }
             dialogs->answers << QMessageBox::Yes;
         }
-        QTimer::singleShot(0, window, [window]() { window->close(); });
         bool timedOut = false;
-        QTimer watchdog;
-        watchdog.setSingleShot(true);
-        connect(&watchdog, &QTimer::timeout, [&timedOut]() {
-            timedOut = true;
-            QCoreApplication::exit(99);
-        });
-        watchdog.start(10000);
-        QCOMPARE(QApplication::exec(), 0);
+        QCOMPARE(CloseInLoop::run(window, &timedOut), 0);
         QVERIFY(!timedOut);
         QCOMPARE(dialogs->messages.size(), asks ? 2 : 0);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);

@@ -3,6 +3,7 @@
 
 #include "sounds/soundfilexml.h"
 #include "tests/support/fullvolume.h"
+#include "tests/support/groupfilebounds.h"
 
 #include <QBuffer>
 #include <QDir>
@@ -21,6 +22,7 @@ using Group = soundfilexml::strSoundGroup;
 using Sound = soundfilexml::strSoundItem;
 using Status = soundfilexml::ReadStatus;
 Q_DECLARE_METATYPE(soundfilexml::ReadStatus)
+Q_DECLARE_METATYPE(QVector<soundfilexml::strSoundGroup>)
 
 namespace {
 
@@ -342,6 +344,44 @@ private slots:
             QVERIFY(!result.reason.isEmpty());
             QVERIFY(result.line >= 1);
         }
+    }
+
+    // One set of bounds for the writer and the reader: groups within them
+    // are written as a document the reader takes; past one of them, the
+    // reader refuses the document for that bound.
+    void writtenWithinBounds_data()
+    {
+        QTest::addColumn<QVector<Group>>("groups");
+        QTest::addColumn<Status>("status");
+        QVector<Group> mostGroups(soundfilexml::MAX_GROUPS, group(QStringLiteral("G")));
+        QTest::newRow("most groups") << mostGroups << Status::Ok;
+        mostGroups.append(group(QStringLiteral("H")));
+        QTest::newRow("one group more") << mostGroups << Status::TooManyGroups;
+        const Group half = GroupFileBounds::manySounds(soundfilexml::MAX_SOUNDS / 2);
+        QTest::newRow("most sounds") << QVector<Group>{half, half} << Status::Ok;
+        QTest::newRow("one sound more, over three groups")
+            << QVector<Group>{half, half, GroupFileBounds::manySounds(1)} << Status::TooManySounds;
+        QVector<Group> full = GroupFileBounds::nearlyFullFile(0);
+        QTest::newRow("largest document") << full << Status::Ok;
+        full[0].name += QLatin1Char('1');
+        QTest::newRow("one byte more") << full << Status::TooLarge;
+    }
+
+    void writtenWithinBounds()
+    {
+        QFETCH(QVector<Group>, groups);
+        QFETCH(Status, status);
+        QCOMPARE(soundfilexml::limitPassed(groups), status);
+        const QByteArray xml = soundfilexml::toXml(groups);
+        if (status == Status::TooLarge) {
+            QCOMPARE(xml.size(), soundfilexml::MAX_FILE_BYTES + 1);
+            return;
+        }
+        QVERIFY(xml.size() <= soundfilexml::MAX_FILE_BYTES);
+        QVector<Group> read;
+        QCOMPARE(readBytes(xml, read).status, status);
+        if (status == Status::Ok)
+            QCOMPARE(read.size(), groups.size());
     }
 
     // The most sounds a file may hold, read back one by one.

@@ -7,6 +7,7 @@
 #include "sounds/soundgroupscontroller.h"
 #include "sounds/soundpanelstate.h"
 #include "sounds/viewflags.h"
+#include "tests/support/groupfilebounds.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QDir>
@@ -19,6 +20,8 @@
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
+
+#include <numeric>
 
 using Group = soundfilexml::strSoundGroup;
 
@@ -119,6 +122,17 @@ QVector<Group> standardGroups()
 }
 
 } // namespace
+
+Q_DECLARE_METATYPE(QVector<Group>)
+
+namespace {
+
+// What each row of the bounds test does to the panel.
+enum class Change { New, Add, Drop, RenameGroup, RenameSound };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Change)
 
 class TestSoundGroups : public QObject {
     Q_OBJECT
@@ -263,6 +277,94 @@ private slots:
         QCOMPARE(dialogs.shown(), QStringList{"Warning|Creating duplicate group name is not supported."});
         QCOMPARE(f.model.item(2)->text(), QStringLiteral("Effects One"));
         QCOMPARE(f.keptGroups(), (QStringList{"Drums", "Default", "Effects One"}));
+    }
+
+    // Every way a group or a sound enters the panel, or a name grows: a
+    // change that would make a file the reader refuses is not made, and the
+    // user is told which bound it would pass; one that fills the file to
+    // its bound is made.
+    void boundsOfTheFile_data()
+    {
+        QTest::addColumn<QVector<Group>>("start");
+        QTest::addColumn<Change>("change");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("refusal");  // empty: the change is made
+        const QString groupsFull =
+            QStringLiteral("Warning|The sound group file holds at most 10000 groups: the change is not made.");
+        const QString soundsFull =
+            QStringLiteral("Warning|The sound group file holds at most 100000 sounds: the change is not made.");
+        const QString bytesFull =
+            QStringLiteral("Warning|The sound group file holds at most 128 MB: the change is not made.");
+        QVector<Group> mostGroups;
+        for (int g = 1; g < soundfilexml::MAX_GROUPS; ++g)
+            mostGroups.append(group(QStringLiteral("G%1").arg(g), {}));
+        const QVector<Group> twoSoundsShort{GroupFileBounds::manySounds(soundfilexml::MAX_SOUNDS - 2)};
+        const QVector<Group> mostSounds{GroupFileBounds::manySounds(soundfilexml::MAX_SOUNDS)};
+        const QVector<Group> twoBytesShort = GroupFileBounds::nearlyFullFile(2);
+        QTest::newRow("NEW, the last group") << mostGroups << Change::New << "Last" << QString();
+        mostGroups.append(group(QStringLiteral("Last"), {}));
+        QTest::newRow("NEW, one group more") << mostGroups << Change::New << "Extra" << groupsFull;
+        QTest::newRow("ADD, the last two sounds") << twoSoundsShort << Change::Add << "" << QString();
+        QTest::newRow("ADD, two sounds more") << mostSounds << Change::Add << "" << soundsFull;
+        QTest::newRow("drop, the last two sounds") << twoSoundsShort << Change::Drop << "" << QString();
+        QTest::newRow("drop, two sounds more") << mostSounds << Change::Drop << "" << soundsFull;
+        QTest::newRow("group renamed to fill the file")
+            << twoBytesShort << Change::RenameGroup << "G12" << QString();
+        QTest::newRow("group renamed one byte longer")
+            << twoBytesShort << Change::RenameGroup << "G123" << bytesFull;
+        QTest::newRow("sound renamed to fill the file")
+            << twoBytesShort << Change::RenameSound << "S12" << QString();
+        QTest::newRow("sound renamed one byte longer")
+            << twoBytesShort << Change::RenameSound << "S123" << bytesFull;
+    }
+
+    void boundsOfTheFile()
+    {
+        QFETCH(QVector<Group>, start);
+        QFETCH(Change, change);
+        QFETCH(QString, text);
+        QFETCH(QString, refusal);
+        GroupsFixture f(start);
+        ScriptedDialogs dialogs;
+        const QStringList added{QStringLiteral("/n/One.wav"), QStringLiteral("/n/Two.wav")};
+        const int lastGroup = f.model.rowCount() - 1;
+        switch (change) {
+        case Change::New:
+            dialogs.textAnswers << text;
+            f.groups->createGroup();
+            break;
+        case Change::Add:
+            f.groups->addFiles(QStringLiteral("Many"), added);
+            break;
+        case Change::Drop:
+            f.groups->addFilesToRow(lastGroup, added);
+            break;
+        case Change::RenameGroup:
+            f.model.item(lastGroup)->setText(text);
+            break;
+        case Change::RenameSound:
+            f.model.item(lastGroup)->child(0, 0)->setText(text);
+            break;
+        }
+        const QVector<Group> now = SoundGroupModel::collect(&f.model);
+        if (!refusal.isEmpty()) {
+            QCOMPARE(dialogs.shown(), QStringList{refusal});
+            QCOMPARE(now.size(), start.size());
+            QCOMPARE(now.last().name, start.last().name);
+            QCOMPARE(now.last().soundList.size(), start.last().soundList.size());
+            QCOMPARE(now.last().soundList.value(0).name, start.last().soundList.value(0).name);
+            QCOMPARE(f.state.soundGroupList.size(), start.size());
+            return;
+        }
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+        // One bound is reached, none passed.
+        const int sounds = std::accumulate(now.begin(), now.end(), 0,
+                                           [](int n, const Group& g) { return n + g.soundList.size(); });
+        const qint64 bytes = soundfilexml::toXml(now).size();
+        QVERIFY(now.size() <= soundfilexml::MAX_GROUPS && sounds <= soundfilexml::MAX_SOUNDS
+                && bytes <= soundfilexml::MAX_FILE_BYTES);
+        QVERIFY(now.size() == soundfilexml::MAX_GROUPS || sounds == soundfilexml::MAX_SOUNDS
+                || bytes == soundfilexml::MAX_FILE_BYTES);
     }
 
     void renameSoundRefused_data()

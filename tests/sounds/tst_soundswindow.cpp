@@ -13,6 +13,8 @@
 #include "sounds/soundgroupscontroller.h"
 #include "sounds/soundmessages.h"
 #include "sounds/totaltreeview.h"
+#include "tests/support/closeinloop.h"
+#include "tests/support/fullvolume.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
@@ -22,12 +24,20 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QPointer>
+#include <QTimer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTranslator>
 #include <QtTest>
 
 #include <sys/stat.h>
+#include <fcntl.h>
+#include <time.h>
+
+#include <cerrno>
+#include <cstring>
+#include <functional>
 
 #include <memory>
 
@@ -77,6 +87,53 @@ QStringList groupNames(QStandardItemModel* model)
         out << model->item(r)->text();
     return out;
 }
+
+// A group file of one group "Many" of `count` sounds, as the program writes
+// it: sound k is named "S<k>" and lies at "/s/<k>.wav".
+QByteArray manySoundsFile(int count)
+{
+    QByteArray out("<groups>\n    <group name=\"Many\">\n");
+    for (int k = 0; k < count; ++k) {
+        const QByteArray n = QByteArray::number(k);
+        out += "        <sound>\n            <name>S" + n + "</name>\n            <file>/s/" + n
+            + ".wav</file>\n        </sound>\n";
+    }
+    return out + "    </group>\n</groups>\n";
+}
+
+// Sets a file's modification time `secondsAgo` before now, by name (the
+// lock a test holds keeps its descriptor).
+bool setAge(const QString& path, qint64 secondsAgo)
+{
+    struct timespec times[2];
+    times[0].tv_sec = times[1].tv_sec = time(nullptr) - secondsAgo;
+    times[0].tv_nsec = times[1].tv_nsec = 0;
+    return utimensat(AT_FDCWD, QFile::encodeName(path).constData(), times, 0) == 0;
+}
+
+// A lock file as another editor's QLockFile leaves it: its process, its
+// program and its machine, one a line.
+QByteArray lockOf(qint64 pid, const QByteArray& host)
+{
+    return QByteArray::number(pid) + "\nZeltor QMX Editor\n" + host + "\n";
+}
+
+// Scripted dialogs that answer the close's question with Yes, and run
+// `onWriteFailure` before each answer to the box of a failed write.
+class CloseDialogs : public ScriptedDialogs {
+public:
+    std::function<void()> onWriteFailure;
+    int message(const DialogService::Message& m) override
+    {
+        if (m.text == QStringLiteral("Quit?")) {
+            messages << m;
+            return QMessageBox::Yes;
+        }
+        if (onWriteFailure && m.text.startsWith(QStringLiteral("The sound group file cannot be written:")))
+            onWriteFailure();
+        return ScriptedDialogs::message(m);
+    }
+};
 
 } // namespace
 
@@ -464,9 +521,15 @@ private slots:
         QCOMPARE(m.parent, static_cast<QWidget*>(w));
         QCOMPARE(m.text, QStringLiteral("The sound group file is in use by another editor:\n")
                              + QDir::toNativeSeparators(groupFile())
+                             + QStringLiteral("\n\nIts lock file is held by an editor on the computer %1:\n")
+                                   .arg(SoundGroupFileLock::thisHost())
+                             + QDir::toNativeSeparators(SoundGroupFileLock::lockPath(groupFile()))
                              + QStringLiteral("\n\nThe groups are shown here read-only: changes to them cannot be "
                                               "made in this editor. To change them, close the other editor, then "
-                                              "start this one again."));
+                                              "start this one again.\n\nTake the lock over? Only do so when no "
+                                              "editor on %1 uses the file any more: else each editor writes over "
+                                              "the other's groups.")
+                                   .arg(SoundGroupFileLock::thisHost()));
 
         // NEW, ADD and DEL are off; the controller refuses what reaches it,
         // asking nothing; no name is edited in place.
@@ -532,6 +595,252 @@ private slots:
         delete w;
         QCOMPARE(readAll(groupFile()), damaged);
         QVERIFY(!QFileInfo::exists(groupFile() + QStringLiteral(".bak")));
+    }
+
+    // A library at the most sounds the file may hold: two more are refused
+    // at once with the bound named, nothing is written over, and the next
+    // start reads every sound.
+    void mostSoundsPlusTwo()
+    {
+        const QByteArray file = manySoundsFile(soundfilexml::MAX_SOUNDS);
+        QVERIFY(writeFile(groupFile(), file));
+        auto* w = new MainWindow1;
+        QCOMPARE(w->soundListItemModel->item(0)->rowCount(), soundfilexml::MAX_SOUNDS);
+        w->soundGroups->addFiles(QStringLiteral("Many"), {QStringLiteral("/n/One.wav"), QStringLiteral("/n/Two.wav")});
+        QCOMPARE(dialogs->shown(),
+                 QStringList{QStringLiteral("Warning|The sound group file holds at most 100000 sounds: the change is "
+                                            "not made.")});
+        QCOMPARE(w->soundListItemModel->item(0)->rowCount(), soundfilexml::MAX_SOUNDS);
+        QVERIFY(!w->soundListAutosave->pending());
+        delete w;
+        QCOMPARE(readAll(groupFile()), file);
+        w = new MainWindow1;
+        QCOMPARE(groupNames(w->soundListItemModel), QStringList{"Many"});
+        QCOMPARE(w->soundListItemModel->item(0)->rowCount(), soundfilexml::MAX_SOUNDS);
+        QCOMPARE(dialogs->messages.size(), 1);
+        delete w;
+    }
+
+    // The writer keeps what it needs itself: a file that could not be read
+    // is kept aside before the first write only, and a document larger
+    // than the reader takes is not written.
+    void writerOfTheGroupFile()
+    {
+        const QString path = groupFile();
+        const QByteArray damaged("<groups><group");
+        QVERIFY(writeFile(path, damaged));
+        SoundGroupAutosave::Writer write = MainWindow1::soundListWriter(path, true);
+        QString reason;
+        QCOMPARE(write("<groups/>\n", &reason), SoundGroupAutosave::Result::Written);
+        QCOMPARE(readAll(path + QStringLiteral(".bak")), damaged);
+        QCOMPARE(write("<groups>\n    <group name=\"A\"/>\n</groups>\n", &reason), SoundGroupAutosave::Result::Written);
+        QVERIFY(!QFileInfo::exists(path + QStringLiteral(".1.bak")));
+        QCOMPARE(readAll(path), QByteArray("<groups>\n    <group name=\"A\"/>\n</groups>\n"));
+
+        QByteArray huge(int(soundfilexml::MAX_FILE_BYTES + 1), ' ');
+        QCOMPARE(write(huge, &reason), SoundGroupAutosave::Result::Failed);
+        QCOMPARE(reason, QStringLiteral("The groups would take more than 128 MB."));
+        QCOMPARE(readAll(path), QByteArray("<groups>\n    <group name=\"A\"/>\n</groups>\n"));
+    }
+
+    // The close writes the groups before the window goes. On a full disk the
+    // user sees why and tries again (once there is room, the file is
+    // written) or quits without the changes (the old file stays whole).
+    void closeOnFullDisk_data()
+    {
+        QTest::addColumn<QStringList>("answers");  // to the boxes of the failed write, in order
+        QTest::addColumn<bool>("written");
+        QTest::newRow("try again once there is room") << QStringList{"free", "retry"} << true;
+        QTest::newRow("try again while full, then quit") << QStringList{"retry", "quit"} << false;
+        QTest::newRow("quit without the changes") << QStringList{"quit"} << false;
+    }
+
+    void closeOnFullDisk()
+    {
+        QFETCH(QStringList, answers);
+        QFETCH(bool, written);
+        FullVolume volume(256 * 1024);
+        if (!volume.isMounted())
+            QSKIP(qPrintable(volume.why()));
+        // The group file lies on the small volume for this program.
+        if (mac)
+            qputenv("XDG_DATA_HOME", QFile::encodeName(volume.path()));
+        else
+            QDir::setCurrent(volume.path());
+        struct Back {
+            const WindowFileSandbox& box;
+            ~Back()
+            {
+                qputenv("XDG_DATA_HOME", QFile::encodeName(box.dataHome()));
+                QDir::setCurrent(box.path());
+            }
+        } back{sandbox};
+        const QString path = groupFile();
+        QVERIFY(path.startsWith(volume.path()));
+        const QByteArray old("<groups>\n    <group name=\"Old\"/>\n</groups>\n");
+        QVERIFY(writeFile(path, old));
+
+        delete dialogs;
+        auto* close = new CloseDialogs;
+        dialogs = close;
+        QPointer<MainWindow1> w = new MainWindow1;
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        QVERIFY(volume.fill());
+        // The autosave's write fails first, and says so.
+        w->soundGroups->addFiles(QStringLiteral("Old"), {QStringLiteral("/s/New.wav")});
+        QTRY_COMPARE(w->soundListAutosave->attempts(), 1);
+        QCOMPARE(close->messages.size(), 1);
+        close->messages.clear();
+
+        QStringList left = answers;
+        close->onWriteFailure = [&]() {
+            while (left.value(0) == QLatin1String("free")) {
+                left.removeFirst();
+                QVERIFY(volume.release());
+            }
+            close->answers << (left.value(0) == QLatin1String("retry") ? QMessageBox::Retry : QMessageBox::Discard);
+            left.removeFirst();
+        };
+        bool timedOut = false;
+        QCOMPARE(CloseInLoop::run(w, &timedOut, 30000), 0);
+        QVERIFY(!timedOut);
+        QVERIFY(left.isEmpty());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!w);
+
+        // One box per failed write (after the question, when there is
+        // one): the file, the system's reason and the choice.
+        if (close->messages.value(0).text == QStringLiteral("Quit?"))
+            close->messages.removeFirst();
+        const int failures = answers.size() - answers.count(QStringLiteral("free"));
+        QCOMPARE(close->messages.size(), failures);
+        for (const DialogService::Message& m : qAsConst(close->messages)) {
+            QCOMPARE(m.title, QStringLiteral("Warning"));
+            QVERIFY2(m.text.startsWith(QStringLiteral("The sound group file cannot be written:\n")
+                                       + QDir::toNativeSeparators(path) + QLatin1Char('\n')),
+                     qPrintable(m.text));
+            QVERIFY2(m.text.contains(QString::fromLocal8Bit(std::strerror(ENOSPC))), qPrintable(m.text));
+            QVERIFY(m.text.endsWith(
+                QStringLiteral("\n\nTry again, or quit without the changes of the groups since they were last written?")));
+            QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Retry | QMessageBox::Discard));
+            QCOMPARE(m.defaultButton, QMessageBox::Retry);
+        }
+        if (written)
+            QVERIFY(readAll(path).contains("<file>/s/New.wav</file>"));
+        else
+            QCOMPARE(readAll(path), old);
+    }
+
+    // A lock of another machine: taken over when it has not been renewed
+    // for several periods (its editor is gone); else the groups are
+    // read-only, and the report names the lock file and the machine and
+    // offers to take the lock over. The lock of a running editor of this
+    // machine is never taken over by its age.
+    void lockOfAnotherEditor_data()
+    {
+        QTest::addColumn<QString>("holder");  // "host": a faked lock of another machine; "here": a real lock
+        QTest::addColumn<qint64>("age");      // seconds since the lock file was last renewed
+        QTest::addColumn<int>("answer");      // to the offer to take the lock over
+        QTest::addColumn<bool>("held");
+        const qint64 stale = SoundGroupFileLock::STALE_MS / 1000;
+        QTest::newRow("another machine, not renewed") << "host" << stale + 60 << int(QMessageBox::No) << true;
+        QTest::newRow("another machine, renewed") << "host" << stale - 60 << int(QMessageBox::No) << false;
+        QTest::newRow("another machine, renewed, taken over")
+            << "host" << qint64(0) << int(QMessageBox::Yes) << true;
+        QTest::newRow("this machine, running, old") << "here" << 24 * 3600LL << int(QMessageBox::No) << false;
+    }
+
+    void lockOfAnotherEditor()
+    {
+        QFETCH(QString, holder);
+        QFETCH(qint64, age);
+        QFETCH(int, answer);
+        QFETCH(bool, held);
+        const QString lockPath = SoundGroupFileLock::lockPath(groupFile());
+        std::unique_ptr<QLockFile> here;
+        if (holder == QLatin1String("host")) {
+            QVERIFY(writeFile(lockPath, lockOf(4242, "elsewhere.example")));
+        } else {
+            here = std::make_unique<QLockFile>(lockPath);
+            QVERIFY(here->tryLock(0));
+        }
+        QVERIFY(setAge(lockPath, age));
+        const QString host = holder == QLatin1String("host") ? QStringLiteral("elsewhere.example")
+                                                             : SoundGroupFileLock::thisHost();
+
+        dialogs->answers << answer;
+        auto* w = new MainWindow1;
+        const bool offered = w->soundListReadOnly();
+        // The other editor writes its groups while this one starts: a
+        // take-over reads them again.
+        const QByteArray theirs("<groups>\n    <group name=\"Theirs\"/>\n</groups>\n");
+        QVERIFY(writeFile(groupFile(), theirs));
+        QCOMPARE(offered, age < SoundGroupFileLock::STALE_MS / 1000 || here);
+        w->show();
+        if (offered) {
+            QTRY_COMPARE(dialogs->messages.size(), 1);
+            const DialogService::Message& m = dialogs->messages.first();
+            QCOMPARE(m.text,
+                     QStringLiteral("The sound group file is in use by another editor:\n")
+                         + QDir::toNativeSeparators(groupFile())
+                         + QStringLiteral("\n\nIts lock file is held by an editor on the computer %1:\n").arg(host)
+                         + QDir::toNativeSeparators(lockPath)
+                         + QStringLiteral("\n\nThe groups are shown here read-only: changes to them cannot be made "
+                                          "in this editor. To change them, close the other editor, then start this "
+                                          "one again.\n\nTake the lock over? Only do so when no editor on %1 uses "
+                                          "the file any more: else each editor writes over the other's groups.")
+                               .arg(host));
+            QCOMPARE(m.buttons, QMessageBox::StandardButtons(QMessageBox::Yes | QMessageBox::No));
+            QCOMPARE(m.defaultButton, QMessageBox::No);
+        }
+        QCOMPARE(w->soundListReadOnly(), !held);
+        QCOMPARE(bool(w->soundListAutosave), held);
+        QCOMPARE(w->ui->addWaveGroup->isEnabled(), held);
+        QCOMPARE(w->soundGroups->readOnly(), !held);
+        QCOMPARE(groupNames(w->soundListItemModel),
+                 offered && held ? QStringList{"Theirs"} : QStringList{"Default"});
+        if (held) {
+            // A writing editor: its changes reach the file, and the lock is its own.
+            const QString group = groupNames(w->soundListItemModel).first();
+            w->soundGroups->addFiles(group, {QStringLiteral("/s/Snare.wav")});
+            QTRY_COMPARE(w->soundListAutosave->attempts(), 1);
+            QVERIFY(readAll(groupFile()).contains("<file>/s/Snare.wav</file>"));
+            QVERIFY(readAll(lockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+            // Renewed while it runs.
+            QVERIFY(setAge(lockPath, 3600));
+            QVERIFY(w->soundListLock->renew());
+            QVERIFY(qAbs(QFileInfo(lockPath).lastModified().secsTo(QDateTime::currentDateTime())) < 600);
+        } else {
+            QCOMPARE(readAll(groupFile()), theirs);
+            QVERIFY(readAll(lockPath).startsWith(
+                (holder == QLatin1String("host") ? QByteArray("4242")
+                                                 : QByteArray::number(QCoreApplication::applicationPid()))
+                + '\n'));
+        }
+        delete w;
+        if (held)
+            QVERIFY(!QFileInfo::exists(lockPath));
+        QFile::remove(lockPath);
+    }
+
+    // The take-over refused: a running editor of this machine keeps its
+    // lock locked; the user is told, and the groups stay read-only.
+    void takeOverRefused()
+    {
+        QLockFile other(SoundGroupFileLock::lockPath(groupFile()));
+        QVERIFY(other.tryLock(0));
+        dialogs->answers << QMessageBox::Yes;
+        auto* w = new MainWindow1;
+        w->show();
+        QTRY_COMPARE(dialogs->messages.size(), 2);
+        QCOMPARE(dialogs->messages[1].text, QStringLiteral("The lock could not be taken over:\n")
+                                                + QDir::toNativeSeparators(SoundGroupFileLock::lockPath(groupFile())));
+        QVERIFY(w->soundListReadOnly());
+        QVERIFY(!w->soundListAutosave);
+        QVERIFY(other.isLocked());
+        delete w;
     }
 
     void nameForwarders()
