@@ -282,6 +282,9 @@ private slots:
             const QStringList shown = dialogs.shown();
             QCOMPARE(shown.size(), 2);
             QVERIFY2(shown.at(0).startsWith(QStringLiteral("Error|Wrong data in file")), qPrintable(shown.at(0)));
+            // It says that ffmpeg stalled, and for how long.
+            QVERIFY2(shown.at(0).contains(QStringLiteral("ffmpeg showed no sign of work for 0.4 seconds and was stopped.")),
+                     qPrintable(shown.at(0)));
             QCOMPARE(shown.at(1), QStringLiteral("Error|This sound is not in wave format!"));
             QCOMPARE(player->state(), PreviewPlayer::StoppedState);
             QCOMPARE(player->media(), QString());
