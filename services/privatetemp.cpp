@@ -277,7 +277,7 @@ QString PrivateFolder::subPath() const
 QString PrivateFolder::replacedText()
 {
     return QCoreApplication::translate("MainWindow1",
-                                       "The program's folder there has been replaced by something else.");
+                                       "The program's folder in the temporary folder has been replaced by something else.");
 }
 
 bool PrivateFolder::makeAt(const QString& path, QString* error)
