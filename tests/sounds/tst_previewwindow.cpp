@@ -193,6 +193,28 @@ private slots:
         QVERIFY(dialogs.messages.isEmpty());
     }
 
+    // A cleaner of the temporary folder removed the preview's folder while
+    // the window was open: the next preview makes it again and plays.
+    void previewFolderRemovedIsMadeAgain()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        QVERIFY(player);
+        const KitIni kit(sandbox.path() + QStringLiteral("/kit1.ini"));
+        w->rvkdFile = {kit.record};
+        w->waveLoadKitAttrList = {sound("Kick", 1, kit.address())};
+        w->ui->defaultRbtn->click();
+        ScriptedDialogs dialogs;
+        QVERIFY(QDir(w->TempDirName2).removeRecursively());
+
+        pickSoundRow(w.data(), 0);
+        w->ui->playBtn2->click();
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+        QCOMPARE(player->state(), PreviewPlayer::PlayingState);
+        QCOMPARE(readFile(w->preview->previewFile()), kit.kick);
+        QVERIFY(w->preview->previewFile().startsWith(w->TempPlayDirName2));
+        w->ui->stopBtn2->click();
+    }
+
     // Kit-file loading refuses while a preview plays, and stops it.
     void importStopsAPlayingPreview()
     {
