@@ -110,6 +110,8 @@ private slots:
     void privateGatherFolder();
     void refusedBeforeConverting_data();
     void refusedBeforeConverting();
+    void writeErrorReachesTheMessage_data();
+    void writeErrorReachesTheMessage();
 
 private:
     void useFakeConverter(const QStringList& fakes);
@@ -1157,4 +1159,34 @@ void TestKitSaveController::refusedBeforeConverting()
     QVERIFY(!QFileInfo::exists(target));
     QVERIFY(files(path("gather")).isEmpty());
     QCOMPARE(enabledStates.last(), true);
+}
+
+// ffmpeg did its part but the converted sound could not be written into the
+// gathering folder (gone): the message says why, never "Wrong data in
+// file：" alone.
+void TestKitSaveController::writeErrorReachesTheMessage_data()
+{
+    QTest::addColumn<bool>("parallel");
+    QTest::newRow("several at once") << true;
+    QTest::newRow("one at a time") << false;
+}
+
+void TestKitSaveController::writeErrorReachesTheMessage()
+{
+    QFETCH(bool, parallel);
+    useFakeConverter({});
+    save->setParallelConversions(parallel);
+    save->setGatherFolder(path("gone"));
+    ScriptedDialogs dialogs;
+    const QString target = path("kits.bin");
+    dialogs.fileAnswers << QStringList{target};
+    confirm = false;
+    save->save(true);
+    const QStringList shown = dialogs.shown();
+    QVERIFY2(!shown.isEmpty()
+                 && shown.first().startsWith(QStringLiteral("Error|Wrong data in file\uFF1A\r\nFile Location: ")
+                                             + path("c1.wav") + QStringLiteral("\r\n"))
+                 && shown.first().contains(qt_error_string(ENOENT)),
+             qPrintable(shown.join(QLatin1String(" / "))));
+    QVERIFY(!QFileInfo::exists(target));
 }
