@@ -476,6 +476,11 @@ Failure checkTarget(const QString& target)
     if (!out.open())
         return fromWriteStep(out, KitFileWriter::Status::OpenFailed);
     out.cancel();
+    QString refused;
+    if (SafeFileReplace::stickyRefuses(target, &refused)) {
+        out.fail(SafeFileReplace::Step::Replace, refused);
+        return fromWriteStep(out, KitFileWriter::Status::CommitFailed);
+    }
     return Failure();
 }
 
