@@ -159,9 +159,19 @@ private slots:
     void cleanupTestCase() { MainWindow1::setPreviewPlayerFactory(nullptr); }
 
     // A kit-file sound picked in the list shows its format, plays and stops
-    // through the row's buttons.
+    // through the row's buttons; also where a cleaner of the temporary
+    // folder removed the preview's folder while the window was open (the
+    // preview makes it again).
+    void playAndStopThroughTheButtons_data()
+    {
+        QTest::addColumn<bool>("folderRemoved");
+        QTest::newRow("its folder there") << false;
+        QTest::newRow("its folder removed") << true;
+    }
+
     void playAndStopThroughTheButtons()
     {
+        QFETCH(bool, folderRemoved);
         QScopedPointer<MainWindow1> w(makeWindow());
         QVERIFY(player);
         const KitIni kit(sandbox.path() + QStringLiteral("/kit1.ini"));
@@ -169,6 +179,8 @@ private slots:
         w->waveLoadKitAttrList = {sound("Kick", 1, kit.address())};
         w->ui->defaultRbtn->click();
         ScriptedDialogs dialogs;
+        if (folderRemoved)
+            QVERIFY(QDir(w->TempDirName2).removeRecursively());
 
         pickSoundRow(w.data(), 0);
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
@@ -191,28 +203,6 @@ private slots:
         QCOMPARE(player->state(), PreviewPlayer::StoppedState);
         QVERIFY(!w->ui->stopBtn2->isEnabled());
         QVERIFY(dialogs.messages.isEmpty());
-    }
-
-    // A cleaner of the temporary folder removed the preview's folder while
-    // the window was open: the next preview makes it again and plays.
-    void previewFolderRemovedIsMadeAgain()
-    {
-        QScopedPointer<MainWindow1> w(makeWindow());
-        QVERIFY(player);
-        const KitIni kit(sandbox.path() + QStringLiteral("/kit1.ini"));
-        w->rvkdFile = {kit.record};
-        w->waveLoadKitAttrList = {sound("Kick", 1, kit.address())};
-        w->ui->defaultRbtn->click();
-        ScriptedDialogs dialogs;
-        QVERIFY(QDir(w->TempDirName2).removeRecursively());
-
-        pickSoundRow(w.data(), 0);
-        w->ui->playBtn2->click();
-        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
-        QCOMPARE(player->state(), PreviewPlayer::PlayingState);
-        QCOMPARE(readFile(w->preview->previewFile()), kit.kick);
-        QVERIFY(w->preview->previewFile().startsWith(w->TempPlayDirName2));
-        w->ui->stopBtn2->click();
     }
 
     // Kit-file loading refuses while a preview plays, and stops it.
