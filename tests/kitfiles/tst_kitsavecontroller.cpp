@@ -1019,14 +1019,18 @@ void TestKitSaveController::windowHandlesEventsWhileConverting()
 void TestKitSaveController::privateGatherFolder_data()
 {
     QTest::addColumn<QString>("fault");
-    QTest::newRow("removed with the lock file") << QStringLiteral("removed");
-    QTest::newRow("a link in its place") << QStringLiteral("link");
-    QTest::newRow("the temporary folder gone") << QStringLiteral("gone");
+    QTest::addColumn<bool>("kitInis");
+    QTest::newRow("removed with the lock file") << QStringLiteral("removed") << false;
+    QTest::newRow("a link in its place") << QStringLiteral("link") << false;
+    QTest::newRow("the temporary folder gone") << QStringLiteral("gone") << false;
+    QTest::newRow("removed, kit INIs") << QStringLiteral("removed") << true;
+    QTest::newRow("a link in its place, kit INIs") << QStringLiteral("link") << true;
 }
 
 void TestKitSaveController::privateGatherFolder()
 {
     QFETCH(QString, fault);
+    QFETCH(bool, kitInis);
     useFakeConverter({});
     const QString tmp = path("tmp");
     QVERIFY(QDir().mkpath(tmp));
@@ -1063,10 +1067,17 @@ void TestKitSaveController::privateGatherFolder()
         QVERIFY(QDir(tmp).removeRecursively());
 
     ScriptedDialogs dialogs;
-    const QString target = path("kits.bin");
+    QString target = path("kits.bin");
+    if (kitInis) {
+        target = path("out");
+        QVERIFY(QDir().mkpath(target));
+        chosen = QVector<int>(100, 1);
+        chosen[0] = chosen[4] = 0;
+    } else {
+        confirm = false;
+    }
     dialogs.fileAnswers << QStringList{target};
-    confirm = false;
-    save->save(true);
+    save->save(!kitInis);
 
     QCOMPARE(files(mine), names);
     for (const QString& name : qAsConst(names))
@@ -1079,7 +1090,10 @@ void TestKitSaveController::privateGatherFolder()
     } else {
         QCOMPARE(dialogs.shown(),
                  QStringList({"successfully saved.|The file has been generated:\r\nFile location:\r\n" + target}));
-        QCOMPARE(fileBytes(target).mid(8, 4), QByteArray("INDE"));
+        if (kitInis)
+            QCOMPARE(files(target).size(), 2);
+        else
+            QCOMPARE(fileBytes(target).mid(8, 4), QByteArray("INDE"));
         QVERIFY(gather.intact());
         QVERIFY(files(gather.path()).isEmpty());  // the conversions went with the save
         if (fault == QLatin1String("removed")) {
