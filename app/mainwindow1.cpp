@@ -218,7 +218,7 @@ MainWindow1::MainWindow1(QWidget* parent)
     // The preview copies go to the second temporary folder (the loop button
     // plays the picked sound itself once the folder is known).
     if (preview)
-        preview->setPreviewFolder(TempPlayDirName2);
+        preview->setPreviewFolder(&tmpDir2);
 
     auto* selectAll = new QShortcut(QKeySequence(QStringLiteral("Ctrl+A")), ui->waveGroupTreeView);
     selectAll->setContext(Qt::WindowShortcut);
@@ -239,28 +239,17 @@ void MainWindow1::makeTempFolders()
     DeadFolderSweep::startAfterFirstPaint(this);
     // The program's text, then the system's reason and the folder TMPDIR
     // names.
-    const auto failed = [this](const QTemporaryDir& dir) {
-        disableTempFolderActions();
-        DialogService::information(this, tr("Error"), PrivateTemp::failureText(dir.errorString()));
-    };
-    if (!tmpDir.isValid()) {
-        failed(tmpDir);
-        return;
+    for (PrivateFolder* folder : {&tmpDir, &tmpDir2}) {
+        if (!folder->make(&tempFolderFailure)) {
+            disableTempFolderActions();
+            DialogService::information(this, tr("Error"), tempFolderFailure);
+            return;
+        }
     }
     TempDirName = tmpDir.path();
     TempPlayDirName = TempDirName + QDir::separator() + QStringLiteral("play");
-    QDir().mkpath(TempPlayDirName);
-
-    if (!tmpDir2.isValid()) {
-        failed(tmpDir2);
-        return;
-    }
     TempDirName2 = tmpDir2.path();
     TempPlayDirName2 = TempDirName2 + QDir::separator() + QStringLiteral("PLAY");
-    QDir().mkpath(TempPlayDirName2);
-
-    tmpDir.setAutoRemove(true);
-    tmpDir2.setAutoRemove(true);
     tempFoldersReady = true;
 }
 

@@ -303,10 +303,13 @@ public:
     QString TempPlayDirName;
     QString TempDirName2;
     QString TempPlayDirName2;
-    // Named after this process (services/privatetemp.h), so that a later
-    // run removes them should this one die.
-    QTemporaryDir tmpDir{PrivateTemp::folderTemplate()};
-    QTemporaryDir tmpDir2{PrivateTemp::folderTemplate()};
+    // Named after this run (services/privatetemp.h), so that a later run
+    // removes them should this one die; made again where a cleaner of the
+    // temporary folder removes them while the window is open.
+    PrivateFolder tmpDir{QStringLiteral("play")};
+    PrivateFolder tmpDir2{QStringLiteral("PLAY")};
+    // Why they could not be made at the start (the message shown then).
+    QString tempFolderFailure;
 
     // ---- module connection: the online state and the queues of sounds
     // for the module (model/modulesoundqueue.h)

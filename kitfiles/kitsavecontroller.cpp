@@ -140,10 +140,14 @@ void KitSaveController::saveBin(const QString& target)
     const auto finished = qScopeGuard([this] { endSave(); });
     openProgress(QCoreApplication::translate("MainWindow1", "The file is being generated..."), 1);
     setProgress(5);
+    if (refuseTarget(target))
+        return;
     ConversionQueue queue(m_converterSetup);
     m_tempCheck = TempCheck::NotYet;
+    prepareGatherFolder();
     KitFileSave::Sources src = sources(&queue);
     src.progress = [this](int value) { setProgress(value); };
+    src.expectedSize = &ConversionQueue::expectedRawSize;
     KitFileSave::Failure f = KitFileSave::gatherBin(*m_doc, src);
     queue.stop();  // nothing more is wanted of it
     if (stoppedRun(queue, {target}))
@@ -230,6 +234,7 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
     int progress = 0;
     ConversionQueue queue(m_converterSetup);
     m_tempCheck = TempCheck::NotYet;
+    prepareGatherFolder();
     for (int i = 0; i < files.size(); ++i) {
         const Planned& p = files.at(i);
         const int kitIndex = p.target.kit - 1;
@@ -319,17 +324,24 @@ KitFileSave::Sources KitSaveController::sources(ConversionQueue* queue) const
     // converts refuses, once and before the first conversion, where that
     // folder is missing or cannot be written, with the reason the window
     // gives at its start.
+    // Before every conversion after that, the gathering folder must still
+    // be the one made: nothing is written through what took its place.
     const auto tempUsable = [self]() {
-        if (self->m_tempCheck == TempCheck::NotYet) {
-            QString message;
-            self->m_tempCheck = PrivateTemp::usable(&message) ? TempCheck::Usable : TempCheck::Refused;
-            if (self->m_tempCheck == TempCheck::Refused)
-                DialogService::information(self->messageParent(), QCoreApplication::translate("MainWindow1", "Error"),
-                                           message);
-        }
+        QString message;
+        if (self->m_tempCheck == TempCheck::NotYet)
+            self->m_tempCheck = PrivateTemp::usable(&message) && self->gatherFolderIntact(&message)
+                                    ? TempCheck::Usable
+                                    : TempCheck::Refused;
+        else if (self->m_tempCheck == TempCheck::Usable && !self->gatherFolderIntact(&message))
+            self->m_tempCheck = TempCheck::Refused;
+        if (!message.isEmpty())
+            DialogService::information(self->messageParent(), QCoreApplication::translate("MainWindow1", "Error"),
+                                       message);
         return self->m_tempCheck == TempCheck::Usable;
     };
     if (!convert && m_parallel && queue) {
+        // Also right before each converted sound is written, after its wait.
+        queue->setTargetCheck([self](QString* reason) { return self->gatherFolderIntact(reason); });
         // The gathering says what it will convert; the conversions run
         // ahead, several at once, and the gathering takes them in its own
         // order, so it writes, judges and reports exactly as one at a time.
@@ -341,12 +353,16 @@ KitFileSave::Sources KitSaveController::sources(ConversionQueue* queue) const
             if (!tempUsable())
                 return 0;
             QString mesg;
-            const Conversion::Judgement j = queue->take(source, target, &mesg);
+            QString writeError;
+            const Conversion::Judgement j = queue->take(source, target, &mesg, &writeError);
             if (queue->wasStopped())
                 return 0;  // the application's quit: the gathering ends, no box is shown
             if (!j.ok())
                 queue->stop();  // the gathering ends at its first failure
-            return ConversionReport::show(self->messageParent(), Conversion::Caller::RawFile, j, source, mesg) ? j.size : 0;
+            return ConversionReport::show(self->messageParent(), Conversion::Caller::RawFile, j, source, mesg,
+                                          writeError)
+                       ? j.size
+                       : 0;
         };
     } else if (!convert) {
         const ConversionReport::Setup setup = m_converterSetup;
@@ -371,6 +387,38 @@ KitFileSave::Sources KitSaveController::sources(ConversionQueue* queue) const
         return convert(source, target);
     };
     return s;
+}
+
+void KitSaveController::setPrivateGatherFolder(PrivateFolder* folder)
+{
+    m_privateGather = folder;
+    m_gatherFolder = folder ? folder->path() : QString();
+}
+
+void KitSaveController::prepareGatherFolder()
+{
+    m_gatherMessage.clear();
+    if (m_privateGather && m_privateGather->ensure(&m_gatherMessage))
+        m_gatherFolder = m_privateGather->path();
+}
+
+bool KitSaveController::gatherFolderIntact(QString* message) const
+{
+    if (!m_privateGather || (m_privateGather->intact() && m_privateGather->path() == m_gatherFolder))
+        return true;
+    if (message)
+        *message = !m_gatherMessage.isEmpty() ? m_gatherMessage
+                                              : PrivateTemp::failureText(PrivateFolder::replacedText());
+    return false;
+}
+
+bool KitSaveController::refuseTarget(const QString& target)
+{
+    const KitFileSave::Failure f = KitFileSave::checkTarget(target);
+    if (f.ok())
+        return false;
+    endFailedSave(f);
+    return true;
 }
 
 void KitSaveController::enableControls(bool enabled)
@@ -519,6 +567,13 @@ void KitSaveController::removeConverted()
     m_converted.clear();
     if (m_gatherFolder.isEmpty())
         return;
+    if (!gatherFolderIntact(nullptr)) {
+        // Nothing is removed through what lies in its place now.
+        if (!converted.isEmpty())
+            qWarning() << "The converted sounds are left: the gathering folder" << m_gatherFolder
+                       << "is not the one made";
+        return;
+    }
     const QString folder = QFileInfo(m_gatherFolder).absoluteFilePath();
     for (const QString& file : converted) {
         const QFileInfo info(file);

@@ -37,6 +37,7 @@
 
 #include <functional>
 
+class PrivateFolder;
 class QWidget;
 
 class KitSaveController final : public QObject
@@ -98,6 +99,10 @@ public:
     void setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files) { m_opened = files; }
     // The folder into which audio files are converted while saving.
     void setGatherFolder(const QString& folder) { m_gatherFolder = folder; }
+    // The same, a folder of the program's own (the window's): each save
+    // makes it again where it has gone, and writes into it and removes from
+    // it only while it is still the one made.
+    void setPrivateGatherFolder(PrivateFolder* folder);
     // The folder the file dialogs start in (the documents folder when empty).
     void setStartFolder(const QString& folder) { m_startFolder = folder; }
     // How the program's own converter is set up.
@@ -153,6 +158,14 @@ private:
     // after the gathering's report) and the save controls come back.
     void endFailedSave(const KitFileSave::Failure& failure, const QString& gatherMessage = QString());
     KitFileSave::Sources sources(ConversionQueue* queue) const;
+    // Before a save's gathering: the private gathering folder made again
+    // where it has gone; why it cannot be is said at the first conversion.
+    void prepareGatherFolder();
+    // Whether the gathering folder is the one the save may write into and
+    // remove from; *message says why not.
+    bool gatherFolderIntact(QString* message) const;
+    // Before anything is converted: the target's folder takes the file.
+    bool refuseTarget(const QString& target);
 
     // The loaded files that the file now at `target` is, judged by file
     // identity (a link to a loaded file is that file). Asked once the save
@@ -179,6 +192,8 @@ private:
     Hooks m_hooks;
     const QVector<KitModel::READ_RVKD_FILE>* m_opened = nullptr;
     QString m_gatherFolder;
+    PrivateFolder* m_privateGather = nullptr;
+    QString m_gatherMessage;  // why the private gathering folder could not be made again
     QString m_startFolder;
     ConversionReport::Setup m_converterSetup;
     bool m_parallel = true;

@@ -17,6 +17,7 @@
 #include "sounds/previewcontroller.h"
 #include "platform/memorymapfile.h"
 #include "services/busyrun.h"
+#include "services/dialogservice.h"
 #include "sounds/soundlistcontroller.h"
 #include "ui_mainwindow1.h"
 
@@ -292,7 +293,7 @@ void MainWindow1::initKitSave()
     connect(skn, &SelectKitNo::sendKitIndexState, this, &MainWindow1::recvKitIndexState);
 
     kitSave = new KitSaveController(doc, this, this);
-    kitSave->setGatherFolder(TempDirName);
+    kitSave->setPrivateGatherFolder(&tmpDir);
     kitSave->setOpenedKitFiles(&doc->rvkdFile);
     KitSaveController::Hooks& h = kitSave->hooks();
     h.setControlsEnabled = [this](bool enabled) {
@@ -399,6 +400,10 @@ void MainWindow1::on_btnSave_clicked()
 {
     if (kitSave)
         kitSave->save(projectFlag);
+    else if (!tempFolderFailure.isEmpty())
+        // No temporary folders at the start (Export All stays enabled): said
+        // as the start said it.
+        DialogService::information(this, tr("Error"), tempFolderFailure);
 }
 
 void MainWindow1::on_btnKitChainSave_clicked()

@@ -210,7 +210,8 @@ QString reason(const Judgement& judgement, const QString& errorOutput)
     return lines.join(QLatin1Char('\n'));
 }
 
-QString failureDetail(Caller caller, const Judgement& judgement, const QString& inFile, const QString& errorOutput)
+QString failureDetail(Caller caller, const Judgement& judgement, const QString& inFile, const QString& errorOutput,
+                      const QString& writeError)
 {
     const QString lineEnd = QStringLiteral("\r\n");
     QStringList detail;
@@ -226,12 +227,15 @@ QString failureDetail(Caller caller, const Judgement& judgement, const QString& 
         if (said.isEmpty() || !line.contains(said))
             detail << line;
     }
+    if (!judgement.ok() && !writeError.isEmpty())
+        detail << writeError;
     if (detail.isEmpty())
         return QString();
     return QCoreApplication::translate("MainWindow1", "File Location: ") + inFile + lineEnd + detail.join(lineEnd);
 }
 
-Report report(Caller caller, const Judgement& judgement, const QString& inFile, const QString& errorOutput)
+Report report(Caller caller, const Judgement& judgement, const QString& inFile, const QString& errorOutput,
+              const QString& writeError)
 {
     Report r;
     if (judgement.ok())
@@ -243,7 +247,7 @@ Report report(Caller caller, const Judgement& judgement, const QString& inFile, 
     if (judgement.outcome == Outcome::ProgramMissing)
         r.text = QCoreApplication::translate("MainWindow1", "Missing some files for the program!");
     else
-        r.text = wrongData + lineEnd + failureDetail(caller, judgement, inFile, errorOutput);
+        r.text = wrongData + lineEnd + failureDetail(caller, judgement, inFile, errorOutput, writeError);
 
     const bool quietWhenMissing = caller == Caller::ModuleAdd || caller == Caller::Worker;
     if (caller == Caller::Worker || (quietWhenMissing && judgement.outcome == Outcome::ProgramMissing))

@@ -112,8 +112,10 @@ struct Report {
 };
 
 // What a failure's message says after "Wrong data in file：" and its line
-// break (see report()); empty when nothing is known of it.
-QString failureDetail(Caller caller, const Judgement& judgement, const QString& inFile, const QString& errorOutput);
+// break (see report()); empty when nothing is known of it. writeError: why
+// the converted file could not be written (the system's reason), shown last.
+QString failureDetail(Caller caller, const Judgement& judgement, const QString& inFile, const QString& errorOutput,
+                      const QString& writeError = QString());
 
 // The report of a judged run for a caller; nothing (neither box nor debug)
 // on success. Texts are translated in the context "MainWindow1", except the
@@ -122,6 +124,7 @@ QString failureDetail(Caller caller, const Judgement& judgement, const QString& 
 // reason: for kit files and previews the failure's sentence followed by
 // what reason() adds to it, for the others reason() (never ffmpeg's whole
 // error output).
-Report report(Caller caller, const Judgement& judgement, const QString& inFile, const QString& errorOutput);
+Report report(Caller caller, const Judgement& judgement, const QString& inFile, const QString& errorOutput,
+              const QString& writeError = QString());
 
 } // namespace Conversion

@@ -13,6 +13,7 @@
 #include <QHash>
 
 #include <cstring>
+#include <limits>
 #include <memory>
 
 namespace KitFileSave {
@@ -166,6 +167,28 @@ Failure locateKitSound(const Sources& s, KitFileChecks& checks, const QString& a
     }
 }
 
+// The size of the BIN the sounds will make, before anything is converted:
+// a sound of an opened kit file by its length there, one to be converted by
+// its expected size.
+quint64 expectedBinSize(const Sources& s, const QVector<SOUND_LIST_INFO>& clicks,
+                        const QVector<SOUND_LIST_INFO>& rows)
+{
+    QVector<quint32> lengths;
+    lengths.reserve(clicks.size() + rows.size());
+    for (const QVector<SOUND_LIST_INFO>* list : {&clicks, &rows}) {
+        for (const SOUND_LIST_INFO& sound : *list) {
+            quint64 size = 0;
+            KitFileRegistry::SoundSource src;
+            if (!SoundAddress::isAddress(sound.file))
+                size = quint64(qMax<qint64>(0, s.expectedSize(sound.file)));
+            else if (KitFileRegistry::soundSource(openedFiles(s), sound.file, &src) == SourceCheck::Ok)
+                size = src.length;
+            lengths.append(quint32(qMin<quint64>(size, std::numeric_limits<quint32>::max())));
+        }
+    }
+    return KitSave::binFileSize(lengths);
+}
+
 // The lock byte of each listed sound: that of the first loaded sound with
 // the same file text, else 1.
 class LockFlags
@@ -280,6 +303,9 @@ Failure gatherBin(KitDocumentData& doc, const Sources& s)
         qWarning() << "Kit" << u.kit + 1 << "uses a sound that is not in the sound list:" << u.file;
         return fail(Failure::SoundNotListed, QString(), u.file, u.kit + 1);
     }
+
+    if (s.expectedSize && !KitSave::withinSizeLimit(expectedBinSize(s, clicks, rows)))
+        return fail(Failure::SizeLimit);
 
     if (s.plan) {
         QVector<Conversion::Job> jobs;
@@ -443,6 +469,20 @@ quint64 gatheredBinSize(const KitDocumentData& doc)
 }
 
 // ---- writing --------------------------------------------------------------------------------
+
+Failure checkTarget(const QString& target)
+{
+    SafeFileReplace out(target);
+    if (!out.open())
+        return fromWriteStep(out, KitFileWriter::Status::OpenFailed);
+    out.cancel();
+    QString refused;
+    if (SafeFileReplace::stickyRefuses(target, &refused)) {
+        out.fail(SafeFileReplace::Step::Replace, refused);
+        return fromWriteStep(out, KitFileWriter::Status::CommitFailed);
+    }
+    return Failure();
+}
 
 Failure writeBin(const KitDocumentData& doc, const KitSave::SavePage& page, const QString& target,
                  const QString& aside, KitSave::DocumentChanges* changes, const KitFileWriter::Stop& stop)

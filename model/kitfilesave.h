@@ -55,6 +55,11 @@ struct Sources {
     Converter convert;
     Plan plan;  // unset: each conversion is made when it is asked for
     Progress progress;
+    // The size a sound to be converted is expected to take (bytes): the
+    // BIN gathering adds these up with the sizes of the sounds in opened
+    // kit files, and refuses a BIN that would pass 4 GiB before the first
+    // conversion. Unset: the limit is checked once the sounds are gathered.
+    std::function<qint64(const QString& source)> expectedSize;
 };
 
 struct Failure {
@@ -106,6 +111,11 @@ Failure gatherKitIni(KitDocumentData& doc, int kitIndex, const Sources& sources)
 quint64 gatheredBinSize(const KitDocumentData& doc);
 
 // --- writing -------------------------------------------------------------------------
+
+// Whether the target's folder takes the new file now: the aside file is
+// made and dropped at once, before anything is converted. The failure is
+// the one the write would give at its start (OpenFailed, with the reason).
+Failure checkTarget(const QString& target);
 
 // Builds the BIN from the gathered document and writes it aside (see
 // SafeFileReplace; under `aside` when given); the complete file then

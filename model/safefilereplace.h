@@ -152,6 +152,11 @@ public:
 
     static const char* stepName(Step step);
 
+    // Whether the folder of `target` (links followed) refuses to let this
+    // user replace the file there: a sticky folder that, like the file, is
+    // another user's (the final rename would fail). The system's reason in
+    // *error.
+    static bool stickyRefuses(const QString& target, QString* error);
     // Whether fileName (no folder) has the form of the temporaries.
     static bool isTemporaryName(const QString& fileName);
     // Removes the temporaries in `folder` whose save has ended without

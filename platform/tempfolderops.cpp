@@ -201,6 +201,51 @@ bool EndedLock::remove()
     return m_handle && deleteOnClose(m_handle);
 }
 
+bool keepsHeld(const QString& path)
+{
+    // Held open without delete sharing: no one removes it while it is held.
+    const QMutexLocker lock(&heldMutex());
+    return heldHandles().contains(path);
+}
+
+FolderMark folderMark(const QString& path, bool* gone)
+{
+    FolderMark mark;
+    const DWORD attrs = GetFileAttributesW(native(QDir::toNativeSeparators(path)));
+    if (gone)
+        *gone = attrs == INVALID_FILE_ATTRIBUTES;
+    if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_DIRECTORY) || (attrs & FILE_ATTRIBUTE_REPARSE_POINT))
+        return mark;
+    HANDLE h = CreateFileW(native(QDir::toNativeSeparators(path)), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (h == INVALID_HANDLE_VALUE)
+        return mark;
+    BY_HANDLE_FILE_INFORMATION info;
+    if (GetFileInformationByHandle(h, &info)) {
+        mark.device = info.dwVolumeSerialNumber;
+        mark.file = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+        mark.valid = true;
+    }
+    CloseHandle(h);
+    return mark;
+}
+
+bool makeFolder(const QString& path, FolderMark* mark, QString* error)
+{
+    if (!CreateDirectoryW(native(QDir::toNativeSeparators(path)), nullptr)) {
+        setError(error, qt_error_string(-1));
+        return false;
+    }
+    *mark = folderMark(path);
+    return mark->valid;
+}
+
+bool openToOthers(const QString&)
+{
+    // The user's own temporary folder, under the profile.
+    return false;
+}
+
 Removal removeTree(const QString& parent, const QString& name, const std::atomic_bool& stop, QString* error)
 {
     const QString path = QDir(parent).filePath(name);
@@ -405,6 +450,75 @@ bool dropHeld(const QString& path)
     const bool ok = sameFile(fd, p) && ::unlink(p.constData()) == 0;
     ::close(fd);
     return ok;
+}
+
+bool keepsHeld(const QString& path)
+{
+    const QMutexLocker lock(&heldMutex());
+    if (!heldFiles().contains(path))
+        return false;
+    const int fd = heldFiles().value(path);
+    if (sameFile(fd, QFile::encodeName(path)))
+        return true;
+    // Gone, or another file under its name: the lock of the removed file
+    // holds nothing any more.
+    heldFiles().remove(path);
+    ::close(fd);
+    return false;
+}
+
+namespace {
+
+FolderMark markOf(const struct stat& st)
+{
+    FolderMark mark;
+    if (!S_ISDIR(st.st_mode))
+        return mark;
+    mark.device = quint64(st.st_dev);
+    mark.file = quint64(st.st_ino);
+    mark.owner = quint64(st.st_uid);
+    mark.valid = true;
+    return mark;
+}
+
+} // namespace
+
+FolderMark folderMark(const QString& path, bool* gone)
+{
+    struct stat st {};
+    const bool found = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
+    if (gone)
+        *gone = !found && errno == ENOENT;
+    return found ? markOf(st) : FolderMark();
+}
+
+bool makeFolder(const QString& path, FolderMark* mark, QString* error)
+{
+    const QByteArray p = QFile::encodeName(path);
+    // mkdir never follows a link in the last place and fails on anything there.
+    if (::mkdir(p.constData(), 0700) != 0) {
+        setError(error, qt_error_string(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::lstat(p.constData(), &st) != 0) {
+        setError(error, qt_error_string(errno));
+        return false;
+    }
+    *mark = markOf(st);
+    if (!mark->valid || mark->owner != quint64(::geteuid())) {
+        setError(error, qt_error_string(EEXIST));
+        return false;
+    }
+    return true;
+}
+
+bool openToOthers(const QString& folder)
+{
+    struct stat st {};
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+        return false;  // the folder's absence is said by the creation that fails
+    return st.st_uid != ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX);
 }
 
 EndedLock::EndedLock(const QString& path) : m_path(path)

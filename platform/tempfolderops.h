@@ -11,6 +11,7 @@
 // entries instead of entering them.
 
 #include <QString>
+#include <QtGlobal>
 
 #include <atomic>
 
@@ -24,6 +25,37 @@ bool holdForLife(const QString& path, QString* error);
 // Removes the lock file `path` that holdForLife() made, while still holding
 // its lock (for a run whose folders are all gone).
 bool dropHeld(const QString& path);
+
+// Whether the lock file `path` that holdForLife() made is still there under
+// that name. When it is not (a cleaner of the temporary folder removed it),
+// the lock is let go here, so that holdForLife() can make it again.
+bool keepsHeld(const QString& path);
+
+// A folder by its identity, read without following a link: device, file
+// number and owner. Invalid when nothing is there or the entry is no folder
+// (a link to a folder is a link).
+struct FolderMark {
+    quint64 device = 0;
+    quint64 file = 0;
+    quint64 owner = 0;
+    bool valid = false;
+    bool operator==(const FolderMark& o) const
+    {
+        return valid && o.valid && device == o.device && file == o.file && owner == o.owner;
+    }
+    bool operator!=(const FolderMark& o) const { return !(*this == o); }
+};
+// *gone is set when nothing at all is there.
+FolderMark folderMark(const QString& path, bool* gone = nullptr);
+
+// Makes the folder `path`, for this user alone; never through a link, never
+// over anything that is there. Its mark in *mark; false with the system's
+// reason in *error.
+bool makeFolder(const QString& path, FolderMark* mark, QString* error);
+
+// Whether another user may replace what lies in `folder`: the folder is not
+// this user's, others may write to it and it lacks the sticky bit.
+bool openToOthers(const QString& folder);
 
 // The lock of a run that may have ended: opened without following a link
 // (a regular file of this user only) and taken without waiting. While this

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QRandomGenerator>
@@ -120,8 +121,22 @@ QString PrivateTemp::failureText(const QString& reason)
            + reason + QLatin1Char('\n') + where;
 }
 
+bool PrivateTemp::openToOthers(QString* message, const QString& tempFolder)
+{
+    if (!TempFolderOps::openToOthers(tempFolder.isEmpty() ? PrivateTemp::tempFolder() : tempFolder))
+        return false;
+    if (message)
+        *message = failureText(QCoreApplication::translate(
+            "MainWindow1", "Other users may replace what lies in this folder: it is not yours, others may write to "
+                           "it and it lacks the sticky bit."));
+    return true;
+}
+
 bool PrivateTemp::usable(QString* message)
 {
+    // Refused before anything is made there.
+    if (openToOthers(message))
+        return false;
     // What a conversion does first: a folder of this run, and a file in it
     // (a full or read-only file system refuses the write of its first byte).
     QTemporaryDir probe(folderTemplate());
@@ -162,11 +177,13 @@ QString PrivateTemp::folderTemplate(const QString& tempFolder)
     const QString folder = QDir::cleanPath(tempFolder.isEmpty() ? PrivateTemp::tempFolder() : tempFolder);
     {
         const QMutexLocker lock(&lockedMutex());
-        if (!lockedFolders().contains(folder)) {
+        const QString lockPath = QDir(folder).filePath(lockName(runId()));
+        // Made again where a cleaner of the temporary folder has removed it.
+        if (!lockedFolders().contains(folder) || !TempFolderOps::keepsHeld(lockPath)) {
             // Before the first folder: a folder is never there without its
             // lock held.
             QString error;
-            if (TempFolderOps::holdForLife(QDir(folder).filePath(lockName(runId())), &error)) {
+            if (TempFolderOps::holdForLife(lockPath, &error)) {
                 if (lockedFolders().isEmpty())
                     qAddPostRoutine(dropLocks);
                 lockedFolders().insert(folder);
@@ -241,6 +258,122 @@ int PrivateTemp::removeDeadFolders(const QString& tempFolder, const std::atomic_
         lock.remove();
     }
     return removed;
+}
+
+PrivateFolder::PrivateFolder(const QString& subfolder) : m_sub(subfolder)
+{
+}
+
+PrivateFolder::~PrivateFolder()
+{
+    remove();
+}
+
+QString PrivateFolder::subPath() const
+{
+    return m_sub.isEmpty() || m_path.isEmpty() ? m_path : QDir(m_path).filePath(m_sub);
+}
+
+QString PrivateFolder::replacedText()
+{
+    return QCoreApplication::translate("MainWindow1",
+                                       "The program's folder in the temporary folder has been replaced by something else.");
+}
+
+bool PrivateFolder::makeAt(const QString& path, QString* error)
+{
+    TempFolderOps::FolderMark mark;
+    TempFolderOps::FolderMark subMark;
+    if (!TempFolderOps::makeFolder(path, &mark, error))
+        return false;
+    if (!m_sub.isEmpty() && !TempFolderOps::makeFolder(QDir(path).filePath(m_sub), &subMark, error)) {
+        const std::atomic_bool never{false};
+        TempFolderOps::removeTree(QFileInfo(path).path(), QFileInfo(path).fileName(), never, nullptr);
+        return false;
+    }
+    m_path = path;
+    m_mark = mark;
+    m_subMark = subMark;
+    return true;
+}
+
+bool PrivateFolder::make(QString* message)
+{
+    if (PrivateTemp::openToOthers(message))
+        return false;
+    // The run's lock is held there before the folder is made.
+    const QString pattern = PrivateTemp::folderTemplate();
+    const QString stem = pattern.left(pattern.size() - 6);
+    static const char letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    QString error;
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        QString name = stem;
+        for (int i = 0; i < 6; ++i)
+            name += QLatin1Char(letters[QRandomGenerator::global()->bounded(int(sizeof letters - 1))]);
+        error.clear();
+        if (makeAt(name, &error))
+            return true;
+        bool taken = false;
+        TempFolderOps::folderMark(name, &taken);
+        if (taken)
+            break;  // nothing there: not a name already taken, the folder cannot be made
+    }
+    if (message)
+        *message = PrivateTemp::failureText(error);
+    return false;
+}
+
+bool PrivateFolder::intact() const
+{
+    if (m_path.isEmpty() || TempFolderOps::folderMark(m_path) != m_mark)
+        return false;
+    return m_sub.isEmpty() || TempFolderOps::folderMark(subPath()) == m_subMark;
+}
+
+bool PrivateFolder::ensure(QString* message)
+{
+    if (intact())
+        return true;
+    if (PrivateTemp::openToOthers(message))
+        return false;
+    if (!m_path.isEmpty()) {
+        bool gone = false;
+        const TempFolderOps::FolderMark now = TempFolderOps::folderMark(m_path, &gone);
+        QString error;
+        if (gone) {
+            // Removed by a cleaner: made again under its own name, with the
+            // run's lock first.
+            PrivateTemp::folderTemplate(QFileInfo(m_path).path());
+            if (makeAt(m_path, &error))
+                return true;
+            if (message)
+                *message = PrivateTemp::failureText(error);
+            return false;
+        }
+        if (now == m_mark && !m_sub.isEmpty()) {
+            bool subGone = false;
+            TempFolderOps::folderMark(subPath(), &subGone);
+            if (subGone && TempFolderOps::makeFolder(subPath(), &m_subMark, &error))
+                return true;
+        }
+    }
+    // Something else lies under its name: left alone, and a folder of a new
+    // name made.
+    m_path.clear();
+    return make(message);
+}
+
+void PrivateFolder::remove()
+{
+    // Only the folder made, never through a link.
+    if (m_path.isEmpty() || TempFolderOps::folderMark(m_path) != m_mark)
+        return;
+    const std::atomic_bool never{false};
+    QString error;
+    if (TempFolderOps::removeTree(QFileInfo(m_path).path(), QFileInfo(m_path).fileName(), never, &error)
+        == TempFolderOps::Removal::Failed)
+        qDebug() << "Cannot remove the temporary folder" << m_path << error;
+    m_path.clear();
 }
 
 DeadFolderSweep::DeadFolderSweep(QObject* parent, const QString& tempFolder)

@@ -23,6 +23,8 @@
 //
 //     QTemporaryDir folder(PrivateTemp::folderTemplate());
 
+#include "platform/tempfolderops.h"
+
 #include <QObject>
 #include <QString>
 
@@ -56,6 +58,11 @@ public:
     static bool usable(QString* message = nullptr);
     // That text, with the system's reason.
     static QString failureText(const QString& reason);
+    // Whether another user may replace this run's folders in `tempFolder`
+    // (tempFolder() when empty): the folder is not this user's, others may
+    // write to it and it lacks the sticky bit. Such a folder is refused
+    // as a missing one is, with *message (failureText with the reason).
+    static bool openToOthers(QString* message = nullptr, const QString& tempFolder = QString());
 
     // The QTemporaryDir template of this run's folders in `tempFolder`
     // (tempFolder() when empty), once this run holds its lock there.
@@ -74,6 +81,58 @@ public:
     // their content, then their lock files. Stops before the next entry
     // once *stop is true. The number of folders removed.
     static int removeDeadFolders(const QString& tempFolder = QString(), const std::atomic_bool* stop = nullptr);
+};
+
+// A folder of this run in the temporary folder that lives as long as its
+// owner (the window's gathering and preview folders), with a subfolder,
+// known by its identity (device, file number, owner) from its creation.
+// A cleaner of the temporary folder may remove it while the program runs,
+// and where others may write to the temporary folder another user may put
+// something in its place: ensure() makes it again where it has gone (with
+// its run's lock, see folderTemplate()), and intact() says, before each
+// write into it or removal from it, whether it is still the one made. It is
+// removed with its owner, never through a link and only while it is the
+// one made.
+//
+//     PrivateFolder gather(QStringLiteral("play"));
+//     if (!gather.make(&message)) ...
+//     if (!gather.ensure(&message)) ...   // before a save
+//     if (gather.intact()) write into gather.path() ...
+class PrivateFolder
+{
+public:
+    explicit PrivateFolder(const QString& subfolder = QString());
+    ~PrivateFolder();
+    PrivateFolder(const PrivateFolder&) = delete;
+    PrivateFolder& operator=(const PrivateFolder&) = delete;
+
+    // Makes a new folder of this run (and its subfolder). False, with the
+    // text the window shows when it cannot (PrivateTemp::failureText), when
+    // it cannot be made or the temporary folder is open to others.
+    bool make(QString* message = nullptr);
+    bool isValid() const { return !m_path.isEmpty(); }
+    QString path() const { return m_path; }
+    // The subfolder's path (the folder's when it has none).
+    QString subPath() const;
+
+    // The folder and its subfolder are still those made.
+    bool intact() const;
+    // intact(), or made again: under its own name where it has gone, under
+    // a new name (path() changes) where something else lies there now.
+    // False with the message when it cannot be made again.
+    bool ensure(QString* message = nullptr);
+    // The reason a write into a folder that is no longer the one made is
+    // refused, for the message after failureText's first line.
+    static QString replacedText();
+
+private:
+    bool makeAt(const QString& path, QString* error);
+    void remove();
+
+    QString m_sub;
+    QString m_path;
+    TempFolderOps::FolderMark m_mark;     // the folder's, as made
+    TempFolderOps::FolderMark m_subMark;  // the subfolder's
 };
 
 // PrivateTemp::removeDeadFolders() on a thread of its own. Destroying the

@@ -325,10 +325,16 @@ Conversion::Judgement ConversionQueue::take(const QString& source, const QString
         QMutexLocker lock(&m_mutex);
         run = std::move(slot.result);
     }
-    if (m_plainTargets)
+    QString refused;
+    if (run.samplesReady && m_targetCheck && !m_targetCheck(&refused)) {
+        run.status.outputWritten = false;
+        run.writeError = refused;
+        run.folder.reset();  // its samples go
+    } else if (m_plainTargets) {
         audioconverter::writePlainStored(run, source, target);
-    else
+    } else {
         audioconverter::writeStored(run, source, target);
+    }
     // Its samples are gone from the temporary folder: room for the next runs.
     slot.made = 0;
     release(index);

@@ -44,6 +44,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -94,6 +95,11 @@ public:
     // no regular file is not written, right before the write (the sound
     // export, whose folder is the user's). Off by default.
     void setPlainTargetsOnly(bool plain) { m_plainTargets = plain; }
+    // Asked right before each target is written (after its run's wait):
+    // false leaves the target unwritten, with *reason as its write error
+    // (the save's check that its gathering folder is still the one it made).
+    using TargetCheck = std::function<bool(QString* reason)>;
+    void setTargetCheck(const TargetCheck& check) { m_targetCheck = check; }
     // A take was ended by the application's quit: the caller ends its save
     // or export without writing more and without a message box (one line on
     // the error output names what was not written).
@@ -136,6 +142,7 @@ private:
     int m_taken = 0;  // slots taken
     bool m_stopped = false;  // a wait was ended by a quit or a stop
     bool m_plainTargets = false;
+    TargetCheck m_targetCheck;
     qint64 m_setBudget = 0;  // as set up (ConversionReport::Setup::tempBudget)
     qint64 m_budget = 0;     // in force; 0: no bound
     QVector<int> m_held;     // slots started whose samples are not yet written or let go

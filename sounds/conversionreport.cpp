@@ -10,11 +10,11 @@
 namespace ConversionReport {
 
 bool show(QWidget* parent, Conversion::Caller caller, const Conversion::Judgement& judgement, const QString& inFile,
-          const QString& errorOutput)
+          const QString& errorOutput, const QString& writeError)
 {
     if (judgement.ok())
         return true;
-    const Conversion::Report r = Conversion::report(caller, judgement, inFile, errorOutput);
+    const Conversion::Report r = Conversion::report(caller, judgement, inFile, errorOutput, writeError);
     if (r.box)
         DialogService::information(parent, r.title, r.text);
     else if (r.debug)
@@ -25,10 +25,12 @@ bool show(QWidget* parent, Conversion::Caller caller, const Conversion::Judgemen
 quint32 convertToStored(QWidget* parent, Conversion::Caller caller, audioconverter& conv, const QString& inFile,
                         const QString& outFile)
 {
-    QString mesg;
-    conv.audioConverterRun(inFile, outFile, mesg);
-    const Conversion::Judgement j = conv.judgeLastRun(mesg, outFile);
-    return show(parent, caller, j, inFile, mesg) ? j.size : 0;
+    // The run and the write apart, so that a write's own failure (the
+    // system's reason) reaches the report.
+    audioconverter::RawRun run = conv.runToRaw(inFile);
+    audioconverter::writeStored(run, inFile, outFile);
+    const Conversion::Judgement j = Conversion::judge(run.errorOutput, run.status, outFile);
+    return show(parent, caller, j, inFile, run.errorOutput, run.writeError) ? j.size : 0;
 }
 
 void apply(audioconverter& conv, const Setup& setup)

@@ -24,9 +24,9 @@ class QWidget;
 namespace ConversionReport {
 
 // Shows the caller's report of the judged run; true on success (nothing
-// shown).
+// shown). writeError: why the converted file could not be written.
 bool show(QWidget* parent, Conversion::Caller caller, const Conversion::Judgement& judgement, const QString& inFile,
-          const QString& errorOutput);
+          const QString& errorOutput, const QString& writeError = QString());
 
 // Converts inFile into the stored format in outFile with conv, judges the
 // run and shows the caller's report. The size of outFile, 0 on failure.

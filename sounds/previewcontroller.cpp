@@ -95,7 +95,14 @@ void PreviewController::initSoundPlay()
 
 void PreviewController::setPreviewFolder(const QString& folder)
 {
+    m_privateFolder = nullptr;
     m_previewFolder = folder;
+}
+
+void PreviewController::setPreviewFolder(PrivateFolder* folder)
+{
+    m_privateFolder = folder;
+    m_previewFolder = folder ? folder->subPath() : QString();
 }
 
 QString PreviewController::previewFile() const
@@ -125,10 +132,14 @@ bool PreviewController::prepare(const QString& reference)
             target = reference;
             const QFileInfo fi(reference);
             size = fi.isFile() ? fi.size() : 0;
-        } else if (!PrivateTemp::usable(&tempMessage)) {
+        } else if (!PrivateTemp::usable(&tempMessage)
+                   || (m_privateFolder && !m_privateFolder->ensure(&tempMessage))) {
             // The playable copy is written into the temporary folder:
-            // refused at once, with the reason the window gives at its start.
+            // refused at once, with the reason the window gives at its start
+            // (its folder is made again where it has gone).
         } else if (!m_previewFolder.isEmpty()) {
+            if (m_privateFolder)
+                m_previewFolder = m_privateFolder->subPath();
             target = previewFile();
             if (QFileInfo::exists(target))
                 QFile::remove(target);

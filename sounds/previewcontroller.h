@@ -22,6 +22,8 @@ class QSlider;
 class QTimer;
 class QWidget;
 
+class PrivateFolder;
+
 struct PreviewWidgets {
     QAbstractButton* playBtn2 = nullptr;
     QAbstractButton* stopBtn2 = nullptr;
@@ -64,6 +66,10 @@ public:
 
     // Folder of the preview copy "play.wav"; empty when none could be made.
     void setPreviewFolder(const QString& folder);
+    // The same, the subfolder of a folder of the program's own: made again
+    // before a preview where it has gone, and written into only while it is
+    // still the one made.
+    void setPreviewFolder(PrivateFolder* folder);
     QString previewFolder() const { return m_previewFolder; }
     QString previewFile() const;
 
@@ -131,6 +137,7 @@ private:
     QTimer* m_replay;
     QPointer<QProgressDialog> m_progress;
     QString m_previewFolder;
+    PrivateFolder* m_privateFolder = nullptr;
     QString m_new;
     QString m_old;
     int m_index2 = 0;

@@ -1258,6 +1258,14 @@ and save the current pad settings</source>
         <translation>临时文件夹（%1）：%2</translation>
     </message>
     <message>
+        <source>Other users may replace what lies in this folder: it is not yours, others may write to it and it lacks the sticky bit.</source>
+        <translation>其他用户可以替换此文件夹中的内容：它不属于您，其他用户可以写入，且没有粘滞位。</translation>
+    </message>
+    <message>
+        <source>The program&apos;s folder in the temporary folder has been replaced by something else.</source>
+        <translation>程序在临时文件夹中的文件夹已被其他内容替换。</translation>
+    </message>
+    <message>
         <source>The default browser failed to open it.</source>
         <translation>默认浏览器无法打开该文件。</translation>
     </message>

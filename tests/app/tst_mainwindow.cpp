@@ -811,6 +811,15 @@ private slots:
         QVERIFY(w->findChildren<QShortcut*>().isEmpty());
         QVERIFY(w->TempDirName.isEmpty());
 
+        // File > Export All, which stays enabled, says it again.
+        dialogs->messages.clear();
+        QVERIFY(w->ui->actionExport_All->isEnabled());
+        w->ui->actionExport_All->trigger();
+        QCOMPARE(dialogs->messages.size(), 1);
+        QCOMPARE(dialogs->messages[0].title, QStringLiteral("Error"));
+        QCOMPARE(dialogs->messages[0].text, m.text);
+        QVERIFY(dialogs->fileRequests.isEmpty());
+
         // The window works otherwise and closes cleanly.
         w->ui->btnSoundKit->click();
         QVERIFY(w->ui->btnSave->isVisibleTo(w));

@@ -10,6 +10,7 @@
 #include "model/saverules.h"
 #include "services/busyrun.h"
 #include "services/privatetemp.h"
+#include "tests/support/fullvolume.h"
 #include "tests/support/scripteddialogs.h"
 
 #include <QApplication>
@@ -105,6 +106,12 @@ private slots:
     void conversionsAtOnceAsOneAtATime();
     void windowHandlesEventsWhileConverting_data();
     void windowHandlesEventsWhileConverting();
+    void privateGatherFolder_data();
+    void privateGatherFolder();
+    void refusedBeforeConverting_data();
+    void refusedBeforeConverting();
+    void writeErrorReachesTheMessage_data();
+    void writeErrorReachesTheMessage();
 
 private:
     void useFakeConverter(const QStringList& fakes);
@@ -1000,4 +1007,200 @@ void TestKitSaveController::windowHandlesEventsWhileConverting()
     QCOMPARE(dialogs.messages.last().title, QString("successfully saved."));
     QVERIFY(!QFileInfo::exists(mark));
     QVERIFY2(sawRunning, qPrintable(QString::number(ticks)));
+}
+
+// The window's gathering folder is one of the program's own in the
+// temporary folder. A cleaner of temporary folders may remove it (with the
+// run's lock file) while the window is open; another user may put a link to
+// a folder of the user's in its place. The next save makes it again (under
+// a new name where something else lies there) and writes the BIN; nothing
+// is written or removed through the link. Where it cannot be made again
+// (the temporary folder itself is gone) the message names that folder.
+void TestKitSaveController::privateGatherFolder_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("kitInis");
+    QTest::newRow("removed with the lock file") << QStringLiteral("removed") << false;
+    QTest::newRow("a link in its place") << QStringLiteral("link") << false;
+    QTest::newRow("the temporary folder gone") << QStringLiteral("gone") << false;
+    QTest::newRow("removed, kit INIs") << QStringLiteral("removed") << true;
+    QTest::newRow("a link in its place, kit INIs") << QStringLiteral("link") << true;
+}
+
+void TestKitSaveController::privateGatherFolder()
+{
+    QFETCH(QString, fault);
+    QFETCH(bool, kitInis);
+    useFakeConverter({});
+    const QString tmp = path("tmp");
+    QVERIFY(QDir().mkpath(tmp));
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    const auto restore = qScopeGuard([&] {
+        if (savedTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmp);
+    });
+    PrivateFolder gather(QStringLiteral("play"));
+    QVERIFY(gather.make());
+    save->setPrivateGatherFolder(&gather);
+    const QString made = gather.path();
+    const QString lock = QDir(tmp).filePath(PrivateTemp::lockName(PrivateTemp::runId()));
+    QVERIFY(QFileInfo::exists(lock));
+
+    // A folder of the user's holding files under the gathered sounds' names.
+    const QString mine = path("mine");
+    QVERIFY(QDir().mkpath(mine));
+    QStringList names;
+    for (int n : {0, 1, 2, 3, 4, 5, 10000, 10001, 10002, 10003, 10004}) {
+        names << QStringLiteral("%1").arg(n, 5, 10, QLatin1Char('0'));
+        QVERIFY(writeFile(QDir(mine).filePath(names.last()), "the user's"));
+    }
+
+    QVERIFY(QDir(made).removeRecursively());
+    if (fault == QLatin1String("removed"))
+        QVERIFY(QFile::remove(lock));
+    else if (fault == QLatin1String("link"))
+        QVERIFY(QFile::link(mine, made));
+    else
+        QVERIFY(QDir(tmp).removeRecursively());
+
+    ScriptedDialogs dialogs;
+    QString target = path("kits.bin");
+    if (kitInis) {
+        target = path("out");
+        QVERIFY(QDir().mkpath(target));
+        chosen = QVector<int>(100, 1);
+        chosen[0] = chosen[4] = 0;
+    } else {
+        confirm = false;
+    }
+    dialogs.fileAnswers << QStringList{target};
+    save->save(!kitInis);
+
+    QCOMPARE(files(mine), names);
+    for (const QString& name : qAsConst(names))
+        QCOMPARE(fileBytes(QDir(mine).filePath(name)), QByteArray("the user's"));
+    if (fault == QLatin1String("gone")) {
+        QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("Error|Failed to create temporary directory!\n")
+                                              + qt_error_string(ENOENT)
+                                              + QStringLiteral("\nTemporary folder (TMPDIR): ") + tmp});
+        QVERIFY(!QFileInfo::exists(target));
+    } else {
+        QCOMPARE(dialogs.shown(),
+                 QStringList({"successfully saved.|The file has been generated:\r\nFile location:\r\n" + target}));
+        if (kitInis)
+            QCOMPARE(files(target).size(), 2);
+        else
+            QCOMPARE(fileBytes(target).mid(8, 4), QByteArray("INDE"));
+        QVERIFY(gather.intact());
+        QVERIFY(files(gather.path()).isEmpty());  // the conversions went with the save
+        if (fault == QLatin1String("removed")) {
+            QCOMPARE(gather.path(), made);
+            QVERIFY(QFileInfo::exists(lock));  // the run's lock made again
+        } else {
+            QVERIFY(gather.path() != made);
+            QVERIFY(QFileInfo(made).isSymLink());  // left alone
+        }
+    }
+    QCOMPARE(enabledStates.last(), true);
+}
+
+// A BIN that will surely pass 4 GiB (the sizes the sounds' headers give),
+// and a target folder that cannot take the file (a read-only file system),
+// are refused before anything is converted: ffmpeg is never started.
+void TestKitSaveController::refusedBeforeConverting_data()
+{
+    QTest::addColumn<bool>("large");
+    QTest::newRow("sounds past 4 GiB") << true;
+    QTest::newRow("a read-only target folder") << false;
+}
+
+void TestKitSaveController::refusedBeforeConverting()
+{
+    QFETCH(bool, large);
+    useFakeConverter({});
+    // Each start of the fake leaves its arguments in a file of its sound's.
+    const QString starts = path("starts");
+    QVERIFY(QDir().mkpath(starts));
+    QStringList inputs;
+    for (const SOUND_LIST_INFO& r : qAsConst(rows))
+        inputs << r.file;
+    for (const SOUND_LIST_INFO& c : qAsConst(doc->clickList))
+        inputs << c.file;
+    for (const QString& in : qAsConst(inputs)) {
+        QFile fake(in + QStringLiteral(".fake"));
+        QVERIFY(fake.open(QIODevice::Append));
+        QVERIFY(fake.write(QStringLiteral("FAKE_FFMPEG_ARGS=%1\n")
+                               .arg(QDir(starts).filePath(QFileInfo(in).fileName()))
+                               .toUtf8())
+                > 0);
+    }
+
+    ScriptedDialogs dialogs;
+    QString target = path("kits.bin");
+    QString expected;
+    FullVolume volume(256 * 1024);
+    if (large) {
+        // Two WAV files of 2.5 GB each by their headers (sparse: no data
+        // written): PCM, 48 kHz, 16 bits, stereo.
+        for (int i = 2; i < 4; ++i) {
+            QByteArray head("RIFF\xff\xff\xff\xffWAVEfmt ", 16);
+            const char fmt[] = {16, 0, 0, 0, 1, 0, 2, 0, char(0x80), char(0xBB), 0, 0, 0, char(0xEE), 2, 0, 4, 0, 16, 0};
+            head.append(fmt, sizeof fmt);
+            head.append("data\xff\xff\xff\xff", 8);
+            QCOMPARE(head.size(), 44);
+            QFile wav(path(QStringLiteral("long%1.wav").arg(i)));
+            QVERIFY(wav.open(QIODevice::WriteOnly) && wav.write(head) == head.size() && wav.resize(2500000000LL));
+            rows[i].file = wav.fileName();
+        }
+        expected = QStringLiteral("Error|The file size exceeds 4GB, save failed.");
+    } else {
+        if (!volume.isMounted())
+            QSKIP(qPrintable(volume.why()));
+        QVERIFY(volume.remount(true));
+        target = volume.filePath(QStringLiteral("kits.bin"));
+        expected = target + QStringLiteral(":Fail to open file!\r\n") + qt_error_string(EROFS);
+    }
+    dialogs.fileAnswers << QStringList{target};
+    confirm = false;
+    save->save(true);
+
+    const QStringList shown = dialogs.shown();
+    QVERIFY2(!shown.isEmpty() && shown.first().contains(expected), qPrintable(shown.join(QLatin1String(" / "))));
+    QCOMPARE(files(starts), QStringList());
+    QVERIFY(!QFileInfo::exists(target));
+    QVERIFY(files(path("gather")).isEmpty());
+    QCOMPARE(enabledStates.last(), true);
+}
+
+// ffmpeg did its part but the converted sound could not be written into the
+// gathering folder (gone): the message says why, never "Wrong data in
+// file：" alone.
+void TestKitSaveController::writeErrorReachesTheMessage_data()
+{
+    QTest::addColumn<bool>("parallel");
+    QTest::newRow("several at once") << true;
+    QTest::newRow("one at a time") << false;
+}
+
+void TestKitSaveController::writeErrorReachesTheMessage()
+{
+    QFETCH(bool, parallel);
+    useFakeConverter({});
+    save->setParallelConversions(parallel);
+    save->setGatherFolder(path("gone"));
+    ScriptedDialogs dialogs;
+    const QString target = path("kits.bin");
+    dialogs.fileAnswers << QStringList{target};
+    confirm = false;
+    save->save(true);
+    const QStringList shown = dialogs.shown();
+    QVERIFY2(!shown.isEmpty()
+                 && shown.first().startsWith(QStringLiteral("Error|Wrong data in file\uFF1A\r\nFile Location: ")
+                                             + path("c1.wav") + QStringLiteral("\r\n"))
+                 && shown.first().contains(qt_error_string(ENOENT)),
+             qPrintable(shown.join(QLatin1String(" / "))));
+    QVERIFY(!QFileInfo::exists(target));
 }

@@ -532,6 +532,12 @@ void TestPrivateTemp::usableSaysWhyNot_data()
     QTest::newRow("a file") << QStringLiteral("file") << int(ENOTDIR);
     QTest::newRow("a full tmpfs") << QStringLiteral("full") << int(ENOSPC);
     QTest::newRow("a read-only tmpfs") << QStringLiteral("read-only") << int(EROFS);
+    // Another user may replace the run's folders there (with a link to a
+    // folder of this user's): refused before anything is made there.
+    QTest::newRow("another user's, open to all, not sticky") << QStringLiteral("shared") << -1;
+    QTest::newRow("another user's, open to its group, not sticky") << QStringLiteral("shared group") << -1;
+    QTest::newRow("another user's, open to all, sticky") << QStringLiteral("shared sticky") << 0;
+    QTest::newRow("this user's, open to all, not sticky") << QStringLiteral("own open") << 0;
 }
 
 void TestPrivateTemp::usableSaysWhyNot()
@@ -546,6 +552,18 @@ void TestPrivateTemp::usableSaysWhyNot()
         QVERIFY(Fixtures::writeFile(named, "a file"));
     else if (kind != QLatin1String("missing"))
         QVERIFY(QDir().mkpath(named));
+#ifdef Q_OS_UNIX
+    if (kind.startsWith(QLatin1String("shared")) || kind == QLatin1String("own open")) {
+        const QByteArray p = QFile::encodeName(named);
+        const mode_t mode = kind == QLatin1String("shared group") ? 0770
+                            : kind == QLatin1String("shared sticky") ? (01777)
+                                                                      : 0777;
+        QVERIFY(::chmod(p.constData(), mode) == 0);
+        // The tests run as root, who may give the folder away.
+        if (kind != QLatin1String("own open") && ::chown(p.constData(), ::geteuid() + 4242, ::getegid() + 4242) != 0)
+            QSKIP("the folder cannot be given to another user here");
+    }
+#endif
 #ifdef Q_OS_LINUX
     std::function<void()> unmount;
     const auto unmountAtEnd = qScopeGuard([&] {
@@ -581,7 +599,19 @@ void TestPrivateTemp::usableSaysWhyNot()
     });
     QString message;
     QCOMPARE(PrivateTemp::usable(&message), error == 0);
-    if (error == 0) {
+    if (error < 0) {
+        QCOMPARE(message, QStringLiteral("Failed to create temporary directory!\n")
+                              + QStringLiteral("Other users may replace what lies in this folder: it is not yours, "
+                                               "others may write to it and it lacks the sticky bit.")
+                              + QStringLiteral("\nTemporary folder (TMPDIR): ") + named);
+        // The window's folders are refused the same way, and nothing is
+        // made there.
+        PrivateFolder folder;
+        QString made;
+        QVERIFY(!folder.make(&made));
+        QCOMPARE(made, message);
+        QCOMPARE(QDir(named).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+    } else if (error == 0) {
         QVERIFY(message.isEmpty());
         // Nothing of the probe is left, only this run's lock.
         QCOMPARE(QDir(named).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),

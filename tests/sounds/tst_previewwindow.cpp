@@ -198,9 +198,19 @@ private slots:
     void cleanupTestCase() { MainWindow1::setPreviewPlayerFactory(nullptr); }
 
     // A kit-file sound picked in the list shows its format, plays and stops
-    // through the row's buttons.
+    // through the row's buttons; also where a cleaner of the temporary
+    // folder removed the preview's folder while the window was open (the
+    // preview makes it again).
+    void playAndStopThroughTheButtons_data()
+    {
+        QTest::addColumn<bool>("folderRemoved");
+        QTest::newRow("its folder there") << false;
+        QTest::newRow("its folder removed") << true;
+    }
+
     void playAndStopThroughTheButtons()
     {
+        QFETCH(bool, folderRemoved);
         QScopedPointer<MainWindow1> w(makeWindow());
         QVERIFY(player);
         const KitIni kit(sandbox.path() + QStringLiteral("/kit1.ini"));
@@ -208,6 +218,8 @@ private slots:
         w->waveLoadKitAttrList = {sound("Kick", 1, kit.address())};
         w->ui->defaultRbtn->click();
         ScriptedDialogs dialogs;
+        if (folderRemoved)
+            QVERIFY(QDir(w->TempDirName2).removeRecursively());
 
         pickSoundRow(w.data(), 0);
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
