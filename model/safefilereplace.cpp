@@ -326,27 +326,7 @@ bool SafeFileReplace::isTemporaryName(const QString& fileName)
 
 bool SafeFileReplace::stickyRefuses(const QString& target, QString* error)
 {
-#ifdef Q_OS_WIN
-    Q_UNUSED(target);
-    Q_UNUSED(error);
-    return false;
-#else
-    const QString file = QFileInfo(target).canonicalFilePath();
-    if (file.isEmpty())
-        return false;  // nothing there to replace
-    struct stat f {};
-    struct stat d {};
-    if (::stat(QFile::encodeName(file).constData(), &f) != 0
-        || ::stat(QFile::encodeName(QFileInfo(file).path()).constData(), &d) != 0)
-        return false;  // the write's own open says why
-    const uid_t me = ::geteuid();
-    // The superuser replaces what it likes.
-    if (me == 0 || !(d.st_mode & S_ISVTX) || f.st_uid == me || d.st_uid == me)
-        return false;
-    if (error)
-        *error = qt_error_string(EPERM);
-    return true;
-#endif
+    return ReplaceFileOps::stickyRefuses(target, error);
 }
 
 int SafeFileReplace::removeStaleTemporaries(const QString& folder)

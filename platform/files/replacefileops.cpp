@@ -94,6 +94,11 @@ bool isReadOnly(const QString& target, QString* reason)
     return true;
 }
 
+bool stickyRefuses(const QString&, QString*)
+{
+    return false;
+}
+
 void holdWhileWriting(int)
 {
     // An open file cannot be deleted while its handle is open: see removeIfStale.
@@ -214,6 +219,25 @@ bool isReadOnly(const QString& target, QString* reason)
     if (::access(QFile::encodeName(target).constData(), W_OK) == 0 || errno == ENOENT)
         return false;
     *reason = QString::fromLocal8Bit(std::strerror(errno));
+    return true;
+}
+
+bool stickyRefuses(const QString& target, QString* reason)
+{
+    const QString file = QFileInfo(target).canonicalFilePath();
+    if (file.isEmpty())
+        return false;  // nothing there to replace
+    struct stat f {};
+    struct stat d {};
+    if (::stat(QFile::encodeName(file).constData(), &f) != 0
+        || ::stat(QFile::encodeName(QFileInfo(file).path()).constData(), &d) != 0)
+        return false;  // the write's own open says why
+    const uid_t me = ::geteuid();
+    // The superuser replaces what it likes.
+    if (me == 0 || !(d.st_mode & S_ISVTX) || f.st_uid == me || d.st_uid == me)
+        return false;
+    if (reason)
+        *reason = QString::fromLocal8Bit(std::strerror(EPERM));
     return true;
 }
 

@@ -51,6 +51,10 @@ void keepPermissions(const QString& aside, const QString& target);
 // Whether the existing `target` may not be written by this user, with the
 // system's reason.
 bool isReadOnly(const QString& target, QString* reason);
+// Whether the existing `target` lies in a sticky folder where neither it nor
+// the folder is this user's, so that it cannot be replaced, with the
+// system's reason (EPERM). Never for the superuser, nor on Windows.
+bool stickyRefuses(const QString& target, QString* reason);
 
 // Marks the open aside file `fd` as in use for as long as it is open.
 void holdWhileWriting(int fd);
