@@ -147,7 +147,7 @@ void KitSaveController::saveBin(const QString& target)
     prepareGatherFolder();
     KitFileSave::Sources src = sources(&queue);
     src.progress = [this](int value) { setProgress(value); };
-    src.expectedSize = &ConversionQueue::expectedRawSize;
+    src.expectedSize = &ConversionQueue::leastRawSize;
     KitFileSave::Failure f = KitFileSave::gatherBin(*m_doc, src);
     queue.stop();  // nothing more is wanted of it
     if (stoppedRun(queue, {target}))

@@ -55,10 +55,11 @@ struct Sources {
     Converter convert;
     Plan plan;  // unset: each conversion is made when it is asked for
     Progress progress;
-    // The size a sound to be converted is expected to take (bytes): the
+    // The size a sound to be converted takes at the least (bytes): the
     // BIN gathering adds these up with the sizes of the sounds in opened
-    // kit files, and refuses a BIN that would pass 4 GiB before the first
-    // conversion. Unset: the limit is checked once the sounds are gathered.
+    // kit files, and refuses a BIN that would surely pass 4 GiB before the
+    // first conversion. Unset: the limit is checked once the sounds are
+    // gathered.
     std::function<qint64(const QString& source)> expectedSize;
 };
 

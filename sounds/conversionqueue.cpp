@@ -100,7 +100,11 @@ qint64 ConversionQueue::defaultTempBudget()
     return qMax<qint64>(1, budget);
 }
 
-qint64 ConversionQueue::expectedRawSize(const QString& source)
+namespace {
+
+// The stored format's bytes of `source` by its header, or (below 0) by its
+// size as given by `unknown` where no header tells.
+qint64 rawSizeOf(const QString& source, qint64 (*unknown)(qint64 size))
 {
     QFile in(source);
     if (!in.open(QIODevice::ReadOnly))
@@ -110,9 +114,23 @@ qint64 ConversionQueue::expectedRawSize(const QString& source)
     if (raw < 0 && in.seek(0))
         raw = flacRawSize(in.read(4096));
     if (raw < 0)
-        raw = size / CompressedBytesPerSecond * RawBytesPerSecond
-              + size % CompressedBytesPerSecond * RawBytesPerSecond / CompressedBytesPerSecond;
+        raw = unknown(size);
     return qBound<qint64>(0, raw, audioconverter::rawSizeLimit());
+}
+
+} // namespace
+
+qint64 ConversionQueue::expectedRawSize(const QString& source)
+{
+    return rawSizeOf(source, [](qint64 size) {
+        return size / CompressedBytesPerSecond * RawBytesPerSecond
+               + size % CompressedBytesPerSecond * RawBytesPerSecond / CompressedBytesPerSecond;
+    });
+}
+
+qint64 ConversionQueue::leastRawSize(const QString& source)
+{
+    return rawSizeOf(source, [](qint64 size) { return size; });
 }
 
 void ConversionQueue::start(const QVector<Conversion::Job>& jobs)

@@ -72,6 +72,11 @@ public:
     // or FLAC file (model/soundduration.h), otherwise from its size at the
     // bit rate of a common compressed file.
     static qint64 expectedRawSize(const QString& source);
+    // What those samples take at the least: the header's size where one
+    // tells it, otherwise the file's own size (a compressed sound always
+    // takes more as samples of the stored format). A save that would pass
+    // a limit by these sizes surely passes it.
+    static qint64 leastRawSize(const QString& source);
 
     // Queues the conversions in the order they will be taken and starts the
     // first of them.

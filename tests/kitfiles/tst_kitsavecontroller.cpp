@@ -1109,18 +1109,32 @@ void TestKitSaveController::privateGatherFolder()
 
 // A BIN that will surely pass 4 GiB (the sizes the sounds' headers give),
 // and a target folder that cannot take the file (a read-only file system),
-// are refused before anything is converted: ffmpeg is never started.
+// are refused before anything is converted: ffmpeg is never started. Sounds
+// of no such header, that only the temporary space's estimate (128 kbit/s)
+// puts past 4 GiB, are not refused before they are converted.
 void TestKitSaveController::refusedBeforeConverting_data()
 {
-    QTest::addColumn<bool>("large");
-    QTest::newRow("sounds past 4 GiB") << true;
-    QTest::newRow("a read-only target folder") << false;
+    QTest::addColumn<int>("kind");
+    QTest::newRow("sounds past 4 GiB") << 0;
+    QTest::newRow("a read-only target folder") << 1;
+    QTest::newRow("compressed sounds past 4 GiB only by the estimate") << 2;
 }
 
 void TestKitSaveController::refusedBeforeConverting()
 {
-    QFETCH(bool, large);
+    QFETCH(int, kind);
+    const bool large = kind == 0;
     useFakeConverter({});
+    if (kind == 2) {
+        // Two sparse files of 200 MB without a header that tells their
+        // length: 2.4 GB each at the estimate's 128 kbit/s.
+        for (int i = 2; i < 4; ++i) {
+            QFile mp3(path(QStringLiteral("long%1.mp3").arg(i)));
+            QVERIFY(mp3.open(QIODevice::WriteOnly) && mp3.write("ID3", 3) == 3 && mp3.resize(200000000LL));
+            QVERIFY(QFile::copy(rows[i].file + QStringLiteral(".fake"), mp3.fileName() + QStringLiteral(".fake")));
+            rows[i].file = mp3.fileName();
+        }
+    }
     // Each start of the fake leaves its arguments in a file of its sound's.
     const QString starts = path("starts");
     QVERIFY(QDir().mkpath(starts));
@@ -1156,7 +1170,7 @@ void TestKitSaveController::refusedBeforeConverting()
             rows[i].file = wav.fileName();
         }
         expected = QStringLiteral("Error|The file size exceeds 4GB, save failed.");
-    } else {
+    } else if (kind == 1) {
         if (!volume.isMounted())
             QSKIP(qPrintable(volume.why()));
         QVERIFY(volume.remount(true));
@@ -1168,6 +1182,12 @@ void TestKitSaveController::refusedBeforeConverting()
     save->save(true);
 
     const QStringList shown = dialogs.shown();
+    if (kind == 2) {
+        QVERIFY2(!shown.join(QLatin1Char('\n')).contains(QStringLiteral("exceeds 4GB")),
+                 qPrintable(shown.join(QLatin1String(" / "))));
+        QVERIFY(!files(starts).isEmpty());
+        return;
+    }
     QVERIFY2(!shown.isEmpty() && shown.first().contains(expected), qPrintable(shown.join(QLatin1String(" / "))));
     QCOMPARE(files(starts), QStringList());
     QVERIFY(!QFileInfo::exists(target));

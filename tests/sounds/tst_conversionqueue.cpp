@@ -455,6 +455,9 @@ private slots:
         const QString name = path(QStringLiteral("header.wav"));
         QVERIFY(writeFile(name, file));
         QCOMPARE(ConversionQueue::expectedRawSize(name), expected);
+        // At the least, the header's size; without one the file's own.
+        const bool byHeader = expected != qint64(file.size()) * 12;
+        QCOMPARE(ConversionQueue::leastRawSize(name), byHeader ? expected : qint64(file.size()));
     }
 
     // Samples that grow past their expected size (a compressed sound is
