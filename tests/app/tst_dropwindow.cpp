@@ -25,6 +25,7 @@
 #include <QTreeView>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 class TestDropWindow : public QObject {
@@ -52,6 +53,26 @@ class TestDropWindow : public QObject {
         QDropEvent drop(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
         QCoreApplication::sendEvent(target, &drop);
         return drop.isAccepted();
+    }
+
+    // A stored sound (a 16-bit stereo WAV) at path.
+    static bool writeSound(const QString& path, int seed)
+    {
+        QFile f(path);
+        const QByteArray bytes = ModuleFixture::wavBytes(8, seed);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+    }
+
+    // A drag that notes its data in log and hands it to drop (none: the
+    // drag ends without a drop).
+    static SoundDrag::Runner noted(QStringList* log, std::function<bool(const QMimeData*)> drop = {})
+    {
+        return [log, drop](QWidget*, QMimeData* data) {
+            *log << QString::fromUtf8(data->data(SoundDrag::mimeFormat()));
+            const bool taken = drop && drop(data);
+            delete data;
+            return taken ? Qt::MoveAction : Qt::IgnoreAction;
+        };
     }
 
     // The window with the sound `file` added to the groups panel's first
@@ -97,30 +118,19 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString snare = QDir::toNativeSeparators(dir.filePath(QStringLiteral("snare.wav")));
-        {
-            QFile f(snare);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QVERIFY(f.write(ModuleFixture::wavBytes(8, 1)) > 0);
-        }
+        QVERIFY(writeSound(snare, 1));
         Panels p;
         QWidget* listArea = p.w.ui->right_stackedWidgetPage1;
         QStringList toList;
         QStringList toPad;
         const MainWindow1::strPadWidgetGroup& cell = p.w.padWidgetGroup[2];
         QStandardItem* sound = openPanels(p, snare,
-            [&](QWidget*, QMimeData* data) {
-                toList << QString::fromUtf8(data->data(SoundDrag::mimeFormat()));
-                const QPoint onList = p.list->mapTo(listArea, p.list->rect().center());
-                const bool taken = dropOn(listArea, onList, data);
-                delete data;
-                return taken ? Qt::MoveAction : Qt::IgnoreAction;
-            },
-            [&](QWidget*, QMimeData* data) {
-                toPad << QString::fromUtf8(data->data(SoundDrag::mimeFormat()));
-                const bool taken = dropOn(cell.group, centreOf(cell.group, cell.lableA), data);
-                delete data;
-                return taken ? Qt::MoveAction : Qt::IgnoreAction;
-            });
+            noted(&toList, [&](const QMimeData* data) {
+                return dropOn(listArea, p.list->mapTo(listArea, p.list->rect().center()), data);
+            }),
+            noted(&toPad, [&](const QMimeData* data) {
+                return dropOn(cell.group, centreOf(cell.group, cell.lableA), data);
+            }));
         QVERIFY(QTest::qWaitForWindowExposed(&p.w));
         const QString dragged = QStringLiteral("snare*") + snare;
 
@@ -152,25 +162,11 @@ private slots:
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
         const QString kick = QDir::toNativeSeparators(dir.filePath(QStringLiteral("kick.wav")));
-        {
-            QFile f(kick);
-            QVERIFY(f.open(QIODevice::WriteOnly));
-            QVERIFY(f.write(ModuleFixture::wavBytes(8, 2)) > 0);
-        }
+        QVERIFY(writeSound(kick, 2));
         Panels p;
         QStringList fromGroups;
         QStringList fromList;
-        QStandardItem* sound = openPanels(p, kick,
-            [&](QWidget*, QMimeData* data) {
-                fromGroups << QString::fromUtf8(data->data(SoundDrag::mimeFormat()));
-                delete data;
-                return Qt::IgnoreAction;
-            },
-            [&](QWidget*, QMimeData* data) {
-                fromList << QString::fromUtf8(data->data(SoundDrag::mimeFormat()));
-                delete data;
-                return Qt::IgnoreAction;
-            });
+        QStandardItem* sound = openPanels(p, kick, noted(&fromGroups), noted(&fromList));
         QVERIFY(QTest::qWaitForWindowExposed(&p.w));
         QCOMPARE(p.w.soundListPage->appendSound(QStringLiteral("kick"), kick), SoundListController::Append::Added);
         const QString dragged = QStringLiteral("kick*") + kick;
@@ -184,6 +180,7 @@ private slots:
         QVERIFY(p.groups->selectionModel()->hasSelection());
         QVERIFY(!p.list->selectionModel()->hasSelection());
     }
+
     void dropOnPadCell()
     {
         QTemporaryDir dir;
