@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QItemSelectionModel>
 #include <QLabel>
+#include <QScopedValueRollback>
 #include <QTreeView>
 
 namespace {
@@ -96,8 +97,18 @@ QString SoundSelectionController::notWaveText(bool pressed) const
     return mw("This sound is not in wave format");
 }
 
+void SoundSelectionController::clearOther(QTreeView* view)
+{
+    if (!view)
+        return;
+    const QScopedValueRollback<bool> clearing(m_clearingOther, true);
+    view->clearSelection();
+}
+
 void SoundSelectionController::selectItemChanged(const QModelIndex& index)
 {
+    if (m_clearingOther)
+        return;  // the groups panel's pick clears this list
     soundListPicked(index, Handler::Selection);
 }
 
@@ -109,8 +120,7 @@ void SoundSelectionController::soundListPressed(const QModelIndex& index)
 void SoundSelectionController::soundListPicked(const QModelIndex& index, Handler handler)
 {
     const bool press = handler == Handler::Press;
-    if (w.groups)
-        w.groups->clearSelection();
+    clearOther(w.groups);
     if (w.kitName && !(press && w.mac))
         w.kitName->setStyleSheet(QStringLiteral("border:0px;"));
     stopRunningPreview();
@@ -241,8 +251,9 @@ bool SoundSelectionController::showWaveInfo(const QString& name, const QString& 
 
 void SoundSelectionController::leftSelectItemChanged(const QModelIndex& index)
 {
-    if (w.soundList)
-        w.soundList->clearSelection();
+    if (m_clearingOther)
+        return;  // the sound list's pick clears this panel
+    clearOther(w.soundList);
     if (w.kitName)
         w.kitName->setStyleSheet(QStringLiteral("border:0px;"));
     stopRunningPreview();

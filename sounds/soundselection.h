@@ -70,6 +70,11 @@ public:
 
 private:
     enum class Handler { Selection, Press };
+    // A pick in the sound list clears the groups panel's selection and the
+    // other way round. The cleared view's own selection handler is not run
+    // for it: it would clear the selection just made, and the press that
+    // made it would find nothing to drag.
+    void clearOther(QTreeView* view);
     void soundListPicked(const QModelIndex& index, Handler handler);
     void stopRunningPreview();
     void refuseMissing(const QString& name, const QString& path);
@@ -83,4 +88,5 @@ private:
     PreviewController* m_preview = nullptr;
     SoundDrag::Runner m_drag;
     std::function<bool(const QString&)> m_isModuleSound;
+    bool m_clearingOther = false;  // inside clearOther
 };

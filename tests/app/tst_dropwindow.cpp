@@ -1,23 +1,31 @@
 // Drops in the window: real drag and drop events on a pad cell pass the
 // window's event filter and reach the document, the pad cell and the sound
-// list.
+// list; a drop into the sound list leaves both sound panels ready for the
+// next drag.
 #include "apptests.h"
 
 #include "app/mainwindow1.h"
+#include "modulefixture.h"
 #include "sounds/sounddrag.h"
+#include "sounds/soundgroupscontroller.h"
 #include "sounds/soundlistcontroller.h"
+#include "sounds/soundselection.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
+#include <QScrollBar>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
+#include <QTreeView>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 
 class TestDropWindow : public QObject {
@@ -29,7 +37,150 @@ class TestDropWindow : public QObject {
         return label->mapTo(cell, label->rect().center());
     }
 
+    // The centre of a row's cell, in the view's viewport.
+    static QPoint centreOf(QTreeView* view, const QStandardItem* cell)
+    {
+        return view->visualRect(cell->index()).center();
+    }
+
+    // What the drop side of a drag does: the target's enter, then its drop.
+    static bool dropOn(QWidget* target, const QPoint& pos, const QMimeData* data)
+    {
+        QDragEnterEvent enter(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &enter);
+        if (!enter.isAccepted())
+            return false;
+        QDropEvent drop(pos, Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &drop);
+        return drop.isAccepted();
+    }
+
+    // A stored sound (a 16-bit stereo WAV) at path.
+    static bool writeSound(const QString& path, int seed)
+    {
+        QFile f(path);
+        const QByteArray bytes = ModuleFixture::wavBytes(8, seed);
+        return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && f.flush();
+    }
+
+    // A drag that notes its data in log and hands it to drop (none: the
+    // drag ends without a drop).
+    static SoundDrag::Runner noted(QStringList* log, std::function<bool(const QMimeData*)> drop = {})
+    {
+        return [log, drop](QWidget*, QMimeData* data) {
+            *log << QString::fromUtf8(data->data(SoundDrag::mimeFormat()));
+            const bool taken = drop && drop(data);
+            delete data;
+            return taken ? Qt::MoveAction : Qt::IgnoreAction;
+        };
+    }
+
+    // The window with the sound `file` added to the groups panel's first
+    // group, shown; returns the sound's row (column 0). Drags out of either
+    // panel run `groupsDrag` and `listDrag`: the drag runs from the press and
+    // takes the button's release with it.
+    struct Panels {
+        ScriptedDialogs dialogs;
+        MainWindow1 w;
+        QTreeView* groups = nullptr;
+        QTreeView* list = nullptr;
+    };
+    static QStandardItem* openPanels(Panels& p, const QString& file, const SoundDrag::Runner& groupsDrag,
+                                     const SoundDrag::Runner& listDrag)
+    {
+        p.groups = p.w.ui->waveGroupTreeView;
+        p.list = p.w.ui->totalWaveTreeView;
+        p.w.soundGroups->addFilesToRow(0, {file});
+        p.groups->expandAll();
+        p.w.soundGroups->setDragRunner(groupsDrag);
+        p.w.soundSelection->setDragRunner(listDrag);
+        p.w.show();
+        // The group may hold sounds of earlier runs (the sound group file).
+        QStandardItem* group = p.w.soundListItemModel->item(0);
+        return group->child(group->rowCount() - 1, 0);
+    }
+
+    // A press with the left button on cell of view, whose drag (if any)
+    // takes the release.
+    static void pressOn(MainWindow1& w, QTreeView* view, const QStandardItem* cell)
+    {
+        QTest::mousePress(view->viewport(), Qt::LeftButton, Qt::NoModifier, centreOf(view, cell));
+        QTest::mouseRelease(&w, Qt::LeftButton, Qt::NoModifier, QPoint(1, 1));
+    }
+
 private slots:
+
+    // A sound dragged from the groups panel into the sound list, then the
+    // first drag out of the list onto a pad: the pad takes it, and the list
+    // has not moved sideways.
+    void dropIntoListThenDragToPad()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString snare = QDir::toNativeSeparators(dir.filePath(QStringLiteral("snare.wav")));
+        QVERIFY(writeSound(snare, 1));
+        Panels p;
+        QWidget* listArea = p.w.ui->right_stackedWidgetPage1;
+        QStringList toList;
+        QStringList toPad;
+        const MainWindow1::strPadWidgetGroup& cell = p.w.padWidgetGroup[2];
+        QStandardItem* sound = openPanels(p, snare,
+            noted(&toList, [&](const QMimeData* data) {
+                return dropOn(listArea, p.list->mapTo(listArea, p.list->rect().center()), data);
+            }),
+            noted(&toPad, [&](const QMimeData* data) {
+                return dropOn(cell.group, centreOf(cell.group, cell.lableA), data);
+            }));
+        QVERIFY(QTest::qWaitForWindowExposed(&p.w));
+        const QString dragged = QStringLiteral("snare*") + snare;
+
+        QCOMPARE(sound->parent()->child(sound->row(), 1)->text(), snare);
+        pressOn(p.w, p.groups, sound);
+        QCOMPARE(toList, QStringList{dragged});
+        QVERIFY(p.w.totalGroup);
+        QCOMPARE(p.w.totalGroup->rowCount(), 1);
+        QCOMPARE(p.w.totalGroup->child(0, 2)->text(), snare);
+        // The dragged sound stays picked in the groups panel.
+        QVERIFY(p.groups->selectionModel()->hasSelection());
+
+        pressOn(p.w, p.list, p.w.totalGroup->child(0, 1));
+        QCOMPARE(toPad, QStringList{dragged});
+        QCOMPARE(p.w.kitAttrList.at(0).kpadChunk[2].soundName0, QStringLiteral("snare"));
+        QCOMPARE(p.w.kitAttrList.at(0).kpadChunk[2].soundFile0, snare);
+        QCOMPARE(cell.lableA->text(), QStringLiteral("snare"));
+        QCOMPARE(p.list->selectionModel()->selectedRows().size(), 1);
+        QVERIFY(!p.groups->selectionModel()->hasSelection());
+        QCOMPARE(p.list->horizontalScrollBar()->value(), 0);
+        QCOMPARE(p.list->header()->sectionViewportPosition(0), 0);
+        QVERIFY(p.dialogs.messages.isEmpty());
+    }
+
+    // The other way round: with a sound picked in the sound list, the first
+    // press on a sound of the groups panel drags it.
+    void listPickThenDragFromGroups()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString kick = QDir::toNativeSeparators(dir.filePath(QStringLiteral("kick.wav")));
+        QVERIFY(writeSound(kick, 2));
+        Panels p;
+        QStringList fromGroups;
+        QStringList fromList;
+        QStandardItem* sound = openPanels(p, kick, noted(&fromGroups), noted(&fromList));
+        QVERIFY(QTest::qWaitForWindowExposed(&p.w));
+        QCOMPARE(p.w.soundListPage->appendSound(QStringLiteral("kick"), kick), SoundListController::Append::Added);
+        const QString dragged = QStringLiteral("kick*") + kick;
+
+        pressOn(p.w, p.list, p.w.totalGroup->child(0, 1));
+        QCOMPARE(fromList, QStringList{dragged});
+        QVERIFY(p.list->selectionModel()->hasSelection());
+
+        pressOn(p.w, p.groups, sound);
+        QCOMPARE(fromGroups, QStringList{dragged});
+        QVERIFY(p.groups->selectionModel()->hasSelection());
+        QVERIFY(!p.list->selectionModel()->hasSelection());
+    }
+
     void dropOnPadCell()
     {
         QTemporaryDir dir;
