@@ -747,6 +747,9 @@ private slots:
         const qint64 stale = SoundGroupFileLock::STALE_MS / 1000;
         QTest::newRow("another machine, not renewed") << "host" << stale + 60 << int(QMessageBox::No) << true;
         QTest::newRow("another machine, renewed") << "host" << stale - 60 << int(QMessageBox::No) << false;
+        // A clock ahead of this one's: renewed as far as this machine can tell.
+        QTest::newRow("another machine, renewed ahead of this clock")
+            << "host" << -(stale + 60) << int(QMessageBox::No) << false;
         QTest::newRow("another machine, renewed, taken over")
             << "host" << qint64(0) << int(QMessageBox::Yes) << true;
         QTest::newRow("this machine, running, old") << "here" << 24 * 3600LL << int(QMessageBox::No) << false;
