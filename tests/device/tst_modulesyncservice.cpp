@@ -584,8 +584,12 @@ void TestModuleSyncService::waitForWorkersEndsAtAQuit()
         QTRY_VERIFY(state->calls.loadAcquire() >= 3);  // a worker waits in its conversion
         quitAt = clock.elapsed();
         ApplicationQuit::quit();
-        state->gate.release(100);  // the conversions at hand end
     });
+    // The conversions at hand end once the quit has reached the jobs: the
+    // waiting delete job is ended unrun after the running one is told to
+    // stop. Released earlier, the workers could convert every sound before
+    // the stop reaches them.
+    connect(&sync, &ModuleSyncService::deleteFinished, this, [&] { state->gate.release(100); });
     bool timedOut = false;
     QTimer watchdog;
     watchdog.setSingleShot(true);
