@@ -148,7 +148,7 @@ Judgement judge(const QString& errorOutput, const RunStatus& run, const QString&
         j.startError = run.startError;
         return j;
     }
-    if (run.crashed || run.exitCode != 0 || outputCutOff(errorOutput)) {
+    if (run.crashed || run.exitCode != 0 || outputCutOff(errorOutput) || failedWithoutSamples(errorOutput, run)) {
         for (const KnownFault& f : knownFaults) {
             if (errorOutput.contains(QLatin1String(f.text), Qt::CaseSensitive)) {
                 j.outcome = f.outcome;
@@ -177,6 +177,17 @@ Judgement judge(const QString& errorOutput, const RunStatus& run, const QString&
         j.outcome = Outcome::TooLarge;
     }
     return j;
+}
+
+bool failedWithoutSamples(const QString& errorOutput, const RunStatus& run)
+{
+    if (run.samplesWritten)
+        return false;
+    for (const KnownFault& f : knownFaults) {
+        if (errorOutput.contains(QLatin1String(f.text), Qt::CaseSensitive))
+            return true;
+    }
+    return false;
 }
 
 bool outputCutOff(const QString& errorOutput)

@@ -33,6 +33,7 @@ struct RunStatus {
     bool crashed = false;       // the program ended abnormally
     int exitCode = 0;           // its exit code; when crashed, the signal's number
     bool outputMade = true;     // the program's own output file exists after its end
+    bool samplesWritten = true; // the program's output holds samples (false: it wrote none)
     bool outputWritten = true;  // the converter's own writing of the output succeeded
     bool tooLarge = false;      // it was not written: the samples reach 4 GiB
 };
@@ -61,11 +62,13 @@ struct Judgement {
 //   program stopped                                 general failure
 //   no program to start                             program missing
 //   program could not be executed                   not executable
-// A run failed when it ended abnormally, with a non-zero exit code or with
+// A run failed when it ended abnormally, with a non-zero exit code, with
 // its output cut off ("Error writing trailer", "Error closing file": e.g. a
-// full disk; some ffmpeg releases still exit with 0). The texts decide only
-// a failed run: one that exits 0 with its output whole succeeds, whatever
-// ffmpeg said of damaged input on the way (a WAV ending in half a frame).
+// full disk; some ffmpeg releases still exit with 0), or when it wrote no
+// samples while saying one of the texts below. One that exits 0 having
+// written samples succeeds, whatever ffmpeg said of damaged input on the
+// way (a WAV ending in half a frame); one that wrote none and said none of
+// them (a source without samples) gives its header alone.
 //   failed, "Invalid data found when processing input"   failure 1
 //   failed, "Error splitting the argument list"     failure 2
 //   failed, "Option not found"                      failure 3
@@ -84,6 +87,11 @@ Judgement judge(const QString& errorOutput, const RunStatus& run, const QString&
 // ffmpeg says it could not write its output whole (it may still end with
 // exit code 0): what it wrote is cut off and must not be used.
 bool outputCutOff(const QString& errorOutput);
+
+// Whether a run that exited 0 failed all the same: it wrote no samples
+// (run.samplesWritten is false) while ffmpeg said one of the texts of a
+// known failure.
+bool failedWithoutSamples(const QString& errorOutput, const RunStatus& run);
 
 // Why a judged run failed, in a line or two for a message: for a sound too
 // large, that the stored format holds less than 4 GiB of samples

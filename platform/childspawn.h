@@ -15,7 +15,8 @@
 //      is reported to the parent (groupError()) and the start goes on;
 //   4. signal actions go back to their defaults, standard input reads an
 //      empty pipe, standard output and error go into pipes of the parent;
-//   5. every other descriptor is closed at the exec (close_range where the
+//   5. a descriptor handed over (setPassedDescriptor) becomes descriptor 3;
+//      every other descriptor is closed at the exec (close_range where the
 //      kernel has it, else a loop up to the descriptor limit);
 //   6. the signal mask is restored and the program executed.
 // macOS has no request like step 1: there a child ends with the editor only
@@ -55,6 +56,12 @@ public:
     // with `arguments` after argv[0] (the program) and the editor's
     // environment. False when no child was made (failedStage(), error()).
     bool start(const QByteArray& program, const QList<QByteArray>& arguments);
+    // The descriptor `fd` of the editor's (open while start() runs) is the
+    // child's descriptor 3 at the next start (-1: none). The editor keeps
+    // its own.
+    void setPassedDescriptor(int fd) { m_passed = fd; }
+    // The number the child has it under.
+    static constexpr int PassedNumber = 3;
     // Waits at most `ms` milliseconds (negative: no limit) until the child
     // has executed its program (Done) or ended without it (Failed: the
     // child's failedStage() and error(); it is reaped).
@@ -106,6 +113,7 @@ private:
     int m_out = -1;      // reading ends of the child's standard output
     int m_err = -1;      // and error
     int m_report = -1;   // reading end of the child's report; end of file at the exec
+    int m_passed = -1;   // the descriptor handed over as the child's 3
     int m_groupError = 0;
     bool m_exited = false;
     int m_exitCode = 0;

@@ -72,14 +72,15 @@ bool makePipe(int ends[2])
 #endif
 }
 
-// Moves a descriptor above the standard ones (an editor started with one
-// of them closed gets its pipes there), so that the child's dup2 onto 0, 1
-// and 2 never overwrites another of its pipes. Closed at exec.
+// Moves a descriptor above the standard ones and the one handed over (an
+// editor started with one of them closed gets its pipes there), so that the
+// child's dup2 onto 0, 1, 2 and 3 never overwrites another of its pipes.
+// Closed at exec.
 bool raiseDescriptor(int& fd)
 {
-    if (fd > 2)
+    if (fd > ChildSpawn::PassedNumber)
         return true;
-    const int raised = ::fcntl(fd, F_DUPFD_CLOEXEC, 3);
+    const int raised = ::fcntl(fd, F_DUPFD_CLOEXEC, ChildSpawn::PassedNumber + 1);
     if (raised < 0)
         return false;
     ::close(fd);
@@ -131,6 +132,7 @@ struct ChildPlan {
     int out;
     int err;
     int report;
+    int passed;   // the descriptor to hand over as 3, or -1
     int closeBound;
     const sigset_t* mask;  // the signal mask to run the program with
 };
@@ -177,23 +179,23 @@ void defaultSignalActions()
     }
 }
 
-// Every descriptor above the standard ones is closed at the exec; the
-// report pipe, closed at the exec already, stays open until then.
-void closeOthersAtExec(int reportFd, int bound)
+// Every descriptor from `first` on is closed at the exec; the report pipe
+// (above `first`), closed at the exec already, stays open until then.
+void closeOthersAtExec(int first, int reportFd, int bound)
 {
 #if defined(Q_OS_LINUX) && defined(SYS_close_range)
-    if (::syscall(SYS_close_range, 3U, ~0U, CLOSE_RANGE_CLOEXEC) == 0)
+    if (::syscall(SYS_close_range, unsigned(first), ~0U, CLOSE_RANGE_CLOEXEC) == 0)
         return;
     if (errno == EINVAL) {
         // A kernel without the flag (before 5.11): closed now, but the report.
         bool closed = true;
-        if (reportFd > 3)
-            closed = ::syscall(SYS_close_range, 3U, unsigned(reportFd - 1), 0U) == 0;
+        if (reportFd > first)
+            closed = ::syscall(SYS_close_range, unsigned(first), unsigned(reportFd - 1), 0U) == 0;
         if (closed && ::syscall(SYS_close_range, unsigned(reportFd + 1), ~0U, 0U) == 0)
             return;
     }
 #endif
-    for (int fd = 3; fd < bound; ++fd) {
+    for (int fd = first; fd < bound; ++fd) {
         if (fd != reportFd)
             ::close(fd);
     }
@@ -211,11 +213,12 @@ void closeOthersAtExec(int reportFd, int bound)
     if (::setpgid(0, 0) != 0)
         report(plan.report, ReportGroup, errno);
     defaultSignalActions();
-    if (!moveTo(plan.in, 0) || !moveTo(plan.out, 1) || !moveTo(plan.err, 2)) {
+    if (!moveTo(plan.in, 0) || !moveTo(plan.out, 1) || !moveTo(plan.err, 2)
+        || (plan.passed >= 0 && !moveTo(plan.passed, ChildSpawn::PassedNumber))) {
         report(plan.report, ReportRedirect, errno);
         ::_exit(127);
     }
-    closeOthersAtExec(plan.report, plan.closeBound);
+    closeOthersAtExec(plan.passed >= 0 ? ChildSpawn::PassedNumber + 1 : 3, plan.report, plan.closeBound);
     ::sigprocmask(SIG_SETMASK, plan.mask, nullptr);
     ::execve(plan.program, plan.argv, plan.envp);
     report(plan.report, ReportExec, errno);
@@ -300,7 +303,11 @@ bool ChildSpawn::start(const QByteArray& program, const QList<QByteArray>& argum
             closeDescriptor(p[1]);
         }
     };
-    bool made = makePipe(in) && makePipe(out) && makePipe(err) && makePipe(rep);
+    // The descriptor handed over, as a copy above the numbers the child
+    // moves its descriptors to (closed at exec; dup2 onto 3 keeps it).
+    int passed = -1;
+    bool made = m_passed < 0 || (passed = ::fcntl(m_passed, F_DUPFD_CLOEXEC, PassedNumber + 1)) >= 0;
+    made = made && makePipe(in) && makePipe(out) && makePipe(err) && makePipe(rep);
     for (int* p : {in, out, err, rep}) {
         made = made && raiseDescriptor(p[0]) && raiseDescriptor(p[1]);
     }
@@ -308,6 +315,7 @@ bool ChildSpawn::start(const QByteArray& program, const QList<QByteArray>& argum
         m_error = errno;
         m_failedStage = Stage::Pipe;
         closePipes();
+        closeDescriptor(passed);
         return false;
     }
     for (int fd : {out[0], err[0], rep[0]})
@@ -320,7 +328,7 @@ bool ChildSpawn::start(const QByteArray& program, const QList<QByteArray>& argum
     ::sigfillset(&all);
     ::pthread_sigmask(SIG_SETMASK, &all, &old);
     const ChildPlan plan{m_argv.front(), m_argv.data(), m_envp.data(), ::getpid(), in[0], out[1], err[1], rep[1],
-                         descriptorBound(), &old};
+                         passed, descriptorBound(), &old};
     const pid_t pid = forkChild();
     if (pid == 0)
         runChild(plan);
@@ -334,6 +342,7 @@ bool ChildSpawn::start(const QByteArray& program, const QList<QByteArray>& argum
     closeDescriptor(out[1]);
     closeDescriptor(err[1]);
     closeDescriptor(rep[1]);
+    closeDescriptor(passed);
     if (pid < 0) {
         m_error = forkError;
         m_failedStage = Stage::Fork;

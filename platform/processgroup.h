@@ -29,6 +29,10 @@ public:
     // Stops the program and everything in its group; the program itself is
     // killed also when it could not be given a group of its own.
     void killGroup();
+    // The program's standard output goes to `handle` (an inheritable handle
+    // of the editor's, open while start() runs) instead of a pipe; null: a
+    // pipe, as QProcess has it.
+    void setStandardOutputHandle(void* handle) { m_stdout = handle; }
 
 protected:
     void setupChildProcess() override;
@@ -39,6 +43,7 @@ private:
     void* m_job = nullptr;      // the job object's handle
     void* m_starting = nullptr; // the PROCESS_INFORMATION of a start not yet resumed
     bool m_inOwnGroup = false;  // the running program is in the job
+    void* m_stdout = nullptr;   // the standard output handed over, if any
 };
 
 #endif

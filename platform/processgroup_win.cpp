@@ -38,6 +38,11 @@ GroupProcess::GroupProcess(QObject* parent) : QProcess(parent)
     setCreateProcessArgumentsModifier([this](QProcess::CreateProcessArguments* args) {
         args->flags |= CREATE_SUSPENDED;
         m_starting = args->processInformation;
+        if (m_stdout) {
+            args->startupInfo->dwFlags |= STARTF_USESTDHANDLES;
+            args->startupInfo->hStdOutput = static_cast<HANDLE>(m_stdout);
+            args->inheritHandles = true;
+        }
     });
     connect(this, &QProcess::stateChanged, this, [this](QProcess::ProcessState state) {
         if (state == QProcess::Running)

@@ -7,6 +7,9 @@
 #include <QMutexLocker>
 
 #if defined(Q_OS_WIN)
+#include <fcntl.h>
+#include <io.h>
+#include <sys/stat.h>
 #include <windows.h>
 #else
 #include <cerrno>
@@ -208,28 +211,6 @@ bool keepsHeld(const QString& path)
     return heldHandles().contains(path);
 }
 
-FolderMark folderMark(const QString& path, bool* gone)
-{
-    FolderMark mark;
-    const DWORD attrs = GetFileAttributesW(native(QDir::toNativeSeparators(path)));
-    if (gone)
-        *gone = attrs == INVALID_FILE_ATTRIBUTES;
-    if (attrs == INVALID_FILE_ATTRIBUTES || !(attrs & FILE_ATTRIBUTE_DIRECTORY) || (attrs & FILE_ATTRIBUTE_REPARSE_POINT))
-        return mark;
-    HANDLE h = CreateFileW(native(QDir::toNativeSeparators(path)), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                           nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return mark;
-    BY_HANDLE_FILE_INFORMATION info;
-    if (GetFileInformationByHandle(h, &info)) {
-        mark.device = info.dwVolumeSerialNumber;
-        mark.file = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-        mark.valid = true;
-    }
-    CloseHandle(h);
-    return mark;
-}
-
 bool makeFolder(const QString& path, FolderMark* mark, QString* error)
 {
     if (!CreateDirectoryW(native(QDir::toNativeSeparators(path)), nullptr)) {
@@ -246,7 +227,10 @@ bool openToOthers(const QString&)
     return false;
 }
 
-Removal removeTree(const QString& parent, const QString& name, const std::atomic_bool& stop, QString* error)
+namespace {
+
+Removal removeTreeOf(const QString& parent, const QString& name, const FolderMark* made, const std::atomic_bool& stop,
+                     QString* error)
 {
     const QString path = QDir(parent).filePath(name);
     const DWORD attrs = GetFileAttributesW(native(QDir::toNativeSeparators(path)));
@@ -256,6 +240,8 @@ Removal removeTree(const QString& parent, const QString& name, const std::atomic
     }
     if (!(attrs & FILE_ATTRIBUTE_DIRECTORY) || (attrs & FILE_ATTRIBUTE_REPARSE_POINT))
         return Removal::NotOurs;
+    if (made && folderMark(path) != *made)
+        return Removal::NotOurs;
     const Removal r = emptyFolder(path, stop, 0, error);
     if (r != Removal::Removed)
         return r;
@@ -264,6 +250,113 @@ Removal removeTree(const QString& parent, const QString& name, const std::atomic
         return Removal::Failed;
     }
     return Removal::Removed;
+}
+
+} // namespace
+
+Removal removeTree(const QString& parent, const QString& name, const std::atomic_bool& stop, QString* error)
+{
+    return removeTreeOf(parent, name, nullptr, stop, error);
+}
+
+Removal removeTree(const QString& parent, const QString& name, const FolderMark& made, const std::atomic_bool& stop,
+                   QString* error)
+{
+    return removeTreeOf(parent, name, &made, stop, error);
+}
+
+bool OpenFile::makeIn(const QString& folder, const FolderMark& made, const QString& name, QString* error)
+{
+    close();
+    // The folder is held open (without delete sharing) while the file is
+    // made in it: it cannot be renamed away between the look and the make.
+    HANDLE dir = CreateFileW(native(QDir::toNativeSeparators(folder)), FILE_LIST_DIRECTORY,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+    if (dir == INVALID_HANDLE_VALUE) {
+        setError(error, qt_error_string(-1));
+        return false;
+    }
+    if (folderMark(folder) != made) {
+        CloseHandle(dir);
+        setError(error, qt_error_string(ERROR_NOT_SAME_DEVICE));
+        return false;
+    }
+    HANDLE h = CreateFileW(native(QDir::toNativeSeparators(QDir(folder).filePath(name))), GENERIC_READ | GENERIC_WRITE,
+                           FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
+    const DWORD made_error = GetLastError();
+    CloseHandle(dir);
+    if (h == INVALID_HANDLE_VALUE) {
+        setError(error, qt_error_string(int(made_error)));
+        return false;
+    }
+    m_fd = _open_osfhandle(intptr_t(h), _O_RDWR | _O_BINARY);
+    if (m_fd < 0) {
+        setError(error, qt_error_string(-1));
+        CloseHandle(h);
+        return false;
+    }
+    return true;
+}
+
+bool OpenFile::openForWriting(const QString& path, bool* created, QString* error)
+{
+    close();
+    // Opened as the entry itself: a link or junction there is not followed,
+    // and refused.
+    HANDLE h = CreateFileW(native(QDir::toNativeSeparators(path)), GENERIC_READ | GENERIC_WRITE | DELETE,
+                           FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+                           nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        setError(error, qt_error_string(-1));
+        return false;
+    }
+    *created = GetLastError() != ERROR_ALREADY_EXISTS;
+    BY_HANDLE_FILE_INFORMATION info {};
+    if (!GetFileInformationByHandle(h, &info)
+        || (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
+        CloseHandle(h);
+        setError(error, qt_error_string(ERROR_CANT_ACCESS_FILE));
+        return false;
+    }
+    m_fd = _open_osfhandle(intptr_t(h), _O_RDWR | _O_BINARY);
+    if (m_fd < 0) {
+        setError(error, qt_error_string(-1));
+        CloseHandle(h);
+        return false;
+    }
+    return true;
+}
+
+bool OpenFile::removeAt(const QString&)
+{
+    // The very file open here goes when its last handle closes.
+    return m_fd >= 0 && deleteOnClose(HANDLE(_get_osfhandle(m_fd)));
+}
+
+bool OpenFile::truncate(qint64 size)
+{
+    return m_fd >= 0 && _chsize_s(m_fd, size) == 0;
+}
+
+qint64 OpenFile::position() const
+{
+    return m_fd >= 0 ? qint64(_lseeki64(m_fd, 0, SEEK_CUR)) : -1;
+}
+
+qint64 OpenFile::size() const
+{
+    LARGE_INTEGER size {};
+    if (m_fd < 0 || !GetFileSizeEx(HANDLE(_get_osfhandle(m_fd)), &size))
+        return -1;
+    return qint64(size.QuadPart);
+}
+
+void OpenFile::close()
+{
+    if (m_fd >= 0)
+        _close(m_fd);
+    m_fd = -1;
 }
 
 #else
@@ -312,10 +405,7 @@ bool atHome(int fd, const Home& top)
 
 bool sameFile(int fd, const QByteArray& path)
 {
-    struct stat a {};
-    struct stat b {};
-    return ::fstat(fd, &a) == 0 && ::lstat(path.constData(), &b) == 0 && a.st_dev == b.st_dev
-           && a.st_ino == b.st_ino;
+    return FileEntry::markOfOpen(fd).sameFile(FileEntry::markOf(QFile::decodeName(path), true));
 }
 
 // Empties the folder open as `fd` (the descriptor is closed here), on the
@@ -467,31 +557,6 @@ bool keepsHeld(const QString& path)
     return false;
 }
 
-namespace {
-
-FolderMark markOf(const struct stat& st)
-{
-    FolderMark mark;
-    if (!S_ISDIR(st.st_mode))
-        return mark;
-    mark.device = quint64(st.st_dev);
-    mark.file = quint64(st.st_ino);
-    mark.owner = quint64(st.st_uid);
-    mark.valid = true;
-    return mark;
-}
-
-} // namespace
-
-FolderMark folderMark(const QString& path, bool* gone)
-{
-    struct stat st {};
-    const bool found = ::lstat(QFile::encodeName(path).constData(), &st) == 0;
-    if (gone)
-        *gone = !found && errno == ENOENT;
-    return found ? markOf(st) : FolderMark();
-}
-
 bool makeFolder(const QString& path, FolderMark* mark, QString* error)
 {
     const QByteArray p = QFile::encodeName(path);
@@ -500,12 +565,12 @@ bool makeFolder(const QString& path, FolderMark* mark, QString* error)
         setError(error, qt_error_string(errno));
         return false;
     }
-    struct stat st {};
-    if (::lstat(p.constData(), &st) != 0) {
-        setError(error, qt_error_string(errno));
+    bool gone = false;
+    *mark = folderMark(path, &gone);
+    if (gone) {
+        setError(error, qt_error_string(ENOENT));
         return false;
     }
-    *mark = markOf(st);
     if (!mark->valid || mark->owner != quint64(::geteuid())) {
         setError(error, qt_error_string(EEXIST));
         return false;
@@ -578,7 +643,10 @@ bool EndedLock::remove()
     return m_fd >= 0 && ::unlink(QFile::encodeName(m_path).constData()) == 0;
 }
 
-Removal removeTree(const QString& parent, const QString& name, const std::atomic_bool& stop, QString* error)
+namespace {
+
+Removal removeTreeOf(const QString& parent, const QString& name, const FolderMark* made, const std::atomic_bool& stop,
+                     QString* error)
 {
     const int pfd = ::open(QFile::encodeName(parent).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (pfd < 0) {
@@ -601,7 +669,7 @@ Removal removeTree(const QString& parent, const QString& name, const std::atomic
     Home parentHome;
     Home home;
     if (::fstat(fd, &st) != 0 || st.st_uid != ::geteuid() || !homeOf(pfd, &parentHome) || !atHome(fd, parentHome)
-        || !homeOf(fd, &home)) {
+        || !homeOf(fd, &home) || (made && FolderMark::of(FileEntry::markOfOpen(fd)) != *made)) {
         ::close(fd);
         ::close(pfd);
         return Removal::NotOurs;
@@ -615,6 +683,117 @@ Removal removeTree(const QString& parent, const QString& name, const std::atomic
     return r;
 }
 
+} // namespace
+
+Removal removeTree(const QString& parent, const QString& name, const std::atomic_bool& stop, QString* error)
+{
+    return removeTreeOf(parent, name, nullptr, stop, error);
+}
+
+Removal removeTree(const QString& parent, const QString& name, const FolderMark& made, const std::atomic_bool& stop,
+                   QString* error)
+{
+    return removeTreeOf(parent, name, &made, stop, error);
+}
+
+bool OpenFile::makeIn(const QString& folder, const FolderMark& made, const QString& name, QString* error)
+{
+    close();
+    // The folder opened never through a link at its name, and taken only
+    // while it is the one made: the file is made in that very folder.
+    const int dfd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dfd < 0) {
+        setError(error, qt_error_string(errno));
+        return false;
+    }
+    if (FolderMark::of(FileEntry::markOfOpen(dfd)) != made) {
+        ::close(dfd);
+        setError(error, qt_error_string(EXDEV));
+        return false;
+    }
+    int fd;
+    do {
+        fd = ::openat(dfd, QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                      0600);
+    } while (fd < 0 && errno == EINTR);
+    const int e = errno;
+    ::close(dfd);
+    if (fd < 0) {
+        setError(error, qt_error_string(e));
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+bool OpenFile::openForWriting(const QString& path, bool* created, QString* error)
+{
+    close();
+    const QByteArray p = QFile::encodeName(path);
+    int fd;
+    *created = true;
+    do {
+        fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        if (fd < 0 && errno == EEXIST) {
+            *created = false;
+            // O_NONBLOCK: a FIFO of that name does not hold the open.
+            fd = ::open(p.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        }
+    } while (fd < 0 && (errno == EINTR || errno == ENOENT));  // ENOENT: removed between the two
+    if (fd < 0) {
+        setError(error, qt_error_string(errno));
+        return false;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
+        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        setError(error, qt_error_string(EINVAL));
+        return false;
+    }
+    m_fd = fd;
+    return true;
+}
+
+bool OpenFile::removeAt(const QString& path)
+{
+    return m_fd >= 0 && FileEntry::markOfOpen(m_fd).sameFile(FileEntry::markOf(path, true))
+           && ::unlink(QFile::encodeName(path).constData()) == 0;
+}
+
+bool OpenFile::truncate(qint64 size)
+{
+    return m_fd >= 0 && ::ftruncate(m_fd, off_t(size)) == 0;
+}
+
+qint64 OpenFile::position() const
+{
+    return m_fd >= 0 ? qint64(::lseek(m_fd, 0, SEEK_CUR)) : -1;
+}
+
+qint64 OpenFile::size() const
+{
+    struct stat st {};
+    return m_fd >= 0 && ::fstat(m_fd, &st) == 0 ? qint64(st.st_size) : -1;
+}
+
+void OpenFile::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+}
+
 #endif
+
+OpenFile::~OpenFile()
+{
+    close();
+}
+
+FolderMark folderMark(const QString& path, bool* gone)
+{
+    return FolderMark::of(FileEntry::markOf(path, true, gone));
+}
 
 } // namespace TempFolderOps

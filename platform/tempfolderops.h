@@ -10,6 +10,8 @@
 // sharing, and a walk that removes reparse points (links, junctions) as
 // entries instead of entering them.
 
+#include "platform/files/fileentry.h"
+
 #include <QString>
 #include <QtGlobal>
 
@@ -32,13 +34,24 @@ bool dropHeld(const QString& path);
 bool keepsHeld(const QString& path);
 
 // A folder by its identity, read without following a link: device, file
-// number and owner. Invalid when nothing is there or the entry is no folder
-// (a link to a folder is a link).
+// number and owner (FileEntry::Mark). Invalid when nothing is there or the
+// entry is no folder (a link to a folder is a link).
 struct FolderMark {
     quint64 device = 0;
     quint64 file = 0;
     quint64 owner = 0;
     bool valid = false;
+    static FolderMark of(const FileEntry::Mark& entry)
+    {
+        FolderMark mark;
+        if (entry.valid && entry.folder && !entry.link) {
+            mark.device = entry.device;
+            mark.file = entry.file;
+            mark.owner = entry.owner;
+            mark.valid = true;
+        }
+        return mark;
+    }
     bool operator==(const FolderMark& o) const
     {
         return valid && o.valid && device == o.device && file == o.file && owner == o.owner;
@@ -102,5 +115,51 @@ enum class Removal {
 // point is not ours. *error receives the system's reason of the first call
 // that failed. *stop is read before every entry.
 Removal removeTree(const QString& parent, const QString& name, const std::atomic_bool& stop, QString* error);
+// The same only while the folder is the one `made` names (read on the
+// folder as it is opened for the walk): anything else there is NotOurs.
+Removal removeTree(const QString& parent, const QString& name, const FolderMark& made, const std::atomic_bool& stop,
+                   QString* error);
+
+// A new file of this user alone, made in the folder `folder` while that is
+// still the folder `made` names, never through a link and never over
+// anything there, and kept open for reading and writing (not inherited by
+// child processes but where handed over). What is written through it goes
+// to that file whatever is put at its name or its folder's later.
+class OpenFile
+{
+public:
+    OpenFile() = default;
+    ~OpenFile();
+    OpenFile(const OpenFile&) = delete;
+    OpenFile& operator=(const OpenFile&) = delete;
+
+    // False, with the system's reason in *error (EXDEV's text when the
+    // folder is no longer the one made).
+    bool makeIn(const QString& folder, const FolderMark& made, const QString& name, QString* error);
+    // `path` opened for writing, made where nothing is there (for this user
+    // and the users the umask lets in; *created says so), never through a
+    // link at its last name and never anything but a regular file. What it
+    // holds stays until written over or cut (truncate()).
+    bool openForWriting(const QString& path, bool* created, QString* error);
+    // Removes the entry `path` while it is still this file.
+    bool removeAt(const QString& path);
+    // Cuts the file to `size` bytes.
+    bool truncate(qint64 size);
+    // The offset of the descriptor, which a program handed the file shares:
+    // how far it has written. -1 when the system does not say.
+    qint64 position() const;
+
+    bool isOpen() const { return m_fd >= 0; }
+    // A descriptor of the C runtime (POSIX: the system's), valid while this
+    // lives; QFile::open(descriptor(), ..., QFileDevice::DontCloseHandle)
+    // reads or writes it.
+    int descriptor() const { return m_fd; }
+    // Its size now; -1 when the system does not say.
+    qint64 size() const;
+    void close();
+
+private:
+    int m_fd = -1;
+};
 
 } // namespace TempFolderOps

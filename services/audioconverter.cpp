@@ -16,7 +16,9 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <QStandardPaths>
-#include <QTemporaryDir>
+#include <QtEndian>
+
+#include <cerrno>
 
 namespace {
 
@@ -125,6 +127,11 @@ QStringList audioconverter::inputArguments(const QString& inFile)
 
 QStringList audioconverter::outputArguments(const QString& format, const QString& outFile)
 {
+    if (outFile.isEmpty()) {
+        return {QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-ac"), QStringLiteral("2"),
+                QStringLiteral("-f"), format, QStringLiteral("-protocol_whitelist"), QStringLiteral("pipe"),
+                QStringLiteral("-y"), QStringLiteral("pipe:%1").arg(BoundProcess::outputNumber())};
+    }
     return {QStringLiteral("-ar"), QStringLiteral("48000"), QStringLiteral("-ac"), QStringLiteral("2"),
             QStringLiteral("-f"), format, QStringLiteral("-protocol_whitelist"), QStringLiteral("file"),
             QStringLiteral("-y"), localFileArgument(outFile)};
@@ -238,7 +245,7 @@ Conversion::Judgement audioconverter::judgeLastRun(const QString& mesg, const QS
     return Conversion::judge(mesg, m_status, outFile);
 }
 
-bool audioconverter::runProgram(const QStringList& arguments, const QString& watched, QString& mesg)
+bool audioconverter::runProgram(const QStringList& arguments, const TempFolderOps::OpenFile& output, QString& mesg)
 {
     delete po;
     // ffmpeg runs in a group of its own: a stop ends it with everything it
@@ -255,6 +262,7 @@ bool audioconverter::runProgram(const QStringList& arguments, const QString& wat
     // Standard output is not used; the error output is collected while
     // ffmpeg runs (it reports its progress there). Its input is empty.
     po->setStandardOutputDiscarded(true);
+    po->setOutputDescriptor(output.descriptor());
     po->start(program, arguments);
     if (!po->waitForStarted(m_stallLimit)) {
         qDebug() << "audioconverter: ffmpeg did not start:" << po->errorString();
@@ -288,7 +296,9 @@ bool audioconverter::runProgram(const QStringList& arguments, const QString& wat
             errorOutput += more;
             working = true;
         }
-        const qint64 size = QFileInfo(watched).size();
+        // How far it has written (the offset it shares with the file's
+        // descriptor here).
+        const qint64 size = output.position();
         if (size != watchedSize) {
             watchedSize = size;
             working = true;
@@ -322,6 +332,58 @@ void audioconverter::audioConverterRun(const QString& inFile, const QString& out
     m_status = run.status;
 }
 
+// The run's folder in the temporary folder, known by its identity from its
+// making: the raw samples' file is made in it only while it is the folder
+// made, and it goes with the run, never through a link and only while it is
+// still that folder. ffmpeg never opens anything there by name: it writes
+// the file the converter made, handed to it open.
+class audioconverter::RunFolder
+{
+public:
+    ~RunFolder()
+    {
+        file.close();
+        if (path.isEmpty())
+            return;
+        const std::atomic_bool never{false};
+        QString error;
+        const QFileInfo info(path);
+        if (TempFolderOps::removeTree(info.path(), info.fileName(), mark, never, &error)
+            == TempFolderOps::Removal::Failed)
+            qDebug() << "audioconverter: cannot remove the run's folder" << path << error;
+    }
+
+    // The folder, named as the run's folders are (after the run's lock is
+    // held there), and the file `name` in it.
+    bool make(const QString& name, QString* error)
+    {
+        const QString pattern = PrivateTemp::folderTemplate();
+        const QString stem = pattern.left(pattern.size() - 6);
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const QString candidate = stem + randomQString(6);
+            QString reason;
+            if (TempFolderOps::makeFolder(candidate, &mark, &reason)) {
+                path = candidate;
+                rawPath = QDir(path).filePath(name);
+                return file.makeIn(path, mark, name, error);
+            }
+            bool gone = false;
+            TempFolderOps::folderMark(candidate, &gone);
+            if (gone) {
+                *error = reason;  // not a name already taken: it cannot be made
+                return false;
+            }
+        }
+        *error = qt_error_string(EEXIST);
+        return false;
+    }
+
+    QString path;
+    QString rawPath;
+    TempFolderOps::FolderMark mark;
+    TempFolderOps::OpenFile file;
+};
+
 audioconverter::RawRun audioconverter::runToRaw(const QString& inFile)
 {
     RawRun run;
@@ -330,29 +392,32 @@ audioconverter::RawRun audioconverter::runToRaw(const QString& inFile)
     // The raw samples go to a file named by 7 random letters and digits in a
     // folder of our own in the temporary folder, removed with the run (or,
     // should the program die, by a later run: the name says whose it is).
-    // (ffmpeg makes the file itself: a file made for it beforehand costs
-    // more time than converting a short sound.)
-    run.folder = std::make_shared<QTemporaryDir>(PrivateTemp::folderTemplate());
-    if (!run.folder->isValid()) {
-        qDebug() << "audioconverter: no temporary folder for" << QFileInfo(inFile).completeBaseName();
+    // The file is made and opened here and handed to ffmpeg open.
+    run.folder = std::make_shared<RunFolder>();
+    QString error;
+    if (!run.folder->make(randomQString(7), &error)) {
+        qDebug() << "audioconverter: no temporary folder for" << QFileInfo(inFile).completeBaseName() << error;
         m_status.prepared = false;
         run.folder.reset();
         run.status = m_status;
         return run;
     }
-    run.rawPath = run.folder->filePath(randomQString(7));
-    run.samplesReady = runProgram(rawArguments(inFile, QDir::toNativeSeparators(run.rawPath)), run.rawPath,
-                                  run.errorOutput)
+    run.rawPath = run.folder->rawPath;
+    run.samplesReady = runProgram(rawArguments(inFile, QString()), run.folder->file, run.errorOutput)
                        && !m_status.crashed && m_status.exitCode == 0
                        && !Conversion::outputCutOff(run.errorOutput);
-    // ffmpeg makes its output file even for an input without samples: a run
-    // that ended well without one wrote nothing at all.
-    if (run.samplesReady && !QFileInfo::exists(run.rawPath)) {
-        m_status.outputMade = false;
+    // An input without samples gives an empty file; one that gave none
+    // while ffmpeg said it failed is that failure.
+    m_status.samplesWritten = run.folder->file.size() != 0;
+    if (Conversion::failedWithoutSamples(run.errorOutput, m_status))
         run.samplesReady = false;
-    }
     run.status = m_status;
     return run;
+}
+
+qint64 audioconverter::RawRun::rawSize() const
+{
+    return folder ? folder->file.size() : -1;
 }
 
 void audioconverter::writePlainStored(RawRun& run, const QString& inFile, const QString& outFile)
@@ -370,13 +435,15 @@ void audioconverter::writePlainStored(RawRun& run, const QString& inFile, const 
 void audioconverter::writeStored(RawRun& run, const QString& inFile, const QString& outFile)
 {
     // The temporary folder goes when this ends, whatever happens.
-    const std::shared_ptr<QTemporaryDir> folder = std::move(run.folder);
-    if (!run.samplesReady)
+    const std::shared_ptr<RunFolder> folder = std::move(run.folder);
+    if (!run.samplesReady || !folder)
         return;
 
-    // An input without samples gives an empty file and a header alone.
-    QFile rawIn(run.rawPath);
-    if (!RegularFile::mayReplace(run.rawPath) || !rawIn.open(QIODevice::ReadWrite)) {
+    // An input without samples gives an empty file and a header alone. The
+    // samples are read from the file ffmpeg was handed, from its start.
+    QFile rawIn;
+    if (!rawIn.open(folder->file.descriptor(), QIODevice::ReadOnly, QFileDevice::DontCloseHandle)
+        || !rawIn.seek(0)) {
         qDebug() << "audioconverter: cannot read the samples of" << QFileInfo(inFile).completeBaseName();
         run.status.outputWritten = false;
         return;
@@ -416,9 +483,89 @@ void audioconverter::writeStored(RawRun& run, const QString& inFile, const QStri
     }
 }
 
+namespace {
+
+// ffmpeg writing a WAV file into a descriptor cannot go back to its header:
+// it leaves the lengths of the RIFF chunk and of the sound data at
+// 0xFFFFFFFF. They are written here once it has ended, as ffmpeg writes them
+// into a file it opened itself (a length that does not fit stays as it is).
+// Output that is no such WAV file is left alone. The length of the sound
+// data, -1 when there is none to be read.
+qint64 finishWaveHeader(int fd)
+{
+    QFile wav;
+    if (!wav.open(fd, QIODevice::ReadWrite, QFileDevice::DontCloseHandle) || !wav.seek(0))
+        return -1;
+    const qint64 size = wav.size();
+    const QByteArray head = wav.read(12);
+    if (head.size() != 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
+        return -1;
+    // The chunks after "WAVE" up to the sound data.
+    qint64 at = 12;
+    while (at + 8 <= size) {
+        if (!wav.seek(at))
+            return -1;
+        const QByteArray chunk = wav.read(8);
+        if (chunk.size() != 8)
+            return -1;
+        const quint32 length = qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(chunk.constData()) + 4);
+        if (chunk.startsWith("data")) {
+            const qint64 data = size - (at + 8);
+            char field[4];
+            if (length == 0xFFFFFFFFu && data < qint64(0xFFFFFFFFu)) {
+                qToLittleEndian<quint32>(quint32(data), field);
+                if (!wav.seek(at + 4) || wav.write(field, 4) != 4)
+                    return data;
+            }
+            if (qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(head.constData()) + 4) == 0xFFFFFFFFu
+                && size - 8 <= qint64(0xFFFFFFFFu)) {
+                qToLittleEndian<quint32>(quint32(size - 8), field);
+                if (wav.seek(4))
+                    wav.write(field, 4);
+            }
+            wav.flush();
+            return data;
+        }
+        at += 8 + qint64(length) + (length & 1);
+    }
+    return -1;
+}
+
+} // namespace
+
 void audioconverter::audioConverterWaveRun(const QString& inFile, const QString& outFile, QString& mesg)
 {
     mesg.clear();
     m_status = Conversion::RunStatus();
-    runProgram(waveArguments(inFile, outFile), outFile, mesg);
+    if (programPath().isEmpty()) {
+        qDebug() << "audioconverter: no ffmpeg beside the program or on the search path";
+        m_status.programFound = false;
+        return;
+    }
+    // outFile is opened here, never through a link at its name, and handed
+    // to ffmpeg open: what ffmpeg writes goes to that file whatever is put
+    // at its name or its folder's while it runs.
+    // It is cut to what ffmpeg wrote once it has ended well; one made here
+    // goes again when ffmpeg wrote nothing or failed, as when ffmpeg makes
+    // its output itself.
+    TempFolderOps::OpenFile out;
+    QString error;
+    bool created = false;
+    if (!out.openForWriting(outFile, &created, &error)) {
+        qDebug() << "audioconverter: cannot write" << outFile << error;
+        m_status.prepared = false;
+        return;
+    }
+    const bool ended = runProgram(waveArguments(inFile, QString()), out, mesg) && !m_status.crashed
+                       && m_status.exitCode == 0 && !Conversion::outputCutOff(mesg);
+    const qint64 written = out.position();
+    if (ended && written >= 0 && out.truncate(written)) {
+        const qint64 data = finishWaveHeader(out.descriptor());
+        m_status.samplesWritten = data < 0 ? written != 0 : data > 0;
+    } else if (ended) {
+        qDebug() << "audioconverter: cannot cut" << outFile << "to what ffmpeg wrote";
+        m_status.outputWritten = false;
+    }
+    if (created && (!ended || written <= 0))
+        out.removeAt(outFile);
 }

@@ -30,15 +30,19 @@
 
 #include <QString>
 #include <QStringList>
-#include <QTemporaryDir>
 
 #include <atomic>
 #include <memory>
 
 class BoundProcess;
 
+namespace TempFolderOps {
+class OpenFile;
+}
+
 class audioconverter {
 public:
+    class RunFolder;
     using WAVE_PARA = StoredSound::WaveParams;
 
     // Longest stretch without any sign of work before ffmpeg is stopped.
@@ -68,8 +72,10 @@ public:
         Conversion::RunStatus status;
         bool samplesReady = false;  // ffmpeg ended well: the samples may be written
         QString writeError;         // why writeStored could not write outFile (the system's reason), if it says
-        QString rawPath;
-        std::shared_ptr<QTemporaryDir> folder;  // holds rawPath; removed with the last copy
+        QString rawPath;                    // the samples' file (never opened by this name)
+        std::shared_ptr<RunFolder> folder;  // holds the samples' file, open; removed with the last copy
+        // The size of the samples' file now (-1 when there is none).
+        qint64 rawSize() const;
     };
     RawRun runToRaw(const QString& inFile);
     static void writeStored(RawRun& run, const QString& inFile, const QString& outFile);
@@ -98,7 +104,9 @@ public:
     // then the input.
     static QStringList inputArguments(const QString& inFile);
     // What both lists end with: 48,000 Hz, two channels, in `format`, into
-    // outFile.
+    // outFile, or, when it is empty, into the file the run hands ffmpeg open
+    // (its "pipe:N" output, N as BoundProcess::outputNumber()). The runs
+    // here use the latter: ffmpeg opens nothing by name for its output.
     static QStringList outputArguments(const QString& format, const QString& outFile);
     // The ffmpeg input formats that read a sound file with this suffix
     // (any case); empty for a suffix the program does not accept.
@@ -159,7 +167,7 @@ private:
     // Starts the program and waits for it while it works: its error output
     // or the file `watched` (its output) keeps changing. False when it did
     // not start or was stopped.
-    bool runProgram(const QStringList& arguments, const QString& watched, QString& mesg);
+    bool runProgram(const QStringList& arguments, const TempFolderOps::OpenFile& output, QString& mesg);
 
     QString m_folder;
     bool m_searchPath = true;

@@ -5,6 +5,9 @@
 
 #ifdef Q_OS_WIN
 #include "platform/processgroup.h"
+
+#include <io.h>
+#include <qt_windows.h>
 #else
 #include "platform/childspawn.h"
 #endif
@@ -40,6 +43,20 @@ QByteArray BoundProcess::readAllStandardError()
 void BoundProcess::setStandardOutputDiscarded(bool discarded)
 {
     m_discardOutput = discarded;
+}
+
+void BoundProcess::setOutputDescriptor(int fd)
+{
+    m_outputFd = fd;
+}
+
+int BoundProcess::outputNumber()
+{
+#ifdef Q_OS_WIN
+    return 1;
+#else
+    return ChildSpawn::PassedNumber;
+#endif
 }
 
 void BoundProcess::failedToStart(const QString& reason)
@@ -108,6 +125,7 @@ void BoundProcess::start(const QString& program, const QStringList& arguments)
     encoded.reserve(arguments.size());
     for (const QString& a : arguments)
         encoded.append(QFile::encodeName(a));
+    m_child->setPassedDescriptor(m_outputFd);
     if (!m_child->start(QFile::encodeName(program), encoded)) {
         failedToStart(stageName(m_child->failedStage()) + QStringLiteral(": ") + qt_error_string(m_child->error()));
         return;
@@ -194,9 +212,25 @@ void BoundProcess::start(const QString& program, const QStringList& arguments)
     m_exitCode = 0;
     m_output.clear();
     m_errorOutput.clear();
-    if (m_discardOutput)
+    // The file handed over is the program's standard output, through an
+    // inheritable copy of its handle that lives only for the start.
+    HANDLE handed = nullptr;
+    if (m_outputFd >= 0) {
+        const HANDLE own = HANDLE(_get_osfhandle(m_outputFd));
+        if (own == INVALID_HANDLE_VALUE
+            || !DuplicateHandle(GetCurrentProcess(), own, GetCurrentProcess(), &handed, 0, TRUE,
+                                DUPLICATE_SAME_ACCESS)) {
+            failedToStart(qt_error_string(-1));
+            return;
+        }
+    } else if (m_discardOutput) {
         m_process->setStandardOutputFile(QProcess::nullDevice());
+    }
+    m_process->setStandardOutputHandle(handed);
     m_process->start(program, arguments, QIODevice::ReadWrite);
+    m_process->setStandardOutputHandle(nullptr);
+    if (handed)
+        CloseHandle(handed);
     m_state = m_process->state();
     if (m_state == QProcess::NotRunning)
         failedToStart(m_process->errorString());

@@ -48,6 +48,13 @@ public:
 
     // What the program writes on its standard output is read and dropped.
     void setStandardOutputDiscarded(bool discarded);
+    // The file open as the descriptor `fd` (of the C runtime) is handed to
+    // the program at the next start, under the number outputNumber() (-1:
+    // nothing handed over); the program writes it as ffmpeg's "pipe:N"
+    // output does. POSIX: its descriptor 3; Windows: its standard output.
+    // The editor keeps its own descriptor.
+    void setOutputDescriptor(int fd);
+    static int outputNumber();
 
     // Starts `program` (a path; the search path is not used) with its
     // arguments. A failure to start is seen through waitForStarted() (or at
@@ -87,6 +94,7 @@ private:
 
     QString m_program;
     bool m_discardOutput = false;
+    int m_outputFd = -1;
     QProcess::ProcessState m_state = QProcess::NotRunning;
     QProcess::ProcessError m_error = QProcess::UnknownError;
     QString m_errorString;

@@ -171,7 +171,7 @@ void ConversionQueue::submit(int index)
             conv.setOutputWatch(&slot->made);
             run = conv.runToRaw(job.source);
             if (run.folder)
-                slot->made = QFileInfo(run.rawPath).size();
+                slot->made = run.rawSize();
         }
         {
             QMutexLocker lock(mutex);

@@ -14,37 +14,76 @@
 namespace FileEntry {
 
 #ifdef Q_OS_WIN
-// Volume serial number and file index of the file `path` leads to (or of
-// the link itself with `entry`).
-bool identity(const QString& path, bool entry, quint64* device, quint64* file)
+Mark markOf(const QString& path, bool entry, bool* gone)
 {
+    Mark mark;
+    if (gone)
+        *gone = false;
     const DWORD flags = FILE_FLAG_BACKUP_SEMANTICS | (entry ? FILE_FLAG_OPEN_REPARSE_POINT : 0);
-    HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(path.utf16()), 0,
-                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
-                             OPEN_EXISTING, flags, nullptr);
-    if (h == INVALID_HANDLE_VALUE)
-        return false;
+    HANDLE h = ::CreateFileW(reinterpret_cast<const wchar_t*>(QDir::toNativeSeparators(path).utf16()), 0,
+                             FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING, flags,
+                             nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        const DWORD e = ::GetLastError();
+        if (gone)
+            *gone = e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND;
+        return mark;
+    }
     BY_HANDLE_FILE_INFORMATION info {};
     const bool ok = ::GetFileInformationByHandle(h, &info) != 0;
     ::CloseHandle(h);
     if (!ok)
-        return false;
-    *device = info.dwVolumeSerialNumber;
-    *file = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return true;
+        return mark;
+    mark.device = info.dwVolumeSerialNumber;
+    mark.file = (quint64(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
+    mark.link = entry && (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT);
+    mark.folder = !mark.link && (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY);
+    mark.valid = true;
+    return mark;
 }
 #else
-bool identity(const QString& path, bool entry, quint64* device, quint64* file)
+namespace {
+
+Mark markOfStat(const struct stat& st)
+{
+    Mark mark;
+    mark.device = quint64(st.st_dev);
+    mark.file = quint64(st.st_ino);
+    mark.owner = quint64(st.st_uid);
+    mark.folder = S_ISDIR(st.st_mode);
+    mark.link = S_ISLNK(st.st_mode);
+    mark.valid = true;
+    return mark;
+}
+
+} // namespace
+
+Mark markOf(const QString& path, bool entry, bool* gone)
 {
     const QByteArray native = QFile::encodeName(path);
     struct stat st {};
-    if ((entry ? ::lstat(native.constData(), &st) : ::stat(native.constData(), &st)) != 0)
-        return false;
-    *device = quint64(st.st_dev);
-    *file = quint64(st.st_ino);
-    return true;
+    const bool found = (entry ? ::lstat(native.constData(), &st) : ::stat(native.constData(), &st)) == 0;
+    if (gone)
+        *gone = !found && errno == ENOENT;
+    return found ? markOfStat(st) : Mark();
+}
+
+Mark markOfOpen(int fd)
+{
+    struct stat st {};
+    return ::fstat(fd, &st) == 0 ? markOfStat(st) : Mark();
 }
 #endif
+
+bool identity(const QString& path, bool entry, quint64* device, quint64* file)
+{
+    const Mark mark = markOf(path, entry);
+    if (!mark.valid)
+        return false;
+    *device = mark.device;
+    *file = mark.file;
+    return true;
+}
 
 // What the entry `path` itself is (a link is not followed).
 Kind kindOf(const QString& path)

@@ -152,6 +152,13 @@ private slots:
         QTest::newRow("samples of 4 GiB, non-zero exit first") << banner << tooLargeExit << "none"
                                                                 << Outcome::GeneralFailure;
         QTest::newRow("output of 4 GiB") << banner << run() << "huge" << Outcome::TooLarge;
+        Conversion::RunStatus noSamples = run();
+        noSamples.samplesWritten = false;
+        QTest::newRow("damaged input, exit 0, no samples") << damaged << noSamples << "out" << Outcome::InvalidData;
+        QTest::newRow("listed text, exit 0, no samples") << QStringLiteral("Option not found\nInvalid argument")
+                                                         << noSamples << "out" << Outcome::OptionNotFound;
+        QTest::newRow("no samples, no listed text: the header alone") << banner << noSamples << "out"
+                                                                      << Outcome::Success;
         QTest::newRow("success") << banner << run() << "out" << Outcome::Success;
     }
 

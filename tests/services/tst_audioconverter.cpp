@@ -384,6 +384,12 @@ private slots:
                               "-format_whitelist", formats, "-i", "file:/a/in.flac", "-fs", "4294967260", "-ar",
                               "48000", "-ac", "2", "-f", "s16le", "-protocol_whitelist", "file", "-y",
                               "file:/t/Ab3De9z"}));
+        // Without a file named, the output is the file handed over as
+        // descriptor 3, by the pipe protocol alone.
+        QCOMPARE(audioconverter::rawArguments(QStringLiteral("/a/in.flac"), QString()).mid(17),
+                 (QStringList{"-protocol_whitelist", "pipe", "-y", "pipe:3"}));
+        QCOMPARE(audioconverter::waveArguments(QStringLiteral("/a/in.flac"), QString()).mid(15),
+                 (QStringList{"-protocol_whitelist", "pipe", "-y", "pipe:3"}));
         // The raw output ends once past the largest sample data the stored
         // format holds.
         QCOMPARE(audioconverter::rawSizeLimit(), qint64(Q_UINT64_C(0xFFFFFFFF) - 36 + 1));
@@ -460,40 +466,35 @@ private slots:
         const QString formats = audioconverter::inputFormatList();
         const QStringList raw = recordedArguments(args);
         const QStringList head{"-hide_banner", "-loglevel", "level+info"};
-        QCOMPARE(raw.size(), 21);
         const QString real = QFileInfo(odd).canonicalFilePath();  // the system's name of it
-        QCOMPARE(raw.mid(0, 20), head + (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i",
-                                                     "file:" + real, "-fs", "4294967260", "-ar", "48000", "-ac", "2",
-                                                     "-f", "s16le", "-protocol_whitelist", "file", "-y"}));
-        QVERIFY(raw.at(20).startsWith(QLatin1String("file:")));
-        const QFileInfo rawFile(raw.at(20).mid(5));
-        QCOMPARE(QFileInfo(rawFile.absolutePath()).absolutePath(), rawFolder.path());
-        QVERIFY2(QRegularExpression(QStringLiteral("^[A-Za-z0-9]{7}$")).match(rawFile.fileName()).hasMatch(),
-                 qPrintable(rawFile.fileName()));
+        // The output is the file handed over as descriptor 3.
+        QCOMPARE(raw, head + (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i",
+                                          "file:" + real, "-fs", "4294967260", "-ar", "48000", "-ac", "2", "-f",
+                                          "s16le", "-protocol_whitelist", "pipe", "-y", "pipe:3"}));
 
         const QString wav = path(QStringLiteral("prev iew.wav"));
         conv.audioConverterWaveRun(odd, wav, mesg);
         QCOMPARE(recordedArguments(args),
                  head + (QStringList{"-protocol_whitelist", "file", "-format_whitelist", formats, "-i", "file:" + real,
-                                     "-ar", "48000", "-ac", "2", "-f", "wav", "-protocol_whitelist", "file", "-y",
-                                     "file:" + wav}));
+                                     "-ar", "48000", "-ac", "2", "-f", "wav", "-protocol_whitelist", "pipe", "-y",
+                                     "pipe:3"}));
     }
 
     void twoRunsUseTwoTemporaryFiles()
     {
-        const QString args = path(QStringLiteral("args2"));
-        qputenv("FAKE_FFMPEG_ARGS", QFile::encodeName(args));
-        qputenv("FAKE_FFMPEG_BYTES", "8");
+        // The stand-in names the file it was handed.
+        QTemporaryDir bin(work.filePath(QStringLiteral("two-XXXXXX")));
+        QVERIFY(bin.isValid());
+        QVERIFY(writeScript(bin, "#!/bin/sh\nreadlink /proc/self/fd/3 >&2\n"));
         audioconverter first;
         audioconverter second;
-        useFake(first);
-        useFake(second);
-        QString mesg;
-        first.audioConverterRun(input, path(QStringLiteral("a.wav")), mesg);
-        const QString firstRaw = recordedArguments(args).value(20);
-        second.audioConverterRun(input, path(QStringLiteral("b.wav")), mesg);
-        const QString secondRaw = recordedArguments(args).value(20);
-        QVERIFY(!firstRaw.isEmpty());
+        useScript(first, bin);
+        useScript(second, bin);
+        QString firstRaw;
+        QString secondRaw;
+        first.audioConverterRun(input, path(QStringLiteral("a.wav")), firstRaw);
+        second.audioConverterRun(input, path(QStringLiteral("b.wav")), secondRaw);
+        QVERIFY2(firstRaw.startsWith(rawFolder.path() + QStringLiteral("/zqe-")), qPrintable(firstRaw));
         QVERIFY(firstRaw != secondRaw);
         QVERIFY2(leftInRawFolder().isEmpty(), qPrintable(leftInRawFolder().join(QLatin1Char(' '))));
     }
@@ -546,8 +547,11 @@ private slots:
                                << qint64(-1);
         QTest::newRow("no samples: 44-byte success") << banner << 0 << QByteArray("0") << false
                                                      << Outcome::Success << qint64(44);
-        QTest::newRow("raw file untouched: no output") << banner << 0 << QByteArray("none") << false
-                                                       << Outcome::NoOutput << qint64(-1);
+        QTest::newRow("raw file untouched: the header alone") << banner << 0 << QByteArray("none") << false
+                                                              << Outcome::Success << qint64(44);
+        QTest::newRow("damaged input with exit 0 and no samples")
+            << QByteArray("[error] in.wav: Invalid data found when processing input\n") << 0 << QByteArray("0")
+            << false << Outcome::InvalidData << qint64(-1);
         QTest::newRow("samples") << banner << 0 << QByteArray("4000") << false << Outcome::Success << qint64(4044);
     }
 
@@ -941,7 +945,8 @@ private slots:
         conv.audioConverterRun(input, path(QStringLiteral("hung.wav")), mesg);
         stopper.join();
         QCOMPARE(conv.lastRun().timedOut, !endsItself);
-        QVERIFY(!conv.judgeLastRun(mesg, path(QStringLiteral("hung.wav"))).ok());
+        // One that ends well without a sample gives the header alone.
+        QCOMPARE(conv.judgeLastRun(mesg, path(QStringLiteral("hung.wav"))).ok(), endsItself);
 
         const QList<QByteArray> numbers = readAll(pids).trimmed().split(' ');
         QCOMPARE(numbers.size(), 2);
@@ -1386,9 +1391,17 @@ private slots:
         QVERIFY2(open.value(0).startsWith(QLatin1String("pipe:")), qPrintable(mesg));
         QVERIFY2(open.value(2).startsWith(QLatin1String("pipe:")), qPrintable(mesg));
         QVERIFY2(!mesg.contains(kept), qPrintable(mesg));
+        // Descriptor 3 is the output handed over: the preview's WAV, or the
+        // raw samples' file in a folder of the run's own.
+        const QString handed = where == QLatin1String("queue")
+            ? QRegularExpression::escape(rawFolder.path()) + QStringLiteral("/zqe-[0-9a-f]{16}-[A-Za-z0-9]{6}/[A-Za-z0-9]{7}")
+            : QRegularExpression::escape(path(where == QLatin1String("closed") ? QStringLiteral("fds-closed.wav")
+                                                                                : QStringLiteral("fds.wav")));
+        QVERIFY2(QRegularExpression(QStringLiteral("\\A") + handed + QStringLiteral("\\z")).match(open.value(3)).hasMatch(),
+                 qPrintable(mesg));
         const QRegularExpression listing(QStringLiteral("^/proc/\\d+/fd$"));
         for (auto it = open.cbegin(); it != open.cend(); ++it) {
-            if (it.key() > 2)
+            if (it.key() > 3)
                 QVERIFY2(listing.match(it.value()).hasMatch(), qPrintable(mesg));
         }
     }
@@ -1476,8 +1489,10 @@ private slots:
                                  << QStringLiteral("ffmpeg showed no sign of work for 0.3 seconds and was stopped.");
         QTest::newRow("crashed") << QByteArrayList{"FAKE_FFMPEG_CRASH=1", "FAKE_FFMPEG_BYTES=400"} << true
                                  << QStringLiteral("ffmpeg was ended by signal %1.").arg(SIGABRT);
-        QTest::newRow("no output, exit 0") << QByteArrayList{"FAKE_FFMPEG_STDERR=", "FAKE_FFMPEG_BYTES=none"} << true
-                                           << QStringLiteral("ffmpeg ended without writing any output.");
+        // A WAV always has its header: the WAV run without it wrote nothing.
+        QTest::newRow("no output, exit 0")
+            << QByteArrayList{"FAKE_FFMPEG_STDERR=", "FAKE_FFMPEG_BYTES=none", "WAVE_RUN=1"} << true
+            << QStringLiteral("ffmpeg ended without writing any output.");
         QTest::newRow("not there") << QByteArrayList{} << false << QString();
     }
     void eachEndSaysWhatHappened()
@@ -1495,7 +1510,10 @@ private slots:
         conv.setStallLimit(300);
         const QString out = path(QStringLiteral("said.wav"));
         QString mesg;
-        conv.audioConverterRun(input, out, mesg);
+        if (environment.contains("WAVE_RUN=1"))
+            conv.audioConverterWaveRun(input, out, mesg);
+        else
+            conv.audioConverterRun(input, out, mesg);
         const Conversion::Report r = Conversion::report(Conversion::Caller::RawFile, conv.judgeLastRun(mesg, out),
                                                         input, mesg);
         QCOMPARE(r.text, said.isEmpty() ? QStringLiteral("Missing some files for the program!")

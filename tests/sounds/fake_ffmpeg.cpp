@@ -8,7 +8,9 @@
 //   FAKE_FFMPEG_EXIT      exit code (default 0)
 //   FAKE_FFMPEG_BYTES     number of bytes written to the output file (the
 //                         last argument; default 0); "none": the file is not
-//                         touched. Byte i is (i * 31 + 7) mod 256.
+//                         touched. Byte i is (i * 31 + 7) mod 256. An output
+//                         "pipe:N" is the descriptor N it was handed (each
+//                         write of the output starts it anew, from its start).
 //   FAKE_FFMPEG_SIZE      the output file is made this long without writing
 //                         data (a sparse file), instead of FAKE_FFMPEG_BYTES
 //   FAKE_FFMPEG_SLEEP_MS  waits this long before it ends
@@ -122,6 +124,19 @@ bool writeAll(int fd, const char* data, size_t size)
     return true;
 }
 
+// The output's descriptor: the one handed over for "pipe:N" (emptied, to
+// be written from its start), else the file opened and emptied.
+int openOutput(const char* output)
+{
+    if (std::strncmp(output, "pipe:", 5) == 0) {
+        const int fd = int(std::strtol(output + 5, nullptr, 10));
+        if (::ftruncate(fd, 0) != 0 || ::lseek(fd, 0, SEEK_SET) != 0)
+            return -1;
+        return ::dup(fd);  // closed after the write, as a file opened by name is
+    }
+    return ::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -171,7 +186,7 @@ int main(int argc, char* argv[])
         const long ms = (rest && *rest == ':') ? std::strtol(rest + 1, nullptr, 10) : 0;
         const char* to = env("FAKE_FFMPEG_DRIP_TO");
         const bool toStderr = to && std::strcmp(to, "stderr") == 0;
-        const int fd = (!toStderr && output) ? ::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0600) : 2;
+        const int fd = (!toStderr && output) ? openOutput(output) : 2;
         if (fd < 0)
             return 99;
         for (long i = 0; i < count; ++i) {
@@ -194,13 +209,13 @@ int main(int argc, char* argv[])
     const char* bytes = env("FAKE_FFMPEG_BYTES");
     const long long sparse = envNumber("FAKE_FFMPEG_SIZE", -1);
     if (output && sparse >= 0) {
-        const int fd = ::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fd = openOutput(output);
         if (fd < 0 || ::ftruncate(fd, off_t(sparse)) != 0)
             return 99;
         ::close(fd);
     } else if (output && !(bytes && std::strcmp(bytes, "none") == 0)) {
         const long long count = envNumber("FAKE_FFMPEG_BYTES", 0);
-        const int fd = ::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        const int fd = openOutput(output);
         if (fd < 0)
             return 99;
         char block[65536];
