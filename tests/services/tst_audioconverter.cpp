@@ -16,6 +16,7 @@
 #include "tests/support/childprocess.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QElapsedTimer>
 #include <QFileInfo>
@@ -62,7 +63,8 @@ const QString fakeFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
 const char* const fakeVariables[] = {"FAKE_FFMPEG_STDERR", "FAKE_FFMPEG_EXIT", "FAKE_FFMPEG_BYTES",
                                      "FAKE_FFMPEG_SIZE", "FAKE_FFMPEG_SLEEP_MS", "FAKE_FFMPEG_STDIN",
                                      "FAKE_FFMPEG_ARGS", "FAKE_FFMPEG_CRASH", "FAKE_FFMPEG_DRIP",
-                                     "FAKE_FFMPEG_DRIP_TO", "FAKE_FFMPEG_PID"};
+                                     "FAKE_FFMPEG_DRIP_TO", "FAKE_FFMPEG_PID", "FAKE_FFMPEG_MARK",
+                                     "FAKE_FFMPEG_GATE", "FAKE_FFMPEG_GATE_FIRST"};
 
 // Byte i of what the fake writes.
 char fakeByte(qint64 i)
@@ -497,6 +499,84 @@ private slots:
         QVERIFY2(firstRaw.startsWith(rawFolder.path() + QStringLiteral("/zqe-")), qPrintable(firstRaw));
         QVERIFY(firstRaw != secondRaw);
         QVERIFY2(leftInRawFolder().isEmpty(), qPrintable(leftInRawFolder().join(QLatin1Char(' '))));
+    }
+
+    // The run's folder renamed away while ffmpeg runs and a link to a
+    // folder of the user's put at its name: nothing is written into that
+    // folder nor removed from it, and the conversion is whole.
+    void linkAtTheRunFolder_data()
+    {
+        QTest::addColumn<QByteArray>("gate");  // where the fake waits for the link
+        QTest::newRow("before ffmpeg writes") << QByteArray("FAKE_FFMPEG_GATE_FIRST");
+        QTest::newRow("after ffmpeg wrote") << QByteArray("FAKE_FFMPEG_GATE");
+    }
+    void linkAtTheRunFolder()
+    {
+        QFETCH(QByteArray, gate);
+        QTemporaryDir victim(work.filePath(QStringLiteral("victim-XXXXXX")));
+        QVERIFY(victim.isValid());
+        QVERIFY(QDir(victim.path()).mkpath(QStringLiteral("sub")));
+        QVERIFY(writeText(victim.filePath(QStringLiteral("keep.txt")), "the user's own"));
+        QVERIFY(writeText(victim.filePath(QStringLiteral("sub/deep.txt")), "deeper"));
+        const auto snapshot = [&] {
+            QStringList all;
+            QDirIterator it(victim.path(), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                            QDirIterator::Subdirectories);
+            while (it.hasNext()) {
+                const QString entry = it.next();
+                all << entry + QLatin1Char('=') + QString::fromLatin1(readAll(entry).toHex());
+            }
+            all.sort();
+            return all;
+        };
+        const QStringList before = snapshot();
+
+        const QString mark = path(QStringLiteral("link-run.mark"));
+        const QString open = path(QStringLiteral("link-run.gate"));
+        QFile::remove(open);
+        qputenv("FAKE_FFMPEG_BYTES", "4000");
+        qputenv("FAKE_FFMPEG_MARK", QFile::encodeName(mark));
+        qputenv(gate.constData(), QFile::encodeName(open));
+        const QString out = path(QStringLiteral("linked.wav"));
+        QFile::remove(out);
+        audioconverter conv;
+        useFake(conv);
+        QString mesg;
+        std::thread run([&] { conv.audioConverterRun(input, out, mesg); });
+        // The fake is let go and waited for however the test ends.
+        struct Release {
+            std::thread& run;
+            QString gate;
+            ~Release()
+            {
+                writeText(gate, "go");
+                if (run.joinable())
+                    run.join();
+            }
+        } release{run, open};
+
+        // While the fake runs: its folder away, a link in its place.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mark), 20000);
+        const QStringList folders = QDir(rawFolder.path()).entryList(
+            {PrivateTemp::folderPrefix(PrivateTemp::runId()) + QLatin1Char('*')}, QDir::Dirs | QDir::NoDotAndDotDot);
+        const QString name = folders.value(0);
+        const QString runFolder = rawFolder.filePath(name);
+        const QString away = path(QStringLiteral("away-") + name);
+        const bool swapped = folders.size() == 1 && QFile::rename(runFolder, away)
+                             && QFile::link(victim.path(), runFolder);
+        QVERIFY(writeText(open, "go"));
+        run.join();
+        QVERIFY2(swapped, qPrintable(folders.join(QLatin1Char(' '))));
+
+        QCOMPARE(snapshot(), before);
+        QCOMPARE(QFileInfo(runFolder).symLinkTarget(), victim.path());  // left alone
+        const Conversion::Judgement j = conv.judgeLastRun(mesg, out);
+        QCOMPARE(j.outcome, Outcome::Success);
+        QCOMPARE(j.size, 4044u);
+        QVERIFY(readAll(out).mid(44) == fakeBytes(4000));
+        QVERIFY(QFile::remove(runFolder));
+        QVERIFY(QDir(away).removeRecursively());
+        QVERIFY(leftInRawFolder().isEmpty());
     }
 
     void judging_data()

@@ -15,6 +15,7 @@
 //                         data (a sparse file), instead of FAKE_FFMPEG_BYTES
 //   FAKE_FFMPEG_SLEEP_MS  waits this long before it ends
 //   FAKE_FFMPEG_GATE      after its output, waits until this file exists
+//   FAKE_FFMPEG_GATE_FIRST  the same before its output
 //   FAKE_FFMPEG_DRIP      "N:MS": before its output, works slowly N times:
 //                         waits MS milliseconds, then shows progress by
 //                         adding 4 bytes to the output file or, with
@@ -137,6 +138,16 @@ int openOutput(const char* output)
     return ::open(output, O_WRONLY | O_CREAT | O_TRUNC, 0600);
 }
 
+// Waits until the file `gate` exists.
+void waitFor(const char* gate)
+{
+    while (::access(gate, F_OK) != 0) {
+        timespec t{0, 5 * 1000000L};
+        while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
+        }
+    }
+}
+
 } // namespace
 
 int main(int argc, char* argv[])
@@ -201,6 +212,9 @@ int main(int argc, char* argv[])
             ::close(fd);
     }
 
+    if (const char* gate = env("FAKE_FFMPEG_GATE_FIRST"); gate && *gate)
+        waitFor(gate);
+
     const char* text = env("FAKE_FFMPEG_STDERR");
     if (!text)
         text = "ffmpeg version fake Copyright (c) the tests\n";
@@ -232,13 +246,8 @@ int main(int argc, char* argv[])
         ::close(fd);
     }
 
-    if (const char* gate = env("FAKE_FFMPEG_GATE"); gate && *gate) {
-        while (::access(gate, F_OK) != 0) {
-            timespec t{0, 5 * 1000000L};
-            while (::nanosleep(&t, &t) != 0 && errno == EINTR) {
-            }
-        }
-    }
+    if (const char* gate = env("FAKE_FFMPEG_GATE"); gate && *gate)
+        waitFor(gate);
 
     if (const long long ms = envNumber("FAKE_FFMPEG_SLEEP_MS", 0); ms > 0) {
         timespec t{time_t(ms / 1000), long(ms % 1000) * 1000000L};
