@@ -664,6 +664,21 @@ private slots:
         QCOMPARE(QFileInfo(out).exists() ? QFileInfo(out).size() : qint64(-1), outputSize);
         QCOMPARE(j.size, outcome == Outcome::Success ? quint32(outputSize) : 0u);
         QVERIFY(leftInRawFolder().isEmpty());
+
+        // The sound export says the same: a file only on success, otherwise
+        // the failure.
+        ConversionReport::Setup setup;
+        setup.programFolder = fakeFolder;
+        setup.searchPath = false;
+        const QString exported = path(QStringLiteral("judged.exported.wav"));
+        QFile::remove(exported);
+        const SoundExporter::Conversion c = ConversionReport::exportConverter(setup)(input, exported);
+        QCOMPARE(c.status == SoundExporter::Conversion::Ok, outcome == Outcome::Success);
+        QCOMPARE(QFileInfo(exported).exists() ? QFileInfo(exported).size() : qint64(-1), outputSize);
+        if (outcome == Outcome::InvalidData && errorText.startsWith("[error]"))  // ffmpeg's error line
+            QVERIFY2(c.errorOutput.contains(QLatin1String("Invalid data found when processing input")),
+                     qPrintable(c.errorOutput));
+        QVERIFY(leftInRawFolder().isEmpty());
     }
 
     // One second of audio: 192,000 bytes of samples behind the header.
