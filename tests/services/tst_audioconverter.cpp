@@ -1821,6 +1821,16 @@ private slots:
         QCOMPARE(w.left(4), QByteArray("RIFF"));
         QCOMPARE(u16At(w, 22), quint16(2));
         QCOMPARE(u32At(w, 24), 48000u);
+        // Byte for byte what ffmpeg writes into a file it opens itself (its
+        // lengths written once it has ended), over an older, longer file.
+        QString error;
+        const QString own = path(QStringLiteral("tone.own.wav"));
+        QVERIFY2(encodeWithFfmpeg(tone, own, {"-ar", "48000", "-ac", "2", "-f", "wav"}, &error), qPrintable(error));
+        QCOMPARE(w.toHex(), readAll(own).toHex());
+        QVERIFY(writeText(preview, QByteArray(w.size() + 4096, 'x')));
+        conv.audioConverterWaveRun(tone, preview, mesg);
+        QVERIFY2(conv.judgeLastRun(mesg, preview).ok(), qPrintable(mesg));
+        QCOMPARE(readAll(preview).toHex(), w.toHex());
 
         // A file that is no audio.
         const QString text = path(QStringLiteral("notes.txt"));
