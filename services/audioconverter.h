@@ -54,7 +54,9 @@ public:
     audioconverter& operator=(const audioconverter&) = delete;
 
     // The stored format: ffmpeg writes raw samples into a temporary file in
-    // the system's temporary folder, which is then written behind the 44-byte
+    // a folder of the run's own in the system's temporary folder (made, used
+    // and removed by its identity; the file is made there by the converter
+    // and handed to ffmpeg open), which is then written behind the 44-byte
     // header into outFile. The result is written beside outFile and put in
     // its place only when complete; outFile is left as it was when ffmpeg
     // fails to run, is stopped, ends with a non-zero exit code or says its
@@ -85,7 +87,11 @@ public:
     // is not written (writeError says why) and the samples are let go.
     static void writePlainStored(RawRun& run, const QString& inFile, const QString& outFile);
 
-    // ffmpeg writes outFile itself as a WAV file at 48,000 Hz, two channels.
+    // ffmpeg writes outFile as a WAV file at 48,000 Hz, two channels: the
+    // file is opened here (never through a link at its name) and handed to
+    // ffmpeg open; its lengths are written once ffmpeg has ended well, as
+    // ffmpeg writes them into a file of its own. One made here goes again
+    // when the run fails or ffmpeg wrote nothing.
     void audioConverterWaveRun(const QString& inFile, const QString& outFile, QString& mesg);
 
     // The argument lists, each item one argument. Input and output are
