@@ -34,6 +34,8 @@
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #endif
@@ -105,6 +107,37 @@ bool chownTree(const QString& path, unsigned uid)
             return false;
     }
     return true;
+}
+
+// The primary group of "nobody", a user other than this one; -1 when there
+// is none.
+gid_t groupOfAnotherUser()
+{
+    const struct passwd* p = ::getpwnam("nobody");
+    return p && p->pw_uid != ::geteuid() && p->pw_gid != ::getegid() ? p->pw_gid : gid_t(-1);
+}
+
+// Whether no user but this one is in the group: neither listed as its
+// member nor having it as primary group (the test's own look, through the
+// group file and the user file).
+bool groupIsTheUsersAlone(gid_t gid)
+{
+    const struct passwd* self = ::getpwuid(::geteuid());
+    if (!self)
+        return false;
+    const QByteArray name = self->pw_name;
+    if (const struct group* g = ::getgrgid(gid)) {
+        for (char** m = g->gr_mem; m && *m; ++m) {
+            if (name != *m)
+                return false;
+        }
+    }
+    bool other = false;
+    ::setpwent();
+    while (const struct passwd* p = ::getpwent())
+        other = other || (p->pw_gid == gid && p->pw_uid != ::geteuid());
+    ::endpwent();
+    return !other;
 }
 
 // Runs a system command; true when it ended well.
@@ -537,7 +570,13 @@ void TestPrivateTemp::usableSaysWhyNot_data()
     QTest::newRow("another user's, open to all, not sticky") << QStringLiteral("shared") << -1;
     QTest::newRow("another user's, open to its group, not sticky") << QStringLiteral("shared group") << -1;
     QTest::newRow("another user's, open to all, sticky") << QStringLiteral("shared sticky") << 0;
-    QTest::newRow("this user's, open to all, not sticky") << QStringLiteral("own open") << 0;
+    // Others may rename what lies in a folder of the user's just as well
+    // (-2: the text for the user's own folder).
+    QTest::newRow("this user's, open to all, not sticky") << QStringLiteral("own open") << -2;
+    QTest::newRow("this user's, open to a group with others, not sticky") << QStringLiteral("own group shared") << -2;
+    QTest::newRow("this user's, open to all, sticky") << QStringLiteral("own sticky") << 0;
+    QTest::newRow("this user's, for this user alone") << QStringLiteral("own private") << 0;
+    QTest::newRow("this user's, open to the user's own group") << QStringLiteral("own group private") << 0;
 }
 
 void TestPrivateTemp::usableSaysWhyNot()
@@ -553,15 +592,28 @@ void TestPrivateTemp::usableSaysWhyNot()
     else if (kind != QLatin1String("missing"))
         QVERIFY(QDir().mkpath(named));
 #ifdef Q_OS_UNIX
-    if (kind.startsWith(QLatin1String("shared")) || kind == QLatin1String("own open")) {
+    if (kind.startsWith(QLatin1String("shared")) || kind.startsWith(QLatin1String("own"))) {
         const QByteArray p = QFile::encodeName(named);
-        const mode_t mode = kind == QLatin1String("shared group") ? 0770
-                            : kind == QLatin1String("shared sticky") ? (01777)
-                                                                      : 0777;
+        const mode_t mode = kind == QLatin1String("shared group")       ? 0770
+                            : kind.endsWith(QLatin1String("sticky"))      ? 01777
+                            : kind == QLatin1String("own private")        ? 0700
+                            : kind.startsWith(QLatin1String("own group")) ? 0775
+                                                                          : 0777;
         QVERIFY(::chmod(p.constData(), mode) == 0);
         // The tests run as root, who may give the folder away.
-        if (kind != QLatin1String("own open") && ::chown(p.constData(), ::geteuid() + 4242, ::getegid() + 4242) != 0)
+        if (kind.startsWith(QLatin1String("shared"))
+            && ::chown(p.constData(), ::geteuid() + 4242, ::getegid() + 4242) != 0)
             QSKIP("the folder cannot be given to another user here");
+        if (kind == QLatin1String("own group shared")) {
+            // The group of "nobody": another user's primary group.
+            const gid_t shared = groupOfAnotherUser();
+            if (shared == gid_t(-1) || ::chown(p.constData(), ::geteuid(), shared) != 0)
+                QSKIP("no group of another user to give the folder to here");
+        } else if (kind == QLatin1String("own group private")) {
+            if (!groupIsTheUsersAlone(::getegid()))
+                QSKIP("the user's primary group has other members here");
+            QVERIFY(::chown(p.constData(), ::geteuid(), ::getegid()) == 0);
+        }
     }
 #endif
 #ifdef Q_OS_LINUX
@@ -600,9 +652,11 @@ void TestPrivateTemp::usableSaysWhyNot()
     QString message;
     QCOMPARE(PrivateTemp::usable(&message), error == 0);
     if (error < 0) {
-        QCOMPARE(message, QStringLiteral("Failed to create temporary directory!\n")
-                              + QStringLiteral("Other users may replace what lies in this folder: it is not yours, "
-                                               "others may write to it and it lacks the sticky bit.")
+        const QString why = error == -1 ? QStringLiteral("Other users may replace what lies in this folder: it is not "
+                                                         "yours, others may write to it and it lacks the sticky bit.")
+                                        : QStringLiteral("Other users may replace what lies in this folder: others may "
+                                                         "write to it and it lacks the sticky bit.");
+        QCOMPARE(message, QStringLiteral("Failed to create temporary directory!\n") + why
                               + QStringLiteral("\nTemporary folder (TMPDIR): ") + named);
         // The window's folders are refused the same way, and nothing is
         // made there.
