@@ -305,8 +305,10 @@ public:
     QString TempPlayDirName2;
     // Named after this run (services/privatetemp.h), so that a later run
     // removes them should this one die; made again where a cleaner of the
-    // temporary folder removes them while the window is open.
-    PrivateFolder tmpDir{QStringLiteral("play")};
+    // temporary folder removes them while the window is open. The save
+    // gathers into tmpDir itself (TempPlayDirName names a folder nothing
+    // uses, and it is not made); the preview writes into tmpDir2's "PLAY".
+    PrivateFolder tmpDir;
     PrivateFolder tmpDir2{QStringLiteral("PLAY")};
     // Why they could not be made at the start (the message shown then).
     QString tempFolderFailure;

@@ -3,6 +3,7 @@
 #include "model/modulelayout.h"
 #include "model/modulerecords.h"
 #include "services/audioconverter.h"
+#include "services/privatetemp.h"
 #include "model/regularfile.h"
 
 #include <QCoreApplication>
@@ -79,10 +80,18 @@ UsbUpdate::~UsbUpdate() = default;
 UsbUpdate::Converter UsbUpdate::ffmpegConverter(const QString& programFolder)
 {
     return [programFolder](const QString& source, const QString& target) {
+        ConversionOutcome outcome;
+        // The converter keeps its samples in the temporary folder: refused
+        // where saves, exports and previews refuse it, with their reason.
+        QString refused;
+        if (!PrivateTemp::usable(&refused)) {
+            outcome.kind = ConversionOutcome::Failed;
+            outcome.errorOutput = refused;
+            return outcome;
+        }
         audioconverter conv;
         if (!programFolder.isEmpty())
             conv.setProgramFolder(programFolder);
-        ConversionOutcome outcome;
         QString errorOutput;
         conv.audioConverterRun(source, target, errorOutput);
         const Conversion::Judgement j = conv.judgeLastRun(errorOutput, target);

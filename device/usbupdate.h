@@ -54,6 +54,8 @@ public:
 
     // The ffmpeg converter of the sound library, a converter object per
     // call; programFolder empty: beside the program, then the search path.
+    // A temporary folder that saves refuse (PrivateTemp::usable) fails each
+    // call with that refusal's text as the converter's output.
     static Converter ffmpegConverter(const QString& programFolder = QString());
 
     // Fills work list `index` (1 to 4): the module numbers, source files and

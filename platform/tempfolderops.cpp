@@ -17,10 +17,14 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <grp.h>
+#include <pwd.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+
+#include <vector>
 #endif
 
 namespace TempFolderOps {
@@ -221,9 +225,39 @@ bool makeFolder(const QString& path, FolderMark* mark, QString* error)
     return mark->valid;
 }
 
-bool openToOthers(const QString&)
+FileWrite writeNewFile(const QString& folder, const FolderMark& mark, const QString& name, const QByteArray& bytes,
+                       QString* error)
+{
+    if (folderMark(folder) != mark)
+        return FileWrite::NotTheFolder;
+    const QString path = QDir::toNativeSeparators(QDir(folder).filePath(name));
+    HANDLE h = CreateFileW(native(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (h == INVALID_HANDLE_VALUE) {
+        setError(error, qt_error_string(-1));
+        return FileWrite::Failed;
+    }
+    DWORD written = 0;
+    const bool ok = WriteFile(h, bytes.constData(), DWORD(bytes.size()), &written, nullptr)
+                    && written == DWORD(bytes.size());
+    if (!ok)
+        setError(error, qt_error_string(-1));
+    if (!CloseHandle(h) && ok) {
+        setError(error, qt_error_string(-1));
+        return FileWrite::Failed;
+    }
+    return ok ? FileWrite::Written : FileWrite::Failed;
+}
+
+bool openToOthers(const QString&, bool* yours)
 {
     // The user's own temporary folder, under the profile.
+    if (yours)
+        *yours = true;
+    return false;
+}
+
+bool groupIsThisUsersAlone(quint64)
+{
     return false;
 }
 
@@ -578,12 +612,148 @@ bool makeFolder(const QString& path, FolderMark* mark, QString* error)
     return true;
 }
 
-bool openToOthers(const QString& folder)
+FileWrite writeNewFile(const QString& folder, const FolderMark& mark, const QString& name, const QByteArray& bytes,
+                       QString* error)
+{
+    const int dfd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    if (dfd < 0) {
+        const int e = errno;
+        if (e == ELOOP || e == ENOTDIR || e == ENOENT)
+            return FileWrite::NotTheFolder;
+        setError(error, qt_error_string(e));
+        return FileWrite::Failed;
+    }
+    struct stat st {};
+    if (::fstat(dfd, &st) != 0 || markOf(st) != mark) {
+        ::close(dfd);
+        return FileWrite::NotTheFolder;
+    }
+    const int fd = ::openat(dfd, QFile::encodeName(name).constData(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    ::close(dfd);
+    if (fd < 0) {
+        setError(error, qt_error_string(errno));
+        return FileWrite::Failed;
+    }
+    qint64 done = 0;
+    bool ok = true;
+    while (done < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            setError(error, qt_error_string(n < 0 ? errno : ENOSPC));
+            ok = false;
+            break;
+        }
+        done += n;
+    }
+    if (::close(fd) != 0 && ok) {
+        setError(error, qt_error_string(errno));
+        ok = false;
+    }
+    return ok ? FileWrite::Written : FileWrite::Failed;
+}
+
+bool openToOthers(const QString& folder, bool* yours)
 {
     struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0)
+    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
+        if (yours)
+            *yours = false;
         return false;  // the folder's absence is said by the creation that fails
-    return st.st_uid != ::geteuid() && (st.st_mode & (S_IWGRP | S_IWOTH)) && !(st.st_mode & S_ISVTX);
+    }
+    const bool own = st.st_uid == ::geteuid();
+    if (yours)
+        *yours = own;
+    // With the sticky bit only an entry's owner (and the folder's) may
+    // rename or remove it.
+    if (st.st_mode & S_ISVTX)
+        return false;
+    if (!own || (st.st_mode & S_IWOTH))
+        return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
+    return (st.st_mode & S_IWGRP) && !groupIsThisUsersAlone(quint64(st.st_gid));
+}
+
+namespace {
+
+// A buffer size for the reentrant user and group database calls.
+size_t databaseBufferSize(int name)
+{
+    const long size = ::sysconf(name);
+    return size > 0 ? size_t(size) : size_t(16384);
+}
+
+// The group's entry, the buffer grown as long as the system asks for more
+// room (a group of many members). False when there is none.
+bool groupEntry(gid_t gid, struct group* entry, std::vector<char>* buffer)
+{
+    buffer->resize(databaseBufferSize(_SC_GETGR_R_SIZE_MAX));
+    for (;;) {
+        struct group* found = nullptr;
+        const int rc = ::getgrgid_r(gid, entry, buffer->data(), buffer->size(), &found);
+        if (rc == ERANGE && buffer->size() < (size_t(1) << 24)) {
+            buffer->resize(buffer->size() * 2);
+            continue;
+        }
+        return rc == 0 && found;
+    }
+}
+
+// Whether the user named `name` in the user database is this user (a name
+// of another user, or of no user, is not).
+bool namesThisUser(const char* name, uid_t uid)
+{
+    std::vector<char> buffer(databaseBufferSize(_SC_GETPW_R_SIZE_MAX));
+    struct passwd entry {};
+    struct passwd* found = nullptr;
+    return ::getpwnam_r(name, &entry, buffer.data(), buffer.size(), &found) == 0 && found && found->pw_uid == uid;
+}
+
+// The walk over every user (getpwent) keeps its place in the process.
+QMutex& userWalkMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+} // namespace
+
+bool groupIsThisUsersAlone(quint64 group)
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = gid_t(group);
+    if (quint64(gid) != group)
+        return false;
+    std::vector<char> userBuffer(databaseBufferSize(_SC_GETPW_R_SIZE_MAX));
+    struct passwd self {};
+    struct passwd* selfFound = nullptr;
+    if (::getpwuid_r(uid, &self, userBuffer.data(), userBuffer.size(), &selfFound) != 0 || !selfFound)
+        return false;
+    bool member = self.pw_gid == gid;
+    struct group entry {};
+    std::vector<char> groupBuffer;
+    if (groupEntry(gid, &entry, &groupBuffer)) {
+        for (char** m = entry.gr_mem; m && *m; ++m) {
+            if (std::strcmp(*m, self.pw_name) != 0 && !namesThisUser(*m, uid))
+                return false;  // another member
+            member = true;
+        }
+    }
+    if (!member)
+        return false;
+    // Users whose primary group it is.
+    const QMutexLocker lock(&userWalkMutex());
+    bool other = false;
+    ::setpwent();
+    while (const struct passwd* p = ::getpwent()) {
+        if (p->pw_gid == gid && p->pw_uid != uid) {
+            other = true;
+            break;
+        }
+    }
+    ::endpwent();
+    return !other;
 }
 
 EndedLock::EndedLock(const QString& path) : m_path(path)

@@ -66,9 +66,29 @@ FolderMark folderMark(const QString& path, bool* gone = nullptr);
 // reason in *error.
 bool makeFolder(const QString& path, FolderMark* mark, QString* error);
 
-// Whether another user may replace what lies in `folder`: the folder is not
-// this user's, others may write to it and it lacks the sticky bit.
-bool openToOthers(const QString& folder);
+// Writes `bytes` into a new file `name` in the folder `folder` while that
+// folder is the one `mark` names: the folder opened without following a
+// link, its identity compared, the file made there (never over anything,
+// never through a link) and written, the write and the close checked.
+enum class FileWrite {
+    Written,
+    NotTheFolder,  // something else lies at the folder's name now
+    Failed,        // the system's reason in *error
+};
+FileWrite writeNewFile(const QString& folder, const FolderMark& mark, const QString& name, const QByteArray& bytes,
+                       QString* error);
+
+// Whether another user may replace what lies in `folder`: it lacks the
+// sticky bit and someone besides this user may write to it (it is another
+// user's and others may write to it; or others may; or its group may, and
+// that group is not this user's alone). *yours is set when the folder is
+// this user's.
+bool openToOthers(const QString& folder, bool* yours = nullptr);
+
+// Whether this user is the one and only member of the group `group`: its
+// members listed in the group database, and the users whose primary group
+// it is. False for a group nobody is known to be in.
+bool groupIsThisUsersAlone(quint64 group);
 
 // The lock of a run that may have ended: opened without following a link
 // (a regular file of this user only) and taken without waiting. While this

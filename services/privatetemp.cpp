@@ -13,7 +13,6 @@
 #include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
 #include <QWidget>
@@ -123,12 +122,16 @@ QString PrivateTemp::failureText(const QString& reason)
 
 bool PrivateTemp::openToOthers(QString* message, const QString& tempFolder)
 {
-    if (!TempFolderOps::openToOthers(tempFolder.isEmpty() ? PrivateTemp::tempFolder() : tempFolder))
+    bool yours = false;
+    if (!TempFolderOps::openToOthers(tempFolder.isEmpty() ? PrivateTemp::tempFolder() : tempFolder, &yours))
         return false;
     if (message)
-        *message = failureText(QCoreApplication::translate(
-            "MainWindow1", "Other users may replace what lies in this folder: it is not yours, others may write to "
-                           "it and it lacks the sticky bit."));
+        *message = failureText(
+            yours ? QCoreApplication::translate("MainWindow1", "Other users may replace what lies in this folder: others "
+                                                               "may write to it and it lacks the sticky bit.")
+                  : QCoreApplication::translate("MainWindow1", "Other users may replace what lies in this folder: it is "
+                                                               "not yours, others may write to it and it lacks the "
+                                                               "sticky bit."));
     return true;
 }
 
@@ -138,25 +141,16 @@ bool PrivateTemp::usable(QString* message)
     if (openToOthers(message))
         return false;
     // What a conversion does first: a folder of this run, and a file in it
-    // (a full or read-only file system refuses the write of its first byte).
-    QTemporaryDir probe(folderTemplate());
+    // (a full or read-only file system refuses the write of its first byte,
+    // a block of the file system, not more: a file size limit may be low).
+    // The folder is made, written into and removed by its identity, never
+    // through what someone put at its name.
+    PrivateFolder probe;
+    if (!probe.make(message))
+        return false;
     QString reason;
-    if (!probe.isValid()) {
-        reason = probe.errorString();
-    } else {
-        QFile block(probe.filePath(QStringLiteral("probe")));
-        const QByteArray bytes(1, '\0');  // a block of the file system, not more (a file size limit may be low)
-        if (!block.open(QIODevice::WriteOnly) || block.write(bytes) != bytes.size() || !block.flush()) {
-            // A flush that wrote only part gives no reason; the next one does.
-            block.flush();
-            reason = block.errorString();
-        }
-        block.close();
-        if (reason.isEmpty() && block.error() != QFileDevice::NoError)
-            reason = block.errorString();
-        if (reason.isEmpty())
-            return true;
-    }
+    if (probe.writeNewFile(QStringLiteral("probe"), QByteArray(1, '\0'), &reason))
+        return true;
     if (message)
         *message = failureText(reason);
     return false;
@@ -320,6 +314,24 @@ bool PrivateFolder::make(QString* message)
     }
     if (message)
         *message = PrivateTemp::failureText(error);
+    return false;
+}
+
+bool PrivateFolder::writeNewFile(const QString& name, const QByteArray& bytes, QString* error) const
+{
+    QString reason;
+    switch (m_path.isEmpty() ? TempFolderOps::FileWrite::NotTheFolder
+                             : TempFolderOps::writeNewFile(m_path, m_mark, name, bytes, &reason)) {
+    case TempFolderOps::FileWrite::Written:
+        return true;
+    case TempFolderOps::FileWrite::NotTheFolder:
+        reason = replacedText();
+        break;
+    case TempFolderOps::FileWrite::Failed:
+        break;
+    }
+    if (error)
+        *error = reason;
     return false;
 }
 

@@ -59,9 +59,10 @@ public:
     // That text, with the system's reason.
     static QString failureText(const QString& reason);
     // Whether another user may replace this run's folders in `tempFolder`
-    // (tempFolder() when empty): the folder is not this user's, others may
-    // write to it and it lacks the sticky bit. Such a folder is refused
-    // as a missing one is, with *message (failureText with the reason).
+    // (tempFolder() when empty): it lacks the sticky bit and someone besides
+    // this user may write to it, whoever owns it (a group that is this
+    // user's alone does not count). Such a folder is refused as a missing
+    // one is, with *message (failureText with the reason).
     static bool openToOthers(QString* message = nullptr, const QString& tempFolder = QString());
 
     // The QTemporaryDir template of this run's folders in `tempFolder`
@@ -84,8 +85,8 @@ public:
 };
 
 // A folder of this run in the temporary folder that lives as long as its
-// owner (the window's gathering and preview folders), with a subfolder,
-// known by its identity (device, file number, owner) from its creation.
+// owner (the window's gathering and preview folders), with the subfolder
+// its owner writes into where it has one, known by its identity (device, file number, owner) from its creation.
 // A cleaner of the temporary folder may remove it while the program runs,
 // and where others may write to the temporary folder another user may put
 // something in its place: ensure() makes it again where it has gone (with
@@ -94,10 +95,10 @@ public:
 // removed with its owner, never through a link and only while it is the
 // one made.
 //
-//     PrivateFolder gather(QStringLiteral("play"));
-//     if (!gather.make(&message)) ...
-//     if (!gather.ensure(&message)) ...   // before a save
-//     if (gather.intact()) write into gather.path() ...
+//     PrivateFolder preview(QStringLiteral("PLAY"));
+//     if (!preview.make(&message)) ...
+//     if (!preview.ensure(&message)) ...   // before a preview
+//     if (preview.intact()) write into preview.subPath() ...
 class PrivateFolder
 {
 public:
@@ -114,6 +115,11 @@ public:
     QString path() const { return m_path; }
     // The subfolder's path (the folder's when it has none).
     QString subPath() const;
+
+    // Writes a new file `name` holding `bytes` into the folder while it is
+    // the one made (platform/tempfolderops.h); false with the system's
+    // reason, or replacedText() where something else lies at its name.
+    bool writeNewFile(const QString& name, const QByteArray& bytes, QString* error) const;
 
     // The folder and its subfolder are still those made.
     bool intact() const;

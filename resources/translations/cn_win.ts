@@ -1953,6 +1953,10 @@ and save the current pad settings</source>
         <source>%1 more sounds are listed in the details.</source>
         <translation>另有%1个音色列在详细信息中.</translation>
     </message>
+    <message>
+        <source>Other users may replace what lies in this folder: others may write to it and it lacks the sticky bit.</source>
+        <translation>其他用户可以替换此文件夹中的内容: 其他用户可以写入, 且没有粘滞位.</translation>
+    </message>
 </context>
 <context>
     <name>SelectKitNo</name>

@@ -22,6 +22,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QHeaderView>
 #include <QPointer>
@@ -735,7 +736,15 @@ private slots:
         }
         QCOMPARE(w->TempPlayDirName, w->TempDirName + QDir::separator() + QStringLiteral("play"));
         QCOMPARE(w->TempPlayDirName2, w->TempDirName2 + QDir::separator() + QStringLiteral("PLAY"));
-        QVERIFY(QFileInfo(w->TempPlayDirName).isDir());
+        // The save gathers into the first folder itself: its "play" is not
+        // made, and a cleaner that removes the empty folders in the
+        // temporary folder leaves the save's folder intact (a save checks
+        // it before every conversion).
+        QVERIFY(!QFileInfo::exists(w->TempPlayDirName));
+        QDirIterator empties(w->TempDirName, QDir::Dirs | QDir::Hidden | QDir::NoDotAndDotDot);
+        while (empties.hasNext())
+            QDir().rmdir(empties.next());
+        QVERIFY(w->tmpDir.intact());
         QVERIFY(QFileInfo(w->TempPlayDirName2).isDir());
         QFile f(w->TempPlayDirName2 + QStringLiteral("/x.wav"));
         QVERIFY(f.open(QIODevice::WriteOnly));

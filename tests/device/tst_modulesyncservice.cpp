@@ -20,6 +20,7 @@
 #include <QFile>
 #include <QMutex>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -125,6 +126,7 @@ private slots:
     void addEmptyQueueEnds();
     void addFailuresEndTheAdd();
     void addWithoutProgramEndsTheWorker();
+    void addThroughFakeFfmpeg_data();
     void addThroughFakeFfmpeg();
     void staleTemporariesRemovedOnEntry();
     void unplugMidAdd();
@@ -331,16 +333,43 @@ void TestModuleSyncService::addWithoutProgramEndsTheWorker()
     QCOMPARE(sync.activeThreadCount(), 0);
 }
 
+// Through the fake ffmpeg program. A temporary folder that saves,
+// exports and previews refuse (one of the user's that others may write to
+// without the sticky bit) fails each sound as a conversion that failed,
+// with the refusal's text, and ffmpeg is never started.
+void TestModuleSyncService::addThroughFakeFfmpeg_data()
+{
+    QTest::addColumn<bool>("openTemp");
+    QTest::newRow("a usable temporary folder") << false;
+    QTest::newRow("a temporary folder of the user's open to all") << true;
+}
+
 void TestModuleSyncService::addThroughFakeFfmpeg()
 {
 #ifndef ZQE_FAKE_FFMPEG_DIR
     QSKIP("no fake ffmpeg");
 #else
+    QFETCH(bool, openTemp);
+    QTemporaryDir src;
+    const QString args = src.filePath(QStringLiteral("args"));
     qputenv("FAKE_FFMPEG_BYTES", "400");
+    qputenv("FAKE_FFMPEG_ARGS", QFile::encodeName(args));
+    const QByteArray savedTmp = qgetenv("TMPDIR");
+    const QString tmp = src.filePath(QStringLiteral("tmp"));
+    QVERIFY(QDir().mkpath(tmp));
+    QVERIFY(QFile::setPermissions(tmp, openTemp ? QFileDevice::Permissions(0x7777) : QFileDevice::Permissions(0x7700)));
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    const auto restore = qScopeGuard([&] {
+        qunsetenv("FAKE_FFMPEG_BYTES");
+        qunsetenv("FAKE_FFMPEG_ARGS");
+        if (savedTmp.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", savedTmp);
+    });
     ModuleSyncService sync(&m_drives);
     sync.setModule(m_paths);
     sync.setConverter(UsbUpdate::ffmpegConverter(QStringLiteral(ZQE_FAKE_FFMPEG_DIR)));
-    QTemporaryDir src;
     const QString source = src.filePath(QStringLiteral("tone.mp3"));
     QFile f(source);
     QVERIFY(f.open(QIODevice::WriteOnly));
@@ -349,9 +378,27 @@ void TestModuleSyncService::addThroughFakeFfmpeg()
     QSignalSpy finished(&sync, &ModuleSyncService::addFinished);
     QVERIFY(sync.startAdd({{2, source, QStringLiteral("Tone")}}));
     QVERIFY(finished.wait(30000));
-    qunsetenv("FAKE_FFMPEG_BYTES");
     const auto result = finished.at(0).at(0).value<ModuleSyncService::AddResult>();
+    if (openTemp) {
+        QVERIFY(!result.ok());
+        QCOMPARE(result.added.size(), 0);
+        QCOMPARE(result.notAdded.size(), 1);
+        QCOMPARE(result.notAdded.at(0).reason, UsbUpdate::ConversionFailed);
+        QCOMPARE(result.notAdded.at(0).detail,
+                 QStringLiteral("Failed to create temporary directory!; Other users may replace what lies in this "
+                                "folder: others may write to it and it lacks the sticky bit.; Temporary folder "
+                                "(TMPDIR): ")
+                     + QDir::toNativeSeparators(tmp));
+        QVERIFY(!QFileInfo::exists(args));
+        QVERIFY(!QFileInfo::exists(ModuleFixture::wavPath(m_disk->path(), m_options, 2)));
+        QVERIFY(!QFileInfo::exists(ModuleFixture::prmPath(m_disk->path(), m_options, 2)));
+        QVERIFY(temporaries(m_paths.sysPath).isEmpty());
+        // Nothing was made in the refused folder.
+        QCOMPARE(QDir(tmp).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        return;
+    }
     QVERIFY(result.ok());
+    QVERIFY(QFileInfo::exists(args));
     const QByteArray prm = readAll(ModuleFixture::prmPath(m_disk->path(), m_options, 2));
     QCOMPARE(prm, ModuleFixture::prmBytes(2, QByteArrayLiteral("Tone"), 444));
     QCOMPARE(QFileInfo(ModuleFixture::wavPath(m_disk->path(), m_options, 2)).size(), 444);

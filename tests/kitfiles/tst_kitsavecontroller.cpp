@@ -1042,7 +1042,7 @@ void TestKitSaveController::privateGatherFolder()
         else
             qputenv("TMPDIR", savedTmp);
     });
-    PrivateFolder gather(QStringLiteral("play"));
+    PrivateFolder gather;  // as the window's: the save gathers into the folder itself
     QVERIFY(gather.make());
     save->setPrivateGatherFolder(&gather);
     const QString made = gather.path();

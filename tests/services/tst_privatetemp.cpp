@@ -34,8 +34,19 @@
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <grp.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#if defined(Q_OS_LINUX) && defined(__x86_64__)
+#include <csignal>
+#include <sys/ptrace.h>
+#include <sys/syscall.h>
+#include <sys/uio.h>
+#include <sys/user.h>
+#include <sys/wait.h>
+#include <vector>
 #endif
 
 namespace {
@@ -60,6 +71,17 @@ int childHold(const QString& tmp)
     char c;
     while (std::fread(&c, 1, 1, stdin) == 1) {
     }
+    return 0;
+}
+
+// Asks whether the temporary folder (TMPDIR) is usable and prints the
+// answer: "usable", or the message.
+int childUsable()
+{
+    QString message;
+    const bool usable = PrivateTemp::usable(&message);
+    std::printf("%s\n", usable ? "usable" : qPrintable(message));
+    std::fflush(stdout);
     return 0;
 }
 
@@ -107,6 +129,131 @@ bool chownTree(const QString& path, unsigned uid)
     return true;
 }
 
+// The primary group of "nobody", a user other than this one; -1 when there
+// is none.
+gid_t groupOfAnotherUser()
+{
+    const struct passwd* p = ::getpwnam("nobody");
+    return p && p->pw_uid != ::geteuid() && p->pw_gid != ::getegid() ? p->pw_gid : gid_t(-1);
+}
+
+// Whether no user but this one is in the group: neither listed as its
+// member nor having it as primary group (the test's own look, through the
+// group file and the user file).
+bool groupIsTheUsersAlone(gid_t gid)
+{
+    const struct passwd* self = ::getpwuid(::geteuid());
+    if (!self)
+        return false;
+    const QByteArray name = self->pw_name;
+    if (const struct group* g = ::getgrgid(gid)) {
+        for (char** m = g->gr_mem; m && *m; ++m) {
+            if (name != *m)
+                return false;
+        }
+    }
+    bool other = false;
+    ::setpwent();
+    while (const struct passwd* p = ::getpwent())
+        other = other || (p->pw_gid == gid && p->pw_uid != ::geteuid());
+    ::endpwent();
+    return !other;
+}
+
+#if defined(Q_OS_LINUX) && defined(__x86_64__)
+// Runs this test executable as `arguments` under ptrace and, once it has
+// made a folder named "zqe-..." in `tmp`, right before it first opens that
+// folder or anything in it, moves the folder away (to its name and
+// ".moved") and puts a link to `target` at its name: what another user may
+// do in a temporary folder open to all.
+// Returns the child's standard output; *planted says whether the link was
+// put; *why says why the run could not be made.
+QByteArray runWithLinkPlanted(const QStringList& arguments, const QString& tmp, const QString& target, bool* planted,
+                              QString* why)
+{
+    *planted = false;
+    int out[2];
+    if (::pipe(out) != 0) {
+        *why = QStringLiteral("pipe");
+        return {};
+    }
+    const QByteArray self = QFile::encodeName(QCoreApplication::applicationFilePath());
+    QVector<QByteArray> args{self};
+    for (const QString& a : arguments)
+        args << a.toLocal8Bit();
+    std::vector<char*> argv;
+    for (QByteArray& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(out[1], 1);
+        ::close(out[0]);
+        ::close(out[1]);
+        if (::ptrace(PTRACE_TRACEME, 0, nullptr, nullptr) != 0)
+            ::_exit(77);
+        ::execv(argv[0], argv.data());
+        ::_exit(78);
+    }
+    ::close(out[1]);
+    const QByteArray folder = QFile::encodeName(QDir(tmp).absolutePath());
+    int status = 0;
+    bool first = true;
+    bool inCall = false;
+    QByteArray made;  // the folder the child made
+    while (::waitpid(pid, &status, 0) == pid) {
+        if (WIFEXITED(status) || WIFSIGNALED(status))
+            break;
+        int signal = 0;
+        if (first) {
+            // The stop at the exec.
+            first = false;
+            ::ptrace(PTRACE_SETOPTIONS, pid, nullptr, PTRACE_O_TRACESYSGOOD | PTRACE_O_EXITKILL);
+        } else if (WSTOPSIG(status) == (SIGTRAP | 0x80)) {
+            inCall = !inCall;
+            user_regs_struct regs {};
+            if (!*planted && ::ptrace(PTRACE_GETREGS, pid, nullptr, &regs) == 0) {
+                const bool mkdir = regs.orig_rax == SYS_mkdir || regs.orig_rax == SYS_mkdirat;
+                const bool open = regs.orig_rax == SYS_open || regs.orig_rax == SYS_openat;
+                const quint64 at = regs.orig_rax == SYS_mkdir || regs.orig_rax == SYS_open ? regs.rdi : regs.rsi;
+                // The path named, read from the child's memory.
+                QByteArray named;
+                char buf[4096] = {};
+                iovec local{buf, sizeof buf - 1};
+                iovec remote{reinterpret_cast<void*>(at), sizeof buf - 1};
+                if ((mkdir || open) && ::process_vm_readv(pid, &local, 1, &remote, 1, 0) > 0)
+                    named = QFile::encodeName(QDir::cleanPath(QFile::decodeName(buf)));
+                if (mkdir && !inCall && regs.rax == 0 && made.isEmpty()) {
+                    const QFileInfo info(QFile::decodeName(named));
+                    if (QFile::encodeName(info.absolutePath()) == folder
+                        && info.fileName().startsWith(QLatin1String("zqe-")))
+                        made = named;
+                } else if (open && inCall && !made.isEmpty() && (named == made || named.startsWith(made + '/'))) {
+                    // Before the child's first open of the folder, or of
+                    // anything in it.
+                    *planted = ::rename(made.constData(), QByteArray(made + ".moved").constData()) == 0
+                               && ::symlink(QFile::encodeName(target).constData(), made.constData()) == 0;
+                }
+            }
+        } else {
+            signal = WSTOPSIG(status);
+        }
+        ::ptrace(PTRACE_SYSCALL, pid, nullptr, reinterpret_cast<void*>(quintptr(signal)));
+    }
+    QByteArray output;
+    char chunk[4096];
+    ssize_t n;
+    while ((n = ::read(out[0], chunk, sizeof chunk)) > 0)
+        output.append(chunk, int(n));
+    ::close(out[0]);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 77)
+        *why = QStringLiteral("ptrace is refused here");
+    else if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        *why = QStringLiteral("the child ended with status %1").arg(status);
+    return output;
+}
+#endif
+
 // Runs a system command; true when it ended well.
 bool runs(const QString& program, const QStringList& arguments)
 {
@@ -138,6 +285,7 @@ private slots:
     void failureGivesTheSystemsReason();
     void usableSaysWhyNot_data();
     void usableSaysWhyNot();
+    void probeFolderIsNeverFollowed();
     void manyFoldersOfEndedRunsAllGo();
     void sweepStopsAndRunsOnItsThread();
 };
@@ -537,7 +685,13 @@ void TestPrivateTemp::usableSaysWhyNot_data()
     QTest::newRow("another user's, open to all, not sticky") << QStringLiteral("shared") << -1;
     QTest::newRow("another user's, open to its group, not sticky") << QStringLiteral("shared group") << -1;
     QTest::newRow("another user's, open to all, sticky") << QStringLiteral("shared sticky") << 0;
-    QTest::newRow("this user's, open to all, not sticky") << QStringLiteral("own open") << 0;
+    // Others may rename what lies in a folder of the user's just as well
+    // (-2: the text for the user's own folder).
+    QTest::newRow("this user's, open to all, not sticky") << QStringLiteral("own open") << -2;
+    QTest::newRow("this user's, open to a group with others, not sticky") << QStringLiteral("own group shared") << -2;
+    QTest::newRow("this user's, open to all, sticky") << QStringLiteral("own sticky") << 0;
+    QTest::newRow("this user's, for this user alone") << QStringLiteral("own private") << 0;
+    QTest::newRow("this user's, open to the user's own group") << QStringLiteral("own group private") << 0;
 }
 
 void TestPrivateTemp::usableSaysWhyNot()
@@ -553,15 +707,28 @@ void TestPrivateTemp::usableSaysWhyNot()
     else if (kind != QLatin1String("missing"))
         QVERIFY(QDir().mkpath(named));
 #ifdef Q_OS_UNIX
-    if (kind.startsWith(QLatin1String("shared")) || kind == QLatin1String("own open")) {
+    if (kind.startsWith(QLatin1String("shared")) || kind.startsWith(QLatin1String("own"))) {
         const QByteArray p = QFile::encodeName(named);
-        const mode_t mode = kind == QLatin1String("shared group") ? 0770
-                            : kind == QLatin1String("shared sticky") ? (01777)
-                                                                      : 0777;
+        const mode_t mode = kind == QLatin1String("shared group")       ? 0770
+                            : kind.endsWith(QLatin1String("sticky"))      ? 01777
+                            : kind == QLatin1String("own private")        ? 0700
+                            : kind.startsWith(QLatin1String("own group")) ? 0775
+                                                                          : 0777;
         QVERIFY(::chmod(p.constData(), mode) == 0);
         // The tests run as root, who may give the folder away.
-        if (kind != QLatin1String("own open") && ::chown(p.constData(), ::geteuid() + 4242, ::getegid() + 4242) != 0)
+        if (kind.startsWith(QLatin1String("shared"))
+            && ::chown(p.constData(), ::geteuid() + 4242, ::getegid() + 4242) != 0)
             QSKIP("the folder cannot be given to another user here");
+        if (kind == QLatin1String("own group shared")) {
+            // The group of "nobody": another user's primary group.
+            const gid_t shared = groupOfAnotherUser();
+            if (shared == gid_t(-1) || ::chown(p.constData(), ::geteuid(), shared) != 0)
+                QSKIP("no group of another user to give the folder to here");
+        } else if (kind == QLatin1String("own group private")) {
+            if (!groupIsTheUsersAlone(::getegid()))
+                QSKIP("the user's primary group has other members here");
+            QVERIFY(::chown(p.constData(), ::geteuid(), ::getegid()) == 0);
+        }
     }
 #endif
 #ifdef Q_OS_LINUX
@@ -600,9 +767,11 @@ void TestPrivateTemp::usableSaysWhyNot()
     QString message;
     QCOMPARE(PrivateTemp::usable(&message), error == 0);
     if (error < 0) {
-        QCOMPARE(message, QStringLiteral("Failed to create temporary directory!\n")
-                              + QStringLiteral("Other users may replace what lies in this folder: it is not yours, "
-                                               "others may write to it and it lacks the sticky bit.")
+        const QString why = error == -1 ? QStringLiteral("Other users may replace what lies in this folder: it is not "
+                                                         "yours, others may write to it and it lacks the sticky bit.")
+                                        : QStringLiteral("Other users may replace what lies in this folder: others may "
+                                                         "write to it and it lacks the sticky bit.");
+        QCOMPARE(message, QStringLiteral("Failed to create temporary directory!\n") + why
                               + QStringLiteral("\nTemporary folder (TMPDIR): ") + named);
         // The window's folders are refused the same way, and nothing is
         // made there.
@@ -620,6 +789,52 @@ void TestPrivateTemp::usableSaysWhyNot()
         QCOMPARE(message, QStringLiteral("Failed to create temporary directory!\n") + qt_error_string(error)
                               + QStringLiteral("\nTemporary folder (TMPDIR): ") + named);
     }
+}
+
+// The start's look at the temporary folder makes a folder of its own there
+// and a file in it. Another user who puts a link to a folder of the user's
+// at that folder's name, right after its creation, gets nothing written
+// into that folder and nothing removed from it.
+void TestPrivateTemp::probeFolderIsNeverFollowed()
+{
+#if !defined(Q_OS_LINUX) || !defined(__x86_64__)
+    QSKIP("the link is planted through ptrace on x86-64 Linux only");
+#else
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QDir dir(base.path());
+    QVERIFY(dir.mkpath("tmp") && dir.mkpath("mine/sub"));
+    const QString tmp = dir.filePath("tmp");
+    const QString mine = dir.filePath("mine");
+    QVERIFY(Fixtures::writeFile(dir.filePath("mine/keep.txt"), "the user's"));
+    QVERIFY(Fixtures::writeFile(dir.filePath("mine/sub/more.txt"), "more of the user's"));
+    const QStringList before = Fixtures::fileTree(mine);
+
+    const QByteArray saved = qgetenv("TMPDIR");
+    qputenv("TMPDIR", QFile::encodeName(tmp));
+    const auto restore = qScopeGuard([&] {
+        if (saved.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", saved);
+    });
+    bool planted = false;
+    QString why;
+    const QByteArray output = runWithLinkPlanted({QStringLiteral("--child-usable")}, tmp, mine, &planted, &why);
+    if (why == QLatin1String("ptrace is refused here"))
+        QSKIP("ptrace is refused here");
+    QVERIFY2(why.isEmpty(), qPrintable(why));
+    QVERIFY(planted);
+
+    QCOMPARE(Fixtures::fileTree(mine), before);
+    QCOMPARE(Fixtures::fileBytes(dir.filePath("mine/keep.txt")), QByteArray("the user's"));
+    QCOMPARE(Fixtures::fileBytes(dir.filePath("mine/sub/more.txt")), QByteArray("more of the user's"));
+    // The folder is not the one made: said as for the window's folders
+    // (its lines joined by "|").
+    QCOMPARE(QString::fromLocal8Bit(output).trimmed().replace(QLatin1Char('\n'), QLatin1Char('|')),
+             QStringLiteral("Failed to create temporary directory!|") + PrivateFolder::replacedText()
+                 + QStringLiteral("|Temporary folder (TMPDIR): ") + tmp);
+#endif
 }
 
 void TestPrivateTemp::manyFoldersOfEndedRunsAllGo()
@@ -675,6 +890,10 @@ int main(int argc, char** argv)
     if (argc > 2 && std::strcmp(argv[1], "--child-hold") == 0) {
         QCoreApplication app(argc, argv);
         return childHold(QString::fromLocal8Bit(argv[2]));
+    }
+    if (argc > 1 && std::strcmp(argv[1], "--child-usable") == 0) {
+        QCoreApplication app(argc, argv);
+        return childUsable();
     }
     if (argc > 3 && std::strcmp(argv[1], "--child-sweep") == 0) {
         QCoreApplication app(argc, argv);
