@@ -140,6 +140,32 @@ QString followLinks(const QString& path, QString* failure)
     }
 }
 
+bool linkNotFollowed(const QString& path, QString* link)
+{
+    const int limit = linkLimit();
+    QString current = path;
+    for (int hops = 0; hops <= limit; ++hops) {
+        const QByteArray native = QFile::encodeName(current);
+        struct stat st {};
+        if (current.isEmpty() || ::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return false;  // the chain ends here
+        const QString folder = realPath(folderPart(current));
+        struct stat d {};
+        if (folder.isEmpty() || ::stat(QFile::encodeName(folder).constData(), &d) != 0)
+            return false;  // the open says why
+        const bool shared = (d.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+        if (shared && st.st_uid != ::geteuid() && st.st_uid != d.st_uid) {
+            *link = joined(folder, namePart(current));
+            return true;
+        }
+        QString to;
+        if (!readLink(native, qint64(st.st_size), &to))
+            return false;
+        current = to.startsWith(QLatin1Char('/')) ? to : joined(folder, to);
+    }
+    return false;  // a loop: followLinks() says so
+}
+
 bool openForReading(QFile& file, QIODevice::OpenMode extra)
 {
     // Should the path have become a FIFO since the check, the open returns

@@ -1953,6 +1953,10 @@ and save the current pad settings</source>
         <source>%1 more sounds are listed in the details.</source>
         <translation>另有%1个音色列在详细信息中.</translation>
     </message>
+    <message>
+        <source>%1 is a link that another user put in a folder others may write to; it is not followed.</source>
+        <translation>%1 是其他用户放在他人可写入的文件夹中的链接, 不会跟随它.</translation>
+    </message>
 </context>
 <context>
     <name>SelectKitNo</name>
