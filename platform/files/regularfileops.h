@@ -13,11 +13,11 @@ namespace RegularFileOps {
 // RegularFile::followLinks() (see there).
 QString followLinks(const QString& path, QString* failure);
 
-// Whether the chain of symbolic links at `path` takes a link that the
-// system's rule for shared folders does not follow: one in a sticky folder
-// everyone may write to that is neither this user's nor the folder owner's.
-// *link is that link's path. Decided here, whether or not the system
-// applies the rule itself.
+// Whether the way to `path` (its folders, and the chain of symbolic links
+// at it) takes a link that the system's rule for shared folders does not
+// follow: one in a sticky folder everyone may write to that is neither
+// this user's nor the folder owner's. *link is that link's path. Decided
+// here, whether or not the system applies the rule itself.
 bool linkNotFollowed(const QString& path, QString* link);
 
 // Opens `file` (its name set, checked to be a regular file) read-only plus

@@ -501,13 +501,17 @@ void TestSafeFileReplace::linkInASharedStickyFolder_data()
     QTest::addColumn<int>("linkOwner");
     QTest::addColumn<int>("folderMode");
     QTest::addColumn<bool>("throughOwnLink");  // saved to the user's own link to the shared one
+    QTest::addColumn<bool>("toFolder");        // the shared link leads to the folder of the file
     QTest::addColumn<bool>("refused");
-    QTest::newRow("another user's link") << 4322 << 01777 << false << true;
-    QTest::newRow("another user's link behind the user's own") << 4322 << 01777 << true << true;
-    QTest::newRow("the user's own link") << 0 << 01777 << false << false;
-    QTest::newRow("the folder owner's link") << 4321 << 01777 << false << false;
-    QTest::newRow("another user's link, folder not sticky") << 4322 << 0777 << false << false;
-    QTest::newRow("another user's link, sticky folder only its owner writes") << 4322 << 01775 << false << false;
+    QTest::newRow("another user's link") << 4322 << 01777 << false << false << true;
+    QTest::newRow("another user's link behind the user's own") << 4322 << 01777 << true << false << true;
+    QTest::newRow("another user's link to a folder") << 4322 << 01777 << false << true << true;
+    QTest::newRow("the user's own link") << 0 << 01777 << false << false << false;
+    QTest::newRow("the user's own link to a folder") << 0 << 01777 << false << true << false;
+    QTest::newRow("the folder owner's link") << 4321 << 01777 << false << false << false;
+    QTest::newRow("another user's link, folder not sticky") << 4322 << 0777 << false << false << false;
+    QTest::newRow("another user's link, sticky folder only its owner writes") << 4322 << 01775 << false << false
+                                                                               << false;
 }
 
 void TestSafeFileReplace::linkInASharedStickyFolder()
@@ -518,6 +522,7 @@ void TestSafeFileReplace::linkInASharedStickyFolder()
     QFETCH(int, linkOwner);
     QFETCH(int, folderMode);
     QFETCH(bool, throughOwnLink);
+    QFETCH(bool, toFolder);
     QFETCH(bool, refused);
     if (::geteuid() != 0)
         QSKIP("only root may give a link to another user");
@@ -530,10 +535,10 @@ void TestSafeFileReplace::linkInASharedStickyFolder()
     QCOMPARE(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)), 0);
     const QString file = dir.filePath("own/settings.bin");
     QVERIFY(writeFile(file, "the user's own file"));
-    const QString link = shared + QStringLiteral("/kits.bin");
-    QVERIFY(makeLink(QFile::encodeName(file), link));
+    const QString link = shared + (toFolder ? QStringLiteral("/own") : QStringLiteral("/kits.bin"));
+    QVERIFY(makeLink(QFile::encodeName(toFolder ? dir.filePath("own") : file), link));
     QCOMPARE(::lchown(QFile::encodeName(link).constData(), uid_t(linkOwner), gid_t(linkOwner)), 0);
-    QString target = link;
+    QString target = toFolder ? link + QStringLiteral("/settings.bin") : link;
     if (throughOwnLink) {
         target = dir.filePath("own/kits.bin");
         QVERIFY(makeLink(QFile::encodeName(link), target));
@@ -543,8 +548,9 @@ void TestSafeFileReplace::linkInASharedStickyFolder()
     QString reason;
     QCOMPARE(SafeFileReplace::linkRefused(target, &reason), refused);
     QVERIFY(QFileInfo(link).isSymLink());
-    QCOMPARE(linkText(link), QFile::encodeName(file));
-    QCOMPARE(entries(shared), QStringList{"kits.bin"});
+    QCOMPARE(linkText(link), QFile::encodeName(toFolder ? dir.filePath("own") : file));
+    QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(link).fileName()});
     if (refused) {
         QCOMPARE(r.failed, SafeFileReplace::Step::OpenAside);
         QCOMPARE(r.error, reason);
