@@ -10,6 +10,7 @@
 #include "sounds/progresshold.h"
 #include "model/fileidentity.h"
 #include "model/regularfile.h"
+#include "model/safefilereplace.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -212,6 +213,15 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
     for (const KitSave::KitIniTarget& t : plan) {
         Planned p{t, false};
         if (QFileInfo::exists(t.path)) {
+            // A file the save refuses (another user's link in a shared
+            // folder) is refused now, never asked about first.
+            QString refused;
+            if (SafeFileReplace::linkRefused(t.path, &refused)) {
+                KitFileSave::Failure f = KitFileSave::checkTarget(t.path);
+                f.kitIni = true;
+                endFailedSave(f);
+                return;
+            }
             const int answer = DialogService::warning(
                 m_window, QCoreApplication::translate("MainWindow1", "Warning"),
                 QCoreApplication::translate("MainWindow1", "The file already exists. Do you confirm to overwrite it?") + QStringLiteral("\r\n")

@@ -52,6 +52,11 @@ QString followLinks(const QString& path, QString* failure)
     return path;
 }
 
+bool linkNotFollowed(const QString&, QString*)
+{
+    return false;
+}
+
 bool openForReading(QFile& file, QIODevice::OpenMode extra)
 {
     return isRegular(file.fileName()) && file.open(QIODevice::ReadOnly | extra);
@@ -62,6 +67,11 @@ bool openForReading(QFile& file, QIODevice::OpenMode extra)
 QString followLinks(const QString& path, QString* failure)
 {
     return RegularFileOps::followLinks(path, failure);
+}
+
+bool linkNotFollowed(const QString& path, QString* link)
+{
+    return RegularFileOps::linkNotFollowed(path, link);
 }
 
 bool openForReading(QFile& file, QIODevice::OpenMode extra)

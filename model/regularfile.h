@@ -32,6 +32,16 @@ bool mayReplace(const QString& path);
 // back and sets *failure to the system's reason; it is cleared otherwise.
 QString followLinks(const QString& path, QString* failure);
 
+// Whether the way to `path` (a linked folder on it, or the chain of
+// symbolic links at it) takes a link that the system's rule for shared
+// folders does not follow (Linux's protected links): one in a sticky folder
+// everyone may write to (as the system's temporary folder) that belongs
+// neither to this user nor to the folder's owner, the superuser included.
+// Such a link may have been put there to lead a writer to a file of its
+// own. *link is that link's path. Decided by the program, whether or not
+// the system applies the rule. Never on Windows.
+bool linkNotFollowed(const QString& path, QString* link);
+
 // Opens `file` (its name set) read-only, plus `extra` (Unbuffered, Text),
 // when it names a regular file; false, with the file closed, for anything
 // else: missing, a folder, a FIFO, a device or a socket. On POSIX systems

@@ -35,16 +35,26 @@ qint64 currentProcess()
     return QCoreApplication::applicationPid();
 }
 
-// The folder the target is in for the system, where its temporary is made:
-// a ".." after a linked folder is taken where it really is, never folded
-// away by the path text.
-QString folderOf(const QString& target)
+// The folder the target is in for the system, where its temporary is made,
+// and its name there: a ".." after a linked folder is taken where it really
+// is, never folded away by the path text.
+QString folderOf(const QString& target, QString* name = nullptr)
 {
     const QString path = SystemPath::resolved(target);
     const int slash = path.lastIndexOf(QLatin1Char('/'));
+    if (name)
+        *name = path.mid(slash + 1);
     if (slash <= 0 || path.at(slash - 1) == QLatin1Char(':'))
         return path.left(slash + 1);  // the root folder ("/", "C:/")
     return path.left(slash);
+}
+
+QString linkRefusal(const QString& link)
+{
+    return QCoreApplication::translate("MainWindow1",
+                                       "%1 is a link that another user put in a folder others may write to; "
+                                       "it is not followed.")
+        .arg(QDir::toNativeSeparators(link));
 }
 
 // The folders whose stale temporaries were looked for in this run (for the
@@ -54,9 +64,9 @@ QSet<QString> cleanedFolders;
 
 std::atomic<bool> unnamedAllowed{true};
 
-QString freshTemporaryName(const QString& folder)
+QString freshTemporaryName()
 {
-    return folder + QLatin1Char('/') + TEMPORARY_PREFIX + QString::number(currentProcess()) + QLatin1Char('-')
+    return TEMPORARY_PREFIX + QString::number(currentProcess()) + QLatin1Char('-')
            + QStringLiteral("%1").arg(QRandomGenerator::global()->generate() & 0xFFFFFF, 6, 16, QLatin1Char('0'))
            + TEMPORARY_SUFFIX;
 }
@@ -65,8 +75,11 @@ QString freshTemporaryName(const QString& folder)
 } // namespace
 
 SafeFileReplace::SafeFileReplace(const QString& target, const QString& asidePath)
-    : m_target(target), m_aside(asidePath)
+    : m_target(target), m_aside(asidePath), m_folder(new ReplaceFileOps::Folder)
 {
+    // Another user's link in a shared sticky folder is not followed.
+    if (linkRefused(target, &m_linkFailure))
+        return;
     // A link (or a chain of links) stays as it is: the file at its end is
     // replaced, beside itself (in the folder it really is in), exactly as a
     // plain target.
@@ -84,12 +97,22 @@ SafeFileReplace::~SafeFileReplace()
         cancel();
 }
 
+bool SafeFileReplace::linkRefused(const QString& target, QString* reason)
+{
+    QString link;
+    if (!RegularFile::linkNotFollowed(target, &link))
+        return false;
+    *reason = linkRefusal(link);
+    return true;
+}
+
 bool SafeFileReplace::open()
 {
     if (m_opened)
         return m_file.isOpen();
     if (!m_linkFailure.isEmpty()) {
-        // The system's reason (a loop, a chain longer than it follows).
+        // The system's reason (a loop, a chain longer than it follows), or
+        // the link that is not followed.
         setFailure(Step::OpenAside, m_linkFailure);
         return false;
     }
@@ -99,12 +122,19 @@ bool SafeFileReplace::open()
         setFailure(Step::OpenAside, QCoreApplication::translate("MainWindow1", "It is not a regular file."));
         return false;
     }
-    QString readOnly;
-    if (m_keepReadOnly && ReplaceFileOps::isReadOnly(m_target, &readOnly)) {
-        setFailure(Step::OpenAside, readOnly);
+    // Every step from here is taken in this one folder.
+    QString error;
+    const QString folder = folderOf(m_target, &m_name);
+    if (!m_folder->open(folder, &error)) {
+        setFailure(Step::OpenAside, error);
         return false;
     }
-    const QString folder = folderOf(m_target);
+    QString readOnly;
+    if (m_keepReadOnly && ReplaceFileOps::isReadOnly(*m_folder, m_name, &readOnly)) {
+        setFailure(Step::OpenAside, readOnly);
+        m_folder->close();
+        return false;
+    }
     bool look = true;
     if (m_cleanOnce) {
         QMutexLocker lock(&cleanedMutex);
@@ -114,7 +144,7 @@ bool SafeFileReplace::open()
     if (look)
         removeStaleTemporaries(folder);
     const bool fresh = m_aside.isEmpty();
-    if (fresh && unnamedAllowed.load() && ReplaceFileOps::createUnnamed(m_file, folder, m_target)) {
+    if (fresh && unnamedAllowed.load() && ReplaceFileOps::createUnnamed(m_file, *m_folder, m_name)) {
         // The lock tells a save of another machine that the name it gets
         // at the commit is in use until the rename.
         ReplaceFileOps::holdWhileWriting(m_file.handle());
@@ -124,10 +154,10 @@ bool SafeFileReplace::open()
     }
     QString lastError;
     for (int attempt = 0; attempt < (fresh ? FRESH_NAME_ATTEMPTS : 1); ++attempt) {
-        if (fresh)
-            m_aside = freshTemporaryName(folder);
-        QString error;
-        if (ReplaceFileOps::createAside(m_file, m_aside, m_target, &error)) {
+        m_asideName = fresh ? freshTemporaryName() : QFileInfo(m_aside).fileName();
+        error.clear();
+        if (ReplaceFileOps::createAside(m_file, *m_folder, m_asideName, m_name, &error)) {
+            m_aside = m_folder->filePath(m_asideName);
             ReplaceFileOps::holdWhileWriting(m_file.handle());
             m_opened = true;
             return true;
@@ -135,8 +165,10 @@ bool SafeFileReplace::open()
         lastError = error;
     }
     setFailure(Step::OpenAside, lastError);
+    m_asideName.clear();
     if (fresh)
         m_aside.clear();
+    m_folder->close();
     return false;
 }
 
@@ -173,14 +205,15 @@ bool SafeFileReplace::commit()
         fail(Step::Flush, m_file.errorString());
         return false;
     }
-    ReplaceFileOps::keepPermissions(m_aside, m_target);
-    if (!m_namedAtTarget && !ReplaceFileOps::renameOver(m_aside, m_target, &error)) {
+    ReplaceFileOps::keepPermissions(*m_folder, m_asideName, m_name);
+    if (!m_namedAtTarget && !ReplaceFileOps::renameOver(*m_folder, m_asideName, m_name, &error)) {
         fail(Step::Replace, error);
         return false;
     }
     m_committed = true;
     if (m_sync)
-        ReplaceFileOps::syncFolder(folderOf(m_target));
+        ReplaceFileOps::syncFolder(*m_folder);
+    m_folder->close();
     return true;
 }
 
@@ -208,12 +241,13 @@ bool SafeFileReplace::nameUnnamed(QString* error)
 {
     using ReplaceFileOps::Linked;
     const int fd = m_file.handle();
-    if (ReplaceFileOps::nothingAt(m_target)) {
+    if (ReplaceFileOps::nothingAt(*m_folder, m_name)) {
         // Nothing is there: the file is named in one step, with no name
         // of its own in between. Something that appeared meanwhile (the
         // name taken) is replaced by the rename, as any target.
-        if (ReplaceFileOps::linkUnnamed(fd, m_target, error) == Linked::Done) {
-            m_aside = m_target;
+        if (ReplaceFileOps::linkUnnamed(fd, *m_folder, m_name, error) == Linked::Done) {
+            m_asideName = m_name;
+            m_aside = m_folder->filePath(m_name);
             m_namedAtTarget = true;
             m_unnamed = false;
             return true;
@@ -221,14 +255,15 @@ bool SafeFileReplace::nameUnnamed(QString* error)
     }
     // A fresh hidden name beside the target, renamed over it at once: a
     // kill in between leaves a temporary that the next save removes.
-    const QString folder = folderOf(m_target);
     Linked result = Linked::NameTaken;
     for (int attempt = 0; attempt < FRESH_NAME_ATTEMPTS && result == Linked::NameTaken; ++attempt) {
-        const QString name = freshTemporaryName(folder);
+        const QString name = freshTemporaryName();
         error->clear();
-        result = ReplaceFileOps::linkUnnamed(fd, name, error);
-        if (result == Linked::Done)
-            m_aside = name;
+        result = ReplaceFileOps::linkUnnamed(fd, *m_folder, name, error);
+        if (result == Linked::Done) {
+            m_asideName = name;
+            m_aside = m_folder->filePath(name);
+        }
     }
     if (result != Linked::Done)
         return false;
@@ -284,8 +319,9 @@ void SafeFileReplace::removeAside()
     // An unnamed file goes with its last descriptor.
     if (m_file.isOpen())
         m_file.close();
-    if (!m_aside.isEmpty() && QFileInfo::exists(m_aside) && !QFile::remove(m_aside))
+    if (!m_asideName.isEmpty() && m_folder->isOpen() && !ReplaceFileOps::removeEntry(*m_folder, m_asideName))
         qWarning("The partial file %s could not be removed", qPrintable(m_aside));
+    m_folder->close();
 }
 
 SafeFileReplace::Result SafeFileReplace::writeThrough(SafeFileReplace& out,

@@ -39,6 +39,11 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
+
+namespace ReplaceFileOps {
+class Folder;
+}
 
 class SafeFileReplace
 {
@@ -52,16 +57,28 @@ public:
         Replace,    // the aside file could not be renamed over the target
     };
 
-    // Writes aside under asidePath (in the target's folder, which an atomic
-    // rename needs; it must not exist yet) or, when empty, under a fresh
-    // temporary name there (the usual way). A target that is a symbolic link
-    // (or a chain of them) stays one: the file at the chain's end is
-    // replaced, beside itself (a new file there when the last link dangles).
-    // A chain the system would not follow (a loop, too many links) fails
-    // open() with the system's reason.
+    // Writes aside under the name of asidePath in the target's folder (which
+    // an atomic rename needs; it must not exist yet) or, when empty, under a
+    // fresh temporary name there (the usual way). A target that is a
+    // symbolic link (or a chain of them) stays one: the file at the chain's
+    // end is replaced, beside itself (a new file there when the last link
+    // dangles). A chain the system would not follow (a loop, too many links)
+    // fails open() with the system's reason; one that takes another user's
+    // link in a shared sticky folder (see RegularFile::linkNotFollowed)
+    // fails it with a reason that names the link.
+    //
+    // open() opens the target's folder once; every later step is taken in
+    // that folder (the target's owner and mode read from the file in it, the
+    // aside file made and named in it, the final rename), so a folder
+    // swapped on the path meanwhile never splits the save between two.
     explicit SafeFileReplace(const QString& target, const QString& asidePath = QString());
     // Removes the aside file unless it was committed.
     ~SafeFileReplace();
+
+    // Whether a save to `target` is refused because its chain of links takes
+    // another user's link in a shared sticky folder; the reason for the
+    // user (naming the link) in *reason. For a question before the save.
+    static bool linkRefused(const QString& target, QString* reason);
 
     SafeFileReplace(const SafeFileReplace&) = delete;
     SafeFileReplace& operator=(const SafeFileReplace&) = delete;
@@ -175,7 +192,10 @@ private:
     bool nameUnnamed(QString* error);
 
     QString m_target;
-    QString m_aside;
+    QString m_aside;      // the aside file's path, for the user's messages
+    QString m_asideName;  // its name in the target's folder
+    QString m_name;       // the target's name in its folder
+    std::unique_ptr<ReplaceFileOps::Folder> m_folder;  // the target's folder, open from open()
     QFile m_file;
     Step m_failed = Step::None;
     QString m_error;

@@ -140,6 +140,72 @@ QString followLinks(const QString& path, QString* failure)
     }
 }
 
+namespace {
+
+// Whether the link `st` at `at` in the folder `folder` is one the rule for
+// shared folders does not follow: the folder is sticky and everyone may
+// write to it, and the link is neither this user's nor the folder owner's.
+bool sharedFolderLink(const QString& folder, const struct stat& st)
+{
+    struct stat d {};
+    if (::stat(QFile::encodeName(folder).constData(), &d) != 0)
+        return false;  // the open says why
+    const bool shared = (d.st_mode & (S_ISVTX | S_IWOTH)) == (S_ISVTX | S_IWOTH);
+    return shared && st.st_uid != ::geteuid() && st.st_uid != d.st_uid;
+}
+
+// linkNotFollowed() for the folders on the way to an entry: each part of
+// `folder` in turn, a link among them resolved by the system once judged.
+bool folderLinkNotFollowed(const QString& folder, QString* link)
+{
+    QString at = folder.startsWith(QLatin1Char('/')) ? QStringLiteral("/") : realPath(QStringLiteral("."));
+    const QStringList parts = folder.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    for (const QString& part : parts) {
+        if (at.isEmpty())
+            return false;  // the open says why
+        if (part == QLatin1String("."))
+            continue;
+        const QString next = joined(at, part);
+        struct stat st {};
+        if (::lstat(QFile::encodeName(next).constData(), &st) != 0)
+            return false;  // nothing further: the open says why
+        if (S_ISLNK(st.st_mode) && sharedFolderLink(at, st)) {
+            *link = next;
+            return true;
+        }
+        at = S_ISLNK(st.st_mode) || part == QLatin1String("..") ? realPath(next) : next;
+    }
+    return false;
+}
+
+} // namespace
+
+bool linkNotFollowed(const QString& path, QString* link)
+{
+    const int limit = linkLimit();
+    QString current = path;
+    for (int hops = 0; hops <= limit && !current.isEmpty(); ++hops) {
+        if (folderLinkNotFollowed(folderPart(current), link))
+            return true;
+        const QByteArray native = QFile::encodeName(current);
+        struct stat st {};
+        if (::lstat(native.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return false;  // the chain ends here
+        const QString folder = realPath(folderPart(current));
+        if (folder.isEmpty())
+            return false;  // the open says why
+        if (sharedFolderLink(folder, st)) {
+            *link = joined(folder, namePart(current));
+            return true;
+        }
+        QString to;
+        if (!readLink(native, qint64(st.st_size), &to))
+            return false;
+        current = to.startsWith(QLatin1Char('/')) ? to : joined(folder, to);
+    }
+    return false;  // a loop: followLinks() says so
+}
+
 bool openForReading(QFile& file, QIODevice::OpenMode extra)
 {
     // Should the path have become a FIFO since the check, the open returns

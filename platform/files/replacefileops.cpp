@@ -39,7 +39,32 @@ void setNamingForTests(Naming way)
     naming.store(int(way));
 }
 
+QString Folder::filePath(const QString& name) const
+{
+    if (m_path.endsWith(QLatin1Char('/')))
+        return m_path + name;
+    return m_path + QLatin1Char('/') + name;
+}
+
 #ifdef Q_OS_WIN
+// Windows has no handle on a folder to work in: the folder's path is kept.
+bool Folder::open(const QString& path, QString* error)
+{
+    close();
+    if (!QFileInfo(path).isDir()) {
+        *error = qt_error_string(ERROR_PATH_NOT_FOUND);
+        return false;
+    }
+    m_path = path;
+    m_open = true;
+    return true;
+}
+
+void Folder::close()
+{
+    m_open = false;
+}
+
 bool syncHandle(int fd, QString* error)
 {
     const HANDLE h = reinterpret_cast<HANDLE>(_get_osfhandle(fd));
@@ -50,10 +75,10 @@ bool syncHandle(int fd, QString* error)
     return true;
 }
 
-bool renameOver(const QString& from, const QString& to, QString* error)
+bool renameOver(const Folder& folder, const QString& from, const QString& to, QString* error)
 {
-    const std::wstring f = QDir::toNativeSeparators(from).toStdWString();
-    const std::wstring t = QDir::toNativeSeparators(to).toStdWString();
+    const std::wstring f = QDir::toNativeSeparators(folder.filePath(from)).toStdWString();
+    const std::wstring t = QDir::toNativeSeparators(folder.filePath(to)).toStdWString();
     if (!MoveFileExW(f.c_str(), t.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
         *error = QStringLiteral("MoveFileEx failed (%1)").arg(GetLastError());
         return false;
@@ -61,15 +86,15 @@ bool renameOver(const QString& from, const QString& to, QString* error)
     return true;
 }
 
-void syncFolder(const QString&)
+void syncFolder(const Folder&)
 {
     // MOVEFILE_WRITE_THROUGH has made the rename durable.
 }
 
 // Creates the aside file, never over an existing one.
-bool createAside(QFile& file, const QString& aside, const QString&, QString* error)
+bool createAside(QFile& file, const Folder& folder, const QString& aside, const QString&, QString* error)
 {
-    file.setFileName(aside);
+    file.setFileName(folder.filePath(aside));
     if (file.open(QIODevice::WriteOnly | QIODevice::NewOnly))
         return true;
     *error = file.errorString();
@@ -77,17 +102,23 @@ bool createAside(QFile& file, const QString& aside, const QString&, QString* err
 }
 
 // The new file keeps the permissions of the one it replaces.
-void keepPermissions(const QString& aside, const QString& target)
+void keepPermissions(const Folder& folder, const QString& aside, const QString& target)
 {
-    const QFileInfo old(target);
+    const QFileInfo old(folder.filePath(target));
     if (old.exists())
-        QFile::setPermissions(aside, old.permissions());
+        QFile::setPermissions(folder.filePath(aside), old.permissions());
+}
+
+bool removeEntry(const Folder& folder, const QString& name)
+{
+    const QString path = folder.filePath(name);
+    return !QFileInfo::exists(path) || QFile::remove(path);
 }
 
 // An existing target the user may not write to, with the reason.
-bool isReadOnly(const QString& target, QString* reason)
+bool isReadOnly(const Folder& folder, const QString& target, QString* reason)
 {
-    const QFileInfo existing(target);
+    const QFileInfo existing(folder.filePath(target));
     if (!existing.exists() || existing.isWritable())
         return false;
     *reason = qt_error_string(ERROR_ACCESS_DENIED);
@@ -104,20 +135,20 @@ void holdWhileWriting(int)
     // An open file cannot be deleted while its handle is open: see removeIfStale.
 }
 
-bool createUnnamed(QFile&, const QString&, const QString&)
+bool createUnnamed(QFile&, const Folder&, const QString&)
 {
     return false;
 }
 
-Linked linkUnnamed(int, const QString&, QString* reason)
+Linked linkUnnamed(int, const Folder&, const QString&, QString* reason)
 {
     *reason = QStringLiteral("unnamed files are not supported here");
     return Linked::Failed;
 }
 
-bool nothingAt(const QString& path)
+bool nothingAt(const Folder& folder, const QString& name)
 {
-    const QFileInfo info(path);
+    const QFileInfo info(folder.filePath(name));
     return !info.exists() && !info.isSymLink();
 }
 
@@ -128,34 +159,85 @@ bool removeIfStale(const QString& path, qint64 pid)
     return pid != currentProcess() && QFile::remove(path);
 }
 #else
+namespace {
+
+QString systemReason(int error)
+{
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+// The name of an entry, as the system takes names.
+QByteArray entryName(const QString& name)
+{
+    return QFile::encodeName(name);
+}
+
+// The regular file `name` in `folder`, never through a link at the name;
+// false when there is none (nothing, a link, anything else).
+bool regularIn(const Folder& folder, const QString& name, struct stat* st)
+{
+    return ::fstatat(folder.handle(), entryName(name).constData(), st, AT_SYMLINK_NOFOLLOW) == 0
+           && S_ISREG(st->st_mode);
+}
+
+} // namespace
+
+bool Folder::open(const QString& path, QString* error)
+{
+    close();
+    const QByteArray native = QFile::encodeName(path);
+    int fd;
+    do {
+        fd = ::open(native.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+#ifdef O_PATH
+    // A folder the user may write to but not list is still one to save in.
+    if (fd < 0 && errno == EACCES)
+        fd = ::open(native.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+#endif
+    if (fd < 0) {
+        *error = systemReason(errno);
+        return false;
+    }
+    m_fd = fd;
+    m_path = path;
+    m_open = true;
+    return true;
+}
+
+void Folder::close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_open = false;
+}
+
 bool syncHandle(int fd, QString* error)
 {
     if (::fsync(fd) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
+        *error = systemReason(errno);
         return false;
     }
     return true;
 }
 
-bool renameOver(const QString& from, const QString& to, QString* error)
+bool renameOver(const Folder& folder, const QString& from, const QString& to, QString* error)
 {
-    // rename() replaces an existing target in one step.
-    if (std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) != 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
+    // rename replaces an existing target in one step.
+    if (::renameat(folder.handle(), entryName(from).constData(), folder.handle(), entryName(to).constData()) != 0) {
+        *error = systemReason(errno);
         return false;
     }
     return true;
 }
 
-void syncFolder(const QString& folder)
+void syncFolder(const Folder& folder)
 {
     // Makes the rename itself durable. The replacement has happened already,
-    // so a folder that cannot be synced is not a failure of the save.
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
-    if (fd >= 0) {
-        ::fsync(fd);
-        ::close(fd);
-    }
+    // so a folder that cannot be synced (opened only to work in) is not a
+    // failure of the save.
+    (void)::fsync(folder.handle());
 }
 
 // The new file `fd` takes the owner, the group and the permission bits of
@@ -164,7 +246,8 @@ void syncFolder(const QString& folder)
 // user may give it the target's group when it is one of theirs. What the
 // system refuses a user (another's file) is no failure of the save: the
 // file is then the saving user's, as any file they make. The mode comes
-// last, since a change of owner may take bits away.
+// last, since a change of owner may take bits away. `old` is the file in
+// the folder the new one is made in and renamed into.
 static void takeOwnerAndMode(int fd, const struct stat& old)
 {
     const uid_t owner = old.st_uid == ::geteuid() ? uid_t(-1) : old.st_uid;
@@ -181,44 +264,49 @@ static void takeOwnerAndMode(int fd, const struct stat& old)
 // bits of the target it will replace from the start (for a new target the
 // process's default, 0666 less the umask), so a private file is never
 // readable by others during a save.
-bool createAside(QFile& file, const QString& aside, const QString& target, QString* error)
+bool createAside(QFile& file, const Folder& folder, const QString& aside, const QString& target, QString* error)
 {
     struct stat old {};
-    const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    const bool replacing = regularIn(folder, target, &old);
     const mode_t mode = replacing ? (old.st_mode & 0777) : 0666;
-    const QByteArray name = QFile::encodeName(aside);
+    const QByteArray name = entryName(aside);
     int fd;
     do {
-        fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+        fd = ::openat(folder.handle(), name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0) {
-        *error = QString::fromLocal8Bit(std::strerror(errno));
+        *error = systemReason(errno);
         return false;
     }
     if (replacing)
         takeOwnerAndMode(fd, old);
-    file.setFileName(aside);
+    file.setFileName(folder.filePath(aside));
     if (!file.open(fd, QIODevice::WriteOnly, QFileDevice::AutoCloseHandle)) {
         *error = file.errorString();
         ::close(fd);
-        ::unlink(name.constData());
+        ::unlinkat(folder.handle(), name.constData(), 0);
         return false;
     }
     return true;
 }
 
-void keepPermissions(const QString&, const QString&)
+void keepPermissions(const Folder&, const QString&, const QString&)
 {
     // The aside file was made with the target's permissions.
 }
 
+bool removeEntry(const Folder& folder, const QString& name)
+{
+    return ::unlinkat(folder.handle(), entryName(name).constData(), 0) == 0 || errno == ENOENT;
+}
+
 // An existing target the user may not write to (its permissions, a file
 // system mounted read-only), with the system's reason.
-bool isReadOnly(const QString& target, QString* reason)
+bool isReadOnly(const Folder& folder, const QString& target, QString* reason)
 {
-    if (::access(QFile::encodeName(target).constData(), W_OK) == 0 || errno == ENOENT)
+    if (::faccessat(folder.handle(), entryName(target).constData(), W_OK, 0) == 0 || errno == ENOENT)
         return false;
-    *reason = QString::fromLocal8Bit(std::strerror(errno));
+    *reason = systemReason(errno);
     return true;
 }
 
@@ -237,7 +325,7 @@ bool stickyRefuses(const QString& target, QString* reason)
     if (me == 0 || !(d.st_mode & S_ISVTX) || f.st_uid == me || d.st_uid == me)
         return false;
     if (reason)
-        *reason = QString::fromLocal8Bit(std::strerror(EPERM));
+        *reason = systemReason(EPERM);
     return true;
 }
 
@@ -251,48 +339,45 @@ const char* descriptorFolder()
     return naming.load() == int(Naming::AsTheSystemDoes) ? "/proc/self/fd" : "/nonexistent/zqe-proc/self/fd";
 }
 
-// Links the open file `fd` by the descriptor itself to `name`; -1 with errno
-// set on failure. The system refuses it (ENOENT) before 6.10 to a process
-// without the right to look up any file.
-int linkByDescriptor(int fd, const char* name)
+// Links the open file `fd` by the descriptor itself to `name` in the folder
+// `dirfd`; -1 with errno set on failure. The system refuses it (ENOENT)
+// before 6.10 to a process without the right to look up any file.
+int linkByDescriptor(int fd, int dirfd, const char* name)
 {
     if (naming.load() == int(Naming::Impossible)) {
         errno = ENOENT;
         return -1;
     }
-    return ::linkat(fd, "", AT_FDCWD, name, AT_EMPTY_PATH);
+    return ::linkat(fd, "", dirfd, name, AT_EMPTY_PATH);
 }
 
 // Whether the open unnamed file `fd` in `folder` can be given a name at the
 // commit: through /proc, which any process may do, or where /proc is not
 // mounted, by the descriptor itself. The latter is asked of the system with
-// a name that is taken (the folder itself): the system refuses the
+// a name that is taken (the folder itself, "."): the system refuses the
 // descriptor (ENOENT) before it looks at the name (EEXIST).
-bool canNameUnnamed(int fd, const QString& folder)
+bool canNameUnnamed(int fd, const Folder& folder)
 {
     if (::access(descriptorFolder(), F_OK) == 0)
         return true;
-    const QByteArray name = QFile::encodeName(folder);
-    if (linkByDescriptor(fd, name.constData()) == 0) {
-        (void)::unlink(name.constData());  // the folder went meanwhile: the name just made goes too
-        return true;
-    }
+    if (linkByDescriptor(fd, folder.handle(), ".") == 0)
+        return true;  // not expected: "." is always taken
     return errno == EEXIST;
 }
 
-// Gives the open unnamed file `fd` the name `path` (never over an entry
-// that is there: EEXIST). Through /proc; where /proc is not mounted, by the
-// descriptor itself. 0 or the system's error.
-int linkToName(int fd, const QString& path)
+// Gives the open unnamed file `fd` the name `name` in `folder` (never over
+// an entry that is there: EEXIST). Through /proc; where /proc is not
+// mounted, by the descriptor itself. 0 or the system's error.
+int linkToName(int fd, const Folder& folder, const QString& name)
 {
-    const QByteArray name = QFile::encodeName(path);
+    const QByteArray native = entryName(name);
     char proc[96];
     std::snprintf(proc, sizeof proc, "%s/%d", descriptorFolder(), fd);
-    if (::linkat(AT_FDCWD, proc, AT_FDCWD, name.constData(), AT_SYMLINK_FOLLOW) == 0)
+    if (::linkat(AT_FDCWD, proc, folder.handle(), native.constData(), AT_SYMLINK_FOLLOW) == 0)
         return 0;
     const int error = errno;
     if (error == ENOENT && ::access(descriptorFolder(), F_OK) != 0) {
-        if (linkByDescriptor(fd, name.constData()) == 0)
+        if (linkByDescriptor(fd, folder.handle(), native.constData()) == 0)
             return 0;
         return errno;
     }
@@ -307,14 +392,14 @@ int linkToName(int fd, const QString& path)
 // that links a descriptor only for a privileged process): the caller then
 // takes the named way, which gives the reason of any failure that is not the
 // file system's refusal. Decided here, before anything is written.
-bool createUnnamed(QFile& file, const QString& folder, const QString& target)
+bool createUnnamed(QFile& file, const Folder& folder, const QString& target)
 {
     struct stat old {};
-    const bool replacing = ::stat(QFile::encodeName(target).constData(), &old) == 0;
+    const bool replacing = regularIn(folder, target, &old);
     const mode_t mode = replacing ? (old.st_mode & 0777) : 0666;
     int fd;
     do {
-        fd = ::open(QFile::encodeName(folder).constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+        fd = ::openat(folder.handle(), ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
@@ -332,23 +417,23 @@ bool createUnnamed(QFile& file, const QString& folder, const QString& target)
     return true;
 }
 
-Linked linkUnnamed(int fd, const QString& path, QString* reason)
+Linked linkUnnamed(int fd, const Folder& folder, const QString& name, QString* reason)
 {
-    const int error = linkToName(fd, path);
+    const int error = linkToName(fd, folder, name);
     if (error == 0)
         return Linked::Done;
-    *reason = QString::fromLocal8Bit(std::strerror(error));
+    *reason = systemReason(error);
     return error == EEXIST ? Linked::NameTaken : Linked::Failed;
 }
 
 #else
 
-bool createUnnamed(QFile&, const QString&, const QString&)
+bool createUnnamed(QFile&, const Folder&, const QString&)
 {
     return false;
 }
 
-Linked linkUnnamed(int, const QString&, QString* reason)
+Linked linkUnnamed(int, const Folder&, const QString&, QString* reason)
 {
     *reason = QStringLiteral("unnamed files are not supported here");
     return Linked::Failed;
@@ -356,10 +441,10 @@ Linked linkUnnamed(int, const QString&, QString* reason)
 
 #endif
 
-bool nothingAt(const QString& path)
+bool nothingAt(const Folder& folder, const QString& name)
 {
     struct stat st {};
-    return ::lstat(QFile::encodeName(path).constData(), &st) != 0 && errno == ENOENT;
+    return ::fstatat(folder.handle(), entryName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
 // The writer holds a lock on its temporary for as long as it writes, so a

@@ -10,21 +10,52 @@
 
 namespace ReplaceFileOps {
 
-// Creates `aside` (never over an existing entry) and opens `file` on it for
-// writing, with the permission bits of `target` from the start (0666 less
+// The folder a save writes into, opened once: every step of the save is
+// taken in this one folder (the owner and mode read from the file in it, the
+// new file made in it, its name and the final rename), never by its path
+// again, so a folder swapped on the way meanwhile cannot split a save
+// between two folders. On Windows it is the folder's path.
+class Folder
+{
+public:
+    Folder() = default;
+    ~Folder() { close(); }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    // Opens the folder at `path`; false with the system's reason.
+    bool open(const QString& path, QString* error);
+    void close();
+    bool isOpen() const { return m_open; }
+    // The path it was opened by (for the names the user sees).
+    QString path() const { return m_path; }
+    // The file `name` in it, by path (for the names the user sees).
+    QString filePath(const QString& name) const;
+    // The system's handle on the folder (-1 on Windows).
+    int handle() const { return m_fd; }
+
+private:
+    QString m_path;
+    int m_fd = -1;
+    bool m_open = false;
+};
+
+// Creates `aside` in `folder` (never over an existing entry, never through a
+// link at its name) and opens `file` on it for writing, with the permission
+// bits of the regular file `target` in that folder from the start (0666 less
 // the umask for a new target), and its owner and group where the system
 // allows it. False with the system's reason.
-bool createAside(QFile& file, const QString& aside, const QString& target, QString* error);
+bool createAside(QFile& file, const Folder& folder, const QString& aside, const QString& target, QString* error);
 
 // Creates a file without a name in `folder` and opens `file` on it, as
 // createAside() does, where the system makes such files and one can be
 // named at the commit; false otherwise (no reason: the named way follows).
-bool createUnnamed(QFile& file, const QString& folder, const QString& target);
+bool createUnnamed(QFile& file, const Folder& folder, const QString& target);
 
 enum class Linked { Done, NameTaken, Failed };
-// Gives the open unnamed file `fd` the name `path`, never over an entry
-// that is there (NameTaken); *reason is the system's on failure.
-Linked linkUnnamed(int fd, const QString& path, QString* reason);
+// Gives the open unnamed file `fd` the name `name` in `folder`, never over
+// an entry that is there (NameTaken); *reason is the system's on failure.
+Linked linkUnnamed(int fd, const Folder& folder, const QString& name, QString* reason);
 
 // For the tests: how the system lets an unnamed file be named.
 enum class Naming {
@@ -34,23 +65,26 @@ enum class Naming {
 };
 void setNamingForTests(Naming way);
 
-// Whether nothing at all is at `path` (not even a dangling link).
-bool nothingAt(const QString& path);
+// Whether nothing at all is at `name` in `folder` (not even a dangling link).
+bool nothingAt(const Folder& folder, const QString& name);
 
 // Waits until the data of the open file `fd` is on the disk.
 bool syncHandle(int fd, QString* error);
-// Renames `from` over `to` in one step.
-bool renameOver(const QString& from, const QString& to, QString* error);
+// Renames `from` over `to` in one step, both in `folder`.
+bool renameOver(const Folder& folder, const QString& from, const QString& to, QString* error);
 // Makes a rename in `folder` durable, where the system needs it; a failure
 // is not reported (the rename has happened).
-void syncFolder(const QString& folder);
-// Gives the closed `aside` file the permissions of `target`, where
-// createAside() could not.
-void keepPermissions(const QString& aside, const QString& target);
+void syncFolder(const Folder& folder);
+// Gives the closed `aside` file the permissions of `target` (both in
+// `folder`), where createAside() could not.
+void keepPermissions(const Folder& folder, const QString& aside, const QString& target);
+// Removes the entry `name` in `folder` (never what a link there leads to);
+// true also when nothing is there.
+bool removeEntry(const Folder& folder, const QString& name);
 
-// Whether the existing `target` may not be written by this user, with the
-// system's reason.
-bool isReadOnly(const QString& target, QString* reason);
+// Whether the existing `target` in `folder` may not be written by this
+// user, with the system's reason.
+bool isReadOnly(const Folder& folder, const QString& target, QString* reason);
 // Whether the existing `target` lies in a sticky folder where neither it nor
 // the folder is this user's, so that it cannot be replaced, with the
 // system's reason (EPERM). Never for the superuser, nor on Windows.

@@ -30,6 +30,7 @@
 #include <cerrno>
 #include <csignal>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -48,6 +49,23 @@ QByteArray fileBytes(const QString& path)
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
+
+#ifdef Q_OS_UNIX
+// In `folder` (made sticky, everyone may write to it, user 4321's), a link
+// `name` of user 4322's to `to`; the text of the save's refusal of it.
+QString plantSharedLink(const QString& folder, const QString& name, const QString& to)
+{
+    if (!QDir().mkpath(folder) || ::chown(QFile::encodeName(folder).constData(), 4321, 4321) != 0
+        || ::chmod(QFile::encodeName(folder).constData(), 01777) != 0)
+        return QString();
+    const QString link = QDir(folder).canonicalPath() + QLatin1Char('/') + name;
+    const QByteArray native = QFile::encodeName(link);
+    if (::symlink(QFile::encodeName(to).constData(), native.constData()) != 0 || ::lchown(native.constData(), 4322, 4322) != 0)
+        return QString();
+    return QStringLiteral("%1 is a link that another user put in a folder others may write to; it is not followed.")
+        .arg(QDir::toNativeSeparators(link));
+}
+#endif
 
 QStringList files(const QString& dir)
 {
@@ -694,14 +712,21 @@ void TestKitSaveController::failedKitIniSave_data()
     QTest::addColumn<QString>("sound");   // kit 1's first layer
     QTest::addColumn<QString>("folder");  // the answer of the folder dialog
     QTest::addColumn<QStringList>("shown");  // <dir> is the test's folder
+    QTest::addColumn<bool>("sharedLink");    // New Kit.INI is another user's link in a shared sticky folder
     // The gathering's report, then the road's own message.
     QTest::newRow("sound unreadable") << "gone.bin:U00001" << "out"
-                                      << QStringList({"Error|File error:<dir>/gone.bin", "Error|Obtain sound file error."});
+                                      << QStringList({"Error|File error:<dir>/gone.bin", "Error|Obtain sound file error."})
+                                      << false;
     // No report of the gathering's own: the road's message alone.
-    QTest::newRow("sound not listed") << "not listed.wav" << "out" << QStringList({"Error|Obtain sound file error."});
+    QTest::newRow("sound not listed") << "not listed.wav" << "out" << QStringList({"Error|Obtain sound file error."})
+                                      << false;
     // The file cannot be written: the writer's failure alone.
     QTest::newRow("folder gone") << "" << "gone"
-                                 << QStringList({"Error|<dir>/gone/New Kit.INI open error.\r\nNo such file or directory"});
+                                 << QStringList({"Error|<dir>/gone/New Kit.INI open error.\r\nNo such file or directory"})
+                                 << false;
+    // Refused with the link named, and never asked about first.
+    QTest::newRow("another user's link in a shared sticky folder")
+        << "" << "shared" << QStringList({"Error|<dir>/shared/New Kit.INI open error.\r\n<refusal>"}) << true;
 }
 
 void TestKitSaveController::failedKitIniSave()
@@ -709,6 +734,19 @@ void TestKitSaveController::failedKitIniSave()
     QFETCH(QString, sound);
     QFETCH(QString, folder);
     QFETCH(QStringList, shown);
+    QFETCH(bool, sharedLink);
+    if (sharedLink) {
+#ifdef Q_OS_UNIX
+        if (::geteuid() != 0)
+            QSKIP("only root may give a link to another user");
+        QVERIFY(writeFile(path("own.ini"), "the user's own file"));
+        const QString refusal = plantSharedLink(path(folder), QStringLiteral("New Kit.INI"), path("own.ini"));
+        QVERIFY(!refusal.isEmpty());
+        shown.replaceInStrings(QStringLiteral("<refusal>"), refusal);
+#else
+        QSKIP("symbolic links are a POSIX matter here");
+#endif
+    }
     ScriptedDialogs dialogs;
     chosen = QVector<int>(100, 1);
     chosen[0] = 0;
@@ -722,8 +760,13 @@ void TestKitSaveController::failedKitIniSave()
     QCOMPARE(dialogs.shown(), shown);
     QVERIFY(files(path("out")).isEmpty());
     QVERIFY(files(path("gather")).isEmpty());
-    QVERIFY(save->progressDialog() && !save->progressDialog()->isVisible());
+    if (sharedLink)  // refused before anything began
+        QVERIFY(!save->progressDialog() || !save->progressDialog()->isVisible());
+    else
+        QVERIFY(save->progressDialog() && !save->progressDialog()->isVisible());
     QCOMPARE(enabledStates, QVector<bool>({false, true}));
+    if (sharedLink)
+        QCOMPARE(fileBytes(path("own.ini")), QByteArray("the user's own file"));
 }
 
 void TestKitSaveController::globalIni()
@@ -1118,6 +1161,7 @@ void TestKitSaveController::refusedBeforeConverting_data()
     QTest::newRow("sounds past 4 GiB") << 0;
     QTest::newRow("a read-only target folder") << 1;
     QTest::newRow("compressed sounds past 4 GiB only by the estimate") << 2;
+    QTest::newRow("another user's link in a shared sticky folder") << 3;
 }
 
 void TestKitSaveController::refusedBeforeConverting()
@@ -1176,6 +1220,18 @@ void TestKitSaveController::refusedBeforeConverting()
         QVERIFY(volume.remount(true));
         target = volume.filePath(QStringLiteral("kits.bin"));
         expected = target + QStringLiteral(":Fail to open file!\r\n") + qt_error_string(EROFS);
+    } else if (kind == 3) {
+#ifdef Q_OS_UNIX
+        if (::geteuid() != 0)
+            QSKIP("only root may give a link to another user");
+        QVERIFY(writeFile(path("own.bin"), "the user's own file"));
+        target = path("shared/kits.bin");
+        const QString refusal = plantSharedLink(path("shared"), QStringLiteral("kits.bin"), path("own.bin"));
+        QVERIFY(!refusal.isEmpty());
+        expected = QDir::toNativeSeparators(target) + QStringLiteral(":Fail to open file!\r\n") + refusal;
+#else
+        QSKIP("symbolic links are a POSIX matter here");
+#endif
     }
     dialogs.fileAnswers << QStringList{target};
     confirm = false;
@@ -1190,7 +1246,12 @@ void TestKitSaveController::refusedBeforeConverting()
     }
     QVERIFY2(!shown.isEmpty() && shown.first().contains(expected), qPrintable(shown.join(QLatin1String(" / "))));
     QCOMPARE(files(starts), QStringList());
-    QVERIFY(!QFileInfo::exists(target));
+    if (kind == 3) {
+        QCOMPARE(fileBytes(path("own.bin")), QByteArray("the user's own file"));
+        QVERIFY(QFileInfo(target).isSymLink());
+    } else {
+        QVERIFY(!QFileInfo::exists(target));
+    }
     QVERIFY(files(path("gather")).isEmpty());
     QCOMPARE(enabledStates.last(), true);
 }

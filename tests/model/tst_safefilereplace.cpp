@@ -35,11 +35,14 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <atomic>
 #include <cstring>
 #include <memory>
+#include <thread>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <fcntl.h>
 #include <grp.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -247,6 +250,8 @@ private slots:
     void symbolicLinkStaysALink();
     void chainOfLinksStaysAChain_data();
     void chainOfLinksStaysAChain();
+    void linkInASharedStickyFolder_data();
+    void linkInASharedStickyFolder();
     void danglingChainMakesTheFinalFile();
     void linkLoopIsRefused_data();
     void linkLoopIsRefused();
@@ -276,6 +281,8 @@ private slots:
     void saveAsRootKeepsTheOwner();
     void saveAsAUserKeepsTheGroupItMay_data();
     void saveAsAUserKeepsTheGroupItMay();
+    void rootSaveWhileAFolderIsSwapped_data();
+    void rootSaveWhileAFolderIsSwapped();
     void fatThroughFuseTakesTheNamedWay();
     void otherMountAndFullDisk_data();
     void otherMountAndFullDisk();
@@ -481,6 +488,80 @@ void TestSafeFileReplace::chainOfLinksStaysAChain()
     QCOMPARE(Fixtures::fileTree(dir.path()), before);               // no temporary left, nothing else new
 #else
     QSKIP("symbolic links are a POSIX matter here");
+#endif
+}
+
+// A link in a sticky folder everyone may write to (as the system's
+// temporary folder) is followed only when it is the saving user's or the
+// folder owner's, as the system's own rule for such folders has it, whether
+// or not the system applies it: another user's link there may lead the save
+// to a file of the user's. The superuser is held to it as well.
+void TestSafeFileReplace::linkInASharedStickyFolder_data()
+{
+    QTest::addColumn<int>("linkOwner");
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<bool>("throughOwnLink");  // saved to the user's own link to the shared one
+    QTest::addColumn<bool>("toFolder");        // the shared link leads to the folder of the file
+    QTest::addColumn<bool>("refused");
+    QTest::newRow("another user's link") << 4322 << 01777 << false << false << true;
+    QTest::newRow("another user's link behind the user's own") << 4322 << 01777 << true << false << true;
+    QTest::newRow("another user's link to a folder") << 4322 << 01777 << false << true << true;
+    QTest::newRow("the user's own link") << 0 << 01777 << false << false << false;
+    QTest::newRow("the user's own link to a folder") << 0 << 01777 << false << true << false;
+    QTest::newRow("the folder owner's link") << 4321 << 01777 << false << false << false;
+    QTest::newRow("another user's link, folder not sticky") << 4322 << 0777 << false << false << false;
+    QTest::newRow("another user's link, sticky folder only its owner writes") << 4322 << 01775 << false << false
+                                                                               << false;
+}
+
+void TestSafeFileReplace::linkInASharedStickyFolder()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("symbolic links are a POSIX matter here");
+#else
+    QFETCH(int, linkOwner);
+    QFETCH(int, folderMode);
+    QFETCH(bool, throughOwnLink);
+    QFETCH(bool, toFolder);
+    QFETCH(bool, refused);
+    if (::geteuid() != 0)
+        QSKIP("only root may give a link to another user");
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QVERIFY(QDir(dir.path()).mkdir("shared"));
+    QVERIFY(QDir(dir.path()).mkdir("own"));
+    const QString shared = QDir(dir.filePath("shared")).canonicalPath();
+    QCOMPARE(::chown(QFile::encodeName(shared).constData(), 4321, 4321), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)), 0);
+    const QString file = dir.filePath("own/settings.bin");
+    QVERIFY(writeFile(file, "the user's own file"));
+    const QString link = shared + (toFolder ? QStringLiteral("/own") : QStringLiteral("/kits.bin"));
+    QVERIFY(makeLink(QFile::encodeName(toFolder ? dir.filePath("own") : file), link));
+    QCOMPARE(::lchown(QFile::encodeName(link).constData(), uid_t(linkOwner), gid_t(linkOwner)), 0);
+    QString target = toFolder ? link + QStringLiteral("/settings.bin") : link;
+    if (throughOwnLink) {
+        target = dir.filePath("own/kits.bin");
+        QVERIFY(makeLink(QFile::encodeName(link), target));
+    }
+
+    const auto r = SafeFileReplace::write(target, [](QIODevice* d) { return d->write("new") == 3; });
+    QString reason;
+    QCOMPARE(SafeFileReplace::linkRefused(target, &reason), refused);
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(linkText(link), QFile::encodeName(toFolder ? dir.filePath("own") : file));
+    QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(link).fileName()});
+    if (refused) {
+        QCOMPARE(r.failed, SafeFileReplace::Step::OpenAside);
+        QCOMPARE(r.error, reason);
+        QVERIFY2(r.error.contains(link), qPrintable(r.error));
+        QCOMPARE(readFile(file), QByteArray("the user's own file"));
+        QCOMPARE(entries(dir.filePath("own")), throughOwnLink ? QStringList({"kits.bin", "settings.bin"})
+                                                              : QStringList{"settings.bin"});
+    } else {
+        QVERIFY2(r.ok(), qPrintable(r.error));
+        QCOMPARE(readFile(file), QByteArray("new"));
+    }
 #endif
 }
 
@@ -1298,6 +1379,102 @@ void TestSafeFileReplace::saveAsAUserKeepsTheGroupItMay()
     QCOMPARE(ownership(target), QStringLiteral("4323:%1 664").arg(newGroup));
     QCOMPARE(readFile(target), content(6, 50000));
     QCOMPARE(entries(dir.path()), QStringList{"kits.bin"});
+#endif
+}
+
+// A save as root into a folder of a user who, meanwhile, swaps that folder
+// with a link to a folder only root may write, back and forth: each save
+// takes the owner from the file in the one folder it writes into, so no
+// file of that user's ever appears in root's folder.
+void TestSafeFileReplace::rootSaveWhileAFolderIsSwapped_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("unnamed") << false;
+    QTest::newRow("named") << true;
+}
+
+void TestSafeFileReplace::rootSaveWhileAFolderIsSwapped()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX owners");
+#else
+    QFETCH(bool, named);
+    if (::geteuid() != 0)
+        QSKIP("only root may give a file to another user");
+    constexpr int USER = 4321;
+    constexpr int SAVES = 2000;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString home = dir.filePath("home");
+    const QString rootOnly = dir.filePath("root-only");
+    QVERIFY(QDir(dir.path()).mkpath("home/kits"));
+    QVERIFY(QDir(dir.path()).mkdir("root-only"));
+    QCOMPARE(::chown(QFile::encodeName(home).constData(), USER, USER), 0);
+    QCOMPARE(::chown(QFile::encodeName(home + "/kits").constData(), USER, USER), 0);
+    QCOMPARE(::chmod(QFile::encodeName(rootOnly).constData(), 0700), 0);
+    QVERIFY(makeOwnedFile(home + "/kits/kits.bin", "the user's", USER, USER, 0644));
+    QVERIFY(makeOwnedFile(rootOnly + "/kits.bin", "root's", 0, 0, 0600));
+    QVERIFY(makeLink(QFile::encodeName(rootOnly), home + "/swap"));
+    std::unique_ptr<NamedWay> way(named ? new NamedWay : nullptr);
+
+    // A file of the user's in root's folder, at any moment.
+    const auto usersIn = [USER](const QString& folder) {
+        QStringList found;
+        for (const QString& name : QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                          | QDir::NoDotAndDotDot)) {
+            struct stat st {};
+            if (::lstat(QFile::encodeName(folder + "/" + name).constData(), &st) == 0 && st.st_uid == uid_t(USER))
+                found.append(name);
+        }
+        return found;
+    };
+
+    // The user's loop: the folder and the link change places, in one step
+    // where the system can, else by three renames; root's folder is looked
+    // into now and then.
+    std::atomic<bool> stop{false};
+    std::atomic<int> swaps{0};
+    QStringList seen;  // the swapper's until it is joined
+    std::thread swapper([&] {
+        const QByteArray folder = QFile::encodeName(home + "/kits");
+        const QByteArray link = QFile::encodeName(home + "/swap");
+        const QByteArray hold = QFile::encodeName(home + "/hold");
+        while (!stop.load() && seen.isEmpty()) {
+            bool swapped = false;
+#ifdef RENAME_EXCHANGE
+            swapped = ::renameat2(AT_FDCWD, folder.constData(), AT_FDCWD, link.constData(), RENAME_EXCHANGE) == 0;
+#endif
+            if (!swapped && ::rename(folder.constData(), hold.constData()) == 0) {
+                (void)::rename(link.constData(), folder.constData());
+                (void)::rename(hold.constData(), link.constData());
+                swapped = true;
+            }
+            if (swapped && ++swaps % 16 == 0)
+                seen = usersIn(rootOnly);
+        }
+    });
+    auto joined = qScopeGuard([&] {
+        stop.store(true);
+        swapper.join();
+    });
+
+    // Root's saves, until one leaves a file of the user's in root's folder.
+    int saved = 0;
+    QStringList strays;
+    for (int i = 0; i < SAVES && strays.isEmpty(); ++i) {
+        SafeFileReplace out(home + "/kits/kits.bin");
+        out.setSyncToDisk(false);
+        if (out.open() && out.device()->write("new") == 3 && out.commit())
+            ++saved;
+        strays = usersIn(rootOnly);
+    }
+    joined.dismiss();
+    stop.store(true);
+    swapper.join();
+    strays += seen;
+    QVERIFY2(strays.isEmpty(), qPrintable(strays.join(", ")));
+    QVERIFY(saved > 0);
+    QVERIFY(swaps.load() > 0);
 #endif
 }
 
