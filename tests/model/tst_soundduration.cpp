@@ -81,6 +81,9 @@ private slots:
         QByteArray offset = claiming;
         offset.replace(46, 4, be(4, 4));
         QTest::newRow("AIFF, samples after an offset") << offset << qint64(396) << qint64(396);
+        // The sound chunk before the common chunk.
+        const QByteArray soundFirst = claiming.left(12) + claiming.mid(38) + claiming.mid(12, 26);
+        QTest::newRow("AIFF, sound chunk first") << soundFirst << qint64(400) << qint64(400);
         // No sound chunk: at most the frames its whole length could hold.
         QByteArray noSound = claiming;
         noSound.replace(38, 4, "SSN_");
