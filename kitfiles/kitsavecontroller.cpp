@@ -242,6 +242,11 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
     openProgress(QCoreApplication::translate("MainWindow1", "File is being generated..."), -1);
     const double step = 100.0 / qMax(1, kits.size());
     int progress = 0;
+    // Every file's folder takes it, before anything is converted.
+    for (const Planned& p : qAsConst(files)) {
+        if (refuseTarget(p.target.path, true))
+            return;
+    }
     ConversionQueue queue(m_converterSetup);
     m_tempCheck = TempCheck::NotYet;
     prepareGatherFolder();
@@ -422,11 +427,12 @@ bool KitSaveController::gatherFolderIntact(QString* message) const
     return false;
 }
 
-bool KitSaveController::refuseTarget(const QString& target)
+bool KitSaveController::refuseTarget(const QString& target, bool kitIni)
 {
-    const KitFileSave::Failure f = KitFileSave::checkTarget(target);
+    KitFileSave::Failure f = KitFileSave::checkTarget(target);
     if (f.ok())
         return false;
+    f.kitIni = kitIni;
     endFailedSave(f);
     return true;
 }

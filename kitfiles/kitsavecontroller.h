@@ -164,8 +164,9 @@ private:
     // Whether the gathering folder is the one the save may write into and
     // remove from; *message says why not.
     bool gatherFolderIntact(QString* message) const;
-    // Before anything is converted: the target's folder takes the file.
-    bool refuseTarget(const QString& target);
+    // Before anything is converted: the target's folder takes the file;
+    // when not, the failure is shown (as a kit INI's with `kitIni`).
+    bool refuseTarget(const QString& target, bool kitIni = false);
 
     // The loaded files that the file now at `target` is, judged by file
     // identity (a link to a loaded file is that file). Asked once the save

@@ -61,6 +61,17 @@ qint64 framesToStored(quint64 frames, double rate)
     return qint64(out) * StoredFrameBytes;
 }
 
+// A length read from a header: the stored format's bytes (-2: not this
+// format; -1: the header does not say), and whether the samples the file
+// holds bound it, or it is an estimate from the file's whole length.
+struct Length {
+    qint64 bytes = -1;
+    bool byData = false;
+};
+
+constexpr Length NotThisFormat{-2, false};
+constexpr Length Unknown{-1, false};
+
 // What a WAV or Wave64 format chunk says.
 struct Format {
     bool found = false;
@@ -92,30 +103,31 @@ qint64 dataBytes(quint64 said, qint64 start, qint64 fileSize)
     return (said == 0 || said > quint64(there)) ? there : qint64(said);
 }
 
-qint64 waveStored(const Format& f, qint64 data, qint64 fileSize)
+Length waveStored(const Format& f, qint64 data, qint64 fileSize)
 {
     if (!f.found || !f.pcm)
-        return -1;
+        return Unknown;
     if (data >= 0 && f.blockAlign > 0 && f.rate > 0)
-        return framesToStored(quint64(data / f.blockAlign), f.rate);
+        return {framesToStored(quint64(data / f.blockAlign), f.rate), true};
     // No data chunk reached: the whole file at its byte rate.
     if (f.byteRate == 0)
-        return -1;
-    return fileSize / f.byteRate * StoredRate * StoredFrameBytes
-           + fileSize % f.byteRate * StoredRate * StoredFrameBytes / f.byteRate;
+        return Unknown;
+    return {fileSize / f.byteRate * StoredRate * StoredFrameBytes
+                + fileSize % f.byteRate * StoredRate * StoredFrameBytes / f.byteRate,
+            false};
 }
 
 // RIFF WAVE, RF64, BW64: "RIFF" size "WAVE", then chunks of a 4-byte name
 // and a 4-byte little-endian size, each padded to an even length. RF64 and
 // BW64 give the data's 64-bit size in their "ds64" chunk.
-qint64 riffStored(QIODevice& file, qint64 fileSize)
+Length riffStored(QIODevice& file, qint64 fileSize)
 {
     const QByteArray head = readAt(file, 0, 12);
     if (head.isEmpty() || head.mid(8, 4) != "WAVE")
-        return -2;
+        return NotThisFormat;
     const QByteArray form = head.left(4);
     if (form != "RIFF" && form != "RF64" && form != "BW64")
-        return -2;
+        return NotThisFormat;
     Format format;
     qint64 data = -1;
     quint64 ds64Data = 0;
@@ -130,7 +142,7 @@ qint64 riffStored(QIODevice& file, qint64 fileSize)
         if (id == "fmt ") {
             format = readFormat(readAt(file, body, int(qMin<quint32>(size, 16))));
             if (!format.found)
-                return -1;
+                return Unknown;
         } else if (id == "ds64" && size >= 24) {
             const QByteArray ds = readAt(file, body, 24);
             if (!ds.isEmpty())
@@ -150,7 +162,7 @@ qint64 riffStored(QIODevice& file, qint64 fileSize)
 
 // Sony Wave64: 16-byte names (GUIDs) and 8-byte little-endian sizes that
 // count the chunk's own 24-byte header, each chunk aligned to 8 bytes.
-qint64 wave64Stored(QIODevice& file, qint64 fileSize)
+Length wave64Stored(QIODevice& file, qint64 fileSize)
 {
     static const QByteArray riff = QByteArray::fromHex("726966662e91cf11a5d628db04c10000");
     static const QByteArray wave = QByteArray::fromHex("77617665f3acd3118cd100c04f8edb8a");
@@ -158,7 +170,7 @@ qint64 wave64Stored(QIODevice& file, qint64 fileSize)
     static const QByteArray dataId = QByteArray::fromHex("64617461f3acd3118cd100c04f8edb8a");
     const QByteArray head = readAt(file, 0, 40);
     if (head.isEmpty() || head.left(16) != riff || head.mid(24, 16) != wave)
-        return -2;
+        return NotThisFormat;
     Format format;
     qint64 data = -1;
     qint64 at = 40;
@@ -173,7 +185,7 @@ qint64 wave64Stored(QIODevice& file, qint64 fileSize)
         if (chunk.left(16) == fmt) {
             format = readFormat(readAt(file, body, int(qMin<quint64>(size - 24, 16))));
             if (!format.found)
-                return -1;
+                return Unknown;
         } else if (chunk.left(16) == dataId) {
             data = dataBytes(size - 24, body, fileSize);
         }
@@ -194,57 +206,105 @@ double extended(const QByteArray& b, int at)
     return std::ldexp(double(mantissa), int(signExponent & 0x7FFF) - 16383 - 63);
 }
 
+// The bytes one sample of an AIFF-C compression type takes in the sound
+// chunk (0: compressed, or a type not known here); `bits` is the common
+// chunk's sample size.
+int aifcSampleBytes(const QByteArray& type, int bits)
+{
+    static const char* const bySize[] = {"NONE", "none", "sowt", "twos", "raw "};
+    struct Fixed {
+        const char* type;
+        int bytes;
+    };
+    static const Fixed fixed[] = {{"in24", 3}, {"in32", 4}, {"fl32", 4}, {"FL32", 4}, {"fl64", 8},
+                                  {"FL64", 8}, {"alaw", 1}, {"ALAW", 1}, {"ulaw", 1}, {"ULAW", 1}};
+    if (std::any_of(std::begin(bySize), std::end(bySize), [&type](const char* p) { return type == p; }))
+        return (bits + 7) / 8;
+    for (const Fixed& f : fixed) {
+        if (type == f.type)
+            return f.bytes;
+    }
+    return 0;
+}
+
 // AIFF and AIFF-C: "FORM" size "AIFF"/"AIFC", then chunks of a 4-byte name
 // and a 4-byte big-endian size, each padded to an even length. The common
-// chunk ("COMM") gives the frames and the rate; an AIFF-C file only with
-// uncompressed (or one-byte-a-sample) samples.
-qint64 aiffStored(QIODevice& file, qint64 fileSize)
+// chunk ("COMM") gives the frames and the rate (an AIFF-C file only with
+// uncompressed or one-byte-a-sample samples), the sound chunk ("SSND") the
+// samples: the frames count only as far as the sound chunk holds them in
+// the file.
+Length aiffStored(QIODevice& file, qint64 fileSize)
 {
     const QByteArray head = readAt(file, 0, 12);
     if (head.isEmpty() || head.left(4) != "FORM")
-        return -2;
+        return NotThisFormat;
     const bool compressedForm = head.mid(8, 4) == "AIFC";
     if (!compressedForm && head.mid(8, 4) != "AIFF")
-        return -2;
-    static const char* const plain[] = {"NONE", "none", "sowt", "twos", "raw ", "in24", "in32", "fl32",
-                                        "FL32", "fl64", "FL64", "alaw", "ALAW", "ulaw", "ULAW"};
+        return NotThisFormat;
+    QByteArray comm;
+    qint64 sound = -1;  // the sound chunk's sample bytes in the file
     qint64 at = 12;
-    for (int n = 0; n < MaxChunks && fileSize - at >= 8; ++n) {
+    for (int n = 0; n < MaxChunks && fileSize - at >= 8 && (comm.isEmpty() || sound < 0); ++n) {
         const QByteArray chunk = readAt(file, at, 8);
         if (chunk.isEmpty())
             break;
         const quint32 size = be32(chunk, 4);
         const qint64 body = at + 8;
         if (chunk.left(4) == "COMM") {
-            const QByteArray comm = readAt(file, body, compressedForm ? 22 : 18);
+            comm = readAt(file, body, compressedForm ? 22 : 18);
             if (comm.isEmpty())
-                return -1;
-            if (compressedForm) {
-                const QByteArray type = comm.mid(18, 4);
-                if (std::none_of(std::begin(plain), std::end(plain),
-                                 [&type](const char* p) { return type == p; }))
-                    return -1;
-            }
-            return framesToStored(be32(comm, 2), extended(comm, 8));
+                return Unknown;
+        } else if (chunk.left(4) == "SSND") {
+            // Its data offset and block size, then the samples from the offset.
+            const QByteArray offsets = readAt(file, body, 8);
+            if (offsets.isEmpty() || size < 8)
+                break;
+            const quint32 offset = be32(offsets, 0);
+            const quint64 said = offset > size - 8 ? 0 : quint64(size - 8 - offset);
+            const qint64 start = body + 8 + qint64(offset);
+            const qint64 there = qMax<qint64>(0, fileSize - start);
+            sound = said > quint64(there) ? there : qint64(said);
         }
         if (quint64(size) + (size & 1) > quint64(fileSize - body))
             break;
         at = body + qint64(size) + qint64(size & 1);
     }
-    return -1;
+    if (comm.isEmpty())
+        return Unknown;
+    const quint16 channels = be16(comm, 0);
+    const quint16 bits = be16(comm, 6);
+    const int sampleBytes = compressedForm ? aifcSampleBytes(comm.mid(18, 4), bits) : (bits + 7) / 8;
+    if (channels == 0 || sampleBytes <= 0)
+        return Unknown;
+    const quint64 frameBytes = quint64(channels) * quint64(sampleBytes);
+    const quint64 said = be32(comm, 2);
+    // Without a sound chunk reached, the frames the whole file could hold.
+    const quint64 held = quint64(sound >= 0 ? sound : fileSize) / frameBytes;
+    return {framesToStored(qMin(said, held), extended(comm, 8)), sound >= 0};
+}
+
+Length lengthOf(QIODevice& file)
+{
+    const qint64 fileSize = file.size();
+    for (auto reader : {riffStored, wave64Stored, aiffStored}) {
+        const Length length = reader(file, fileSize);
+        if (length.bytes != -2)
+            return length.bytes < 0 ? Unknown : length;
+    }
+    return Unknown;
 }
 
 } // namespace
 
 qint64 storedBytes(QIODevice& file)
 {
-    const qint64 fileSize = file.size();
-    for (auto reader : {riffStored, wave64Stored, aiffStored}) {
-        const qint64 bytes = reader(file, fileSize);
-        if (bytes != -2)
-            return bytes < 0 ? -1 : bytes;
-    }
-    return -1;
+    return lengthOf(file).bytes;
+}
+
+qint64 leastStoredBytes(QIODevice& file)
+{
+    const Length length = lengthOf(file);
+    return length.byData ? length.bytes : -1;
 }
 
 } // namespace SoundDuration

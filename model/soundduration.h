@@ -9,6 +9,7 @@
 //   QFile in(path);
 //   in.open(QIODevice::ReadOnly);
 //   const qint64 bytes = SoundDuration::storedBytes(in);  // below 0: unknown
+//   const qint64 least = SoundDuration::leastStoredBytes(in);
 
 #include <QtGlobal>
 
@@ -22,9 +23,18 @@ constexpr int MaxChunks = 1024;
 // The stored format's bytes for the sound in `file` (a random-access device
 // read from its start; its position is left anywhere); below 0 when it is
 // none of these formats, its samples are compressed or its header does not
-// say. A WAV whose data chunk the walk does not reach (or that claims more
-// than the file holds, or nothing: one still being written) is taken by its
-// whole length at its byte rate.
+// say. A length counts only as far as the file holds sound data for it: a
+// data chunk that claims more than the file holds after its start, or
+// nothing (one still being written), by what the file holds; an AIFF's
+// frames by its sound chunk's samples in the file. A WAV whose data chunk
+// the walk does not reach is taken by its whole length at its byte rate, an
+// AIFF whose sound chunk it does not reach by the frames its whole length
+// could hold.
 qint64 storedBytes(QIODevice& file);
+
+// The same, only where the sound data the file holds bounds the length
+// (below 0 for the estimates from a file's whole length above): what the
+// conversion surely makes at the least.
+qint64 leastStoredBytes(QIODevice& file);
 
 } // namespace SoundDuration

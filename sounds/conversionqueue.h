@@ -69,13 +69,15 @@ public:
     qint64 tempBudget() const { return m_budget; }
     // What the samples of a conversion of source into the stored format
     // are expected to take (bytes): from the header of a WAV, Wave64, AIFF
-    // or FLAC file (model/soundduration.h), otherwise from its size at the
-    // bit rate of a common compressed file.
+    // or FLAC file (model/soundduration.h; a FLAC stream's length only as
+    // far as its bytes can hold frames), otherwise from its size at the bit
+    // rate of a common compressed file.
     static qint64 expectedRawSize(const QString& source);
     // What those samples take at the least: the header's size where one
-    // tells it, otherwise the file's own size (a compressed sound always
-    // takes more as samples of the stored format). A save that would pass
-    // a limit by these sizes surely passes it.
+    // tells it as far as the file holds sound data for it, otherwise
+    // nothing (a lossless sound at a high rate may take more bytes than its
+    // samples in the stored format). A save that would pass a limit by
+    // these sizes surely passes it.
     static qint64 leastRawSize(const QString& source);
 
     // Queues the conversions in the order they will be taken and starts the

@@ -45,6 +45,11 @@ QString xmlSafe(const QString& text)
 
 } // namespace
 
+bool soundfilexml::keepsAsIs(const QString& text)
+{
+    return xmlSafe(text) == text;
+}
+
 QString soundfilexml::listFilePath(Location location)
 {
     if (location == Location::WorkingFolder)

@@ -107,6 +107,13 @@ public:
     // The same with the document already made (toXml).
     static bool writeXml(const QString& fileName, const QByteArray& xml, QString* reason = nullptr);
 
+    // Whether a group name, sound name or file path is read back from the
+    // file exactly as it was written. XML cannot hold control characters
+    // (but tab, line feed and carriage return), U+FFFE, U+FFFF or a lone
+    // surrogate: these are left out of the written text, so a name that
+    // holds one is refused where it enters the groups.
+    static bool keepsAsIs(const QString& text);
+
     // The document as writeSoundFileListXml writes it.
     static QByteArray toXml(const QVector<strSoundGroup>& soundFileList);
 

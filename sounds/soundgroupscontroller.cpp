@@ -24,6 +24,27 @@
 
 namespace {
 
+// A path as a message shows it: each character that the sound group file
+// cannot keep (and that a message box would not show) as U+FFFD, and in
+// the platform's separators.
+QString visibleText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size());
+    for (int i = 0; i < text.size(); ++i) {
+        QString one(text.at(i));
+        if (text.at(i).isHighSurrogate() && i + 1 < text.size())
+            one += text.at(i + 1);
+        if (soundfilexml::keepsAsIs(one)) {
+            out += one;
+            i += one.size() - 1;
+        } else {
+            out += QChar(QChar::ReplacementCharacter);
+        }
+    }
+    return QDir::toNativeSeparators(out);
+}
+
 constexpr int NameColumn = 0;
 constexpr int FileColumn = 1;
 
@@ -102,6 +123,21 @@ void SoundGroupsController::updateSoundGroupList()
     state.soundGroupList = SoundGroupModel::collect(model);
 }
 
+bool SoundGroupsController::refuseUnkeptName(const QString& name, bool renamed)
+{
+    if (soundfilexml::keepsAsIs(name))
+        return false;
+    const QString text =
+        tr("The name holds a character that the sound group file cannot keep (such as a control character): the "
+           "change is not made.");
+    // As the other refusals of a new or a renamed group.
+    if (renamed)
+        DialogService::question(w.dialogParent, SoundMessages::warning(), text, QMessageBox::Ok);
+    else
+        DialogService::information(w.dialogParent, SoundMessages::error(), text);
+    return true;
+}
+
 bool SoundGroupsController::fitsFile(const std::function<void(QVector<soundfilexml::strSoundGroup>&)>& change)
 {
     QVector<soundfilexml::strSoundGroup> groups = SoundGroupModel::collect(model);
@@ -162,6 +198,8 @@ void SoundGroupsController::createGroup()
             return;
         }
     }
+    if (refuseUnkeptName(name, false))
+        return;
     if (!fitsFile([&name](QVector<soundfilexml::strSoundGroup>& groups) {
             soundfilexml::strSoundGroup group;
             group.name = name;
@@ -336,6 +374,7 @@ void SoundGroupsController::addFilesToRow(int row, const QStringList& files)
     if (!groupItem || files.isEmpty())
         return;
     QVector<soundfilexml::strSoundItem> sounds;
+    QStringList unkept;
     for (const QString& file : files) {
         if (file.trimmed().isEmpty())
             continue;
@@ -343,6 +382,17 @@ void SoundGroupsController::addFilesToRow(int row, const QStringList& files)
         sound.name = SoundNames::nameFromFile(file);
         sound.file = file;
         sounds.append(sound);
+        // Its name is part of its path.
+        if (!soundfilexml::keepsAsIs(file))
+            unkept.append(visibleText(file));
+    }
+    // A path the file would not give back: all of them or none, as below.
+    if (!unkept.isEmpty()) {
+        DialogService::warning(w.dialogParent, SoundMessages::warning(),
+                               tr("The sound group file cannot keep the paths of these files (they hold a character "
+                                  "such as a control character): the change is not made.")
+                                   + QStringLiteral("\r\n") + unkept.join(QStringLiteral("\r\n")));
+        return;
     }
     // All of them or none.
     if (sounds.isEmpty() || !fitsFile([row, &sounds](QVector<soundfilexml::strSoundGroup>& groups) {
@@ -393,6 +443,10 @@ void SoundGroupsController::groupNameChanged(QStandardItem* item)
             item->setText(previous);
             return;
         }
+    }
+    if (refuseUnkeptName(name, true)) {
+        item->setText(previous);
+        return;
     }
     // A longer name may pass the file's size.
     if (!fitsFile({})) {

@@ -75,7 +75,8 @@ public:
     bool readOnly() const { return m_readOnly; }
 
     // ---- groups and sounds
-    // NEW: a group of the name asked for, inserted as the top row.
+    // NEW: a group of the name asked for, inserted as the top row (a name
+    // the group file would not give back as it is is refused).
     void createGroup();
     // DEL and the menu's Delete Sound: the selected groups and sounds,
     // after a confirmation.
@@ -84,8 +85,9 @@ public:
     void addFromDialog();
     // Appends the files to the group named group as sounds named after the
     // files; no name rule. None of them when they would pass a bound of the
-    // group file (soundfilexml::limitPassed): the user is told which.
-    // Nothing for a group that does not exist.
+    // group file (soundfilexml::limitPassed), or when the file would not
+    // give a path back as it is (soundfilexml::keepsAsIs): the user is told
+    // which. Nothing for a group that does not exist.
     void addFiles(const QString& group, const QStringList& files);
     // The same for the group in top-level row `row` of the tree (files
     // dropped onto the panel); nothing for a row that is no group.
@@ -112,6 +114,10 @@ private:
     // when empty), stay within the bounds of the group file; else the user
     // is told which bound, and false.
     bool fitsFile(const std::function<void(QVector<soundfilexml::strSoundGroup>&)>& change);
+    // True, after telling the user, when the group file would not give the
+    // group name back as it is (soundfilexml::keepsAsIs); `renamed`: the
+    // name of a group renamed in place, else that of a new group.
+    bool refuseUnkeptName(const QString& name, bool renamed);
     int entryOf(int groupRow) const;
     QVector<QString>* keptSounds(int groupRow);
     void groupNameChanged(QStandardItem* item);

@@ -2103,6 +2103,17 @@ in length to show up correctly in the zeltor Orvane Beat Deck.</source>
     </message>
 </context>
 <context>
+    <name>SoundGroupsController</name>
+    <message>
+        <source>The name holds a character that the sound group file cannot keep (such as a control character): the change is not made.</source>
+        <translation>该名称含有音色分组文件无法保存的字符(如控制字符): 此更改未执行.</translation>
+    </message>
+    <message>
+        <source>The sound group file cannot keep the paths of these files (they hold a character such as a control character): the change is not made.</source>
+        <translation>音色分组文件无法保存这些文件的路径(其中含有控制字符等字符): 此更改未执行.</translation>
+    </message>
+</context>
+<context>
     <name>TotalTreeView</name>
     <message>
         <source>Export Sound</source>

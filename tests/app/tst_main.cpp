@@ -8,6 +8,8 @@
 #include <QScopedPointer>
 #include <QtTest>
 
+#include <cstdio>
+
 QVector<std::pair<const char*, AppTestFactory>>& appTests()
 {
     static QVector<std::pair<const char*, AppTestFactory>> tests;
@@ -24,12 +26,19 @@ int main(int argc, char* argv[])
     // test functions can be named on the command line).
     const QByteArray only = qgetenv("ZQE_APP_TEST_CLASS");
     int failed = 0;
+    int run = 0;
     for (const auto& t : appTests()) {
         if (!only.isEmpty() && only != t.first)
             continue;
+        ++run;
         QScopedPointer<QObject> test(t.second());
         if (QTest::qExec(test.data(), argc, argv) != 0)
             ++failed;
+    }
+    if (run == 0) {
+        // A misspelt name runs nothing: that is no pass.
+        std::fprintf(stderr, "ZQE_APP_TEST_CLASS=%s names no test class\n", only.constData());
+        return 1;
     }
     return failed == 0 ? 0 : 1;
 }

@@ -72,6 +72,15 @@ QStringList files(const QString& dir)
     return QDir(dir).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// `v` in `bytes` big-endian bytes.
+QByteArray be(quint64 v, int bytes)
+{
+    QByteArray out;
+    for (int k = bytes - 1; k >= 0; --k)
+        out += char((v >> (8 * k)) & 0xFF);
+    return out;
+}
+
 } // namespace
 
 class TestKitSaveController : public QObject
@@ -1161,23 +1170,41 @@ void TestKitSaveController::refusedBeforeConverting_data()
     QTest::newRow("sounds past 4 GiB") << 0;
     QTest::newRow("a read-only target folder") << 1;
     QTest::newRow("compressed sounds past 4 GiB only by the estimate") << 2;
-    QTest::newRow("another user's link in a shared sticky folder") << 3;
+    QTest::newRow("lossless sounds past 4 GiB only by their file size") << 3;
+    QTest::newRow("an AIFF claiming more frames than it holds") << 4;
+    QTest::newRow("kit INIs into a read-only target folder") << 5;
+    QTest::newRow("another user's link in a shared sticky folder") << 6;
 }
 
 void TestKitSaveController::refusedBeforeConverting()
 {
     QFETCH(int, kind);
     const bool large = kind == 0;
+    // Sounds that pass 4 GiB by no sure measure: the save converts them.
+    const bool converts = kind == 2 || kind == 3 || kind == 4;
     useFakeConverter({});
-    if (kind == 2) {
-        // Two sparse files of 200 MB without a header that tells their
-        // length: 2.4 GB each at the estimate's 128 kbit/s.
+    if (kind == 2 || kind == 3) {
+        // Two sparse files without a header that tells their length: of
+        // 200 MB, 2.4 GB each at the estimate's 128 kbit/s; of 2.5 GB (a
+        // lossless sound at a high rate may take more than its samples).
         for (int i = 2; i < 4; ++i) {
-            QFile mp3(path(QStringLiteral("long%1.mp3").arg(i)));
-            QVERIFY(mp3.open(QIODevice::WriteOnly) && mp3.write("ID3", 3) == 3 && mp3.resize(200000000LL));
-            QVERIFY(QFile::copy(rows[i].file + QStringLiteral(".fake"), mp3.fileName() + QStringLiteral(".fake")));
-            rows[i].file = mp3.fileName();
+            QFile sound(path(QStringLiteral("long%1.%2").arg(i).arg(kind == 2 ? "mp3" : "ape")));
+            const QByteArray head = kind == 2 ? QByteArray("ID3") : QByteArray("MAC ");
+            QVERIFY(sound.open(QIODevice::WriteOnly) && sound.write(head) == head.size()
+                    && sound.resize(kind == 2 ? 200000000LL : 2500000000LL));
+            QVERIFY(QFile::copy(rows[i].file + QStringLiteral(".fake"), sound.fileName() + QStringLiteral(".fake")));
+            rows[i].file = sound.fileName();
         }
+    } else if (kind == 4) {
+        // An AIFF of 100 frames whose common chunk claims 0xFFFFFFFF
+        // (about 16 GiB in the stored format).
+        QByteArray aiff = QByteArray("FORM") + be(4 + 26 + 16 + 400, 4) + "AIFF" + "COMM" + be(18, 4) + be(2, 2)
+                          + be(0xFFFFFFFFu, 4) + be(16, 2) + QByteArray::fromHex("400EBB80000000000000") + "SSND"
+                          + be(8 + 400, 4) + be(0, 4) + be(0, 4) + QByteArray(400, '\x21');
+        const QString claiming = path("claiming.aiff");
+        QVERIFY(writeFile(claiming, aiff));
+        QVERIFY(QFile::copy(rows[2].file + QStringLiteral(".fake"), claiming + QStringLiteral(".fake")));
+        rows[2].file = claiming;
     }
     // Each start of the fake leaves its arguments in a file of its sound's.
     const QString starts = path("starts");
@@ -1214,13 +1241,13 @@ void TestKitSaveController::refusedBeforeConverting()
             rows[i].file = wav.fileName();
         }
         expected = QStringLiteral("Error|The file size exceeds 4GB, save failed.");
-    } else if (kind == 1) {
+    } else if (kind == 1 || kind == 5) {
         if (!volume.isMounted())
             QSKIP(qPrintable(volume.why()));
         QVERIFY(volume.remount(true));
         target = volume.filePath(QStringLiteral("kits.bin"));
         expected = target + QStringLiteral(":Fail to open file!\r\n") + qt_error_string(EROFS);
-    } else if (kind == 3) {
+    } else if (kind == 6) {
 #ifdef Q_OS_UNIX
         if (::geteuid() != 0)
             QSKIP("only root may give a link to another user");
@@ -1233,12 +1260,22 @@ void TestKitSaveController::refusedBeforeConverting()
         QSKIP("symbolic links are a POSIX matter here");
 #endif
     }
-    dialogs.fileAnswers << QStringList{target};
-    confirm = false;
-    save->save(true);
+    if (kind == 5) {
+        // Kit 1, which uses the snare, into the volume's folder.
+        chosen = QVector<int>(100, 1);
+        chosen[0] = 0;
+        dialogs.fileAnswers << QStringList{volume.filePath(QString())};
+        save->save(false);
+        target = volume.filePath(QStringLiteral("New Kit.INI"));  // kit 1 by its name
+        expected = QStringLiteral(" open error.\r\n") + qt_error_string(EROFS);
+    } else {
+        dialogs.fileAnswers << QStringList{target};
+        confirm = false;
+        save->save(true);
+    }
 
     const QStringList shown = dialogs.shown();
-    if (kind == 2) {
+    if (converts) {
         QVERIFY2(!shown.join(QLatin1Char('\n')).contains(QStringLiteral("exceeds 4GB")),
                  qPrintable(shown.join(QLatin1String(" / "))));
         QVERIFY(!files(starts).isEmpty());
@@ -1246,11 +1283,16 @@ void TestKitSaveController::refusedBeforeConverting()
     }
     QVERIFY2(!shown.isEmpty() && shown.first().contains(expected), qPrintable(shown.join(QLatin1String(" / "))));
     QCOMPARE(files(starts), QStringList());
-    if (kind == 3) {
+    if (kind == 6) {
         QCOMPARE(fileBytes(path("own.bin")), QByteArray("the user's own file"));
         QVERIFY(QFileInfo(target).isSymLink());
     } else {
         QVERIFY(!QFileInfo::exists(target));
+    }
+    if (kind == 5) {
+        QVERIFY2(shown.first().startsWith(QStringLiteral("Error|") + volume.filePath(QString())),
+                 qPrintable(shown.first()));
+        QCOMPARE(files(volume.filePath(QString())), QStringList());
     }
     QVERIFY(files(path("gather")).isEmpty());
     QCOMPARE(enabledStates.last(), true);

@@ -20,6 +20,14 @@ qint64 storedBytesOf(const QByteArray& bytes)
     return SoundDuration::storedBytes(buffer);
 }
 
+qint64 leastStoredBytesOf(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return SoundDuration::leastStoredBytes(buffer);
+}
+
 // A second of 16-bit stereo samples at 48 kHz.
 QByteArray second()
 {
@@ -36,29 +44,60 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<qint64>("bytes");
-        QTest::newRow("WAV") << wavFile(48000, 2, 16, second()) << qint64(192000);
-        QTest::newRow("WAV, format after 5 KB") << waveFileAfter(5000, 48000, 2, 16, second()) << qint64(192000);
-        QTest::newRow("WAV, 8 kHz mono 8-bit") << wavFile(8000, 1, 8, QByteArray(4000, '\x80')) << qint64(96000);
+        QTest::addColumn<qint64>("least");  // what the file's sound data surely holds
+        QTest::newRow("WAV") << wavFile(48000, 2, 16, second()) << qint64(192000) << qint64(192000);
+        QTest::newRow("WAV, format after 5 KB") << waveFileAfter(5000, 48000, 2, 16, second()) << qint64(192000)
+                                                << qint64(192000);
+        QTest::newRow("WAV, 8 kHz mono 8-bit") << wavFile(8000, 1, 8, QByteArray(4000, '\x80')) << qint64(96000)
+                                               << qint64(96000);
         QByteArray writing = wavFile(48000, 2, 16, second());
         writing.replace(40, 4, le(0, 4));  // a recording still being written
-        QTest::newRow("WAV, data size not yet written") << writing << qint64(192000);
+        QTest::newRow("WAV, data size not yet written") << writing << qint64(192000) << qint64(192000);
         QByteArray adpcm = wavFile(48000, 2, 16, second());
         adpcm.replace(20, 2, le(2, 2));
-        QTest::newRow("WAV of compressed samples") << adpcm << qint64(-1);
-        QTest::newRow("Wave64") << wave64File(48000, 2, 16, second()) << qint64(192000);
-        QTest::newRow("AIFF") << aiffFile(false, 48000, 2, 16, second()) << qint64(192000);
-        QTest::newRow("AIFF-C") << aiffFile(true, 48000, 2, 16, second()) << qint64(192000);
+        QTest::newRow("WAV of compressed samples") << adpcm << qint64(-1) << qint64(-1);
+        // The data chunk's name changed: the format, and no samples reached.
+        QByteArray noData = wavFile(48000, 2, 16, second());
+        noData.replace(36, 4, "dat_");
+        QTest::newRow("WAV without a data chunk") << noData << qint64(noData.size()) << qint64(-1);
+        QTest::newRow("Wave64") << wave64File(48000, 2, 16, second()) << qint64(192000) << qint64(192000);
+        QTest::newRow("AIFF") << aiffFile(false, 48000, 2, 16, second()) << qint64(192000) << qint64(192000);
+        QTest::newRow("AIFF-C") << aiffFile(true, 48000, 2, 16, second()) << qint64(192000) << qint64(192000);
         QByteArray ima = aiffFile(true, 48000, 2, 16, second());
         ima.replace(ima.indexOf("NONE"), 4, "ima4");
-        QTest::newRow("AIFF-C, compressed") << ima << qint64(-1);
-        QTest::newRow("no sound file") << QByteArray("ID3\x04 and some more bytes") << qint64(-1);
-        QTest::newRow("empty") << QByteArray() << qint64(-1);
+        QTest::newRow("AIFF-C, compressed") << ima << qint64(-1) << qint64(-1);
+        // "FORM" size "AIFF", "COMM" size 18: 2 channels, 0xFFFFFFFF frames
+        // (about 16 GiB in the stored format), 16 bits, 48,000 Hz; "SSND"
+        // size 8 + 400: offset 0, block size 0, 100 frames.
+        const QByteArray claiming = QByteArray("FORM") + be(4 + 26 + 16 + 400, 4) + "AIFF" + "COMM" + be(18, 4)
+                                    + be(2, 2) + be(0xFFFFFFFFu, 4) + be(16, 2)
+                                    + QByteArray::fromHex("400EBB80000000000000") + "SSND" + be(8 + 400, 4)
+                                    + be(0, 4) + be(0, 4) + QByteArray(400, '\x21');
+        QTest::newRow("AIFF claiming more frames than it holds") << claiming << qint64(400) << qint64(400);
+        // The sound chunk cut off after a tenth of its samples, and its
+        // samples after a data offset of 4 bytes.
+        QTest::newRow("AIFF, sound chunk cut off") << aiffFile(false, 48000, 2, 16, second()).left(54 + 19200)
+                                                   << qint64(19200) << qint64(19200);
+        QByteArray offset = claiming;
+        offset.replace(46, 4, be(4, 4));
+        QTest::newRow("AIFF, samples after an offset") << offset << qint64(396) << qint64(396);
+        // The sound chunk before the common chunk.
+        const QByteArray soundFirst = claiming.left(12) + claiming.mid(38) + claiming.mid(12, 26);
+        QTest::newRow("AIFF, sound chunk first") << soundFirst << qint64(400) << qint64(400);
+        // No sound chunk: at most the frames its whole length could hold.
+        QByteArray noSound = claiming;
+        noSound.replace(38, 4, "SSN_");
+        QTest::newRow("AIFF without a sound chunk") << noSound << qint64(noSound.size() / 4 * 4) << qint64(-1);
+        QTest::newRow("no sound file") << QByteArray("ID3\x04 and some more bytes") << qint64(-1) << qint64(-1);
+        QTest::newRow("empty") << QByteArray() << qint64(-1) << qint64(-1);
     }
     void lengths()
     {
         QFETCH(QByteArray, file);
         QFETCH(qint64, bytes);
+        QFETCH(qint64, least);
         QCOMPARE(storedBytesOf(file), bytes);
+        QCOMPARE(leastStoredBytesOf(file), least);
     }
 
     // Every beginning of each file (a file cut off anywhere) and a chunk
@@ -75,6 +114,8 @@ private slots:
             for (int length = 0; length < file.size(); length += (length < 512 ? 1 : 97)) {
                 const qint64 part = storedBytesOf(file.left(length));
                 QVERIFY2(part <= whole, qPrintable(QStringLiteral("%1 bytes: %2").arg(length).arg(part)));
+                const qint64 least = leastStoredBytesOf(file.left(length));
+                QVERIFY2(least <= part, qPrintable(QStringLiteral("%1 bytes: %2").arg(length).arg(least)));
             }
         }
         QByteArray lying = waveFileAfter(300, 48000, 2, 16, tenth);
@@ -84,6 +125,7 @@ private slots:
         lying64.replace(56, 8, le(~quint64(0), 8));  // the format chunk's size
         // Its data not reached: the whole file at its byte rate (the stored one).
         QCOMPARE(storedBytesOf(lying64), qint64(lying64.size()));
+        QCOMPARE(leastStoredBytesOf(lying64), qint64(-1));
     }
 };
 

@@ -423,41 +423,68 @@ private slots:
     {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<qint64>("expected");
+        QTest::addColumn<qint64>("least");  // what the save counts before converting
         const QByteArray second = stereoPattern(48000, 1);  // a second at 48 kHz
         QByteArray mono24(96000 * 3, '\x11');               // a second at 96 kHz
-        QTest::newRow("AIFF") << Fixtures::aiffFile(false, 48000, 2, 16, second) << qint64(192000);
-        QTest::newRow("AIFF, 96 kHz mono 24-bit") << Fixtures::aiffFile(false, 96000, 1, 24, mono24) << qint64(192000);
-        QTest::newRow("AIFF-C") << Fixtures::aiffFile(true, 48000, 2, 16, second) << qint64(192000);
-        QTest::newRow("Wave64") << Fixtures::wave64File(48000, 2, 16, second) << qint64(192000);
-        QTest::newRow("WAV, format after 5 KB") << Fixtures::waveFileAfter(5000, 48000, 2, 16, second) << qint64(192000);
+        QTest::newRow("AIFF") << Fixtures::aiffFile(false, 48000, 2, 16, second) << qint64(192000) << qint64(192000);
+        QTest::newRow("AIFF, 96 kHz mono 24-bit") << Fixtures::aiffFile(false, 96000, 1, 24, mono24) << qint64(192000)
+                                                << qint64(192000);
+        QTest::newRow("AIFF-C") << Fixtures::aiffFile(true, 48000, 2, 16, second) << qint64(192000) << qint64(192000);
+        QTest::newRow("Wave64") << Fixtures::wave64File(48000, 2, 16, second) << qint64(192000) << qint64(192000);
+        QTest::newRow("WAV, format after 5 KB") << Fixtures::waveFileAfter(5000, 48000, 2, 16, second) << qint64(192000)
+                                                << qint64(192000);
         QTest::newRow("WAV, 44.1 kHz half a second") << Fixtures::waveFileAfter(10, 44100, 2, 16, stereoPattern(22050, 2))
-                                                     << qint64(96000);
+                                                     << qint64(96000) << qint64(96000);
         QTest::newRow("WAV, data ending in half a frame") << wavFile(48000, 2, 16, second + QByteArray(2, '\1'))
-                                                          << qint64(192000);
+                                                          << qint64(192000) << qint64(192000);
         // A chunk size past the file's end: the samples are what is there.
         QByteArray claimsMore = wavFile(48000, 2, 16, second);
         claimsMore.replace(40, 4, le(0xFFFFFF00u, 4));
-        QTest::newRow("WAV, data claims more than the file") << claimsMore << qint64(192000);
+        QTest::newRow("WAV, data claims more than the file") << claimsMore << qint64(192000) << qint64(192000);
         // Its format past more chunks than the walk looks at: taken as a
-        // compressed file.
+        // compressed file by the budget, and as nothing sure by the save.
         QByteArray many = QByteArray("WAVE");
         for (int k = 0; k < 2000; ++k)
             many += QByteArray("junk") + le(0, 4);
         many += QByteArray("fmt ") + le(16, 4) + pcmFormat(48000, 2, 16) + "data" + le(quint64(second.size()), 4)
                 + second;
         many = QByteArray("RIFF") + le(quint64(many.size()), 4) + many;
-        QTest::newRow("WAV of more chunks than are walked") << many << qint64(many.size()) * 12;
+        QTest::newRow("WAV of more chunks than are walked") << many << qint64(many.size()) * 12 << qint64(0);
+        // An AIFF whose common chunk claims 0xFFFFFFFF frames (about 16 GiB
+        // in the stored format) over a sound chunk of 100 frames.
+        QByteArray claiming = Fixtures::aiffFile(false, 48000, 2, 16, QByteArray(400, '\x21'));
+        claiming.replace(22, 4, QByteArray(4, '\xFF'));
+        QTest::newRow("AIFF claiming more frames than it holds") << claiming << qint64(400) << qint64(400);
+        // A sound whose header gives no length (an APE file's first bytes):
+        // the budget's common bit rate; the save counts nothing sure.
+        const QByteArray ape = QByteArray("MAC ") + le(3990, 2) + QByteArray(4090, '\x5A');
+        QTest::newRow("APE") << ape << qint64(ape.size()) * 12 << qint64(0);
+        // A FLAC stream of 16 bits stereo at 44.1 kHz whose information
+        // gives 441,000 samples (ten seconds) or the most 36 bits can say,
+        // over 90 bytes of frames: its 132 bytes hold at most 14 frames of
+        // 65,535 samples.
+        auto flac = [](quint64 samples) -> QByteArray {
+            QByteArray info = QByteArray::fromHex("10001000") + QByteArray(6, '\0');  // block and frame sizes
+            const quint64 packed = (quint64(44100) << 44) | (quint64(1) << 41) | (quint64(15) << 36) | samples;
+            for (int k = 7; k >= 0; --k)
+                info += char((packed >> (8 * k)) & 0xFF);
+            info += QByteArray(16, '\0');  // the samples' check sum
+            return QByteArray("fLaC") + QByteArray::fromHex("80000022") + info + QByteArray(90, '\x33');
+        };
+        QTest::newRow("FLAC") << flac(441000) << qint64(1920000) << qint64(1920000);
+        const qint64 mostHeld = qint64(14) * 65535 * 48000 * 4 / 44100;
+        QTest::newRow("FLAC claiming more samples than its bytes hold")
+            << flac((quint64(1) << 36) - 1) << mostHeld << mostHeld;
     }
     void budgetSizeFromTheHeader()
     {
         QFETCH(QByteArray, file);
         QFETCH(qint64, expected);
+        QFETCH(qint64, least);
         const QString name = path(QStringLiteral("header.wav"));
         QVERIFY(writeFile(name, file));
         QCOMPARE(ConversionQueue::expectedRawSize(name), expected);
-        // At the least, the header's size; without one the file's own.
-        const bool byHeader = expected != qint64(file.size()) * 12;
-        QCOMPARE(ConversionQueue::leastRawSize(name), byHeader ? expected : qint64(file.size()));
+        QCOMPARE(ConversionQueue::leastRawSize(name), least);
     }
 
     // Samples that grow past their expected size (a compressed sound is

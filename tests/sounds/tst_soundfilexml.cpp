@@ -481,6 +481,43 @@ private slots:
         QCOMPARE(describe(read), (QStringList{"[ab]", "k|/s/xy.wav"}));
     }
 
+    // A group name, sound name or file path the file keeps as it is reads
+    // back exactly; the others are known before they are written.
+    void keptAsIs_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("kept");
+        QTest::newRow("plain") << QStringLiteral("/s/Kick 01.wav") << true;
+        QTest::newRow("U+0001") << QStringLiteral("/s/a\x01b.wav") << false;
+        QTest::newRow("U+001F") << QStringLiteral("/s/a\x1f.wav") << false;
+        QTest::newRow("U+007F") << QStringLiteral("/s/a\x7f.wav") << true;
+        QTest::newRow("U+FFFE") << QStringLiteral("/s/a") + QChar(0xFFFE) << false;
+        QTest::newRow("U+FFFF") << QStringLiteral("/s/a") + QChar(0xFFFF) << false;
+        QTest::newRow("lone surrogate") << QStringLiteral("/s/a") + QChar(0xD800) + QStringLiteral("b") << false;
+        QTest::newRow("outside the first plane") << QStringLiteral("/s/\U0001F941.wav") << true;
+        QTest::newRow("tab") << QStringLiteral("/s/a\tb.wav") << true;
+        QTest::newRow("line feed") << QStringLiteral("/s/a\nb.wav") << true;
+        QTest::newRow("carriage return") << QStringLiteral("/s/a\rb.wav") << true;
+    }
+    void keptAsIs()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, kept);
+        QCOMPARE(soundfilexml::keepsAsIs(text), kept);
+        if (!kept)
+            return;
+        const QVector<Group> groups{group(text, {sound(text, text)})};
+        const QString file = path(QStringLiteral("kept.xml"));
+        QVERIFY(soundfilexml().writeSoundFileListXml(file, groups));
+        QVector<Group> read;
+        QVERIFY(soundfilexml().readSoundFileListXml(file, read));
+        QCOMPARE(read.size(), 1);
+        QCOMPARE(read[0].name, text);
+        QCOMPARE(read[0].soundList.size(), 1);
+        QCOMPARE(read[0].soundList[0].name, text);
+        QCOMPARE(read[0].soundList[0].file, text);
+    }
+
     void writeFailureIsReported()
     {
         const QString file = path(QStringLiteral("no such folder/soundlist.xml"));

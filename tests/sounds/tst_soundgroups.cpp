@@ -17,6 +17,7 @@
 #include <QMimeData>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QBuffer>
 #include <QTemporaryDir>
 #include <QTreeView>
 #include <QtTest>
@@ -316,6 +317,26 @@ private slots:
             << twoBytesShort << Change::RenameSound << "S12" << QString();
         QTest::newRow("sound renamed one byte longer")
             << twoBytesShort << Change::RenameSound << "S123" << bytesFull;
+        // A name or path the file would not give back as it is (a control
+        // character, U+FFFE, U+FFFF): refused where it enters.
+        const QVector<Group> few{GroupFileBounds::manySounds(3)};
+        const QString nameUnkept = QStringLiteral("Warning|The name holds a character that the sound group file "
+                                                  "cannot keep (such as a control character): the change is not made.");
+        const QString pathsUnkept = QStringLiteral("Warning|The sound group file cannot keep the paths of these files "
+                                                   "(they hold a character such as a control character): the change "
+                                                   "is not made.\r\n")
+                                    + QDir::toNativeSeparators(QStringLiteral("/n/Kick\uFFFD01.wav"));
+        QTest::newRow("NEW, a name with U+0001") << few << Change::New << "Kick\x01" "01" << "Error" + nameUnkept.mid(7);
+        QTest::newRow("NEW, a name with U+FFFE") << few << Change::New << "Kick\uFFFE" << "Error" + nameUnkept.mid(7);
+        QTest::newRow("ADD, a path with U+0001") << few << Change::Add << "/n/Kick\x01" "01.wav" << pathsUnkept;
+        QTest::newRow("drop, a path with U+0001") << few << Change::Drop << "/n/Kick\x01" "01.wav" << pathsUnkept;
+        QTest::newRow("drop, a path with U+FFFF") << few << Change::Drop << "/n/Kick\uFFFF" "01.wav" << pathsUnkept;
+        QTest::newRow("drop, a path with a tab") << few << Change::Drop << "/n/Kick\t01.wav" << QString();
+        QTest::newRow("group renamed with U+0001") << few << Change::RenameGroup << "Many\x01" << nameUnkept;
+        QTest::newRow("sound renamed with U+0001")
+            << few << Change::RenameSound << "Kick\x01" "01"
+            << "Error|The sound name must begin and end with an alphanumeric character and can be interspersed with "
+               "an alphanumeric character, a space, and the following symbols:\r\n- _ .' ~";
     }
 
     void boundsOfTheFile()
@@ -326,7 +347,10 @@ private slots:
         QFETCH(QString, refusal);
         GroupsFixture f(start);
         ScriptedDialogs dialogs;
-        const QStringList added{QStringLiteral("/n/One.wav"), QStringLiteral("/n/Two.wav")};
+        // The files added: the row's text with one more, or two of the bounds' own.
+        const QStringList added = (change == Change::Add || change == Change::Drop) && !text.isEmpty()
+                                      ? QStringList{QStringLiteral("/n/One.wav"), text}
+                                      : QStringList{QStringLiteral("/n/One.wav"), QStringLiteral("/n/Two.wav")};
         const int lastGroup = f.model.rowCount() - 1;
         switch (change) {
         case Change::New:
@@ -357,6 +381,18 @@ private slots:
             return;
         }
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+        if (start.size() == 1 && start.first().soundList.size() == 3) {
+            // Written, the groups read back as they are.
+            QVERIFY(soundfilexml::keepsAsIs(added.last()));
+            QVector<Group> read;
+            QBuffer buffer;
+            buffer.setData(soundfilexml::toXml(now));
+            QVERIFY(buffer.open(QIODevice::ReadOnly));
+            QVERIFY(soundfilexml().readSoundFileList(&buffer, read).ok());
+            QCOMPARE(read.last().soundList.last().file, QDir::toNativeSeparators(added.last()));
+            QCOMPARE(read.last().soundList.size(), 5);
+            return;
+        }
         // One bound is reached, none passed.
         const int sounds = std::accumulate(now.begin(), now.end(), 0,
                                            [](int n, const Group& g) { return n + g.soundList.size(); });
