@@ -959,6 +959,10 @@ private slots:
             QVERIFY(setAge(lockPath, 3600));
 
         if (finder == QLatin1String("close")) {
+            // A change the autosave has not written yet: the close's write
+            // finds the lock gone.
+            w->soundGroups->addFiles(QStringLiteral("Default"), {QStringLiteral("/s/B.wav")});
+            QVERIFY(w->soundListAutosave->pending());
             delete w;
             QCOMPARE(readAll(groupFile()), written);
             QVERIFY(lockStays(lockPath, theirs));
