@@ -507,7 +507,10 @@ public:
     // When keepAsideFirst (the file could not be read at start-up), the file
     // is kept aside before the first write, and is not written over when it
     // cannot be. A document larger than the reader takes is not written.
-    static SoundGroupAutosave::Writer soundListWriter(const QString& file, bool keepAsideFirst);
+    // With a held `lock`, nothing is written once the lock is no longer this
+    // editor's (refused).
+    static SoundGroupAutosave::Writer soundListWriter(const QString& file, bool keepAsideFirst,
+                                                      SoundGroupFileLock* lock = nullptr);
     // From now on each change of the groups is written shortly after it.
     void startSoundListWrites();
     // The close: the groups' last write, before the window goes. When it
@@ -516,6 +519,9 @@ public:
     // The user's answer to the read-only report: the other editor's lock is
     // taken over, and this editor writes the groups from then on.
     void takeOverSoundList();
+    // The group file's lock is no longer this editor's: no more writes, the
+    // groups read-only, and the user told once.
+    void soundListLockLost();
     void updateSoundGroupList(QStandardItemModel* ItemModel, QVector<soundfilexml::strSoundGroup>& GroupList);
     // Start-up: the file's place for this program and its groups in the tree.
     void initSoundGroupFile();

@@ -1,6 +1,10 @@
 #include "platform/filetouch.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 #if defined(Q_OS_WIN)
 #include <windows.h>
@@ -40,4 +44,28 @@ bool FileTouch::touch(const QString& path, QString* error)
         *error = qt_error_string(errno);
     return false;
 #endif
+}
+
+bool FileTouch::fileSystemNow(const QString& folder, QDateTime* now, QString* error)
+{
+    QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".clock-XXXXXX")));
+    if (!probe.open()) {
+        if (error)
+            *error = probe.errorString();
+        return false;
+    }
+    // Made just now; touched as well, for the systems that keep a new
+    // file's time from its folder's cache.
+    probe.close();
+    if (!touch(probe.fileName(), error))
+        return false;
+    const QDateTime time = QFileInfo(probe.fileName()).lastModified();
+    if (!time.isValid()) {
+        if (error)
+            *error = QStringLiteral("no modification time");
+        return false;
+    }
+    if (now)
+        *now = time;
+    return true;
 }

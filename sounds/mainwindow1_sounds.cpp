@@ -98,9 +98,12 @@ void MainWindow1::initSoundGroupFile()
     // Taken before the file is read, and never waited for: an editor that
     // finds it held shows the groups read-only and says so once shown.
     soundListLock = std::make_unique<SoundGroupFileLock>(soundListFileName);
+    soundListLock->setOnLost([this]() { soundListLockLost(); });
     if (soundListLock->readOnly())
-        SoundGroupFileReport::inUseAfterShow(this, soundListFileName, soundListLock->path(),
-                                             soundListLock->holderHost(), [this]() { takeOverSoundList(); });
+        SoundGroupFileReport::inUseAfterShow(
+            this, soundListFileName, soundListLock->path(),
+            SoundGroupFileReport::holderName(soundListLock->holderHost(), soundListLock->holder()),
+            [this]() { takeOverSoundList(); });
     importSoundList(soundGroupList, soundListItemModel, soundListFileName);
 }
 
@@ -127,6 +130,23 @@ void MainWindow1::takeOverSoundList()
     for (QToolButton* button : {ui->addWaveGroup, ui->addWaveFile, ui->delWaveGroup})
         button->setEnabled(true);
     startSoundListWrites();
+}
+
+void MainWindow1::soundListLockLost()
+{
+    if (soundListAutosave) {
+        soundListAutosave->stop();
+        soundListAutosave->deleteLater();
+        soundListAutosave = nullptr;
+    }
+    if (soundGroups)
+        soundGroups->setReadOnly(true);
+    for (QToolButton* button : {ui->addWaveGroup, ui->addWaveFile, ui->delWaveGroup})
+        button->setEnabled(false);
+    DialogService::warning(
+        this, SoundMessages::warning(),
+        SoundGroupFileReport::lockLost(soundListLock->path(), SoundGroupFileReport::holderName(
+                                                                  soundListLock->holderHost(), soundListLock->holder())));
 }
 
 bool MainWindow1::soundListReadOnly() const
@@ -170,10 +190,19 @@ void MainWindow1::soundListToItemModel(QVector<soundfilexml::strSoundGroup> soun
         connect(ItemModel, &QStandardItemModel::itemChanged, this, &MainWindow1::soundListItemModelChanged);
 }
 
-SoundGroupAutosave::Writer MainWindow1::soundListWriter(const QString& file, bool keepAsideFirst)
+SoundGroupAutosave::Writer MainWindow1::soundListWriter(const QString& file, bool keepAsideFirst,
+                                                        SoundGroupFileLock* lock)
 {
+    // Only a lock held now is asked (an editor without a lock writes as before).
+    if (lock && lock->state() != SoundGroupFileLock::State::Held)
+        lock = nullptr;
     // The flag lives in the writer, which one thread calls at a time.
-    return [file, keepAside = keepAsideFirst](const QByteArray& xml, QString* reason) mutable {
+    return [file, keepAside = keepAsideFirst, lock](const QByteArray& xml, QString* reason) mutable {
+        if (lock && !lock->stillHeld()) {
+            // Another editor's now: its groups stay as it wrote them.
+            qDebug() << "The sound group file" << file << "is not written: its lock is no longer this editor's";
+            return SoundGroupAutosave::Result::Refused;
+        }
         if (xml.size() > soundfilexml::MAX_FILE_BYTES) {
             // The reader would refuse the file: the one there stays.
             if (reason)
@@ -204,7 +233,7 @@ void MainWindow1::startSoundListWrites()
     // window's thread; a write that fails is reported once, until one
     // succeeds again.
     soundListAutosave = new SoundGroupAutosave(
-        soundListItemModel, soundListWriter(soundListFileName, soundListUnreadable),
+        soundListItemModel, soundListWriter(soundListFileName, soundListUnreadable, soundListLock.get()),
         [this](const QString& reason) {
             DialogService::warning(this, SoundMessages::warning(),
                                    SoundGroupFileReport::writeFailure(soundListFileName, reason));
@@ -223,10 +252,16 @@ void MainWindow1::finishSoundListWrites()
         const int answer = DialogService::warning(this, SoundMessages::warning(),
                                                   SoundGroupFileReport::closeWriteFailure(soundListFileName, reason),
                                                   QMessageBox::Retry | QMessageBox::Discard, QMessageBox::Retry);
-        if (answer != QMessageBox::Retry)
+        // The lock's loss, found meanwhile, has ended the writes.
+        if (answer != QMessageBox::Retry || !soundListAutosave)
             return;
         result = soundListAutosave->retryLast(&reason);
     }
+    // Refused because the lock is no longer this editor's: said here, while
+    // the window can still say it (once).
+    if (result == SoundGroupAutosave::Result::Refused && soundListLock
+        && soundListLock->state() == SoundGroupFileLock::State::Held)
+        soundListLock->stillHeld();
 }
 
 void MainWindow1::updateSoundGroupList(QStandardItemModel* ItemModel,

@@ -10,18 +10,39 @@
 // running (killed, or its machine restarted) is taken over: QLockFile checks
 // whether the process it names still runs on this machine. A lock of a
 // running editor of this machine is never taken over, however old it is.
+// Which machine a lock belongs to is read as QLockFile reads it: by the
+// machine's unique id where the file records one (two computers may bear one
+// name), else by the host name.
 //
 // The process of another machine (a shared folder, a USB stick) cannot be
 // checked from here: the holder renews its lock (the lock file's
 // modification time) every RENEW_MS while it runs, and a lock of another
 // machine not renewed for STALE_MS is taken over. A fresher one is taken
-// over only when the user asks for it (takeOver()).
+// over only when the user asks for it (takeOver()). The age is measured on
+// the file system's own clock (the time a file of this editor's own gets
+// when made beside the lock), never against this machine's clock, which may
+// differ from the clock that stamped the lock. A lock file that says nothing
+// readable (its editor stopped right after making it) is left behind once
+// older than GRACE_MS.
+//
+// A held lock can still be lost: a machine whose locks do not reach this one
+// takes it over, or this editor slept past STALE_MS. The holder checks at
+// each renewal and before each write of the groups (stillHeld()) that the
+// lock file is the one it made, the same file with the same content. Once
+// it is not, the lock counts as lost: nothing is written or renewed any
+// more, the owner is told (onLost) and, when this editor closes, the lock
+// file, now another's, is left where it is.
 //
 // The lock sits beside the file the group file's name leads to (its links
 // followed), so that two names of the group file through links share it.
 
+#include "model/fileidentity.h"
+
+#include <QByteArray>
 #include <QString>
 
+#include <atomic>
+#include <functional>
 #include <memory>
 
 class QLockFile;
@@ -34,23 +55,40 @@ public:
         InUse,   // another running editor holds it: the groups are read-only here
         NoLock,  // no lock could be made (a folder that cannot be written): the
                  // editor writes as before, and a failed write is reported
+        Lost,    // held before, but the lock file is no longer this editor's:
+                 // the groups are read-only here from then on
     };
 
-    // How often the holder renews its lock, and the age at which a lock of
-    // another machine counts as left behind.
+    // What the lock file records of the editor that holds it.
+    enum class Holder {
+        Named,              // a host name (this machine's or another's)
+        OtherOfThisName,    // another machine that bears this machine's name
+        Unknown,            // nothing readable, or no lock file at all
+    };
+
+    // How often the holder renews its lock, the age at which a lock of
+    // another machine counts as left behind, and that of a lock file
+    // without readable content.
     static constexpr int RENEW_MS = 60 * 1000;
     static constexpr qint64 STALE_MS = 5 * qint64(RENEW_MS);
+    static constexpr qint64 GRACE_MS = 30 * 1000;
 
     // Tries once, at once; never waits.
     explicit SoundGroupFileLock(const QString& groupFile);
+    // Removes the lock file while it is still this editor's.
     ~SoundGroupFileLock();
 
     State state() const { return m_state; }
-    bool readOnly() const { return m_state == State::InUse; }
+    bool readOnly() const { return m_state == State::InUse || m_state == State::Lost; }
 
-    // Where the lock lies, and the machine whose editor holds it (InUse).
+    // Where the lock lies, and the editor that holds it (InUse, Lost): the
+    // host name as recorded, and what it says of the machine.
     QString path() const { return m_path; }
     QString holderHost() const { return m_holderHost; }
+    Holder holder() const { return m_holder; }
+
+    // Runs on the owner's thread once the lock is found lost.
+    void setOnLost(std::function<void()> onLost) { m_onLost = std::move(onLost); }
 
     // InUse: removes the other editor's lock and takes it, at the user's
     // word. False when it cannot (a running editor of this machine keeps
@@ -58,20 +96,40 @@ public:
     bool takeOver();
 
     // Sets the lock file's modification time to now (what the timer does
-    // every RENEW_MS while the lock is held). False when not held.
+    // every RENEW_MS while the lock is held), once the file is found to be
+    // still this editor's. False when not held.
     bool renew();
+
+    // Held, and the lock file is still the one this editor made (the same
+    // file, with the same content). False marks the lock lost. Safe on any
+    // thread (the group file's writer asks it before each write).
+    bool stillHeld();
 
     // Where the lock of `groupFile` lies.
     static QString lockPath(const QString& groupFile);
     // This machine's name as QLockFile writes it into its lock files.
     static QString thisHost();
 
+    // The renewal's period for the locks made from now on; 0 puts back
+    // RENEW_MS. For tests.
+    static void setRenewIntervalForTests(int ms);
+
 private:
     void held();
+    void readHolder();
+    void lost();
 
     std::unique_ptr<QLockFile> m_lock;
     std::unique_ptr<QTimer> m_renewal;
     QString m_path;
     QString m_holderHost;
+    Holder m_holder = Holder::Named;
     State m_state = State::NoLock;
+    std::function<void()> m_onLost;
+
+    // The lock file as this editor made it (set before the group file's
+    // writer starts, read-only after).
+    FileIdentity m_identity;
+    QByteArray m_content;
+    std::atomic<bool> m_lost{false};
 };

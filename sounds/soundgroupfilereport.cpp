@@ -178,3 +178,25 @@ QString SoundGroupFileReport::takeOverFailed(const QString& lockPath)
 {
     return tr("The lock could not be taken over:") + QLatin1Char('\n') + QDir::toNativeSeparators(lockPath);
 }
+
+QString SoundGroupFileReport::holderName(const QString& host, SoundGroupFileLock::Holder holder)
+{
+    switch (holder) {
+    case SoundGroupFileLock::Holder::Named:
+        break;
+    case SoundGroupFileLock::Holder::OtherOfThisName:
+        return tr("%1 (another computer of the same name)").arg(host);
+    case SoundGroupFileLock::Holder::Unknown:
+        return tr("(not recorded)");
+    }
+    return host;
+}
+
+QString SoundGroupFileReport::lockLost(const QString& lockPath, const QString& holder)
+{
+    const QChar nl = QLatin1Char('\n');
+    return tr("The lock of the sound group file is no longer this editor's:") + nl + QDir::toNativeSeparators(lockPath)
+        + nl + nl + tr("It is now held by an editor on the computer %1.").arg(holder) + nl + nl
+        + tr("The groups are shown here read-only from now on: changes not yet written to the file are not saved. "
+             "To change them, close this editor, then start it again once no other editor uses the file.");
+}

@@ -9,6 +9,7 @@
 // and that of a group file another editor holds (sounds/soundgroupfilelock.h).
 
 #include "sounds/soundfilexml.h"
+#include "sounds/soundgroupfilelock.h"
 
 #include <QObject>
 #include <QPointer>
@@ -56,6 +57,12 @@ public:
     static QString inUse(const QString& path, const QString& lockPath, const QString& host);
     // A take-over that failed.
     static QString takeOverFailed(const QString& lockPath);
+    // The holder of a lock as its file records it, for the texts above: the
+    // host name, marked when it is another computer of this one's name.
+    static QString holderName(const QString& host, SoundGroupFileLock::Holder holder);
+    // The lock this editor held is no longer its own (now held by `holder`,
+    // holderName()): the groups are read-only from now on.
+    static QString lockLost(const QString& lockPath, const QString& holder);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2097,6 +2097,26 @@ in length to show up correctly in the zeltor Orvane Beat Deck.</source>
         <source>The lock could not be taken over:</source>
         <translation>无法接管该锁：</translation>
     </message>
+    <message>
+        <source>%1 (another computer of the same name)</source>
+        <translation>%1（另一台同名计算机）</translation>
+    </message>
+    <message>
+        <source>(not recorded)</source>
+        <translation>（未记录）</translation>
+    </message>
+    <message>
+        <source>The lock of the sound group file is no longer this editor&apos;s:</source>
+        <translation>音色分组文件的锁已不再属于本编辑器：</translation>
+    </message>
+    <message>
+        <source>It is now held by an editor on the computer %1.</source>
+        <translation>该锁现由计算机 %1 上的编辑器持有。</translation>
+    </message>
+    <message>
+        <source>The groups are shown here read-only from now on: changes not yet written to the file are not saved. To change them, close this editor, then start it again once no other editor uses the file.</source>
+        <translation>从现在起此处的分组为只读：尚未写入文件的更改不会被保存。如需更改，请关闭本编辑器，待没有其他编辑器使用该文件后再重新启动本编辑器。</translation>
+    </message>
 </context>
 <context>
     <name>SoundGroupsController</name>

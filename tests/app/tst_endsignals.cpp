@@ -41,7 +41,9 @@
 // Two editors on one group file: the first holds it and writes; the second
 // shows the groups read-only, says so once and changes nothing; either
 // quitting first, the file keeps the first one's change. A lock left by a
-// killed editor is taken over by the next.
+// killed editor is taken over by the next. An editor whose lock another
+// machine's editor has taken writes nothing more, says so and leaves that
+// lock in place when it quits.
 
 #include "app/mainwindow1.h"
 #include "app/startup.h"
@@ -258,6 +260,8 @@ int childEditor(const QString& name)
     say(w->soundListAutosave ? QStringLiteral("ready writes") : QStringLiteral("ready read-only"));
     sayMessages(dialogs, 0);
     sayState(w, dialogs);
+    // Each message is said once, also one shown between two lines.
+    int said = dialogs.messages.size();
     QSocketNotifier input(0, QSocketNotifier::Read);
     QByteArray pending;
     QObject::connect(&input, &QSocketNotifier::activated, [&]() {
@@ -272,7 +276,6 @@ int childEditor(const QString& name)
         while ((end = pending.indexOf('\n')) >= 0) {
             const QByteArray line = pending.left(end).trimmed();
             pending.remove(0, end + 1);
-            const int shown = dialogs.messages.size();
             if (line == "add") {
                 dialogs.textAnswers << name;
                 // The button as the user presses it: nothing when it is off.
@@ -281,7 +284,8 @@ int childEditor(const QString& name)
                 QCoreApplication::quit();
                 return;
             }
-            sayMessages(dialogs, shown);
+            sayMessages(dialogs, said);
+            said = dialogs.messages.size();
             sayState(w, dialogs);
         }
     });
@@ -326,6 +330,7 @@ private slots:
     void twoEditorsOnOneGroupFile_data();
     void twoEditorsOnOneGroupFile();
     void lockOfAKilledEditorIsTakenOver();
+    void aDisplacedEditorStopsWriting();
 
 private:
     // A process of `program` with its own TMPDIR, data and runtime folders
@@ -739,6 +744,57 @@ void TestEndSignals::lockOfAKilledEditorIsTakenOver()
     QVERIFY(read->waitForFinished(CHILD_TIMEOUT_MS));
     QCOMPARE(groupsRead(lines), (QStringList{"Beta", "Default"}));
 #endif
+}
+
+void TestEndSignals::aDisplacedEditorStopsWriting()
+{
+    const QString home = QDir(base.path()).filePath(QStringLiteral("displaced%1").arg(++runs));
+    const QString self = QCoreApplication::applicationFilePath();
+    std::unique_ptr<QProcess> editor = startIn(home, self, {"--child-editor", "Alpha"});
+    const ChildProcess::KillAtEnd endEditor{editor.get(), CHILD_TIMEOUT_MS};
+    QVERIFY(editor->waitForStarted(CHILD_TIMEOUT_MS));
+    QCOMPARE(readState(editor.get(), CHILD_TIMEOUT_MS), (QStringList{"ready writes", "groups Default", "messages 0"}));
+    QDirIterator locks(home, {QStringLiteral("soundlist.xml.lock")}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    QVERIFY(locks.hasNext());
+    const QString lock = locks.next();
+    const QString groupFile = lock.chopped(5);
+
+    // An editor of another machine, whose locks do not reach this one,
+    // has taken the lock over.
+    const QByteArray theirs("4242\nZeltor QMX Editor\nelsewhere.example\n");
+    QVERIFY(QFile::remove(lock));
+    QVERIFY(writeFile(lock, theirs));
+    editor->write("add\n");
+    QStringList said = readState(editor.get(), CHILD_TIMEOUT_MS);
+    QCOMPARE(said, (QStringList{"groups Alpha,Default", "messages 0"}));
+    // The change's write finds the lock gone: said once.
+    auto told = [&]() {
+        if (!said.contains(QStringLiteral("messages 1"))) {
+            editor->write("state\n");
+            said += readState(editor.get(), CHILD_TIMEOUT_MS);
+        }
+        return said.contains(QStringLiteral("messages 1"));
+    };
+    QTRY_VERIFY_WITH_TIMEOUT(told(), CHILD_TIMEOUT_MS);
+    const QStringList messages = said.filter(QRegularExpression(QStringLiteral("^message ")));
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].startsWith(QStringLiteral("message The lock of the sound group file is no longer this "
+                                                   "editor's:|")),
+             qPrintable(messages[0]));
+    QVERIFY2(messages[0].contains(QStringLiteral("||It is now held by an editor on the computer elsewhere.example.||")),
+             qPrintable(messages[0]));
+    // NEW is off from then on.
+    editor->write("add\n");
+    QCOMPARE(readState(editor.get(), CHILD_TIMEOUT_MS), (QStringList{"groups Alpha,Default", "messages 1"}));
+
+    editor->write("quit\n");
+    QVERIFY(editor->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(editor->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(editor->exitCode(), 0);
+    // The other editor's lock stays, and its groups are not written over.
+    QCOMPARE(readAll(lock), theirs);
+    QVERIFY(!readAll(groupFile).contains("Alpha"));
 }
 
 int main(int argc, char** argv)

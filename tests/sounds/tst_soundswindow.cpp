@@ -28,6 +28,7 @@
 #include <QTimer>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QSysInfo>
 #include <QTranslator>
 #include <QtTest>
 
@@ -118,6 +119,37 @@ QByteArray lockOf(qint64 pid, const QByteArray& host)
     return QByteArray::number(pid) + "\nZeltor QMX Editor\n" + host + "\n";
 }
 
+// The same, with the machine's unique id and boot id that QLockFile records
+// after the host name.
+QByteArray lockOf(qint64 pid, const QByteArray& host, const QByteArray& machineId)
+{
+    return lockOf(pid, host) + machineId + "\n0f0f0f0f-0000-4000-8000-000000000001\n";
+}
+
+// How far this process's clock runs ahead of the system's (and of the file
+// system's, which stamps the files): see QDateTime::currentDateTime below.
+qint64 clockAheadMs = 0;
+
+// The lock of the group file is still the one `bytes` made: the same
+// content, still there.
+bool lockStays(const QString& path, const QByteArray& bytes)
+{
+    return QFileInfo::exists(path) && readAll(path) == bytes;
+}
+
+} // namespace
+
+// This program's clock, moved ahead by clockAheadMs for the rows of a clock
+// that differs from the one that stamps the files. Defined here, it stands
+// for Qt's own in this test program (the file system's times and Qt's inner
+// uses keep the system's clock).
+QDateTime QDateTime::currentDateTime()
+{
+    return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch() + clockAheadMs);
+}
+
+namespace {
+
 // Scripted dialogs that answer the close's question with Yes, and run
 // `onWriteFailure` before each answer to the box of a failed write.
 class CloseDialogs : public ScriptedDialogs {
@@ -165,6 +197,8 @@ private slots:
     {
         delete dialogs;
         dialogs = nullptr;
+        clockAheadMs = 0;
+        SoundGroupFileLock::setRenewIntervalForTests(0);
     }
 
     void groupFileLocation()
@@ -508,6 +542,8 @@ private slots:
         QVERIFY(writeFile(groupFile(), file));
         auto other = std::make_unique<QLockFile>(SoundGroupFileLock::lockPath(groupFile()));
         QVERIFY(other->tryLock(0));
+        const QByteArray otherLock = readAll(SoundGroupFileLock::lockPath(groupFile()));
+        QVERIFY(otherLock.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
 
         auto* w = new MainWindow1;
         QVERIFY(w->soundListReadOnly());
@@ -556,7 +592,8 @@ private slots:
         delete w;
         QCOMPARE(readAll(groupFile()), file);
         QVERIFY(!QFileInfo::exists(groupFile() + QStringLiteral(".bak")));
-        QVERIFY(other->isLocked());
+        // The other editor's lock file stays as it made it.
+        QVERIFY(lockStays(SoundGroupFileLock::lockPath(groupFile()), otherLock));
 
         // The other editor goes: the next start holds the file.
         other.reset();
@@ -737,41 +774,69 @@ private slots:
     // for several periods (its editor is gone); else the groups are
     // read-only, and the report names the lock file and the machine and
     // offers to take the lock over. The lock of a running editor of this
-    // machine is never taken over by its age.
+    // machine is never taken over by its age. Another machine is told by
+    // the machine id its lock records (two computers may bear one name); a
+    // lock file that records nothing is left behind once a short while old.
+    // The age is the file system's: a clock of this machine's that runs
+    // ahead does not age a lock.
     void lockOfAnotherEditor_data()
     {
-        QTest::addColumn<QString>("holder");  // "host": a faked lock of another machine; "here": a real lock
+        QTest::addColumn<QString>("holder");  // "host": a faked lock of another machine; "here": a real lock;
+                                              // "twin": another machine of this one's name; "empty": no content
         QTest::addColumn<qint64>("age");      // seconds since the lock file was last renewed
+        QTest::addColumn<qint64>("ahead");    // seconds this program's clock runs ahead of the file system's
         QTest::addColumn<int>("answer");      // to the offer to take the lock over
         QTest::addColumn<bool>("held");
         const qint64 stale = SoundGroupFileLock::STALE_MS / 1000;
-        QTest::newRow("another machine, not renewed") << "host" << stale + 60 << int(QMessageBox::No) << true;
-        QTest::newRow("another machine, renewed") << "host" << stale - 60 << int(QMessageBox::No) << false;
+        const qint64 grace = SoundGroupFileLock::GRACE_MS / 1000;
+        const int no = QMessageBox::No;
+        QTest::newRow("another machine, not renewed") << "host" << stale + 60 << 0LL << no << true;
+        QTest::newRow("another machine, renewed") << "host" << stale - 60 << 0LL << no << false;
         // A clock ahead of this one's: renewed as far as this machine can tell.
-        QTest::newRow("another machine, renewed ahead of this clock")
-            << "host" << -(stale + 60) << int(QMessageBox::No) << false;
+        QTest::newRow("another machine, renewed ahead of this clock") << "host" << -(stale + 60) << 0LL << no << false;
+        QTest::newRow("another machine, renewed, this clock ahead") << "host" << qint64(0) << stale + 60 << no << false;
         QTest::newRow("another machine, renewed, taken over")
-            << "host" << qint64(0) << int(QMessageBox::Yes) << true;
-        QTest::newRow("this machine, running, old") << "here" << 24 * 3600LL << int(QMessageBox::No) << false;
+            << "host" << qint64(0) << 0LL << int(QMessageBox::Yes) << true;
+        QTest::newRow("another machine of this name, not renewed") << "twin" << stale + 60 << 0LL << no << true;
+        QTest::newRow("another machine of this name, renewed") << "twin" << stale - 60 << 0LL << no << false;
+        QTest::newRow("no content, old") << "empty" << grace + 60 << 0LL << no << true;
+        QTest::newRow("no content, new") << "empty" << qint64(0) << 0LL << no << false;
+        QTest::newRow("this machine, running, old") << "here" << 24 * 3600LL << 0LL << no << false;
     }
 
     void lockOfAnotherEditor()
     {
         QFETCH(QString, holder);
         QFETCH(qint64, age);
+        QFETCH(qint64, ahead);
         QFETCH(int, answer);
         QFETCH(bool, held);
         const QString lockPath = SoundGroupFileLock::lockPath(groupFile());
+        const QByteArray otherMachine("0123456789abcdef0123456789abcdef");
+        if (holder == QLatin1String("twin") && QSysInfo::machineUniqueId().isEmpty())
+            QSKIP("This machine records no unique id.");
+        QVERIFY(QSysInfo::machineUniqueId() != otherMachine);
         std::unique_ptr<QLockFile> here;
+        QByteArray theirLock;
+        QString host = QStringLiteral("elsewhere.example");
         if (holder == QLatin1String("host")) {
-            QVERIFY(writeFile(lockPath, lockOf(4242, "elsewhere.example")));
-        } else {
+            theirLock = lockOf(4242, "elsewhere.example");
+        } else if (holder == QLatin1String("twin")) {
+            theirLock = lockOf(4242, SoundGroupFileLock::thisHost().toUtf8(), otherMachine);
+            host = SoundGroupFileLock::thisHost() + QStringLiteral(" (another computer of the same name)");
+        } else if (holder == QLatin1String("empty")) {
+            host = QStringLiteral("(not recorded)");
+        }
+        if (holder == QLatin1String("here")) {
             here = std::make_unique<QLockFile>(lockPath);
             QVERIFY(here->tryLock(0));
+            theirLock = readAll(lockPath);
+            host = SoundGroupFileLock::thisHost();
+        } else {
+            QVERIFY(writeFile(lockPath, theirLock));
         }
         QVERIFY(setAge(lockPath, age));
-        const QString host = holder == QLatin1String("host") ? QStringLiteral("elsewhere.example")
-                                                             : SoundGroupFileLock::thisHost();
+        clockAheadMs = ahead * 1000;
 
         dialogs->answers << answer;
         auto* w = new MainWindow1;
@@ -780,7 +845,7 @@ private slots:
         // take-over reads them again.
         const QByteArray theirs("<groups>\n    <group name=\"Theirs\"/>\n</groups>\n");
         QVERIFY(writeFile(groupFile(), theirs));
-        QCOMPARE(offered, age < SoundGroupFileLock::STALE_MS / 1000 || here);
+        QCOMPARE(offered, !held || answer == QMessageBox::Yes);
         w->show();
         if (offered) {
             QTRY_COMPARE(dialogs->messages.size(), 1);
@@ -817,13 +882,123 @@ private slots:
             QVERIFY(qAbs(QFileInfo(lockPath).lastModified().secsTo(QDateTime::currentDateTime())) < 600);
         } else {
             QCOMPARE(readAll(groupFile()), theirs);
-            QVERIFY(readAll(lockPath).startsWith(
-                (holder == QLatin1String("host") ? QByteArray("4242")
-                                                 : QByteArray::number(QCoreApplication::applicationPid()))
-                + '\n'));
+            QVERIFY(lockStays(lockPath, theirLock));
         }
         delete w;
         if (held)
+            QVERIFY(!QFileInfo::exists(lockPath));
+        else
+            QVERIFY(lockStays(lockPath, theirLock));
+        QFile::remove(lockPath);
+    }
+
+    // The holder renews its lock while it runs, and checks at each renewal
+    // and before each write of the groups that the lock file is still the
+    // one it made. Once it is not (another editor's now, or gone), nothing
+    // more is written, the groups are read-only and the user is told once,
+    // with the holder as the file now records it; the close writes nothing
+    // and leaves the lock file as it is.
+    void displacedHolder_data()
+    {
+        QTest::addColumn<QString>("displace");  // "none", "replaced", "rewritten" (in place), "removed"
+        QTest::addColumn<QString>("finder");    // what finds it: "renewal", "write" or "close"
+        QTest::newRow("kept, renewed") << "none" << "renewal";
+        QTest::newRow("replaced, found before a write") << "replaced" << "write";
+        QTest::newRow("replaced, found by the renewal") << "replaced" << "renewal";
+        QTest::newRow("replaced, found at the close") << "replaced" << "close";
+        QTest::newRow("rewritten in place, found before a write") << "rewritten" << "write";
+        QTest::newRow("removed, found by the renewal") << "removed" << "renewal";
+    }
+
+    void displacedHolder()
+    {
+        QFETCH(QString, displace);
+        QFETCH(QString, finder);
+        const QString lockPath = SoundGroupFileLock::lockPath(groupFile());
+        if (finder == QLatin1String("renewal"))
+            SoundGroupFileLock::setRenewIntervalForTests(50);
+        auto* w = new MainWindow1;
+        w->show();
+        QVERIFY(!w->soundListReadOnly());
+        w->soundGroups->addFiles(QStringLiteral("Default"), {QStringLiteral("/s/A.wav")});
+        QTRY_COMPARE(w->soundListAutosave->attempts(), 1);
+        const QByteArray written = readAll(groupFile());
+        QVERIFY(written.contains("<file>/s/A.wav</file>"));
+        const QByteArray mine = readAll(lockPath);
+        QVERIFY(mine.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+
+        if (displace == QLatin1String("none")) {
+            QVERIFY(setAge(lockPath, 3600));
+            QTRY_VERIFY_WITH_TIMEOUT(
+                qAbs(QFileInfo(lockPath).lastModified().secsTo(QDateTime::currentDateTime())) < 600, 10000);
+            QVERIFY(lockStays(lockPath, mine));
+            w->soundGroups->addFiles(QStringLiteral("Default"), {QStringLiteral("/s/B.wav")});
+            QTRY_COMPARE(w->soundListAutosave->attempts(), 2);
+            QVERIFY(readAll(groupFile()).contains("<file>/s/B.wav</file>"));
+            delete w;
+            QVERIFY(dialogs->messages.isEmpty());
+            QVERIFY(!QFileInfo::exists(lockPath));
+            return;
+        }
+
+        const QByteArray theirs = lockOf(4343, "elsewhere.example");
+        if (displace == QLatin1String("replaced")) {
+            QVERIFY(QFile::remove(lockPath));
+            QVERIFY(writeFile(lockPath, theirs));
+        } else if (displace == QLatin1String("rewritten")) {
+            QFile in(lockPath);
+            QVERIFY(in.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            QCOMPARE(in.write(theirs), qint64(theirs.size()));
+            in.close();
+        } else {
+            QVERIFY(QFile::remove(lockPath));
+        }
+        const bool there = displace != QLatin1String("removed");
+        // Renewed no more: the other editor's time stays.
+        if (there)
+            QVERIFY(setAge(lockPath, 3600));
+
+        if (finder == QLatin1String("close")) {
+            // A change the autosave has not written yet: the close's write
+            // finds the lock gone.
+            w->soundGroups->addFiles(QStringLiteral("Default"), {QStringLiteral("/s/B.wav")});
+            QVERIFY(w->soundListAutosave->pending());
+            delete w;
+            QCOMPARE(readAll(groupFile()), written);
+            QVERIFY(lockStays(lockPath, theirs));
+            QFile::remove(lockPath);
+            return;
+        }
+        if (finder == QLatin1String("write"))
+            w->soundGroups->addFiles(QStringLiteral("Default"), {QStringLiteral("/s/B.wav")});
+        QTRY_COMPARE(dialogs->messages.size(), 1);
+        const DialogService::Message m = dialogs->messages.first();
+        QCOMPARE(m.title, QStringLiteral("Warning"));
+        QCOMPARE(m.parent, static_cast<QWidget*>(w));
+        QCOMPARE(m.text, QStringLiteral("The lock of the sound group file is no longer this editor's:\n")
+                             + QDir::toNativeSeparators(lockPath)
+                             + QStringLiteral("\n\nIt is now held by an editor on the computer %1.\n\nThe groups "
+                                              "are shown here read-only from now on: changes not yet written to "
+                                              "the file are not saved. To change them, close this editor, then "
+                                              "start it again once no other editor uses the file.")
+                                   .arg(there ? QStringLiteral("elsewhere.example") : QStringLiteral("(not recorded)")));
+        QVERIFY(w->soundListReadOnly());
+        QVERIFY(!w->soundListAutosave);
+        QVERIFY(w->soundGroups->readOnly());
+        QVERIFY(!w->ui->addWaveGroup->isEnabled());
+        QVERIFY(!w->ui->addWaveFile->isEnabled());
+        QVERIFY(!w->ui->delWaveGroup->isEnabled());
+        QCOMPARE(readAll(groupFile()), written);
+        if (there) {
+            QVERIFY(lockStays(lockPath, theirs));
+            QVERIFY(QFileInfo(lockPath).lastModified().secsTo(QDateTime::currentDateTime()) > 3000);
+        }
+        delete w;
+        QCOMPARE(dialogs->messages.size(), 1);
+        QCOMPARE(readAll(groupFile()), written);
+        if (there)
+            QVERIFY(lockStays(lockPath, theirs));
+        else
             QVERIFY(!QFileInfo::exists(lockPath));
         QFile::remove(lockPath);
     }
@@ -834,6 +1009,7 @@ private slots:
     {
         QLockFile other(SoundGroupFileLock::lockPath(groupFile()));
         QVERIFY(other.tryLock(0));
+        const QByteArray otherLock = readAll(SoundGroupFileLock::lockPath(groupFile()));
         dialogs->answers << QMessageBox::Yes;
         auto* w = new MainWindow1;
         w->show();
@@ -842,8 +1018,9 @@ private slots:
                                                 + QDir::toNativeSeparators(SoundGroupFileLock::lockPath(groupFile())));
         QVERIFY(w->soundListReadOnly());
         QVERIFY(!w->soundListAutosave);
-        QVERIFY(other.isLocked());
+        QVERIFY(lockStays(SoundGroupFileLock::lockPath(groupFile()), otherLock));
         delete w;
+        QVERIFY(lockStays(SoundGroupFileLock::lockPath(groupFile()), otherLock));
     }
 
     void nameForwarders()
