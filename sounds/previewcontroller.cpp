@@ -250,7 +250,9 @@ void PreviewController::openProgress()
     closeProgress();
     auto* d = new QProgressDialog(m_w.window);
     d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setWindowModality(Qt::WindowModal);
+    // The window takes input while the sound converts: its close, Stop or
+    // a page button stop the conversion (and close this).
+    d->setWindowModality(Qt::NonModal);
     d->setWindowTitle(mw("Please wait..."));
     d->setLabelText(mw("Loading..."));
     d->setCancelButton(nullptr);
