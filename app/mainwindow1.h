@@ -580,6 +580,9 @@ public:
     // factory was set before the window is built (tests set a silent one).
     using PreviewPlayerFactory = std::function<PreviewPlayer*(QObject* parent)>;
     static void setPreviewPlayerFactory(PreviewPlayerFactory factory);
+    // Stops the preview's conversion of a sound, if any, with nothing said
+    // (the close, a page change).
+    void stopPreviewConversion();
 
     // ---- sound information on selection, sound order, metronome sounds and
     // sound export (sounds/mainwindow1_sounds.cpp; the logic lives in

@@ -11,7 +11,6 @@
 #include "model/kitnumber.h"
 #include "model/unsavededits.h"
 #include "platform/applicationquit.h"
-#include "sounds/previewconversion.h"
 #include "ui_mainwindow1.h"
 
 #include <QCloseEvent>
@@ -74,6 +73,7 @@ void applySheets(Ui_MainWindow1* ui, const ButtonSheets& sheets)
 
 void MainWindow1::on_btnKitMove_clicked()
 {
+    stopPreviewConversion();
     ui->right_stackedWidgetPage1->setEnabled(true);
 
     if (dot == 2 && kitPage) {
@@ -105,6 +105,7 @@ void MainWindow1::on_btnKitMove_clicked()
 
 void MainWindow1::on_btnKitChain_clicked()
 {
+    stopPreviewConversion();
     if (dot == 2 && kitPage) {
         // Leaving Pad Settings: the view is committed into the kit it shows,
         // which in USB device mode goes to the module (the kit chain view
@@ -131,6 +132,7 @@ void MainWindow1::on_btnKitChain_clicked()
 
 void MainWindow1::on_btnSoundKit_clicked()
 {
+    stopPreviewConversion();
 #if ZQE_FLAVOUR_MAC
     // Finishes an edit of the kit name before the view changes.
     ui->kitNumber->setFocus();
@@ -176,11 +178,13 @@ void MainWindow1::storeKitNameOfField(int kitNumber)
 
 void MainWindow1::on_actionGlobal_Setting_triggered()
 {
+    stopPreviewConversion();
     ui->stackedWidget->setCurrentIndex(1);
 }
 
 void MainWindow1::on_actionBack_to_main_interface_triggered()
 {
+    stopPreviewConversion();
     if (kitPage) {
         kitPage->commitShown();
         dispPadList(kitAttrList, quint8(kitPage->shownKit() - 1));
@@ -190,6 +194,7 @@ void MainWindow1::on_actionBack_to_main_interface_triggered()
 
 void MainWindow1::on_actionKit_Setiing_triggered()
 {
+    stopPreviewConversion();
     ui->stackedWidget->setCurrentIndex(1);
 }
 
@@ -231,14 +236,11 @@ void MainWindow1::paintEvent(QPaintEvent* event)
 void MainWindow1::closeEvent(QCloseEvent* event)
 {
     if (BusyRun::active()) {
-        // A save, an export or a preview's conversion runs on the stack
-        // below this handler: the window must outlive it. A save or an
-        // export goes on (it writes and shows its result as usual); a
-        // preview's conversion is not worth the wait and is stopped. The
-        // close is handled as any close once the run has ended; a second
-        // one meanwhile joins it.
+        // A save or an export runs on the stack below this handler: the
+        // window must outlive it. It goes on (it writes and shows its
+        // result as usual); the close is handled as any close once the run
+        // has ended; a second one meanwhile joins it.
         event->ignore();
-        PreviewConversion::stopRunning();
         if (!closeHeld) {
             closeHeld = true;
             BusyRun::later(this, [this] {
@@ -248,6 +250,9 @@ void MainWindow1::closeEvent(QCloseEvent* event)
         }
         return;
     }
+    // A preview's conversion is not worth the wait: stopped first, with
+    // nothing said, whatever the answer below.
+    stopPreviewConversion();
     // The question of USB device mode; outside it (no module holds the
     // edits) asked when edits since the last open or save would be lost,
     // those still held by the shown pages included.

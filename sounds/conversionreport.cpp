@@ -5,7 +5,10 @@
 #include "sounds/conversionqueue.h"
 #include "sounds/previewconversion.h"
 
+#include <QCoreApplication>
 #include <QDebug>
+#include <QPointer>
+#include <QWidget>
 
 namespace ConversionReport {
 
@@ -62,15 +65,31 @@ SoundExporter::Conversion exportResult(const Conversion::Judgement& j, const QSt
 
 } // namespace
 
-std::function<qint64(const QString&, const QString&)> previewConverter(QWidget* parent, const Setup& setup)
+SoundPreviewSource::LaterWriter previewConverter(QWidget* parent, const Setup& setup)
 {
-    return [parent, setup](const QString& inFile, const QString& outFile) -> qint64 {
-        const PreviewConversion::Result r = PreviewConversion::run(setup, inFile, outFile);
-        if (r.end == PreviewConversion::Stopped)
-            return -1;
-        return show(parent, Conversion::Caller::RawFile, r.judgement, inFile, r.errorOutput) ? qint64(r.judgement.size)
-                                                                                              : 0;
+    SoundPreviewSource::LaterWriter w;
+    QPointer<QWidget> window(parent);
+    w.start = [window, hasWindow = parent != nullptr, setup](const QString& inFile, const QString& outFile,
+                                                              const PreviewSource::Done& done) {
+        PreviewConversion::start(setup, inFile, outFile, [window, hasWindow, inFile, done](const PreviewConversion::Result& r) {
+            if (hasWindow && !window)
+                return;  // the window has gone meanwhile
+            bool ok = r.judgement.ok();
+            if (!ok && r.judgement.outcome == Conversion::Outcome::Stalled) {
+                // ffmpeg stalled: the sound and what happened to ffmpeg,
+                // nothing said of the file's data.
+                DialogService::information(window, QCoreApplication::translate("MainWindow1", "Error"),
+                                           Conversion::failureDetail(Conversion::Caller::RawFile, r.judgement, inFile,
+                                                                     r.errorOutput));
+            } else {
+                ok = show(window, Conversion::Caller::RawFile, r.judgement, inFile, r.errorOutput);
+            }
+            if (done)
+                done(ok ? qint64(r.judgement.size) : 0);
+        });
     };
+    w.stop = [] { PreviewConversion::stopRunning(); };
+    return w;
 }
 
 SoundExporter::Converter exportConverter(const Setup& setup)

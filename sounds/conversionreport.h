@@ -12,6 +12,7 @@
 
 #include "model/conversionresult.h"
 #include "services/audioconverter.h"
+#include "sounds/previewsource.h"
 #include "sounds/soundexport.h"
 
 #include <QString>
@@ -49,12 +50,12 @@ struct Setup {
 void apply(audioconverter& conv, const Setup& setup);
 
 // The converter of the preview (SoundPreviewSource::setConverter): a WAV
-// written by ffmpeg itself on a thread of its own while the window waits
-// (sounds/previewconversion.h), judged and reported as for kit files and
-// previews; its size, 0 on failure, below 0 when the run was stopped (the
-// application's quit, a newer preview), which nothing reports.
-std::function<qint64(const QString& inFile, const QString& outFile)> previewConverter(QWidget* parent,
-                                                                                     const Setup& setup = Setup());
+// written by ffmpeg itself on a thread of its own while the window takes
+// input (sounds/previewconversion.h). Its done gets the WAV's size, or 0
+// after the one message of its failure: ffmpeg's stall, named with the
+// sound and how long it showed no sign of work; otherwise the failure's
+// report as for kit files. A stopped run reports nothing.
+SoundPreviewSource::LaterWriter previewConverter(QWidget* parent, const Setup& setup = Setup());
 
 // The converter of the sound export (SoundExporter::setConverter): the
 // stored format, judged; the exporter shows the export's messages itself.

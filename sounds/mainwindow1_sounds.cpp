@@ -585,6 +585,12 @@ void MainWindow1::on_playBtn2_clicked()
         preview->on_playBtn2_clicked();
 }
 
+void MainWindow1::stopPreviewConversion()
+{
+    if (preview)
+        preview->stopConverting();
+}
+
 void MainWindow1::on_stopBtn2_clicked()
 {
     if (preview)

@@ -13,6 +13,7 @@
 #include <QFileInfo>
 #include <QIcon>
 #include <QLabel>
+#include <QPointer>
 #include <QProgressDialog>
 #include <QSlider>
 #include <QTimer>
@@ -114,8 +115,10 @@ QString PreviewController::previewFile() const
 
 // --- preparing a sound -------------------------------------------------------
 
-bool PreviewController::prepare(const QString& reference)
+PreviewController::Prepared PreviewController::prepare(const QString& reference)
 {
+    // A newer preview: the conversion of the one before is not wanted.
+    stopConverting();
     // The player lets go of the previous file first, so that "play.wav"
     // can be written again and a failed preparation never plays it.
     if (m_player) {
@@ -148,6 +151,17 @@ bool PreviewController::prepare(const QString& reference)
                     m_bigSizeWave = true;
                     openProgress();
                 }
+                // A conversion goes on while the window takes input; the
+                // sound plays when it has ended.
+                QPointer<PreviewController> self(this);
+                if (m_source->prepareLater(reference, target, [self, reference, target](qint64 done) {
+                        if (self)
+                            self->preparedLater(reference, target, done);
+                    })) {
+                    m_preparing = reference;
+                    showBusy(true);
+                    return Prepared::Later;
+                }
                 size = m_source->prepare(reference, target);
                 if (m_bigSizeWave)
                     finishProgress(96);
@@ -161,18 +175,74 @@ bool PreviewController::prepare(const QString& reference)
         // Stopped by the application's quit or by a newer preview, which
         // has the player now: nothing to say, nothing to play.
         closeProgress();
-        return false;
+        return Prepared::Failed;
     }
     if (size == 0) {
         closeProgress();
         DialogService::information(m_w.window, mw("Error"),
                                    tempMessage.isEmpty() ? mw("This sound is not in wave format!") : tempMessage);
-        return false;
+        return Prepared::Failed;
     }
     if (m_player)
         m_player->setMedia(target);
     m_old = reference;
-    return true;
+    return Prepared::Ready;
+}
+
+void PreviewController::preparedLater(const QString& reference, const QString& target, qint64 size)
+{
+    if (m_preparing != reference)
+        return;
+    m_preparing.clear();
+    showBusy(false);
+    if (m_bigSizeWave)
+        finishProgress(96);
+    // A failure has been said by the conversion itself.
+    if (size > 0 && !QFileInfo(target).isFile()) {
+        closeProgress();
+        m_bigSizeWave = false;
+        DialogService::information(m_w.window, mw("Error"), mw("This sound is not in wave format!"));
+        return;
+    }
+    if (size <= 0 || !m_player) {
+        closeProgress();
+        m_bigSizeWave = false;
+        return;
+    }
+    m_player->setMedia(target);
+    m_old = reference;
+    // The click that asked for it goes on: the sound plays (and loops in
+    // loop mode).
+    m_strate = quint8(m_player->state());
+    finishProgress(100);
+    m_looping = loopMode();
+    m_player->play();
+    m_bigSizeWave = false;
+}
+
+void PreviewController::stopConverting()
+{
+    if (m_preparing.isEmpty())
+        return;
+    m_preparing.clear();
+    if (m_source)
+        m_source->stopPreparing();
+    showBusy(false);
+    closeProgress();
+    m_bigSizeWave = false;
+}
+
+void PreviewController::showBusy(bool busy)
+{
+    // Stop is there to be pressed while the sound converts.
+    if (m_w.stopBtn2)
+        m_w.stopBtn2->setEnabled(busy || (m_player && m_player->state() != PreviewPlayer::StoppedState));
+    if (!m_w.window)
+        return;
+    if (busy)
+        m_w.window->setCursor(Qt::BusyCursor);
+    else
+        m_w.window->unsetCursor();
 }
 
 void PreviewController::openProgress()
@@ -180,7 +250,9 @@ void PreviewController::openProgress()
     closeProgress();
     auto* d = new QProgressDialog(m_w.window);
     d->setAttribute(Qt::WA_DeleteOnClose);
-    d->setWindowModality(Qt::WindowModal);
+    // The window takes input while the sound converts: its close, Stop or
+    // a page button stop the conversion (and close this).
+    d->setWindowModality(Qt::NonModal);
     d->setWindowTitle(mw("Please wait..."));
     d->setLabelText(mw("Loading..."));
     d->setCancelButton(nullptr);
@@ -215,12 +287,20 @@ void PreviewController::closeProgress()
 
 void PreviewController::on_playBtn2_clicked()
 {
-    m_bigSizeWave = false;
     if (!m_player || m_new.isEmpty())
         return;
-    if (m_new != m_old && !prepare(m_new)) {
-        m_bigSizeWave = false;
+    // The sound is still being converted: it plays when it is done.
+    if (m_new == m_preparing)
         return;
+    m_bigSizeWave = false;
+    if (m_new != m_old) {
+        const Prepared p = prepare(m_new);
+        if (p == Prepared::Later)
+            return;
+        if (p == Prepared::Failed) {
+            m_bigSizeWave = false;
+            return;
+        }
     }
 
     m_strate = quint8(m_player->state());
@@ -251,6 +331,7 @@ void PreviewController::on_playBtn2_clicked()
 
 void PreviewController::on_stopBtn2_clicked()
 {
+    stopConverting();
     if (loopMode())
         on_loopBtn2_clicked();
     m_looping = false;
@@ -290,8 +371,8 @@ void PreviewController::waveLoop2(int index)
         return;
     }
     // Loop mode on: the picked sound is prepared afresh and replayed each
-    // time it ends.
-    if (!prepare(m_new))
+    // time it ends (once converted, where it is converted).
+    if (prepare(m_new) != Prepared::Ready)
         return;
     m_strate = quint8(m_player->state());
     m_looping = true;
@@ -376,6 +457,7 @@ void PreviewController::replay()
 
 void PreviewController::stopForSelection()
 {
+    stopConverting();
     if (loopMode())
         on_stopBtn2_clicked();
     if (isPlaying() && m_player)
@@ -384,6 +466,7 @@ void PreviewController::stopForSelection()
 
 void PreviewController::showPicked(const QString& name, bool showName)
 {
+    stopConverting();
     setPlayStyle(StylePlay);
     if (showName && m_w.songLabel2)
         m_w.songLabel2->setText(name);
@@ -405,6 +488,7 @@ void PreviewController::refusePicked()
 
 bool PreviewController::stopForFileWork()
 {
+    stopConverting();
     if (!isPlaying())
         return false;
     if (m_singleLoop)

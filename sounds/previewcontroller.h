@@ -96,6 +96,12 @@ public:
     bool stopForFileWork();
     // True while the button shows the playing style.
     bool isPlaying() const;
+    // The picked sound is being converted for the player (the window shows
+    // the busy cursor meanwhile); it plays once converted.
+    bool isConverting() const { return !m_preparing.isEmpty(); }
+    // Stops that conversion, with nothing said (the window's close, a page
+    // change; Stop, another preview and kit-file work stop it too).
+    void stopConverting();
 
     QString playFileNameNew2() const { return m_new; }
     void setPlayFileNameNew2(const QString& reference) { m_new = reference; }
@@ -124,7 +130,10 @@ private slots:
     void replay();
 
 private:
-    bool prepare(const QString& reference);
+    enum class Prepared { Ready, Failed, Later };
+    Prepared prepare(const QString& reference);
+    void preparedLater(const QString& reference, const QString& target, qint64 size);
+    void showBusy(bool busy);
     void openProgress();
     void finishProgress(int value);
     void closeProgress();
@@ -139,6 +148,7 @@ private:
     QString m_previewFolder;
     PrivateFolder* m_privateFolder = nullptr;
     QString m_new;
+    QString m_preparing;  // the reference being converted for the player
     QString m_old;
     int m_index2 = 0;
     bool m_singleLoop = false;

@@ -1,15 +1,14 @@
 #include "sounds/previewconversion.h"
 
+#include "platform/applicationquit.h"
 #include "services/audioconverter.h"
-#include "services/busyrun.h"
 
+#include <QPointer>
 #include <QThread>
-
-#include <memory>
 
 namespace {
 
-// The run whose conversion goes on (the newest; GUI thread only).
+// The run whose conversion goes on (GUI thread only).
 PreviewConversion* current = nullptr;
 
 } // namespace
@@ -21,54 +20,68 @@ bool PreviewConversion::running()
 
 void PreviewConversion::stopRunning()
 {
-    if (current)
-        current->m_stop = true;
+    PreviewConversion* run = current;
+    if (!run)
+        return;
+    current = nullptr;
+    // The queued report of its end, if any, goes with it.
+    delete run;
 }
 
-PreviewConversion::Result PreviewConversion::run(const ConversionReport::Setup& setup, const QString& inFile,
-                                                 const QString& outFile)
+PreviewConversion::~PreviewConversion()
 {
-    Result result;
-    // The newest wins: the one converting is stopped, and this one starts
-    // only once that one's ffmpeg has ended (both write the same file).
-    if (PreviewConversion* older = current) {
-        older->m_stop = true;
-        if (BusyRun::wait(older, &PreviewConversion::ended, [older] { return older->m_done.load(); })
-            != BusyRun::Done)
-            return result;
-    }
+    m_stop = true;
+    // Its ffmpeg has ended or ends within a fraction of a second of the stop.
+    if (m_thread)
+        m_thread->wait();
+}
 
-    PreviewConversion self;
-    current = &self;
-    QString errorOutput;
-    Conversion::Judgement judgement;
-    const auto work = [&self, &setup, &inFile, &outFile, &errorOutput, &judgement] {
+void PreviewConversion::start(const ConversionReport::Setup& setup, const QString& inFile, const QString& outFile,
+                              Ended ended)
+{
+    stopRunning();
+    auto* self = new PreviewConversion;
+    self->m_ended = std::move(ended);
+    current = self;
+    const auto work = [self, setup, inFile, outFile] {
         audioconverter conv;
         ConversionReport::apply(conv, setup);
-        conv.setStopFlag(&self.m_stop);
+        conv.setStopFlag(&self->m_stop);
+        QString errorOutput;
         conv.audioConverterWaveRun(inFile, outFile, errorOutput);
-        judgement = conv.judgeLastRun(errorOutput, outFile);
-        self.m_done = true;
-        emit self.ended();
+        self->m_result.judgement = conv.judgeLastRun(errorOutput, outFile);
+        self->m_result.errorOutput = errorOutput;
+        emit self->done();
     };
-    std::unique_ptr<QThread> thread(QThread::create(work));
-    thread->start();
+    connect(self, &PreviewConversion::done, self, &PreviewConversion::finish, Qt::QueuedConnection);
+    // The application's quit stops the run (once for the application).
+    static QPointer<ApplicationQuit> watched;
+    ApplicationQuit* quit = ApplicationQuit::instance();
+    if (quit && watched != quit) {
+        watched = quit;
+        connect(quit, &ApplicationQuit::quitAsked, quit, [] { stopRunning(); });
+    }
+    self->m_thread.reset(QThread::create(work));
+    self->m_thread->start();
     // No thread could be made (the system said why on the debug stream):
     // the sound is converted here, as it was before there was one.
-    if (!thread->isRunning() && !thread->isFinished())
+    if (!self->m_thread->isRunning() && !self->m_thread->isFinished()) {
+        self->m_thread.reset();
         work();
+        self->finish();
+    }
+}
 
-    const BusyRun busy;
-    if (BusyRun::wait(&self, &PreviewConversion::ended, [&self] { return self.m_done.load(); }) != BusyRun::Done)
-        self.m_stop = true;  // the application quits
-    // Its ffmpeg has ended or ends within a fraction of a second of the stop.
-    thread->wait();
-    if (current == &self)
-        current = nullptr;
-    if (self.m_stop.load())
-        return result;
-    result.end = Ran;
-    result.judgement = judgement;
-    result.errorOutput = errorOutput;
-    return result;
+void PreviewConversion::finish()
+{
+    if (current != this)
+        return;
+    if (m_thread)
+        m_thread->wait();
+    current = nullptr;
+    const Ended ended = std::move(m_ended);
+    const Result result = m_result;
+    deleteLater();
+    if (ended)
+        ended(result);
 }

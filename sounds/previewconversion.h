@@ -1,20 +1,17 @@
 #pragma once
 // The preview's conversion of one sound: ffmpeg writes a WAV of its own
 // (audioconverter::audioConverterWaveRun) on a thread of the run's, while
-// the GUI thread waits as it does for a save (services/busyrun.h): it keeps
-// painting and serving its timers and queued calls, takes no user input,
-// and the application's quit ends the wait at once. The run is then
-// stopped (ffmpeg and what it started are ended) and its thread waited for
-// before run() returns.
+// the window goes on as usual: it takes input, and its close, Stop, another
+// preview, a page change or a save stop the run (stopRunning()).
 //
-//   const PreviewConversion::Result r = PreviewConversion::run(setup, in, out);
-//   if (r.end == PreviewConversion::Stopped)
-//       return;                 // a quit or a newer preview: nothing to say
-//   ... r.judgement, r.errorOutput as for any run of the converter
+//   PreviewConversion::start(setup, in, out, [](const PreviewConversion::Result& r) {
+//       ... r.judgement, r.errorOutput as for any run of the converter
+//   });
 //
-// The newest preview wins: a run asked for while another one converts (a
-// call from inside that one's wait) stops that one and waits for its end
-// before it starts; the stopped one returns Stopped.
+// `ended` is called on the GUI thread once ffmpeg has ended by itself or
+// for its stall; never for a run that was stopped. One run goes on at a
+// time: start() stops the one going on first (both write the same file).
+// The application's quit stops the run.
 //
 // Only the GUI thread calls it.
 
@@ -25,36 +22,45 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
+#include <memory>
+
+class QThread;
 
 class PreviewConversion final : public QObject {
     Q_OBJECT
 
 public:
-    enum End {
-        Ran,      // ffmpeg ran to its end (or was ended for its stall): judge it
-        Stopped,  // stopped by the application's quit or by a newer preview
-    };
     struct Result {
-        End end = Stopped;
         Conversion::Judgement judgement;
         QString errorOutput;
     };
+    using Ended = std::function<void(const Result&)>;
 
-    static Result run(const ConversionReport::Setup& setup, const QString& inFile, const QString& outFile);
+    // Starts the conversion and returns at once; where no thread can be
+    // made, converts here and calls `ended` before it returns.
+    static void start(const ConversionReport::Setup& setup, const QString& inFile, const QString& outFile,
+                      Ended ended);
 
     // A preview's conversion is going on.
     static bool running();
-    // Stops the preview's conversion going on, if any (the window's close):
-    // its run returns Stopped within a fraction of a second.
+    // Stops the preview's conversion going on, if any: its ffmpeg (and what
+    // that started) is ended and its thread waited for, which takes a
+    // fraction of a second; its `ended` is not called.
     static void stopRunning();
+
+    ~PreviewConversion() override;
 
 signals:
     // The run's thread has done its work (emitted on that thread).
-    void ended();
+    void done();
 
 private:
     PreviewConversion() = default;
+    void finish();
 
+    std::unique_ptr<QThread> m_thread;
     std::atomic<bool> m_stop{false};
-    std::atomic<bool> m_done{false};
+    Ended m_ended;
+    Result m_result;
 };

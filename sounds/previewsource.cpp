@@ -8,6 +8,33 @@
 #include <QDir>
 #include <QFileInfo>
 
+SoundPreviewSource::~SoundPreviewSource()
+{
+    stopPreparing();
+}
+
+void SoundPreviewSource::setConverter(LaterWriter converter)
+{
+    stopPreparing();
+    m_convertLater = std::move(converter);
+}
+
+void SoundPreviewSource::stopPreparing()
+{
+    if (m_convertLater.stop)
+        m_convertLater.stop();
+}
+
+bool SoundPreviewSource::prepareLater(const QString& reference, const QString& target, Done done)
+{
+    // Only a conversion takes long: the rest is prepared at once.
+    if (!m_convertLater.start || reference.isEmpty() || target.isEmpty() || isKitSoundReference(reference)
+        || (m_missing && !RegularFile::isRegular(reference)) || isModuleSound(reference))
+        return false;
+    m_convertLater.start(reference, target, std::move(done));
+    return true;
+}
+
 void SoundPreviewSource::setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files)
 {
     if (!files) {

@@ -77,6 +77,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cstdio>
 #include <cstring>
@@ -197,7 +198,8 @@ int childDevice(const QString& disk, bool adding)
     return dialogs.messages.isEmpty() ? code : 20;
 }
 
-int childPreview(const QString& file)
+// closeItself: once ffmpeg runs, the window gets the window system's close.
+int childPreview(const QString& file, bool closeItself)
 {
     if (!installQuitSignals())
         return 10;
@@ -224,6 +226,8 @@ int childPreview(const QString& file)
         // A later tick while ffmpeg still runs: the window serves its events.
         watch.stop();
         say(QStringLiteral("alive"));
+        if (closeItself)
+            QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(w->windowHandle());
     });
     watch.start();
     w->preview->setPlayFileNameNew2(file);
@@ -564,7 +568,7 @@ void TestEndSignals::deviceModeEndsOnSignal()
 void TestEndSignals::previewConversionEndsOnSignal_data()
 {
     QTest::addColumn<QByteArray>("ffmpeg");  // the fake's settings for the previewed file
-    QTest::addColumn<int>("signal");
+    QTest::addColumn<int>("signal");  // 0: the window system's close instead
 #ifdef Q_OS_UNIX
     // It neither writes nor ends: within the stall limit (a minute) the
     // quit is served long before the converter would give up on it.
@@ -574,6 +578,9 @@ void TestEndSignals::previewConversionEndsOnSignal_data()
     QTest::newRow("hung ffmpeg, SIGTERM") << hung << int(SIGTERM);
     QTest::newRow("ffmpeg writing without end, SIGTERM") << writing << int(SIGTERM);
     QTest::newRow("ffmpeg writing without end, SIGINT") << writing << int(SIGINT);
+    // The close button of the window as the window system brings it (no
+    // edits: no question).
+    QTest::newRow("hung ffmpeg, the window system's close") << hung << 0;
 #endif
 }
 
@@ -595,7 +602,10 @@ void TestEndSignals::previewConversionEndsOnSignal()
     // Every process of the run (ffmpeg included) carries the home folder.
     const QByteArray marked = "ZQE_TEST_PREVIEW_RUN=" + QFile::encodeName(home);
     qputenv("ZQE_TEST_PREVIEW_RUN", QFile::encodeName(home));
-    std::unique_ptr<QProcess> run = startIn(home, QCoreApplication::applicationFilePath(), {"--child-preview", file});
+    QStringList arguments{"--child-preview", file};
+    if (signal == 0)
+        arguments << QStringLiteral("close");
+    std::unique_ptr<QProcess> run = startIn(home, QCoreApplication::applicationFilePath(), arguments);
     qunsetenv("ZQE_TEST_PREVIEW_RUN");
     const ChildProcess::KillAtEnd endRun{run.get(), CHILD_TIMEOUT_MS};
     QVERIFY(run->waitForStarted(CHILD_TIMEOUT_MS));
@@ -604,7 +614,8 @@ void TestEndSignals::previewConversionEndsOnSignal()
     QVERIFY2(ChildProcess::waitForLine(run.get(), "alive", CHILD_TIMEOUT_MS, &said), qPrintable(said.join('\n')));
     QCOMPARE(ChildProcess::processesMarked(marked).size(), 2);  // the run and its ffmpeg
 
-    QCOMPARE(::kill(pid_t(run->processId()), signal), 0);
+    if (signal != 0)
+        QCOMPARE(::kill(pid_t(run->processId()), signal), 0);
     QVERIFY(run->waitForFinished(CHILD_TIMEOUT_MS));
     QVERIFY2(run->exitStatus() == QProcess::NormalExit && run->exitCode() == 0,
              qPrintable(QString::fromUtf8(run->readAllStandardOutput())));
@@ -812,7 +823,7 @@ int main(int argc, char** argv)
     if (argc > 2 && std::strcmp(argv[1], "--child-preview") == 0) {
         QApplication app(argc, argv);
         Startup::registerSignalTypes();
-        return childPreview(QString::fromLocal8Bit(argv[2]));
+        return childPreview(QString::fromLocal8Bit(argv[2]), argc > 3 && std::strcmp(argv[3], "close") == 0);
     }
     if (argc > 1 && std::strcmp(argv[1], "--child-read") == 0) {
         QApplication app(argc, argv);

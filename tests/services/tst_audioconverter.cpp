@@ -58,6 +58,25 @@ Q_DECLARE_METATYPE(Conversion::Outcome)
 
 namespace {
 
+// What the preview's converter gives once its run has ended (-1: no end
+// within a minute, and the run is stopped).
+qint64 convertedLater(const SoundPreviewSource::LaterWriter& converter, const QString& in, const QString& out)
+{
+    bool ended = false;
+    qint64 size = -1;
+    converter.start(in, out, [&](qint64 s) {
+        size = s;
+        ended = true;
+    });
+    QElapsedTimer bound;
+    bound.start();
+    while (!ended && bound.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!ended)
+        converter.stop();
+    return size;
+}
+
 const QString fakeFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
 
 const char* const fakeVariables[] = {"FAKE_FFMPEG_STDERR", "FAKE_FFMPEG_EXIT", "FAKE_FFMPEG_BYTES",
@@ -1278,7 +1297,7 @@ private slots:
 
         // The preview's WAV: its samples end the file.
         const QString preview = d.filePath(QStringLiteral("out/preview.wav"));
-        QVERIFY(ConversionReport::previewConverter(nullptr, setup)(sound, preview) > 0);
+        QVERIFY(convertedLater(ConversionReport::previewConverter(nullptr, setup), sound, preview) > 0);
         QVERIFY(readAll(preview).endsWith(real));
 
         // The module's.

@@ -33,6 +33,10 @@ public:
     qint64 size = 0;        // reported source size
     QStringList prepared;   // references prepared, in order
     std::function<void()> during; // runs while a sound is prepared
+    bool later = false;     // prepared later, by finishLater()
+    Done done;              // the preparation going on (later)
+    QString laterTarget;
+    int stops = 0;          // stopPreparing() calls while one went on
 
     bool isModuleSound(const QString& r) const override
     {
@@ -54,6 +58,34 @@ public:
         const QByteArray bytes = "RIFF" + r.toUtf8();
         f.write(bytes);
         return bytes.size();
+    }
+    bool prepareLater(const QString& r, const QString& target, Done d) override
+    {
+        if (!later)
+            return false;
+        prepared << r;
+        done = std::move(d);
+        laterTarget = target;
+        return true;
+    }
+    void stopPreparing() override
+    {
+        if (done)
+            ++stops;
+        done = nullptr;
+    }
+    // The preparation going on ends: the file written, or failed (its
+    // message said).
+    void finishLater(bool ok)
+    {
+        const Done d = std::move(done);
+        done = nullptr;
+        qint64 size = 0;
+        QFile f(laterTarget);
+        if (ok && f.open(QIODevice::WriteOnly))
+            size = f.write("RIFF-later");
+        if (d)
+            d(size);
     }
 };
 
@@ -220,6 +252,64 @@ private slots:
         r.c->on_playBtn2_clicked();
         QCOMPARE(r.source.prepared.size(), 2);
         QCOMPARE(dialogs.shown(), said + said);
+    }
+
+    // A sound converted while the window takes input: Stop is there to be
+    // pressed meanwhile, and the sound plays once converted. A conversion
+    // that failed has said why: nothing more is said. Stop, another pick
+    // and kit-file work stop it, and nothing plays.
+    void preparedLater_data()
+    {
+        QTest::addColumn<QString>("meanwhile");
+        QTest::addColumn<bool>("converted");
+        QTest::addColumn<bool>("plays");
+        QTest::newRow("converted") << "" << true << true;
+        QTest::newRow("failed") << "" << false << false;
+        QTest::newRow("play pressed again") << "play" << true << true;
+        QTest::newRow("Stop") << "stop" << true << false;
+        QTest::newRow("another sound picked") << "pick" << true << false;
+        QTest::newRow("kit-file work") << "file work" << true << false;
+    }
+
+    void preparedLater()
+    {
+        QFETCH(QString, meanwhile);
+        QFETCH(bool, converted);
+        QFETCH(bool, plays);
+        ScriptedDialogs dialogs;
+        Row r;
+        r.source.later = true;
+        r.pick(QStringLiteral("A"), QStringLiteral("/sounds/a.mp3"));
+        r.c->on_playBtn2_clicked();
+        QVERIFY(r.c->isConverting());
+        QVERIFY(r.stop.isEnabled());
+        QCOMPARE(r.player.plays, 0);
+        if (meanwhile == QLatin1String("play"))
+            r.c->on_playBtn2_clicked();  // still converting: nothing new
+        else if (meanwhile == QLatin1String("stop"))
+            r.c->on_stopBtn2_clicked();
+        else if (meanwhile == QLatin1String("pick"))
+            r.pick(QStringLiteral("B"), QStringLiteral("/sounds/b.mp3"));
+        else if (meanwhile == QLatin1String("file work"))
+            QVERIFY(!r.c->stopForFileWork());
+        QCOMPARE(r.source.prepared, QStringList{QStringLiteral("/sounds/a.mp3")});
+        QCOMPARE(r.source.stops, plays || !converted ? 0 : 1);
+        QCOMPARE(r.c->isConverting(), plays || !converted);
+        r.source.finishLater(converted);
+        QVERIFY(!r.c->isConverting());
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+        if (plays) {
+            QCOMPARE(r.player.plays, 1);
+            QCOMPARE(r.player.state(), PreviewPlayer::PlayingState);
+            QCOMPARE(r.player.media(), r.c->previewFile());
+            QCOMPARE(r.c->playFileNameOld2(), QStringLiteral("/sounds/a.mp3"));
+            QVERIFY(r.stop.isEnabled());
+        } else {
+            QCOMPARE(r.player.plays, 0);
+            QVERIFY(r.player.media().isEmpty());
+            QVERIFY(r.c->playFileNameOld2().isEmpty());
+            QVERIFY(!r.stop.isEnabled());
+        }
     }
 
     // A failed preparation never plays the preview copy of the sound before.

@@ -23,11 +23,14 @@
 #include <QFile>
 #include <QMimeData>
 #include <QPointer>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QtEndian>
 #include <QtTest>
+#include <qpa/qwindowsysteminterface.h>
 
 #include <cstring>
 
@@ -244,63 +247,95 @@ private slots:
         QVERIFY(dialogs.messages.isEmpty());
     }
 
-    // A sound that ffmpeg converts is converted off the window's thread:
-    // the window serves its events while ffmpeg runs. One that shows no
-    // sign of work for the stall limit is ended and reported; one that
-    // works slowly plays.
+    // A sound that ffmpeg converts is converted off the window's thread
+    // while the window takes input (the busy cursor meanwhile), and plays
+    // when it has been converted. One whose ffmpeg shows no sign of work for
+    // the stall limit is ended, with one message that names the sound and
+    // says that ffmpeg stalled; a text named .wav gives one message with
+    // ffmpeg's reason.
     void conversionRunsOffTheWindowsThread_data()
     {
-        QTest::addColumn<QByteArray>("ffmpeg");  // the fake's settings for the previewed file
+        QTest::addColumn<QByteArray>("ffmpeg");  // the fake's settings for the previewed file; empty: the real ffmpeg
         QTest::addColumn<bool>("plays");
         QTest::newRow("stalled ffmpeg") << QByteArray("FAKE_FFMPEG_BYTES=none\nFAKE_FFMPEG_SLEEP_MS=600000\n") << false;
         QTest::newRow("slow ffmpeg") << QByteArray("FAKE_FFMPEG_DRIP=12:50\nFAKE_FFMPEG_BYTES=300\n") << true;
+        QTest::newRow("text named .wav, real ffmpeg") << QByteArray() << false;
     }
 
     void conversionRunsOffTheWindowsThread()
     {
         QFETCH(QByteArray, ffmpeg);
         QFETCH(bool, plays);
+        const bool real = ffmpeg.isEmpty();
+        if (real && QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            QSKIP("ffmpeg is not installed");
         QScopedPointer<MainWindow1> w(makeWindow());
-        convertThroughFakeFfmpeg(w.data(), 400);
-        const QString file = fakeSound(QStringLiteral("slow.mp3"), ffmpeg);
+        QString file;
+        if (real) {
+            ConversionReport::Setup setup;
+            setup.programFolder = QFileInfo(QStandardPaths::findExecutable(QStringLiteral("ffmpeg"))).path();
+            w->previewSource->setConverter(ConversionReport::previewConverter(w.data(), setup));
+            file = sandbox.path() + QStringLiteral("/notes.wav");
+            QVERIFY(writeFile(file, "These are notes, not a sound.\n"));
+        } else {
+            convertThroughFakeFfmpeg(w.data(), 400);
+            file = fakeSound(QStringLiteral("slow.mp3"), ffmpeg);
+        }
         QVERIFY(!file.isEmpty());
         const QString pidFile = file + QStringLiteral(".pid");
         ScriptedDialogs dialogs;
 
         // Ticks of a timer of the window's thread while ffmpeg runs.
         int ticks = 0;
+        bool busyShown = false;
         QTimer tick;
         tick.setInterval(10);
         connect(&tick, &QTimer::timeout, this, [&] {
-            if (QFileInfo::exists(pidFile) && PreviewConversion::running())
+            if ((real || QFileInfo::exists(pidFile)) && PreviewConversion::running())
                 ++ticks;
+            if (w->preview->isConverting() && w->testAttribute(Qt::WA_SetCursor)
+                && w->cursor().shape() == Qt::BusyCursor)
+                busyShown = true;
         });
         tick.start();
         w->preview->setPlayFileNameNew2(file);
         w->preview->on_playBtn2_clicked();
+        // The click has returned; the conversion goes on.
+        QVERIFY(w->preview->isConverting());
+        QTRY_VERIFY_WITH_TIMEOUT(!PreviewConversion::running(), 30000);
         tick.stop();
-        QVERIFY(ticks > 0);
-        QVERIFY(!PreviewConversion::running());
-
-        // ffmpeg is gone, whichever way it ended.
-        QVERIFY(ffmpegEnded(file));
+        QVERIFY(!w->preview->isConverting());
+        if (!real) {
+            QVERIFY(ticks > 0);
+            QVERIFY(busyShown);
+            // ffmpeg is gone, whichever way it ended.
+            QVERIFY(ffmpegEnded(file));
+        }
+        QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
         if (plays) {
             QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
             QCOMPARE(player->state(), PreviewPlayer::PlayingState);
             QCOMPARE(player->media(), w->preview->previewFile());
             QCOMPARE(QFileInfo(w->preview->previewFile()).size(), qint64(300));
-        } else {
-            // The run's report, then the preview's own.
-            const QStringList shown = dialogs.shown();
-            QCOMPARE(shown.size(), 2);
-            QVERIFY2(shown.at(0).startsWith(QStringLiteral("Error|Wrong data in file")), qPrintable(shown.at(0)));
-            // It says that ffmpeg stalled, and for how long.
-            QVERIFY2(shown.at(0).contains(QStringLiteral("ffmpeg showed no sign of work for 0.4 seconds and was stopped.")),
-                     qPrintable(shown.at(0)));
-            QCOMPARE(shown.at(1), QStringLiteral("Error|This sound is not in wave format!"));
-            QCOMPARE(player->state(), PreviewPlayer::StoppedState);
-            QCOMPARE(player->media(), QString());
+            QCOMPARE(w->preview->playFileNameOld2(), file);
+            return;
         }
+        const QStringList shown = dialogs.shown();
+        QCOMPARE(shown.size(), 1);
+        if (real) {
+            // The reason, as the save says it.
+            QVERIFY2(shown.at(0).startsWith(QStringLiteral("Error|Wrong data in file\uFF1A\r\nFile Location: ") + file
+                                            + QStringLiteral("\r\n")),
+                     qPrintable(shown.at(0)));
+            QVERIFY2(shown.at(0).contains(QStringLiteral("Invalid data found when processing input")),
+                     qPrintable(shown.at(0)));
+        } else {
+            // The sound and ffmpeg's stall, nothing said of the file's data.
+            QCOMPARE(shown.at(0), QStringLiteral("Error|File Location: ") + file
+                                      + QStringLiteral("\r\nffmpeg showed no sign of work for 0.4 seconds and was stopped."));
+        }
+        QCOMPARE(player->state(), PreviewPlayer::StoppedState);
+        QCOMPARE(player->media(), QString());
     }
 
     // The newest preview wins: one asked for while another converts stops
@@ -315,57 +350,170 @@ private slots:
         const QString hungPid = hung + QStringLiteral(".pid");
         ScriptedDialogs dialogs;
 
-        // Once the first one's ffmpeg runs, the second sound is asked for.
-        QTimer second;
-        second.setInterval(10);
-        bool asked = false;
-        connect(&second, &QTimer::timeout, this, [&] {
-            if (!QFileInfo::exists(hungPid))
-                return;
-            second.stop();
-            asked = true;
-            w->preview->setPlayFileNameNew2(quick);
-            w->preview->on_playBtn2_clicked();
-        });
-        second.start();
         w->preview->setPlayFileNameNew2(hung);
         w->preview->on_playBtn2_clicked();
-        QVERIFY(asked);
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(hungPid), 20000);
+        QVERIFY(w->preview->isConverting());
+        // Once the first one's ffmpeg runs, the second sound is asked for.
+        w->preview->setPlayFileNameNew2(quick);
+        w->preview->on_playBtn2_clicked();
+        QVERIFY(ffmpegEnded(hung));
+        QTRY_COMPARE_WITH_TIMEOUT(player->state(), PreviewPlayer::PlayingState, 20000);
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
-        QCOMPARE(player->state(), PreviewPlayer::PlayingState);
         QCOMPARE(player->media(), w->preview->previewFile());
         QCOMPARE(QFileInfo(w->preview->previewFile()).size(), qint64(300));
         QCOMPARE(w->preview->playFileNameOld2(), quick);
-        QVERIFY(ffmpegEnded(hung));
+        QVERIFY(!PreviewConversion::running());
     }
 
-    // A close of the window during a preview's conversion stops it: its
-    // ffmpeg ended, nothing said of it (the close follows once it has).
+    // The window takes a click while a preview converts: a page button
+    // shows its page, Stop is there to be pressed; each stops the
+    // conversion (its ffmpeg ended, nothing said, nothing played).
+    void windowTakesInputWhileConverting_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("page");  // left_stackedWidget's page after the click; -1: unchanged
+        QTest::newRow("Kit Chain") << "btnKitChain" << 1;
+        QTest::newRow("Pad Settings") << "btnSoundKit" << 2;
+        QTest::newRow("Stop") << "stopBtn2" << -1;
+    }
+
+    void windowTakesInputWhileConverting()
+    {
+        QFETCH(QString, button);
+        QFETCH(int, page);
+        QScopedPointer<MainWindow1> w(makeWindow());
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+        convertThroughFakeFfmpeg(w.data(), 30000);
+        const QString hung = fakeSound(QStringLiteral("clicked.mp3"), "FAKE_FFMPEG_BYTES=none\nFAKE_FFMPEG_SLEEP_MS=600000\n");
+        QVERIFY(!hung.isEmpty());
+        ScriptedDialogs dialogs;
+        const int pageBefore = w->ui->left_stackedWidget->currentIndex();
+        w->preview->setPlayFileNameNew2(hung);
+        w->preview->on_playBtn2_clicked();
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(hung + QStringLiteral(".pid")), 20000);
+        QVERIFY(w->preview->isConverting());
+
+        auto* target = w->findChild<QAbstractButton*>(button);
+        QVERIFY(target);
+        QVERIFY(target->isEnabled());
+        // The click as the window system brings it.
+        QWindow* window = w->windowHandle();
+        const QPoint local = target->mapTo(w.data(), target->rect().center());
+        const QPointF global = w->mapToGlobal(local);
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, local, global, Qt::LeftButton, Qt::LeftButton, QEvent::MouseButtonPress);
+        QWindowSystemInterface::handleMouseEvent<QWindowSystemInterface::AsynchronousDelivery>(
+            window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->preview->isConverting(), 5000);
+        QCOMPARE(w->ui->left_stackedWidget->currentIndex(), page < 0 ? pageBefore : page);
+        QVERIFY(!PreviewConversion::running());
+        QVERIFY(ffmpegEnded(hung));
+        QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+        QCOMPARE(player->media(), QString());
+        QCOMPARE(player->state(), PreviewPlayer::StoppedState);
+        QVERIFY(!w->ui->stopBtn2->isEnabled());
+    }
+
+    // A close of the window during a preview's conversion stops it at once
+    // (its ffmpeg ended, nothing said of it), and the close goes on as any
+    // close: without edits the program ends; with an edit it asks "Quit?"
+    // first (Yes ends it, No keeps the window).
+    void closeStopsAConvertingPreview_data()
+    {
+        QTest::addColumn<bool>("windowSystem");  // the window system's close; else QWidget::close
+        QTest::addColumn<bool>("edit");
+        QTest::addColumn<int>("answer");  // to "Quit?"
+        QTest::newRow("window system's close") << true << false << 0;
+        QTest::newRow("window system's close, an edit, Yes") << true << true << int(QMessageBox::Yes);
+        QTest::newRow("window system's close, an edit, No") << true << true << int(QMessageBox::No);
+        QTest::newRow("close()") << false << false << 0;
+        QTest::newRow("close(), an edit, Yes") << false << true << int(QMessageBox::Yes);
+    }
+
     void closeStopsAConvertingPreview()
     {
-        QScopedPointer<MainWindow1> w(makeWindow());
-        convertThroughFakeFfmpeg(w.data(), 30000);
+        QFETCH(bool, windowSystem);
+        QFETCH(bool, edit);
+        QFETCH(int, answer);
+        QPointer<MainWindow1> w = makeWindow();
+        const auto dropWindow = qScopeGuard([&w] { delete w.data(); });
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+        if (edit) {
+            w->ui->kitNameLineEdit->setText(QStringLiteral("Edited"));
+            emit w->ui->kitNameLineEdit->editingFinished();
+        }
+        const QString tempFolder = w->TempDirName2;
+        QVERIFY(QFileInfo(tempFolder).isDir());
+        // Long past the end of the row: a close that waited for it fails.
+        convertThroughFakeFfmpeg(w.data(), 60000);
         const QString hung = fakeSound(QStringLiteral("closed.mp3"), "FAKE_FFMPEG_BYTES=none\nFAKE_FFMPEG_SLEEP_MS=600000\n");
         QVERIFY(!hung.isEmpty());
         const QString pidFile = hung + QStringLiteral(".pid");
         ScriptedDialogs dialogs;
-        QTimer closer;
-        closer.setInterval(10);
-        connect(&closer, &QTimer::timeout, this, [&] {
-            if (!QFileInfo::exists(pidFile))
-                return;
-            closer.stop();
-            w->close();
-        });
-        closer.start();
+        if (answer)
+            dialogs.answers << answer;
+        const bool ends = answer != QMessageBox::No;
+
         w->preview->setPlayFileNameNew2(hung);
         w->preview->on_playBtn2_clicked();
-        QVERIFY(!closer.isActive());
-        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
-        QCOMPARE(player->media(), QString());
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(pidFile), 20000);
+        QVERIFY(w->preview->isConverting());
+        bool stoppedAtTheClose = false;
+        QTimer::singleShot(0, this, [&] {
+            if (windowSystem)
+                QWindowSystemInterface::handleCloseEvent<QWindowSystemInterface::AsynchronousDelivery>(w->windowHandle());
+            else
+                w->close();
+        });
+        // The window stays: the loop ends once the question has been
+        // answered and handled.
+        QTimer kept;
+        kept.setInterval(20);
+        connect(&kept, &QTimer::timeout, this, [&] {
+            if (!dialogs.messages.isEmpty()) {
+                stoppedAtTheClose = ffmpegEnded(hung);
+                QCoreApplication::exit(0);
+            }
+        });
+        if (!ends)
+            kept.start();
+        // A close that ends the program ends the application's loop.
+        bool timedOut = false;
+        QTimer watchdog;
+        watchdog.setSingleShot(true);
+        connect(&watchdog, &QTimer::timeout, this, [&timedOut] {
+            timedOut = true;
+            QCoreApplication::exit(99);
+        });
+        watchdog.start(20000);
+        QCOMPARE(QApplication::exec(), 0);
+        QVERIFY(!timedOut);
+        kept.stop();
+
+        QVERIFY(!PreviewConversion::running());
         QVERIFY(ffmpegEnded(hung));
-        // (The held close, which would quit, goes with the window.)
-        w.reset();
+        QCOMPARE(player ? player->media() : QString(), QString());
+        if (edit)
+            QCOMPARE(dialogs.shown(), QStringList{QStringLiteral("Confirm|Quit?")});
+        else
+            QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        if (ends) {
+            // The close went on: the window is gone, and with it its
+            // temporary folder.
+            QVERIFY(w.isNull());
+            QVERIFY(!QFileInfo::exists(tempFolder));
+        } else {
+            QVERIFY(stoppedAtTheClose);
+            QVERIFY(w);
+            QVERIFY(w->isVisible());
+            QVERIFY(!w->preview->isConverting());
+        }
     }
 
     // Kit-file loading refuses while a preview plays, and stops it.

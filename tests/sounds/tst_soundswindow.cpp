@@ -30,6 +30,7 @@
 #include <QStandardItemModel>
 #include <QSysInfo>
 #include <QTranslator>
+#include <QElapsedTimer>
 #include <QtTest>
 
 #include <sys/stat.h>
@@ -43,6 +44,25 @@
 #include <memory>
 
 namespace {
+
+// What the preview's converter gives once its run has ended (-1: no end
+// within a minute, and the run is stopped).
+qint64 convertedLater(const SoundPreviewSource::LaterWriter& converter, const QString& in, const QString& out)
+{
+    bool ended = false;
+    qint64 size = -1;
+    converter.start(in, out, [&](qint64 s) {
+        size = s;
+        ended = true;
+    });
+    QElapsedTimer bound;
+    bound.start();
+    while (!ended && bound.elapsed() < 60000)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+    if (!ended)
+        converter.stop();
+    return size;
+}
 
 constexpr bool mac = ZQE_FLAVOUR_MAC;
 
@@ -1170,7 +1190,8 @@ private slots:
         ConversionReport::Setup setup;
         setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
         setup.searchPath = false;
-        const auto preview = ConversionReport::previewConverter(nullptr, setup);
+        const SoundPreviewSource::LaterWriter later = ConversionReport::previewConverter(nullptr, setup);
+        const auto preview = [&later](const QString& from, const QString& to) { return convertedLater(later, from, to); };
         const SoundExporter::Converter exporter = ConversionReport::exportConverter(setup);
 
         qputenv("FAKE_FFMPEG_BYTES", "300");
