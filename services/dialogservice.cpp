@@ -1,7 +1,9 @@
 #include "services/dialogservice.h"
 
 #include <QAbstractButton>
+#include <QFileInfo>
 #include <QInputDialog>
+#include <QRegularExpression>
 
 #include <memory>
 
@@ -42,7 +44,23 @@ QStringList showRealFileDialog(const DialogService::FileRequest& r, QString* sel
     case DialogService::FileKind::OpenFiles:
         return QFileDialog::getOpenFileNames(r.parent, r.caption, r.dir, r.filter, selectedFilter, r.options);
     case DialogService::FileKind::SaveFile: {
-        const QString f = QFileDialog::getSaveFileName(r.parent, r.caption, r.dir, r.filter, selectedFilter, r.options);
+        // As QFileDialog::getSaveFileName, plus the suffix of the chosen
+        // filter, which the dialog adds to a typed name without one before
+        // it asks whether an existing file is to be replaced.
+        QFileDialog dialog(r.parent, r.caption, r.dir, r.filter);
+        dialog.setOptions(r.options);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setFileMode(QFileDialog::AnyFile);
+        if (selectedFilter && !selectedFilter->isEmpty())
+            dialog.selectNameFilter(*selectedFilter);
+        dialog.setDefaultSuffix(DialogService::filterSuffix(dialog.selectedNameFilter()));
+        QObject::connect(&dialog, &QFileDialog::filterSelected, &dialog,
+            [&dialog](const QString& filter) { dialog.setDefaultSuffix(DialogService::filterSuffix(filter)); });
+        if (dialog.exec() != QDialog::Accepted)
+            return QStringList();
+        if (selectedFilter)
+            *selectedFilter = dialog.selectedNameFilter();
+        const QString f = dialog.selectedFiles().value(0);
         return f.isEmpty() ? QStringList() : QStringList(f);
     }
     case DialogService::FileKind::Directory: {
@@ -146,8 +164,47 @@ QStringList DialogService::getOpenFileNames(QWidget* parent, const QString& capt
 QString DialogService::getSaveFileName(QWidget* parent, const QString& caption, const QString& dir,
     const QString& filter, QString* selectedFilter, QFileDialog::Options options)
 {
-    const QStringList f = askFiles({parent, FileKind::SaveFile, caption, dir, filter, options}, selectedFilter);
-    return f.isEmpty() ? QString() : f.first();
+    if (!currentHandler) {
+        const QStringList f = showRealFileDialog({parent, FileKind::SaveFile, caption, dir, filter, options},
+            selectedFilter);
+        return f.isEmpty() ? QString() : f.first();
+    }
+    // A handler answers with the name as typed; the suffix is added as the
+    // real dialog adds it.
+    QString chosen = selectedFilter ? *selectedFilter : QString();
+    const QStringList f = currentHandler->files({parent, FileKind::SaveFile, caption, dir, filter, options}, &chosen);
+    if (selectedFilter)
+        *selectedFilter = chosen;
+    if (f.isEmpty() || f.first().isEmpty())
+        return QString();
+    if (chosen.isEmpty())
+        chosen = filter.split(QStringLiteral(";;")).value(0);
+    return withSuffix(f.first(), filterSuffix(chosen));
+}
+
+QString DialogService::filterSuffix(const QString& nameFilter)
+{
+    // "bin files(*.bin)" or "*.bin": the patterns are inside the last
+    // parentheses, or the whole filter when it has none.
+    QString patterns = nameFilter.trimmed();
+    const int open = patterns.lastIndexOf(QLatin1Char('('));
+    if (open >= 0 && patterns.endsWith(QLatin1Char(')')))
+        patterns = patterns.mid(open + 1, patterns.size() - open - 2);
+    const QStringList list = patterns.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    if (list.size() != 1)
+        return QString();
+    static const QRegularExpression onePattern(QStringLiteral("^\\*\\.([^*?\\[\\]./\\\\]+)$"));
+    const QRegularExpressionMatch m = onePattern.match(list.first());
+    return m.hasMatch() ? m.captured(1) : QString();
+}
+
+QString DialogService::withSuffix(const QString& path, const QString& suffix)
+{
+    if (suffix.isEmpty() || path.endsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('\\')))
+        return path;
+    if (QFileInfo(path).fileName().contains(QLatin1Char('.')))
+        return path;  // a suffix of its own, in whatever case, stays as typed
+    return path + QLatin1Char('.') + suffix;
 }
 
 QString DialogService::getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir,

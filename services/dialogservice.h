@@ -92,9 +92,17 @@ public:
     static QStringList getOpenFileNames(QWidget* parent, const QString& caption, const QString& dir = QString(),
         const QString& filter = QString(), QString* selectedFilter = nullptr,
         QFileDialog::Options options = QFileDialog::Options());
+    // A name typed without a suffix gets the one of the chosen filter, when
+    // that filter names one.
     static QString getSaveFileName(QWidget* parent, const QString& caption, const QString& dir = QString(),
         const QString& filter = QString(), QString* selectedFilter = nullptr,
         QFileDialog::Options options = QFileDialog::Options());
+    // The one suffix a name filter names ("bin files(*.bin)" gives "bin");
+    // empty when it names none or several.
+    static QString filterSuffix(const QString& nameFilter);
+    // path with ".suffix" added when its file name has no suffix of its own,
+    // as a save dialog completes a typed name.
+    static QString withSuffix(const QString& path, const QString& suffix);
     static QString getExistingDirectory(QWidget* parent, const QString& caption, const QString& dir = QString(),
         QFileDialog::Options options = QFileDialog::ShowDirsOnly);
 

@@ -1,6 +1,7 @@
 #include "sounds/totaltreeview.h"
 
 #include "sounds/classactions.h"
+#include "sounds/rightpress.h"
 
 #include <QAction>
 #include <QGuiApplication>
@@ -8,6 +9,7 @@
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 // The entries are not translated: they have always read the same in both
@@ -47,10 +49,28 @@ TotalTreeView::TotalTreeView(QWidget* parent)
 
 TotalTreeView::~TotalTreeView() = default;
 
+void TotalTreeView::scrollTo(const QModelIndex& index, ScrollHint hint)
+{
+    const bool pressedRow = m_pressedRow.isValid() && index.isValid() && index.parent() == m_pressedRow.parent()
+                            && index.row() == m_pressedRow.row();
+    if (!m_pressing && !pressedRow) {
+        QTreeView::scrollTo(index, hint);
+        return;
+    }
+    // A press brings its row into view, then or once the double-click time
+    // has passed, never a column out of it.
+    const int across = horizontalScrollBar()->value();
+    QTreeView::scrollTo(index, hint);
+    horizontalScrollBar()->setValue(across);
+}
+
 void TotalTreeView::mousePressEvent(QMouseEvent* event)
 {
+    const QScopedValueRollback<bool> pressing(m_pressing, true);
+    m_pressedRow = indexAt(event->pos());
     if (event->button() == Qt::RightButton) {
         isRight = true;
+        selectRightPressedRow(this, indexAt(event->pos()));
         menu->exec(event->globalPos());
         QTreeView::mousePressEvent(event);
         return;
@@ -94,6 +114,7 @@ void TotalTreeView::mouseDoubleClickEvent(QMouseEvent* event)
 
 void TotalTreeView::keyPressEvent(QKeyEvent* event)
 {
+    m_pressedRow = QModelIndex();  // the keys scroll as ever
     dclFlag = false;
     emit sendDoubleClickItem(false);
 #if !ZQE_FLAVOUR_MAC

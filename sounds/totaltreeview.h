@@ -4,6 +4,7 @@
 
 #include "sounds/viewflags.h"
 
+#include <QPersistentModelIndex>
 #include <QTreeView>
 
 class QAction;
@@ -32,11 +33,23 @@ signals:
     void sendDoubleClickItem(bool);
     void sendSelectItem(bool);
 
+public:
+    // While a press is handled (and a drag it starts runs), and when the
+    // view brings the row pressed last into view after the double-click
+    // time, it scrolls only up and down to the row: no column leaves the
+    // view. A key press ends the latter.
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override;
+
 protected:
-    // Right button: the menu runs at the pointer (its items act on the
-    // selection as it was), then the ordinary press. A plain press on a
-    // sound that is already selected makes it the only selected sound.
+    // Right button: a row that is not selected becomes the only selected
+    // one, the menu runs at the pointer (its items act on the selection),
+    // then the ordinary press. A plain press on a sound that is already
+    // selected makes it the only selected sound.
     void mousePressEvent(QMouseEvent* event) override;
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    bool m_pressing = false;  // inside mousePressEvent
+    QPersistentModelIndex m_pressedRow;  // the cell of the last mouse press
 };

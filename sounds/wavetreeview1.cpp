@@ -1,6 +1,7 @@
 #include "sounds/wavetreeview1.h"
 
 #include "sounds/classactions.h"
+#include "sounds/rightpress.h"
 
 #include <QAction>
 #include <QItemSelectionModel>
@@ -28,6 +29,7 @@ void WaveTreeView1::mousePressEvent(QMouseEvent* event)
 {
     if (event->buttons() == Qt::RightButton) {
         isLeftWave = true;
+        selectRightPressedRow(this, indexAt(event->pos()));
         menu->exec(event->globalPos());
         QTreeView::mousePressEvent(event);
         return;

@@ -31,9 +31,10 @@ signals:
 #endif
 
 protected:
-    // Right button: the menu runs at the pointer (Delete Sound acts on the
-    // rows selected before), then the ordinary press. A press on a group or
-    // on no row selects that row alone before the ordinary press.
+    // Right button: a row that is not selected becomes the only selected
+    // one, the menu runs at the pointer (Delete Sound acts on the rows
+    // selected), then the ordinary press. A press on a group or on no row
+    // selects that row alone before the ordinary press.
     void mousePressEvent(QMouseEvent* event) override;
 #if ZQE_FLAVOUR_MAC
     // Clears leftbuttonflag, then the ordinary release.

@@ -9,11 +9,16 @@
 #include "ui_importtip.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
 #include <QTextEdit>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QTranslator>
 #include <QtTest>
@@ -75,6 +80,74 @@ private slots:
         QCOMPARE(dialogs.fileRequests[0].filter, QStringLiteral("bin files(*.bin)"));
         QCOMPARE(dialogs.fileRequests[1].kind, DialogService::FileKind::SaveFile);
         QCOMPARE(dialogs.fileRequests[1].caption, QStringLiteral("Output"));
+    }
+
+    // A save dialog whose filter names one suffix adds it to a name typed
+    // without one; a name with a suffix of its own, in any case, stays. The
+    // real dialog asks about an existing file under the completed name.
+    void saveNameGetsTheFilterSuffix_data()
+    {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("BIN") << "bin files(*.bin)" << "KIT_ALL" << "KIT_ALL.bin";
+        QTest::newRow("BIN in Chinese") << QString::fromUtf8("bin文件(*.bin)") << "KIT_ALL" << "KIT_ALL.bin";
+        QTest::newRow("suffix in capitals") << "bin files(*.bin)" << "KIT_ALL.BIN" << "KIT_ALL.BIN";
+        QTest::newRow("other suffix") << "bin files(*.bin)" << "KIT_ALL.old" << "KIT_ALL.old";
+        QTest::newRow("Global") << "ini files(*.ini)" << "Global" << "Global.ini";
+        QTest::newRow("two patterns") << "sounds(*.wav *.mp3)" << "tone" << "tone";
+        QTest::newRow("no filter") << "" << "tone" << "tone";
+    }
+    void saveNameGetsTheFilterSuffix()
+    {
+        QFETCH(QString, filter);
+        QFETCH(QString, typed);
+        QFETCH(QString, saved);
+        QTemporaryDir dir(QDir::tempPath() + QStringLiteral("/save.dialog-XXXXXX"));  // a dot in the folder
+        QVERIFY(dir.isValid());
+        {
+            ScriptedDialogs dialogs;
+            dialogs.fileAnswers << QStringList{dir.filePath(typed)};
+            QCOMPARE(DialogService::getSaveFileName(nullptr, QStringLiteral("Output"), dir.filePath("KIT_ALL"), filter),
+                dir.filePath(saved));
+        }
+
+        // The real dialog: the name typed and Enter pressed, over a file of
+        // the completed name, which the dialog's question names.
+        QFile existing(dir.filePath(saved));
+        QVERIFY(existing.open(QIODevice::WriteOnly));
+        existing.close();
+        QVERIFY(!DialogService::handler());
+        QString asked;
+        bool typedIn = false;
+        QTimer typer;
+        QObject::connect(&typer, &QTimer::timeout, [&] {
+            QWidget* modal = QApplication::activeModalWidget();
+            if (auto* box = qobject_cast<QMessageBox*>(modal)) {
+                asked = box->text();
+                box->button(QMessageBox::Yes)->click();
+            } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
+                if (typedIn)
+                    return;
+                auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                if (!edit)
+                    return;
+                typedIn = true;
+                edit->clear();
+                QTest::keyClicks(edit, typed);
+                // Enter from outside this timer: the question it raises is
+                // answered by this timer's next round.
+                QTimer::singleShot(0, edit, [edit] { QTest::keyClick(edit, Qt::Key_Return); });
+            }
+        });
+        typer.start(20);
+        const QString chosen = DialogService::getSaveFileName(nullptr, QStringLiteral("Output"),
+            dir.filePath("KIT_ALL"), filter, nullptr, QFileDialog::DontUseNativeDialog);
+        typer.stop();
+        QVERIFY(typedIn);
+        QCOMPARE(QFileInfo(chosen).fileName(), saved);
+        QCOMPARE(QFileInfo(chosen).absolutePath(), QFileInfo(dir.path()).absoluteFilePath());
+        QVERIFY2(asked.contains(saved), qPrintable(asked));
     }
 
     void handlersNest()

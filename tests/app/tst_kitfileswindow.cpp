@@ -81,6 +81,8 @@ private slots:
     void importThroughTheButton();
     void reloadAfterReplacingTheLoadedBin_data();
     void reloadAfterReplacingTheLoadedBin();
+    void binSavedUnderATypedName_data();
+    void binSavedUnderATypedName();
 };
 
 void TestKitFilesWindow::initTestCase()
@@ -367,6 +369,56 @@ void TestKitFilesWindow::moduleKitRefused()
         QVERIFY(QFileInfo(file).isDir());
     if (readOnly)
         QFile::setPermissions(file, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+}
+
+// A BIN saved under a name typed without a suffix is written with ".bin",
+// which IMPORT then takes; a suffix typed in capitals stays as typed.
+void TestKitFilesWindow::binSavedUnderATypedName_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("written");
+    QTest::newRow("without a suffix") << "KIT_ALL" << "KIT_ALL.bin";
+    QTest::newRow("suffix in capitals") << "KIT_ALL.BIN" << "KIT_ALL.BIN";
+}
+
+void TestKitFilesWindow::binSavedUnderATypedName()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, written);
+    const QVector<Fixtures::FixtureSound> sounds = Fixtures::binSounds(3, 16);
+    QByteArray bin = Fixtures::binFile(sounds);
+    const Fixtures::BinLayout layout = Fixtures::binLayout(sounds);
+    for (int i = 0; i < sounds.size(); ++i)
+        bin.replace(int(Fixtures::getU32(bin, int(layout.soun) + 12 + 40 * i + 32)), 4, "RIFF");
+    const QString folder = path(QStringLiteral("typed_") + QString(QTest::currentDataTag()).replace(' ', '_'));
+    QVERIFY(QDir().mkpath(folder));
+    const QString fixture = folder + QStringLiteral("_fixture.bin");
+    QVERIFY(writeFile(fixture, bin));
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answers << QMessageBox::Yes;
+        dialogs.fileAnswers << QStringList{fixture};
+        w->ui->btnLoadFile->click();
+        dialogs.messages.clear();
+        dialogs.fileAnswers << QStringList{folder + QLatin1Char('/') + typed};
+        QVERIFY(QMetaObject::invokeMethod(w, "on_actionExport_All_triggered"));
+        QCoreApplication::processEvents();
+        QCOMPARE(dialogs.shown().join('#'), QStringList({"successfully saved.|The file has been generated:\r\nFile location:\r\n"
+                                                          + QDir::toNativeSeparators(folder + QLatin1Char('/') + written)}).join('#'));
+        QVERIFY(QFile::remove(fixture));
+    }
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{written});
+    {
+        ScriptedDialogs dialogs;
+        dialogs.answers << QMessageBox::Yes;
+        dialogs.fileAnswers << QStringList{folder + QLatin1Char('/') + written};
+        w->ui->btnLoadFile->click();
+        QCOMPARE(dialogs.messages.size(), 1);
+    }
+    QCOMPARE(w->rvkdFile.size(), 1);
+    QCOMPARE(w->rvkdFile.at(0).file, folder + QLatin1Char('/') + written);
+    QCOMPARE(w->waveLoadKitAttrList.size(), 3);
+    QCOMPARE(w->kitAttrList.at(0).kit_name, QString("Kit1"));
 }
 
 ZQE_APP_TEST(TestKitFilesWindow);

@@ -673,6 +673,67 @@ private slots:
         QVERIFY(result.isNull());
     }
 
+    // A right-click on the second of two sounds, the first selected: the
+    // menu opens on the second, Export Sound writes it alone and Delete
+    // Sound removes it alone.
+    void listMenuActsOnTheRowPointedAt()
+    {
+        QScopedPointer<MainWindow1> w(makeWindow());
+        QTemporaryDir dir;
+        const KitIni kit(dir.filePath(QStringLiteral("kit3.ini")));
+        QVERIFY(QDir(dir.path()).mkdir(QStringLiteral("out")));
+        const QString out = dir.filePath(QStringLiteral("out"));
+        w->rvkdFile = {kit.record};
+        w->waveLoadKitAttrList = {sound("Kick", 1, kit.address()), sound("Snare", 2, kit.address())};
+        w->ui->defaultRbtn->click();
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.data()));
+        TotalTreeView* view = w->ui->totalWaveTreeView;
+        QStandardItem* top = w->totalListItemModel->item(0);
+
+        // Right-clicks the name of row `row` with only the first row
+        // selected and chooses `action` in the menu that opens.
+        auto rightClick = [&](int row, QAction* action) {
+            pickSoundRow(w.data(), 0);
+            bool chosen = false;
+            QTimer chooser;
+            connect(&chooser, &QTimer::timeout, view, [&] {
+                if (chosen || !view->menu->isVisible())
+                    return;
+                chosen = true;
+                QTest::mouseClick(view->menu, Qt::LeftButton, Qt::NoModifier,
+                                  view->menu->actionGeometry(action).center());
+            });
+            chooser.start(20);
+            const QPoint at = view->visualRect(top->child(row, 1)->index()).center();
+            QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
+            QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
+            return chosen;
+        };
+
+        ScriptedDialogs dialogs;
+        dialogs.fileAnswers << QStringList{out};
+        QVERIFY(rightClick(1, TotalTreeView::right_export_sound()));
+        QCOMPARE(dialogs.shown(), QStringList());
+        QCOMPARE(QDir(out).entryList(QDir::Files), QStringList{"Snare.wav"});
+        QCOMPARE(readFile(out + QStringLiteral("/Snare.wav")), kit.kick);
+        if (w->custom)
+            QMetaObject::invokeMethod(w->custom, "on_btnOKSucc_clicked");
+
+        const QString a = sandbox.path() + QStringLiteral("/menu_a.wav");
+        const QString b = sandbox.path() + QStringLiteral("/menu_b.wav");
+        QVERIFY(writeFile(a, wav()));
+        QVERIFY(writeFile(b, wav()));
+        w->rvkdFile.clear();
+        w->waveLoadKitAttrList = {sound("A", 1, a), sound("B", 2, b)};
+        w->ui->defaultRbtn->click();
+        top = w->totalListItemModel->item(0);
+        QVERIFY(rightClick(1, TotalTreeView::right_del_sound()));
+        QCOMPARE(column(w->totalListItemModel, 1), QStringList{"A"});
+        QCOMPARE(w->waveLoadKitAttrList.size(), 1);
+        QCOMPARE(w->waveLoadKitAttrList.at(0).file, a);
+    }
+
     // A listed sound whose file was deleted: the save and the export name
     // it, the kits that use it (pads first, then hi-hat layers, ascending)
     // and its path, and make its row the list's current row.

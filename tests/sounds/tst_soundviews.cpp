@@ -20,7 +20,12 @@
 #include <QTemporaryDir>
 #include <QSignalSpy>
 #include <QStandardItemModel>
+#include <QTimer>
+#include <QWindow>
 #include <QtTest>
+
+#include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -57,6 +62,17 @@ public:
     using WaveTreeView1::startDrag;
 };
 #endif
+
+// The sound list, noting the rows it is asked to bring into view.
+class ScrollProbeList : public TotalTreeView {
+public:
+    QVector<int> scrolledTo;
+    void scrollTo(const QModelIndex& index, ScrollHint hint = EnsureVisible) override
+    {
+        scrolledTo << index.row();
+        TotalTreeView::scrollTo(index, hint);
+    }
+};
 
 } // namespace
 
@@ -281,6 +297,163 @@ private slots:
         QVERIFY(!leftbuttonflag);
     }
 #endif
+
+    // A right press opens the view's menu on the row pointed at: a row
+    // outside the selection becomes the only selected row before the menu
+    // opens, a row of the selection keeps it, a press beside the rows
+    // changes nothing. The menu's Delete Sound acts on that selection.
+    void rightPressSelectsTheRowPointedAt_data()
+    {
+        QTest::addColumn<bool>("groups");  // the groups view, else the sound list
+        QTest::addColumn<QVector<int>>("before");
+        QTest::addColumn<int>("pressed");  // -1: below the rows
+        QTest::addColumn<QVector<int>>("acted");
+        for (bool groups : {false, true}) {
+            const QByteArray view = groups ? "groups: " : "list: ";
+            QTest::newRow(QByteArray(view + "second with the first selected").constData()) << groups << QVector<int>{0} << 1 << QVector<int>{1};
+            QTest::newRow(QByteArray(view + "one of the selected").constData()) << groups << QVector<int>{0, 2} << 2 << QVector<int>{0, 2};
+            QTest::newRow(QByteArray(view + "nothing selected").constData()) << groups << QVector<int>{} << 0 << QVector<int>{0};
+            QTest::newRow(QByteArray(view + "below the rows").constData()) << groups << QVector<int>{0} << -1 << QVector<int>{0};
+        }
+    }
+    void rightPressSelectsTheRowPointedAt()
+    {
+        QFETCH(bool, groups);
+        QFETCH(QVector<int>, before);
+        QFETCH(int, pressed);
+        QFETCH(QVector<int>, acted);
+        QStandardItemModel model;
+        QStandardItem* top = fillList(model, 3);
+        std::unique_ptr<QTreeView> view;
+        QMenu* menu = nullptr;
+        if (groups) {
+            auto* v = new WaveTreeView1;
+            menu = v->menu;
+            view.reset(v);
+        } else {
+            auto* v = new TotalTreeView;
+            menu = v->menu;
+            view.reset(v);
+        }
+        view->setModel(&model);
+        view->setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view->setSelectionBehavior(QAbstractItemView::SelectRows);
+        view->expandAll();
+        view->resize(400, 300);
+        view->show();
+        QVERIFY(QTest::qWaitForWindowExposed(view.get()));
+        for (int r : before)
+            view->selectionModel()->select(top->child(r, 0)->index(), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+        QAction* del = menu->actions().last();
+        QVERIFY(del->isEnabled());
+        QVector<int> seen;
+        QObject context;
+        connect(del, &QAction::triggered, &context, [&] {
+            for (const QModelIndex& i : view->selectionModel()->selectedRows())
+                seen << i.row();
+            std::sort(seen.begin(), seen.end());
+        });
+        bool clicked = false;
+        QTimer chooser;
+        connect(&chooser, &QTimer::timeout, &context, [&] {
+            if (clicked || !menu->isVisible())
+                return;
+            clicked = true;
+            QTest::mouseClick(menu, Qt::LeftButton, Qt::NoModifier, menu->actionGeometry(del).center());
+        });
+        chooser.start(20);
+        const QRect last = view->visualRect(top->child(2, 1)->index());
+        const QPoint at = pressed < 0 ? QPoint(last.center().x(), last.bottom() + 20)
+                                      : centreOf(*view, top->child(pressed, 1)->index());
+        QTest::mousePress(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        QTest::mouseRelease(view->viewport(), Qt::RightButton, Qt::NoModifier, at);
+        chooser.stop();
+        QVERIFY(clicked);
+        QCOMPARE(seen, acted);
+        if (pressed < 0)
+            return;
+        // The ordinary press after the menu keeps what the menu acted on.
+        QVector<int> after;
+        for (const QModelIndex& i : view->selectionModel()->selectedRows())
+            after << i.row();
+        std::sort(after.begin(), after.end());
+        QCOMPARE(after, acted);
+        QCOMPARE(view->currentIndex().row(), pressed);
+    }
+
+    // A press on a sound of the list, a click or the start of a drag, may
+    // bring its row into view but moves no column out of it: the header
+    // stays where it stood, during the press and after it.
+    void pressKeepsTheColumnsInView_data()
+    {
+        QTest::addColumn<bool>("stretched");  // the name column stretched to the view's edge
+        QTest::addColumn<bool>("drag");       // the press starts a drag, which takes the release
+        QTest::newRow("stretched name, click") << true << false;
+        QTest::newRow("stretched name, drag") << true << true;
+        QTest::newRow("fixed name, click") << false << false;
+        QTest::newRow("fixed name, drag") << false << true;
+    }
+    void pressKeepsTheColumnsInView()
+    {
+        QFETCH(bool, stretched);
+        QFETCH(bool, drag);
+        QStandardItemModel model;
+        QStandardItem* top = fillList(model, 40);
+        top->child(30, 1)->setText(QString(80, QLatin1Char('W')));
+        ScrollProbeList view;
+        view.setModel(&model);
+        view.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        view.setSelectionBehavior(QAbstractItemView::SelectRows);
+        view.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+        view.setColumnWidth(0, 78);
+        view.setColumnWidth(1, stretched ? 180 : 190);
+        view.header()->setStretchLastSection(stretched);
+        view.setColumnHidden(2, true);
+        view.expandAll();
+        view.setFirstColumnSpanned(0, QModelIndex(), true);
+        view.resize(240, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QScrollBar* across = view.horizontalScrollBar();
+        QVERIFY(across->maximum() > 0);
+        QCOMPARE(across->value(), 0);
+
+        // A row partly below the view: the press may scroll down to it.
+        const QModelIndex row = top->child(30, 1)->index();
+        view.scrollTo(row, QAbstractItemView::PositionAtBottom);
+        across->setValue(0);
+        const QRect cell = view.visualRect(row);
+        const QPoint at(cell.left() + 20, qMin(cell.center().y(), view.viewport()->height() - 2));
+        // Through the window, as the window system delivers them: the
+        // application knows the button is down during the press.
+        QWindow* window = view.windowHandle();
+        QVERIFY(window);
+        const QPoint inWindow = view.viewport()->mapTo(&view, at);
+        QVector<int> duringDrag;
+        connect(&view, &QAbstractItemView::pressed, this, [&] {
+            if (!drag)
+                return;
+            duringDrag << across->value();
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+        });
+        view.scrolledTo.clear();
+        QTest::mousePress(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+        if (!drag)
+            QTest::mouseRelease(window, Qt::LeftButton, Qt::NoModifier, inWindow);
+        QCOMPARE(view.currentIndex().row(), 30);
+        QCOMPARE(duringDrag, drag ? QVector<int>{0} : QVector<int>{});
+        QCOMPARE(across->value(), 0);
+        // The view brings the pressed row into view once the double-click
+        // time has passed.
+        QTRY_VERIFY_WITH_TIMEOUT(view.scrolledTo.contains(30), 10000);
+        QCOMPARE(across->value(), 0);
+        QCOMPARE(view.header()->sectionViewportPosition(0), 0);
+        QVERIFY(view.visualRect(row).bottom() < view.viewport()->height() + 2);
+
+        // Away from presses the view scrolls as before.
+        view.scrollTo(top->child(5, 1)->index());
+        QVERIFY(view.visualRect(top->child(5, 1)->index()).top() >= 0);
+    }
 
     // The sound list's context menu keeps the application's style as it is
     // at the time it opens: it holds no pointer of its own to a style, so
