@@ -623,8 +623,7 @@ FileWrite writeNewFile(const QString& folder, const FolderMark& mark, const QStr
         setError(error, qt_error_string(e));
         return FileWrite::Failed;
     }
-    struct stat st {};
-    if (::fstat(dfd, &st) != 0 || markOf(st) != mark) {
+    if (FolderMark::of(FileEntry::markOfOpen(dfd)) != mark) {
         ::close(dfd);
         return FileWrite::NotTheFolder;
     }
