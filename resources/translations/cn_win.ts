@@ -1956,6 +1956,8 @@ and save the current pad settings</source>
     <message>
         <source>Other users may replace what lies in this folder: others may write to it and it lacks the sticky bit.</source>
         <translation>其他用户可以替换此文件夹中的内容: 其他用户可以写入, 且没有粘滞位.</translation>
+    </message>
+    <message>
         <source>%1 is a link that another user put in a folder others may write to; it is not followed.</source>
         <translation>%1 是其他用户放在他人可写入的文件夹中的链接, 不会跟随它.</translation>
     </message>
