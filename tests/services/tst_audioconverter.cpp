@@ -14,6 +14,7 @@
 #include "tests/model/fixtures.h"
 #include "tests/support/fullvolume.h"
 #include "tests/support/childprocess.h"
+#include "tests/support/convertedlater.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -57,25 +58,6 @@ using Conversion::Outcome;
 Q_DECLARE_METATYPE(Conversion::Outcome)
 
 namespace {
-
-// What the preview's converter gives once its run has ended (-1: no end
-// within a minute, and the run is stopped).
-qint64 convertedLater(const SoundPreviewSource::LaterWriter& converter, const QString& in, const QString& out)
-{
-    bool ended = false;
-    qint64 size = -1;
-    converter.start(in, out, [&](qint64 s) {
-        size = s;
-        ended = true;
-    });
-    QElapsedTimer bound;
-    bound.start();
-    while (!ended && bound.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (!ended)
-        converter.stop();
-    return size;
-}
 
 const QString fakeFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
 

@@ -14,6 +14,7 @@
 #include "sounds/soundmessages.h"
 #include "sounds/totaltreeview.h"
 #include "tests/support/closeinloop.h"
+#include "tests/support/convertedlater.h"
 #include "tests/support/fullvolume.h"
 #include "tests/support/sandbox.h"
 #include "tests/support/scripteddialogs.h"
@@ -44,25 +45,6 @@
 #include <memory>
 
 namespace {
-
-// What the preview's converter gives once its run has ended (-1: no end
-// within a minute, and the run is stopped).
-qint64 convertedLater(const SoundPreviewSource::LaterWriter& converter, const QString& in, const QString& out)
-{
-    bool ended = false;
-    qint64 size = -1;
-    converter.start(in, out, [&](qint64 s) {
-        size = s;
-        ended = true;
-    });
-    QElapsedTimer bound;
-    bound.start();
-    while (!ended && bound.elapsed() < 60000)
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (!ended)
-        converter.stop();
-    return size;
-}
 
 constexpr bool mac = ZQE_FLAVOUR_MAC;
 
