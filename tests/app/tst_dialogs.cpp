@@ -10,6 +10,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QLabel>
@@ -127,11 +129,23 @@ private slots:
                 asked = box->text();
                 box->button(QMessageBox::Yes)->click();
             } else if (auto* dialog = qobject_cast<QFileDialog*>(modal)) {
-                if (typedIn)
-                    return;
                 auto* edit = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
                 if (!edit)
                     return;
+                if (typedIn) {
+                    // Still open after an Enter: Qt's dialog can keep a row
+                    // of its listing selected that the folder's late listing
+                    // left behind (the folder itself), and then holds its
+                    // Save button disabled whatever is typed. Done as a user
+                    // would: the listing's selection dropped, the completion
+                    // list closed, the name typed again.
+                    for (auto* view : dialog->findChildren<QAbstractItemView*>()) {
+                        if (view->selectionModel())
+                            view->selectionModel()->clearSelection();
+                    }
+                    if (QCompleter* completer = edit->completer(); completer && completer->popup()->isVisible())
+                        completer->popup()->hide();
+                }
                 typedIn = true;
                 edit->clear();
                 QTest::keyClicks(edit, typed);
