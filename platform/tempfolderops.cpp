@@ -32,7 +32,9 @@
 
 #include <future>
 #include <map>
+#include <memory>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 #endif
@@ -888,11 +890,14 @@ bool groupIsThisUsersAlone(quint64 group)
         } else {
             // Off the caller's thread (the window's, at a preview): the
             // user database may be long, or on the network.
-            std::promise<bool> promise;
-            answer = promise.get_future().share();
+            auto promise = std::make_shared<std::promise<bool>>();
+            answer = promise->get_future().share();
             all.answers.emplace(gid, answer);
-            std::thread([gid, promise = std::move(promise)]() mutable { promise.set_value(workOutGroup(gid)); })
-                .detach();
+            try {
+                std::thread([gid, promise]() { promise->set_value(workOutGroup(gid)); }).detach();
+            } catch (const std::system_error&) {
+                promise->set_value(workOutGroup(gid));  // no thread to be had: here, once
+            }
         }
     }
     return answer.get();
