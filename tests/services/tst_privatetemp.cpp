@@ -328,6 +328,8 @@ private slots:
     void probeFolderIsNeverFollowed();
     void manyFoldersOfEndedRunsAllGo();
     void sweepStopsAndRunsOnItsThread();
+    void fileOpenedForWriting_data();
+    void fileOpenedForWriting();
 };
 
 void TestPrivateTemp::names_data()
@@ -746,6 +748,9 @@ void TestPrivateTemp::usableSaysWhyNot_data()
     QTest::newRow("this user's, below a folder open to all") << QStringLiteral("below open") << -5;
     QTest::newRow("this user's, below a sticky folder open to all") << QStringLiteral("below sticky") << 0;
     QTest::newRow("this user's, below another user's folder") << QStringLiteral("below theirs") << -4;
+    QTest::newRow("this user's, below a folder whose access list lets another user write")
+        << QStringLiteral("below acl") << -5;
+    QTest::newRow("this user's, below a folder open to the user's own group") << QStringLiteral("below group") << 0;
     // The folder a link on the way leads to is the one used and judged (Qt
     // resolves TMPDIR's links each time it is asked).
     QTest::newRow("this user's, through another user's link") << QStringLiteral("below link") << 0;
@@ -792,10 +797,22 @@ void TestPrivateTemp::usableSaysWhyNot()
             QVERIFY(setMode(QDir(real).filePath("tmp"), 0700));
         } else {
             QVERIFY(setMode(named, 0700));
-            QVERIFY(setMode(above, kind == QLatin1String("below open") ? 0777 : kind == QLatin1String("below sticky") ? 01777 : 0755));
+            const mode_t mode = kind == QLatin1String("below open")     ? 0777
+                                : kind == QLatin1String("below sticky") ? 01777
+                                : kind == QLatin1String("below group")  ? 0775
+                                                                        : 0755;
+            QVERIFY(setMode(above, mode));
             if (kind == QLatin1String("below theirs")
                 && ::chown(QFile::encodeName(above).constData(), ::geteuid() + 4242, ::getegid() + 4242) != 0)
                 QSKIP("the folder cannot be given to another user here");
+            QString why;
+            if (kind == QLatin1String("below acl") && !setAccessList(above, ::geteuid() + 4242, 07, &why))
+                QSKIP(qPrintable(why));
+            if (kind == QLatin1String("below group")) {
+                if (!groupIsTheUsersAlone(::getegid()))
+                    QSKIP("the user's primary group has other members here");
+                QVERIFY(::chown(QFile::encodeName(above).constData(), ::geteuid(), ::getegid()) == 0);
+            }
         }
     }
     if (kind.startsWith(QLatin1String("own acl"))) {
@@ -995,6 +1012,66 @@ void TestPrivateTemp::sweepStopsAndRunsOnItsThread()
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toInt(), 1);
     QCOMPARE(Fixtures::fileTree(base.path()), QStringList());
+}
+
+void TestPrivateTemp::fileOpenedForWriting_data()
+{
+    QTest::addColumn<QString>("there");  // what lies at the name
+    QTest::addColumn<int>("error");      // 0: opened
+    QTest::newRow("nothing") << QStringLiteral("nothing") << 0;
+    QTest::newRow("a file") << QStringLiteral("file") << 0;
+#ifdef Q_OS_UNIX
+    QTest::newRow("a FIFO") << QStringLiteral("fifo") << int(EINVAL);
+    QTest::newRow("a link to a file") << QStringLiteral("link") << int(ELOOP);
+    QTest::newRow("a folder") << QStringLiteral("folder") << int(EISDIR);
+    QTest::newRow("no folder") << QStringLiteral("no folder") << int(ENOENT);
+#endif
+}
+
+// The converter's output, opened by its path the one way the program makes
+// a file by identity: made where nothing is there, a regular file opened
+// and kept, anything else refused at once, never followed.
+void TestPrivateTemp::fileOpenedForWriting()
+{
+    QFETCH(QString, there);
+    QFETCH(int, error);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QDir dir(base.path());
+    QString path = dir.filePath(QStringLiteral("out.wav"));
+    const QString target = dir.filePath(QStringLiteral("target.wav"));
+    QVERIFY(Fixtures::writeFile(target, "the user's"));
+#ifdef Q_OS_UNIX
+    if (there == QLatin1String("file"))
+        QVERIFY(Fixtures::writeFile(path, "before"));
+    else if (there == QLatin1String("fifo"))
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+    else if (there == QLatin1String("link"))
+        QVERIFY(QFile::link(target, path));
+    else if (there == QLatin1String("folder"))
+        QVERIFY(dir.mkdir(QStringLiteral("out.wav")));
+    else if (there == QLatin1String("no folder"))
+        path = dir.filePath(QStringLiteral("gone/out.wav"));
+#else
+    if (there == QLatin1String("file"))
+        QVERIFY(Fixtures::writeFile(path, "before"));
+#endif
+    TempFolderOps::OpenFile file;
+    bool created = false;
+    QString why;
+    QCOMPARE(file.openForWriting(path, &created, &why), error == 0);
+    if (error != 0) {
+        QCOMPARE(why, qt_error_string(error));
+        QVERIFY(!file.isOpen());
+    } else {
+        QCOMPARE(created, there == QLatin1String("nothing"));
+        // What is there stays until written over.
+        QCOMPARE(file.size(), there == QLatin1String("file") ? qint64(6) : qint64(0));
+        QVERIFY(file.writeAll("new", &why));
+        QVERIFY(file.closeChecked(&why));
+        QCOMPARE(Fixtures::fileBytes(path), there == QLatin1String("file") ? QByteArray("newore") : QByteArray("new"));
+    }
+    QCOMPARE(Fixtures::fileBytes(target), QByteArray("the user's"));
 }
 
 int main(int argc, char** argv)
