@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QHash>
 #include <QMutex>
 #include <QMutexLocker>
@@ -23,7 +24,18 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#if defined(Q_OS_LINUX)
+#include <sys/xattr.h>
+#endif
 
+#include <QtEndian>
+
+#include <future>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <system_error>
+#include <thread>
 #include <vector>
 #endif
 
@@ -225,35 +237,10 @@ bool makeFolder(const QString& path, FolderMark* mark, QString* error)
     return mark->valid;
 }
 
-FileWrite writeNewFile(const QString& folder, const FolderMark& mark, const QString& name, const QByteArray& bytes,
-                       QString* error)
-{
-    if (folderMark(folder) != mark)
-        return FileWrite::NotTheFolder;
-    const QString path = QDir::toNativeSeparators(QDir(folder).filePath(name));
-    HANDLE h = CreateFileW(native(path), GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (h == INVALID_HANDLE_VALUE) {
-        setError(error, qt_error_string(-1));
-        return FileWrite::Failed;
-    }
-    DWORD written = 0;
-    const bool ok = WriteFile(h, bytes.constData(), DWORD(bytes.size()), &written, nullptr)
-                    && written == DWORD(bytes.size());
-    if (!ok)
-        setError(error, qt_error_string(-1));
-    if (!CloseHandle(h) && ok) {
-        setError(error, qt_error_string(-1));
-        return FileWrite::Failed;
-    }
-    return ok ? FileWrite::Written : FileWrite::Failed;
-}
-
-bool openToOthers(const QString&, bool* yours)
+Exposure openToOthers(const QString&)
 {
     // The user's own temporary folder, under the profile.
-    if (yours)
-        *yours = true;
-    return false;
+    return Exposure();
 }
 
 bool groupIsThisUsersAlone(quint64)
@@ -299,53 +286,45 @@ Removal removeTree(const QString& parent, const QString& name, const FolderMark&
     return removeTreeOf(parent, name, &made, stop, error);
 }
 
-bool OpenFile::makeIn(const QString& folder, const FolderMark& made, const QString& name, QString* error)
+bool OpenFile::open(const QString& folder, const FolderMark* made, const QString& name, bool mayExist, bool* created,
+                    bool* notTheFolder, QString* error)
 {
     close();
     // The folder is held open (without delete sharing) while the file is
     // made in it: it cannot be renamed away between the look and the make.
+    // Taken by its identity, the folder is opened as the entry itself.
     HANDLE dir = CreateFileW(native(QDir::toNativeSeparators(folder)), FILE_LIST_DIRECTORY,
                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
-                             FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+                             FILE_FLAG_BACKUP_SEMANTICS | (made ? FILE_FLAG_OPEN_REPARSE_POINT : 0), nullptr);
     if (dir == INVALID_HANDLE_VALUE) {
-        setError(error, qt_error_string(-1));
+        const DWORD e = GetLastError();
+        if (made && notTheFolder && (e == ERROR_FILE_NOT_FOUND || e == ERROR_PATH_NOT_FOUND))
+            *notTheFolder = true;
+        setError(error, qt_error_string(int(e)));
         return false;
     }
-    if (folderMark(folder) != made) {
+    if (made && folderMark(folder) != *made) {
         CloseHandle(dir);
+        if (notTheFolder)
+            *notTheFolder = true;
         setError(error, qt_error_string(ERROR_NOT_SAME_DEVICE));
         return false;
     }
-    HANDLE h = CreateFileW(native(QDir::toNativeSeparators(QDir(folder).filePath(name))), GENERIC_READ | GENERIC_WRITE,
-                           FILE_SHARE_READ, nullptr, CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY, nullptr);
-    const DWORD made_error = GetLastError();
-    CloseHandle(dir);
-    if (h == INVALID_HANDLE_VALUE) {
-        setError(error, qt_error_string(int(made_error)));
-        return false;
-    }
-    m_fd = _open_osfhandle(intptr_t(h), _O_RDWR | _O_BINARY);
-    if (m_fd < 0) {
-        setError(error, qt_error_string(-1));
-        CloseHandle(h);
-        return false;
-    }
-    return true;
-}
-
-bool OpenFile::openForWriting(const QString& path, bool* created, QString* error)
-{
-    close();
     // Opened as the entry itself: a link or junction there is not followed,
     // and refused.
-    HANDLE h = CreateFileW(native(QDir::toNativeSeparators(path)), GENERIC_READ | GENERIC_WRITE | DELETE,
-                           FILE_SHARE_READ, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT,
+    HANDLE h = CreateFileW(native(QDir::toNativeSeparators(QDir(folder).filePath(name))),
+                           GENERIC_READ | GENERIC_WRITE | DELETE, FILE_SHARE_READ, nullptr,
+                           mayExist ? OPEN_ALWAYS : CREATE_NEW,
+                           (made ? FILE_ATTRIBUTE_TEMPORARY : FILE_ATTRIBUTE_NORMAL) | FILE_FLAG_OPEN_REPARSE_POINT,
                            nullptr);
+    const DWORD madeError = GetLastError();
+    CloseHandle(dir);
     if (h == INVALID_HANDLE_VALUE) {
-        setError(error, qt_error_string(-1));
+        setError(error, qt_error_string(int(madeError)));
         return false;
     }
-    *created = GetLastError() != ERROR_ALREADY_EXISTS;
+    if (created)
+        *created = !mayExist || madeError != ERROR_ALREADY_EXISTS;
     BY_HANDLE_FILE_INFORMATION info {};
     if (!GetFileInformationByHandle(h, &info)
         || (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))) {
@@ -360,6 +339,30 @@ bool OpenFile::openForWriting(const QString& path, bool* created, QString* error
         return false;
     }
     return true;
+}
+
+bool OpenFile::writeAll(const QByteArray& bytes, QString* error)
+{
+    qint64 done = 0;
+    while (m_fd >= 0 && done < bytes.size()) {
+        const int n = _write(m_fd, bytes.constData() + done, unsigned(qMin<qint64>(bytes.size() - done, 1 << 30)));
+        if (n <= 0) {
+            setError(error, qt_error_string(-1));
+            return false;
+        }
+        done += n;
+    }
+    return m_fd >= 0;
+}
+
+bool OpenFile::closeChecked(QString* error)
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    if (fd >= 0 && _close(fd) == 0)
+        return true;
+    setError(error, qt_error_string(-1));
+    return false;
 }
 
 bool OpenFile::removeAt(const QString&)
@@ -612,68 +615,6 @@ bool makeFolder(const QString& path, FolderMark* mark, QString* error)
     return true;
 }
 
-FileWrite writeNewFile(const QString& folder, const FolderMark& mark, const QString& name, const QByteArray& bytes,
-                       QString* error)
-{
-    const int dfd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    if (dfd < 0) {
-        const int e = errno;
-        if (e == ELOOP || e == ENOTDIR || e == ENOENT)
-            return FileWrite::NotTheFolder;
-        setError(error, qt_error_string(e));
-        return FileWrite::Failed;
-    }
-    if (FolderMark::of(FileEntry::markOfOpen(dfd)) != mark) {
-        ::close(dfd);
-        return FileWrite::NotTheFolder;
-    }
-    const int fd = ::openat(dfd, QFile::encodeName(name).constData(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-    ::close(dfd);
-    if (fd < 0) {
-        setError(error, qt_error_string(errno));
-        return FileWrite::Failed;
-    }
-    qint64 done = 0;
-    bool ok = true;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.constData() + done, size_t(bytes.size() - done));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            setError(error, qt_error_string(n < 0 ? errno : ENOSPC));
-            ok = false;
-            break;
-        }
-        done += n;
-    }
-    if (::close(fd) != 0 && ok) {
-        setError(error, qt_error_string(errno));
-        ok = false;
-    }
-    return ok ? FileWrite::Written : FileWrite::Failed;
-}
-
-bool openToOthers(const QString& folder, bool* yours)
-{
-    struct stat st {};
-    if (::stat(QFile::encodeName(folder).constData(), &st) != 0) {
-        if (yours)
-            *yours = false;
-        return false;  // the folder's absence is said by the creation that fails
-    }
-    const bool own = st.st_uid == ::geteuid();
-    if (yours)
-        *yours = own;
-    // With the sticky bit only an entry's owner (and the folder's) may
-    // rename or remove it.
-    if (st.st_mode & S_ISVTX)
-        return false;
-    if (!own || (st.st_mode & S_IWOTH))
-        return (st.st_mode & (S_IWGRP | S_IWOTH)) != 0;
-    return (st.st_mode & S_IWGRP) && !groupIsThisUsersAlone(quint64(st.st_gid));
-}
-
 namespace {
 
 // A buffer size for the reentrant user and group database calls.
@@ -716,14 +657,10 @@ QMutex& userWalkMutex()
     return m;
 }
 
-} // namespace
-
-bool groupIsThisUsersAlone(quint64 group)
+// groupIsThisUsersAlone(), worked out.
+bool workOutGroup(gid_t gid)
 {
     const uid_t uid = ::geteuid();
-    const gid_t gid = gid_t(group);
-    if (quint64(gid) != group)
-        return false;
     std::vector<char> userBuffer(databaseBufferSize(_SC_GETPW_R_SIZE_MAX));
     struct passwd self {};
     struct passwd* selfFound = nullptr;
@@ -753,6 +690,217 @@ bool groupIsThisUsersAlone(quint64 group)
     }
     ::endpwent();
     return !other;
+}
+
+// The answers of this run, by group; each worked out once, on a thread of
+// its own. Never destroyed: a thread may still end as the process does.
+struct GroupAnswers {
+    std::mutex mutex;
+    std::map<gid_t, std::shared_future<bool>> answers;
+};
+
+GroupAnswers& groupAnswers()
+{
+    static GroupAnswers* answers = new GroupAnswers;
+    return *answers;
+}
+
+// What the access list (POSIX ACL) of a folder lets others do: its
+// extended attribute read and taken apart here (a header, the version 2,
+// then entries of a tag, the permissions and an id, little-endian).
+struct AccessList {
+    bool present = false;
+    bool unknown = false;      // there, in a form not known here
+    bool groupWrite = false;   // the owning group's entry, as the mask lets it
+    bool othersWrite = false;  // an entry of another user or group that may write, as the mask lets it
+};
+
+#if defined(Q_OS_LINUX)
+constexpr char ACL_ATTRIBUTE[] = "system.posix_acl_access";
+constexpr quint32 ACL_VERSION = 2;
+constexpr int ACL_HEADER_BYTES = 4;
+constexpr int ACL_ENTRY_BYTES = 8;
+constexpr int MAX_ACL_ENTRIES = 4096;
+constexpr quint16 ACL_USER = 0x02;
+constexpr quint16 ACL_GROUP_OBJ = 0x04;
+constexpr quint16 ACL_GROUP = 0x08;
+constexpr quint16 ACL_MASK = 0x10;
+constexpr quint16 ACL_WRITE = 0x02;
+#endif
+
+AccessList accessListOf(const QByteArray& path)
+{
+    AccessList acl;
+#if defined(Q_OS_LINUX)
+    std::vector<char> bytes(ACL_HEADER_BYTES + 32 * ACL_ENTRY_BYTES);
+    ssize_t n = ::lgetxattr(path.constData(), ACL_ATTRIBUTE, bytes.data(), bytes.size());
+    if (n < 0 && errno == ERANGE) {
+        const ssize_t size = ::lgetxattr(path.constData(), ACL_ATTRIBUTE, nullptr, 0);
+        if (size > 0 && size - ACL_HEADER_BYTES <= ssize_t(MAX_ACL_ENTRIES) * ACL_ENTRY_BYTES) {
+            bytes.resize(size_t(size));
+            n = ::lgetxattr(path.constData(), ACL_ATTRIBUTE, bytes.data(), bytes.size());
+        }
+    }
+    if (n < 0 && (errno == ENODATA || errno == ENOTSUP || errno == EOPNOTSUPP))
+        return acl;  // none: the mode says it all
+    acl.present = true;
+    const auto* b = reinterpret_cast<const uchar*>(bytes.data());
+    if (n < ACL_HEADER_BYTES || (n - ACL_HEADER_BYTES) % ACL_ENTRY_BYTES != 0
+        || qFromLittleEndian<quint32>(b) != ACL_VERSION) {
+        acl.unknown = true;
+        return acl;
+    }
+    quint16 mask = 07;
+    bool groupWrite = false;
+    bool userWrites = false;
+    std::vector<gid_t> writingGroups;
+    for (ssize_t at = ACL_HEADER_BYTES; n - at >= ACL_ENTRY_BYTES; at += ACL_ENTRY_BYTES) {
+        const quint16 tag = qFromLittleEndian<quint16>(b + at);
+        const quint16 perm = qFromLittleEndian<quint16>(b + at + 2);
+        const quint32 id = qFromLittleEndian<quint32>(b + at + 4);
+        if (tag == ACL_MASK)
+            mask = perm;
+        else if (tag == ACL_GROUP_OBJ)
+            groupWrite = perm & ACL_WRITE;
+        else if (tag == ACL_USER && (perm & ACL_WRITE) && uid_t(id) != ::geteuid())
+            userWrites = true;
+        else if (tag == ACL_GROUP && (perm & ACL_WRITE))
+            writingGroups.push_back(gid_t(id));
+    }
+    const bool maskWrites = mask & ACL_WRITE;
+    acl.groupWrite = groupWrite && maskWrites;
+    acl.othersWrite = maskWrites && userWrites;
+    for (const gid_t g : writingGroups)
+        acl.othersWrite = acl.othersWrite || (maskWrites && !groupIsThisUsersAlone(quint64(g)));
+#else
+    Q_UNUSED(path)
+#endif
+    return acl;
+}
+
+// Whether someone besides this user may replace what lies in the folder
+// `path` (its status `st`, read without following a link): who may write
+// to it without the sticky bit, then whose it is.
+Exposure::Why judgeFolder(const QByteArray& path, const struct stat& st)
+{
+    if (!(st.st_mode & S_ISVTX)) {
+        if (st.st_mode & S_IWOTH)
+            return Exposure::Why::Writable;
+        const AccessList acl = accessListOf(path);
+        if (acl.unknown || acl.othersWrite)
+            return Exposure::Why::Writable;
+        const bool groupWrite = acl.present ? acl.groupWrite : (st.st_mode & S_IWGRP) != 0;
+        if (groupWrite && !groupIsThisUsersAlone(quint64(st.st_gid)))
+            return Exposure::Why::Writable;
+    }
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return Exposure::Why::AnotherUsers;
+    return Exposure::Why::None;
+}
+
+QString joinedPath(const QString& folder, const QString& name)
+{
+    return folder.endsWith(QLatin1Char('/')) ? QString(folder + name) : QString(folder + QLatin1Char('/') + name);
+}
+
+// The links the system follows in one path.
+constexpr int MAX_LINKS = 40;
+
+} // namespace
+
+Exposure openToOthers(const QString& folder)
+{
+    // From the root down: each folder is judged before anything in it is
+    // looked at, so what is judged below cannot be put there by another
+    // user meanwhile.
+    const QString absolute = QDir::isAbsolutePath(folder) ? folder : QDir::current().absoluteFilePath(folder);
+    QStringList pending = absolute.split(QLatin1Char('/'), Qt::SkipEmptyParts);
+    QString at = QStringLiteral("/");
+    struct stat st {};
+    // Nothing there, or no folder: said by the creation that fails.
+    if (::lstat("/", &st) != 0)
+        return Exposure();
+    Exposure found;
+    found.why = judgeFolder(QByteArrayLiteral("/"), st);
+    if (found.open()) {
+        found.where = at;
+        found.above = !pending.isEmpty();
+        found.yours = st.st_uid == ::geteuid();
+        return found;
+    }
+    int links = 0;
+    while (!pending.isEmpty()) {
+        const QString name = pending.takeFirst();
+        if (name == QLatin1String("."))
+            continue;
+        if (name == QLatin1String("..")) {
+            // `at` holds no link: its folder was judged on the way to it.
+            const int slash = at.lastIndexOf(QLatin1Char('/'));
+            at = slash <= 0 ? QStringLiteral("/") : at.left(slash);
+            continue;
+        }
+        const QString next = joinedPath(at, name);
+        const QByteArray native = QFile::encodeName(next);
+        if (::lstat(native.constData(), &st) != 0)
+            return Exposure();
+        if (S_ISLNK(st.st_mode)) {
+            // Its owner may put another link in its place.
+            if (st.st_uid != ::geteuid() && st.st_uid != 0) {
+                found.why = Exposure::Why::AnotherUsers;
+                found.where = next;
+                found.above = true;
+                return found;
+            }
+            std::vector<char> target(size_t(qBound<qint64>(1, qint64(st.st_size), 1 << 16)) + 1);
+            const ssize_t n = ::readlink(native.constData(), target.data(), target.size());
+            if (++links > MAX_LINKS || n <= 0 || size_t(n) >= target.size())
+                return Exposure();
+            const QString to = QFile::decodeName(QByteArray(target.data(), int(n)));
+            pending = to.split(QLatin1Char('/'), Qt::SkipEmptyParts) + pending;
+            if (to.startsWith(QLatin1Char('/')))
+                at = QStringLiteral("/");
+            continue;
+        }
+        if (!S_ISDIR(st.st_mode))
+            return Exposure();
+        found.why = judgeFolder(native, st);
+        if (found.open()) {
+            found.where = next;
+            found.above = !pending.isEmpty();
+            found.yours = st.st_uid == ::geteuid();
+            return found;
+        }
+        at = next;
+    }
+    return Exposure();
+}
+
+bool groupIsThisUsersAlone(quint64 group)
+{
+    const gid_t gid = gid_t(group);
+    if (quint64(gid) != group)
+        return false;
+    std::shared_future<bool> answer;
+    {
+        GroupAnswers& all = groupAnswers();
+        const std::lock_guard<std::mutex> lock(all.mutex);
+        const auto known = all.answers.find(gid);
+        if (known != all.answers.end()) {
+            answer = known->second;
+        } else {
+            // Off the caller's thread (the window's, at a preview): the
+            // user database may be long, or on the network.
+            auto promise = std::make_shared<std::promise<bool>>();
+            answer = promise->get_future().share();
+            all.answers.emplace(gid, answer);
+            try {
+                std::thread([gid, promise]() { promise->set_value(workOutGroup(gid)); }).detach();
+            } catch (const std::system_error&) {
+                promise->set_value(workOutGroup(gid));  // no thread to be had: here, once
+            }
+        }
+    }
+    return answer.get();
 }
 
 EndedLock::EndedLock(const QString& path) : m_path(path)
@@ -865,63 +1013,90 @@ Removal removeTree(const QString& parent, const QString& name, const FolderMark&
     return removeTreeOf(parent, name, &made, stop, error);
 }
 
-bool OpenFile::makeIn(const QString& folder, const FolderMark& made, const QString& name, QString* error)
+bool OpenFile::open(const QString& folder, const FolderMark* made, const QString& name, bool mayExist, bool* created,
+                    bool* notTheFolder, QString* error)
 {
     close();
-    // The folder opened never through a link at its name, and taken only
-    // while it is the one made: the file is made in that very folder.
-    const int dfd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    // Taken by its identity, the folder is opened never through a link at
+    // its name, and only while it is the one made: the file is made in that
+    // very folder. A path's folder is opened as the system reaches it.
+#ifdef O_PATH
+    const int byPath = O_PATH;
+#else
+    const int byPath = O_RDONLY;
+#endif
+    const int dfd = ::open(QFile::encodeName(folder).constData(),
+                           (made ? O_RDONLY | O_NOFOLLOW : byPath) | O_DIRECTORY | O_CLOEXEC);
     if (dfd < 0) {
-        setError(error, qt_error_string(errno));
+        const int e = errno;
+        if (made && notTheFolder && (e == ELOOP || e == ENOTDIR || e == ENOENT))
+            *notTheFolder = true;
+        setError(error, qt_error_string(e));
         return false;
     }
-    if (FolderMark::of(FileEntry::markOfOpen(dfd)) != made) {
+    if (made && FolderMark::of(FileEntry::markOfOpen(dfd)) != *made) {
         ::close(dfd);
+        if (notTheFolder)
+            *notTheFolder = true;
         setError(error, qt_error_string(EXDEV));
         return false;
     }
+    const QByteArray n = QFile::encodeName(name);
     int fd;
+    bool isNew;
     do {
-        fd = ::openat(dfd, QFile::encodeName(name).constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                      0600);
-    } while (fd < 0 && errno == EINTR);
+        isNew = true;
+        fd = ::openat(dfd, n.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, made ? 0600 : 0666);
+        if (fd < 0 && errno == EEXIST && mayExist) {
+            isNew = false;
+            // O_NONBLOCK: a FIFO of that name does not hold the open.
+            fd = ::openat(dfd, n.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        }
+        // ENOENT: what was there was removed between the two.
+    } while (fd < 0 && (errno == EINTR || (!isNew && errno == ENOENT)));
     const int e = errno;
     ::close(dfd);
     if (fd < 0) {
         setError(error, qt_error_string(e));
         return false;
     }
-    m_fd = fd;
-    return true;
-}
-
-bool OpenFile::openForWriting(const QString& path, bool* created, QString* error)
-{
-    close();
-    const QByteArray p = QFile::encodeName(path);
-    int fd;
-    *created = true;
-    do {
-        fd = ::open(p.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-        if (fd < 0 && errno == EEXIST) {
-            *created = false;
-            // O_NONBLOCK: a FIFO of that name does not hold the open.
-            fd = ::open(p.constData(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-        }
-    } while (fd < 0 && (errno == EINTR || errno == ENOENT));  // ENOENT: removed between the two
-    if (fd < 0) {
-        setError(error, qt_error_string(errno));
-        return false;
-    }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)
-        || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
+        || (!isNew && ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0)) {
         ::close(fd);
         setError(error, qt_error_string(EINVAL));
         return false;
     }
+    if (created)
+        *created = isNew;
     m_fd = fd;
     return true;
+}
+
+bool OpenFile::writeAll(const QByteArray& bytes, QString* error)
+{
+    qint64 done = 0;
+    while (m_fd >= 0 && done < bytes.size()) {
+        const ssize_t n = ::write(m_fd, bytes.constData() + done, size_t(bytes.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            setError(error, qt_error_string(n < 0 ? errno : ENOSPC));
+            return false;
+        }
+        done += n;
+    }
+    return m_fd >= 0;
+}
+
+bool OpenFile::closeChecked(QString* error)
+{
+    const int fd = m_fd;
+    m_fd = -1;
+    if (fd >= 0 && ::close(fd) == 0)
+        return true;
+    setError(error, qt_error_string(fd >= 0 ? errno : EBADF));
+    return false;
 }
 
 bool OpenFile::removeAt(const QString& path)
@@ -954,6 +1129,35 @@ void OpenFile::close()
 }
 
 #endif
+
+bool OpenFile::makeIn(const QString& folder, const FolderMark& made, const QString& name, QString* error,
+                      bool* notTheFolder)
+{
+    return open(folder, &made, name, false, nullptr, notTheFolder, error);
+}
+
+bool OpenFile::openForWriting(const QString& path, bool* created, QString* error)
+{
+    const QFileInfo entry(path);
+    return open(entry.path(), nullptr, entry.fileName(), true, created, nullptr, error);
+}
+
+FileWrite writeNewFile(const QString& folder, const FolderMark& mark, const QString& name, const QByteArray& bytes,
+                       QString* error)
+{
+    OpenFile file;
+    bool notTheFolder = false;
+    QString reason;
+    if (!file.makeIn(folder, mark, name, &reason, &notTheFolder)) {
+        if (notTheFolder)
+            return FileWrite::NotTheFolder;
+        setError(error, reason);
+        return FileWrite::Failed;
+    }
+    const bool written = file.writeAll(bytes, error);
+    const bool closed = file.closeChecked(written ? error : nullptr);
+    return written && closed ? FileWrite::Written : FileWrite::Failed;
+}
 
 OpenFile::~OpenFile()
 {

@@ -67,9 +67,8 @@ FolderMark folderMark(const QString& path, bool* gone = nullptr);
 bool makeFolder(const QString& path, FolderMark* mark, QString* error);
 
 // Writes `bytes` into a new file `name` in the folder `folder` while that
-// folder is the one `mark` names: the folder opened without following a
-// link, its identity compared, the file made there (never over anything,
-// never through a link) and written, the write and the close checked.
+// folder is the one `mark` names: the file made as OpenFile::makeIn()
+// makes it, then written, the write and the close checked.
 enum class FileWrite {
     Written,
     NotTheFolder,  // something else lies at the folder's name now
@@ -78,16 +77,36 @@ enum class FileWrite {
 FileWrite writeNewFile(const QString& folder, const FolderMark& mark, const QString& name, const QByteArray& bytes,
                        QString* error);
 
-// Whether another user may replace what lies in `folder`: it lacks the
-// sticky bit and someone besides this user may write to it (it is another
-// user's and others may write to it; or others may; or its group may, and
-// that group is not this user's alone). *yours is set when the folder is
-// this user's.
-bool openToOthers(const QString& folder, bool* yours = nullptr);
+// Whether another user may replace the folder `folder` or what lies in it.
+// The way to it is walked from the root, one entry at a time, the links on
+// it read where they stand and followed; every folder on the way and the
+// folder itself must belong to this user or to the superuser, and none may
+// be written by anyone else unless it has the sticky bit (with it only an
+// entry's owner, and the folder's, may rename or remove the entry). Someone
+// else may write to a folder when others may, when its group may and that
+// group is not this user's alone, or when its access list (POSIX ACL) has
+// an entry for another user or a group that may write, as its mask allows.
+// A link on the way must belong to this user or to the superuser too.
+struct Exposure {
+    enum class Why {
+        None,          // no one else may replace it (or it is not there)
+        Writable,      // someone else may write to `where`, which lacks the sticky bit
+        AnotherUsers,  // `where` belongs to another user
+    };
+    Why why = Why::None;
+    QString where;  // the folder (or link) that lets others in
+    bool above = false;  // `where` is on the way to the folder, not the folder itself
+    bool yours = false;  // `where` is this user's
+    bool open() const { return why != Why::None; }
+};
+Exposure openToOthers(const QString& folder);
 
 // Whether this user is the one and only member of the group `group`: its
 // members listed in the group database, and the users whose primary group
-// it is. False for a group nobody is known to be in.
+// it is. False for a group nobody is known to be in. Worked out once per
+// run for each group, on a thread of its own (the caller waits for it the
+// first time): the user database is never walked on the caller's thread
+// (the window's, at a preview), nor again for that group.
 bool groupIsThisUsersAlone(quint64 group);
 
 // The lock of a run that may have ended: opened without following a link
@@ -140,11 +159,14 @@ Removal removeTree(const QString& parent, const QString& name, const std::atomic
 Removal removeTree(const QString& parent, const QString& name, const FolderMark& made, const std::atomic_bool& stop,
                    QString* error);
 
-// A new file of this user alone, made in the folder `folder` while that is
-// still the folder `made` names, never through a link and never over
-// anything there, and kept open for reading and writing (not inherited by
-// child processes but where handed over). What is written through it goes
-// to that file whatever is put at its name or its folder's later.
+// The one way the program makes a file by its folder's identity: a new
+// file of this user alone, made in the folder `folder` while that is still
+// the folder `made` names, never through a link and never over anything
+// there; or (openForWriting) the file at a path, made where nothing is
+// there and opened where a regular file is. Either is kept open for reading
+// and writing (not inherited by child processes but where handed over).
+// What is written through it goes to that file whatever is put at its name
+// or its folder's later.
 class OpenFile
 {
 public:
@@ -154,13 +176,18 @@ public:
     OpenFile& operator=(const OpenFile&) = delete;
 
     // False, with the system's reason in *error (EXDEV's text when the
-    // folder is no longer the one made).
-    bool makeIn(const QString& folder, const FolderMark& made, const QString& name, QString* error);
+    // folder is no longer the one made; *notTheFolder is then set, as it is
+    // where nothing or a link lies at the folder's name).
+    bool makeIn(const QString& folder, const FolderMark& made, const QString& name, QString* error,
+                bool* notTheFolder = nullptr);
     // `path` opened for writing, made where nothing is there (for this user
     // and the users the umask lets in; *created says so), never through a
     // link at its last name and never anything but a regular file. What it
     // holds stays until written over or cut (truncate()).
     bool openForWriting(const QString& path, bool* created, QString* error);
+    // Writes all of `bytes` at the descriptor's offset; false with the
+    // system's reason.
+    bool writeAll(const QByteArray& bytes, QString* error);
     // Removes the entry `path` while it is still this file.
     bool removeAt(const QString& path);
     // Cuts the file to `size` bytes.
@@ -177,8 +204,16 @@ public:
     // Its size now; -1 when the system does not say.
     qint64 size() const;
     void close();
+    // Closes it, false with the system's reason when the close fails.
+    bool closeChecked(QString* error);
 
 private:
+    // The one maker behind makeIn() and openForWriting(): `name` in
+    // `folder` (taken only while it is `made`, where given), new only, or
+    // (mayExist) also a regular file already there.
+    bool open(const QString& folder, const FolderMark* made, const QString& name, bool mayExist, bool* created,
+              bool* notTheFolder, QString* error);
+
     int m_fd = -1;
 };
 

@@ -332,55 +332,28 @@ void audioconverter::audioConverterRun(const QString& inFile, const QString& out
     m_status = run.status;
 }
 
-// The run's folder in the temporary folder, known by its identity from its
-// making: the raw samples' file is made in it only while it is the folder
-// made, and it goes with the run, never through a link and only while it is
-// still that folder. ffmpeg never opens anything there by name: it writes
-// the file the converter made, handed to it open.
+// The run's folder in the temporary folder, made as the window's are
+// (PrivateFolder): known by its identity from its making, the raw samples'
+// file is made in it only while it is the folder made, and it goes with the
+// run, never through a link and only while it is still that folder. ffmpeg
+// never opens anything there by name: it writes the file the converter
+// made, handed to it open.
 class audioconverter::RunFolder
 {
 public:
-    ~RunFolder()
-    {
-        file.close();
-        if (path.isEmpty())
-            return;
-        const std::atomic_bool never{false};
-        QString error;
-        const QFileInfo info(path);
-        if (TempFolderOps::removeTree(info.path(), info.fileName(), mark, never, &error)
-            == TempFolderOps::Removal::Failed)
-            qDebug() << "audioconverter: cannot remove the run's folder" << path << error;
-    }
-
     // The folder, named as the run's folders are (after the run's lock is
     // held there), and the file `name` in it.
     bool make(const QString& name, QString* error)
     {
-        const QString pattern = PrivateTemp::folderTemplate();
-        const QString stem = pattern.left(pattern.size() - 6);
-        for (int attempt = 0; attempt < 100; ++attempt) {
-            const QString candidate = stem + randomQString(6);
-            QString reason;
-            if (TempFolderOps::makeFolder(candidate, &mark, &reason)) {
-                path = candidate;
-                rawPath = QDir(path).filePath(name);
-                return file.makeIn(path, mark, name, error);
-            }
-            bool gone = false;
-            TempFolderOps::folderMark(candidate, &gone);
-            if (gone) {
-                *error = reason;  // not a name already taken: it cannot be made
-                return false;
-            }
-        }
-        *error = qt_error_string(EEXIST);
-        return false;
+        if (!folder.make(error))
+            return false;
+        rawPath = QDir(folder.path()).filePath(name);
+        return folder.makeFile(name, &file, error);
     }
 
-    QString path;
     QString rawPath;
-    TempFolderOps::FolderMark mark;
+    // Declared before the file: the file is closed before the folder goes.
+    PrivateFolder folder;
     TempFolderOps::OpenFile file;
 };
 

@@ -122,16 +122,36 @@ QString PrivateTemp::failureText(const QString& reason)
 
 bool PrivateTemp::openToOthers(QString* message, const QString& tempFolder)
 {
-    bool yours = false;
-    if (!TempFolderOps::openToOthers(tempFolder.isEmpty() ? PrivateTemp::tempFolder() : tempFolder, &yours))
+    const TempFolderOps::Exposure exposure =
+        TempFolderOps::openToOthers(tempFolder.isEmpty() ? PrivateTemp::tempFolder() : tempFolder);
+    if (!exposure.open())
         return false;
-    if (message)
-        *message = failureText(
-            yours ? QCoreApplication::translate("MainWindow1", "Other users may replace what lies in this folder: others "
-                                                               "may write to it and it lacks the sticky bit.")
-                  : QCoreApplication::translate("MainWindow1", "Other users may replace what lies in this folder: it is "
-                                                               "not yours, others may write to it and it lacks the "
-                                                               "sticky bit."));
+    if (!message)
+        return true;
+    const QString where = QDir::toNativeSeparators(exposure.where);
+    QString why;
+    if (exposure.above && exposure.why == TempFolderOps::Exposure::Why::AnotherUsers)
+        why = QCoreApplication::translate("MainWindow1",
+                                          "Other users may replace this folder: %1, on the way to it, belongs to "
+                                          "another user.")
+                  .arg(where);
+    else if (exposure.above)
+        why = QCoreApplication::translate("MainWindow1",
+                                          "Other users may replace this folder: others may write to %1, on the way "
+                                          "to it, and it lacks the sticky bit.")
+                  .arg(where);
+    else if (exposure.why == TempFolderOps::Exposure::Why::AnotherUsers)
+        why = QCoreApplication::translate("MainWindow1",
+                                          "Other users may replace what lies in this folder: it belongs to another "
+                                          "user.");
+    else if (exposure.yours)
+        why = QCoreApplication::translate("MainWindow1", "Other users may replace what lies in this folder: others "
+                                                         "may write to it and it lacks the sticky bit.");
+    else
+        why = QCoreApplication::translate("MainWindow1", "Other users may replace what lies in this folder: it is "
+                                                         "not yours, others may write to it and it lacks the "
+                                                         "sticky bit.");
+    *message = failureText(why);
     return true;
 }
 
@@ -333,6 +353,16 @@ bool PrivateFolder::writeNewFile(const QString& name, const QByteArray& bytes, Q
     if (error)
         *error = reason;
     return false;
+}
+
+bool PrivateFolder::makeFile(const QString& name, TempFolderOps::OpenFile* file, QString* error) const
+{
+    if (m_path.isEmpty()) {
+        if (error)
+            *error = replacedText();
+        return false;
+    }
+    return file->makeIn(m_path, m_mark, name, error);
 }
 
 bool PrivateFolder::intact() const

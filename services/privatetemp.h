@@ -59,10 +59,15 @@ public:
     // That text, with the system's reason.
     static QString failureText(const QString& reason);
     // Whether another user may replace this run's folders in `tempFolder`
-    // (tempFolder() when empty): it lacks the sticky bit and someone besides
-    // this user may write to it, whoever owns it (a group that is this
-    // user's alone does not count). Such a folder is refused as a missing
-    // one is, with *message (failureText with the reason).
+    // (tempFolder() when empty), or the folder itself
+    // (TempFolderOps::openToOthers): it, or a folder on the way to it,
+    // belongs to neither this user nor the superuser, or lacks the sticky
+    // bit while someone besides this user may write to it (through its
+    // mode or its access list; a group that is this user's alone does not
+    // count); or a link on the way is another user's. Such a folder is
+    // refused as a missing one is, with *message (failureText with the
+    // reason, naming the folder or link that lets others in where it is
+    // not the temporary folder itself).
     static bool openToOthers(QString* message = nullptr, const QString& tempFolder = QString());
 
     // The QTemporaryDir template of this run's folders in `tempFolder`
@@ -107,9 +112,11 @@ public:
     PrivateFolder(const PrivateFolder&) = delete;
     PrivateFolder& operator=(const PrivateFolder&) = delete;
 
-    // Makes a new folder of this run (and its subfolder). False, with the
-    // text the window shows when it cannot (PrivateTemp::failureText), when
-    // it cannot be made or the temporary folder is open to others.
+    // Makes a new folder of this run (and its subfolder): the one maker of
+    // the program's folders in the temporary folder (the converter's run
+    // folders too). False, with the text the window shows when it cannot
+    // (PrivateTemp::failureText), when it cannot be made or the temporary
+    // folder is open to others.
     bool make(QString* message = nullptr);
     bool isValid() const { return !m_path.isEmpty(); }
     QString path() const { return m_path; }
@@ -120,6 +127,11 @@ public:
     // the one made (platform/tempfolderops.h); false with the system's
     // reason, or replacedText() where something else lies at its name.
     bool writeNewFile(const QString& name, const QByteArray& bytes, QString* error) const;
+
+    // Makes the new file `name` in the folder while it is the one made, and
+    // keeps it open in *file (TempFolderOps::OpenFile::makeIn); false with
+    // the system's reason.
+    bool makeFile(const QString& name, TempFolderOps::OpenFile* file, QString* error) const;
 
     // The folder and its subfolder are still those made.
     bool intact() const;

@@ -99,7 +99,9 @@ void MainWindow1::initSoundGroupFile()
     // finds it held shows the groups read-only and says so once shown.
     soundListLock = std::make_unique<SoundGroupFileLock>(soundListFileName);
     soundListLock->setOnLost([this]() { soundListLockLost(); });
-    if (soundListLock->readOnly())
+    if (soundListLock->state() == SoundGroupFileLock::State::NotAFile)
+        SoundGroupFileReport::notAFileAfterShow(this, soundListLock->path());
+    else if (soundListLock->readOnly())
         SoundGroupFileReport::inUseAfterShow(
             this, soundListFileName, soundListLock->path(),
             SoundGroupFileReport::holderName(soundListLock->holderHost(), soundListLock->holder()),

@@ -1,7 +1,9 @@
 #include "sounds/soundgroupfilelock.h"
 
+#include "model/regularfile.h"
 #include "model/systempath.h"
 #include "platform/filetouch.h"
+#include "platform/files/fileentry.h"
 
 #include <QDateTime>
 #include <QDebug>
@@ -23,9 +25,17 @@ constexpr qint64 MAX_LOCK_BYTES = 4096;
 QByteArray contentOf(const QString& path)
 {
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!RegularFile::openForReading(file))
         return QByteArray();
     return file.read(MAX_LOCK_BYTES + 1);
+}
+
+// Whether a lock may lie at `path`: nothing is there, or a regular file.
+// The entry itself is looked at (a link is not followed), nothing opened.
+bool mayHoldLock(const QString& path)
+{
+    const FileEntry::Kind kind = FileEntry::kindOf(path);
+    return kind == FileEntry::Kind::None || kind == FileEntry::Kind::Regular;
 }
 
 // What a lock file records, read as QLockFile reads it: the process, the
@@ -134,6 +144,11 @@ void SoundGroupFileLock::setRenewIntervalForTests(int ms)
 SoundGroupFileLock::SoundGroupFileLock(const QString& groupFile)
     : m_path(lockPath(groupFile))
 {
+    if (!mayHoldLock(m_path)) {
+        m_state = State::NotAFile;
+        qDebug().noquote() << "No lock for the sound group file: something other than a file lies at" << m_path;
+        return;
+    }
     m_lock = std::make_unique<QLockFile>(m_path);
     // Only the process check decides that a lock of this machine is stale:
     // an editor that runs for days keeps its lock. The age counts for the
@@ -276,7 +291,7 @@ bool SoundGroupFileLock::takeOver()
         return false;
     // removeStaleLockFile() removes nothing that a process of this machine
     // still holds locked.
-    if (!m_lock->removeStaleLockFile() || !m_lock->tryLock(0)) {
+    if (!mayHoldLock(m_path) || !m_lock->removeStaleLockFile() || !m_lock->tryLock(0)) {
         qDebug().noquote() << "The lock of the sound group file" << m_path << "could not be taken over";
         return false;
     }

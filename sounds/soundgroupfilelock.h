@@ -35,6 +35,11 @@
 //
 // The lock sits beside the file the group file's name leads to (its links
 // followed), so that two names of the group file through links share it.
+// What lies at the lock's path is looked at first, as the entry itself,
+// without opening it: a FIFO there would hold the lock's read of it for
+// ever, and a link may lead to one. Anything there but a regular file is
+// never opened; no lock is taken (NotAFile). The lock file's record is read
+// only through RegularFile::openForReading (no wait, regular files alone).
 
 #include "model/fileidentity.h"
 
@@ -57,6 +62,9 @@ public:
                  // editor writes as before, and a failed write is reported
         Lost,    // held before, but the lock file is no longer this editor's:
                  // the groups are read-only here from then on
+        NotAFile,  // something other than a regular file lies at the lock's
+                   // path (a FIFO, socket, device, folder or link): no lock
+                   // is taken and the groups are read-only here
     };
 
     // What the lock file records of the editor that holds it.
@@ -79,7 +87,10 @@ public:
     ~SoundGroupFileLock();
 
     State state() const { return m_state; }
-    bool readOnly() const { return m_state == State::InUse || m_state == State::Lost; }
+    bool readOnly() const
+    {
+        return m_state == State::InUse || m_state == State::Lost || m_state == State::NotAFile;
+    }
 
     // Where the lock lies, and the editor that holds it (InUse, Lost): the
     // host name as recorded, and what it says of the machine.

@@ -24,6 +24,13 @@ void SoundGroupFileReport::inUseAfterShow(QWidget* window, const QString& path, 
     new SoundGroupFileReport(window, inUse(path, lockPath, host), std::move(takeOver));
 }
 
+void SoundGroupFileReport::notAFileAfterShow(QWidget* window, const QString& lockPath)
+{
+    if (!window)
+        return;
+    new SoundGroupFileReport(window, notAFile(lockPath));
+}
+
 SoundGroupFileReport::SoundGroupFileReport(QWidget* window, const QString& text, std::function<void()> onYes)
     : QObject(window)
     , m_window(window)
@@ -172,6 +179,16 @@ QString SoundGroupFileReport::inUse(const QString& path, const QString& lockPath
         + tr("Take the lock over? Only do so when no editor on %1 uses the file any more: else each editor "
              "writes over the other's groups.")
               .arg(host);
+}
+
+QString SoundGroupFileReport::notAFile(const QString& lockPath)
+{
+    const QChar nl = QLatin1Char('\n');
+    return tr("The lock of the sound group file cannot be taken: something other than a file lies in its place "
+              "(a link, a folder, a FIFO or a device):")
+        + nl + QDir::toNativeSeparators(lockPath) + nl + nl
+        + tr("The groups are shown here read-only: changes to them cannot be made in this editor. To change them, "
+             "remove what lies there, then start this editor again.");
 }
 
 QString SoundGroupFileReport::takeOverFailed(const QString& lockPath)

@@ -55,6 +55,11 @@ public:
     static void inUseAfterShow(QWidget* window, const QString& path, const QString& lockPath, const QString& host,
                                std::function<void()> takeOver);
     static QString inUse(const QString& path, const QString& lockPath, const QString& host);
+    // Something other than a regular file lies at the lock's path (a FIFO,
+    // socket, device, folder or link): no lock is taken and the groups are
+    // shown read-only. Said once `window` is first shown, the entry named.
+    static void notAFileAfterShow(QWidget* window, const QString& lockPath);
+    static QString notAFile(const QString& lockPath);
     // A take-over that failed.
     static QString takeOverFailed(const QString& lockPath);
     // The holder of a lock as its file records it, for the texts above: the

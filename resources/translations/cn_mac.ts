@@ -1954,6 +1954,18 @@ and save the current pad settings</source>
         <translation>其他用户可以替换此文件夹中的内容：其他用户可以写入，且没有粘滞位。</translation>
     </message>
     <message>
+        <source>Other users may replace what lies in this folder: it belongs to another user.</source>
+        <translation>其他用户可以替换此文件夹中的内容：它属于其他用户。</translation>
+    </message>
+    <message>
+        <source>Other users may replace this folder: %1, on the way to it, belongs to another user.</source>
+        <translation>其他用户可以替换此文件夹：通往它的路径上的 %1 属于其他用户。</translation>
+    </message>
+    <message>
+        <source>Other users may replace this folder: others may write to %1, on the way to it, and it lacks the sticky bit.</source>
+        <translation>其他用户可以替换此文件夹：其他用户可以写入通往它的路径上的 %1，且它没有粘滞位。</translation>
+    </message>
+    <message>
         <source>%1 is a link that another user put in a folder others may write to; it is not followed.</source>
         <translation>%1 是其他用户放在他人可写入的文件夹中的链接，不会跟随它。</translation>
     </message>
@@ -2094,6 +2106,14 @@ in length to show up correctly in the zeltor Orvane Beat Deck.</source>
     <message>
         <source>Take the lock over? Only do so when no editor on %1 uses the file any more: else each editor writes over the other&apos;s groups.</source>
         <translation>是否接管该锁？请仅在 %1 上已没有编辑器使用该文件时接管：否则两个编辑器会互相覆盖对方的分组。</translation>
+    </message>
+    <message>
+        <source>The lock of the sound group file cannot be taken: something other than a file lies in its place (a link, a folder, a FIFO or a device):</source>
+        <translation>无法获取音色分组文件的锁：其位置上是文件以外的内容（链接、文件夹、FIFO 或设备）：</translation>
+    </message>
+    <message>
+        <source>The groups are shown here read-only: changes to them cannot be made in this editor. To change them, remove what lies there, then start this editor again.</source>
+        <translation>此处的分组为只读，无法在本编辑器中更改。如需更改，请删除该处的内容，然后重新启动本编辑器。</translation>
     </message>
     <message>
         <source>The lock could not be taken over:</source>

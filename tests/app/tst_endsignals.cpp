@@ -85,6 +85,7 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -335,6 +336,8 @@ private slots:
     void twoEditorsOnOneGroupFile();
     void lockOfAKilledEditorIsTakenOver();
     void aDisplacedEditorStopsWriting();
+    void notAFileAtTheLock_data();
+    void notAFileAtTheLock();
 
 private:
     // A process of `program` with its own TMPDIR, data and runtime folders
@@ -806,6 +809,94 @@ void TestEndSignals::aDisplacedEditorStopsWriting()
     // The other editor's lock stays, and its groups are not written over.
     QCOMPARE(readAll(lock), theirs);
     QVERIFY(!readAll(groupFile).contains("Alpha"));
+}
+
+void TestEndSignals::notAFileAtTheLock_data()
+{
+    QTest::addColumn<QString>("entry");  // what lies at the lock's path
+    QTest::newRow("a FIFO") << QStringLiteral("fifo");
+    QTest::newRow("a link to a FIFO") << QStringLiteral("link to fifo");
+    QTest::newRow("a link to a file") << QStringLiteral("link to file");
+    QTest::newRow("a folder") << QStringLiteral("folder");
+}
+
+// Anyone who may write to the group file's folder (the Windows program's
+// start folder) may put a FIFO, a link or a folder at the lock's path. The
+// editor never opens it: the window starts at once, the groups read-only,
+// with one message naming the entry, and the entry stays as it was.
+void TestEndSignals::notAFileAtTheLock()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("FIFOs and links are made here on POSIX systems only");
+#else
+    QFETCH(QString, entry);
+    const QString home = QDir(base.path()).filePath(QStringLiteral("strange%1").arg(++runs));
+    const QString self = QCoreApplication::applicationFilePath();
+    // A first run shows where the lock lies, and leaves a group file.
+    std::unique_ptr<QProcess> first = startIn(home, self, {"--child-editor", "Alpha"});
+    const ChildProcess::KillAtEnd endFirst{first.get(), CHILD_TIMEOUT_MS};
+    QVERIFY(first->waitForStarted(CHILD_TIMEOUT_MS));
+    QCOMPARE(readState(first.get(), CHILD_TIMEOUT_MS).value(0), QStringLiteral("ready writes"));
+    QDirIterator locks(home, {QStringLiteral("soundlist.xml.lock")}, QDir::Files | QDir::Hidden,
+                       QDirIterator::Subdirectories);
+    QVERIFY(locks.hasNext());
+    const QString lock = locks.next();
+    first->write("add\n");
+    QCOMPARE(readState(first.get(), CHILD_TIMEOUT_MS), (QStringList{"groups Alpha,Default", "messages 0"}));
+    first->write("quit\n");
+    QVERIFY(first->waitForFinished(CHILD_TIMEOUT_MS));
+    QVERIFY(!QFileInfo::exists(lock));
+    const QString groupFile = lock.chopped(5);
+    const QByteArray groups = readAll(groupFile);
+    QVERIFY(groups.contains("Alpha"));
+
+    const QString fifo = QDir(home).filePath(QStringLiteral("fifo"));
+    const QString file = QDir(home).filePath(QStringLiteral("file"));
+    QVERIFY(::mkfifo(QFile::encodeName(entry == QLatin1String("fifo") ? lock : fifo).constData(), 0666) == 0);
+    QVERIFY(writeFile(file, "4242\nZeltor QMX Editor\nelsewhere.example\n"));
+    if (entry == QLatin1String("link to fifo"))
+        QVERIFY(QFile::link(fifo, lock));
+    else if (entry == QLatin1String("link to file"))
+        QVERIFY(QFile::link(file, lock));
+    else if (entry == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(lock));
+
+    QElapsedTimer started;
+    started.start();
+    std::unique_ptr<QProcess> run = startIn(home, self, {"--child-editor", "Beta"});
+    const ChildProcess::KillAtEnd endRun{run.get(), CHILD_TIMEOUT_MS};
+    QVERIFY(run->waitForStarted(CHILD_TIMEOUT_MS));
+    // A generous bound: it takes well under a second.
+    const QStringList said = readState(run.get(), 10000);
+    QVERIFY2(said.size() == 4, qPrintable(said.join('\n') + QStringLiteral("\nafter %1 ms").arg(started.elapsed())));
+    QCOMPARE(said[0], QStringLiteral("ready read-only"));
+    QCOMPARE(said[1], QStringLiteral("message The lock of the sound group file cannot be taken: something other than "
+                                     "a file lies in its place (a link, a folder, a FIFO or a device):|")
+                          + lock
+                          + QStringLiteral("||The groups are shown here read-only: changes to them cannot be made "
+                                           "in this editor. To change them, remove what lies there, then start this "
+                                           "editor again."));
+    QCOMPARE(said.mid(2), (QStringList{"groups Alpha,Default", "messages 1"}));
+    // NEW is off, and nothing more is said.
+    run->write("add\n");
+    QCOMPARE(readState(run.get(), CHILD_TIMEOUT_MS), (QStringList{"groups Alpha,Default", "messages 1"}));
+    run->write("quit\n");
+    QVERIFY(run->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(run->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(run->exitCode(), 0);
+
+    // Left as it was; the groups were not written.
+    QCOMPARE(readAll(groupFile), groups);
+    struct stat st {};
+    QCOMPARE(::lstat(QFile::encodeName(lock).constData(), &st), 0);
+    if (entry == QLatin1String("fifo"))
+        QVERIFY(S_ISFIFO(st.st_mode));
+    else if (entry == QLatin1String("folder"))
+        QVERIFY(S_ISDIR(st.st_mode));
+    else
+        QCOMPARE(QFileInfo(lock).symLinkTarget(), entry == QLatin1String("link to fifo") ? fifo : file);
+    QCOMPARE(readAll(file), QByteArray("4242\nZeltor QMX Editor\nelsewhere.example\n"));
+#endif
 }
 
 int main(int argc, char** argv)

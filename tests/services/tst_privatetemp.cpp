@@ -24,6 +24,7 @@
 #include <QProcess>
 #include <QScopeGuard>
 #include <QTemporaryDir>
+#include <QtEndian>
 #include <QtTest>
 
 #include <atomic>
@@ -33,6 +34,9 @@
 #include <functional>
 #include <memory>
 
+#ifdef Q_OS_LINUX
+#include <sys/xattr.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <grp.h>
 #include <pwd.h>
@@ -114,6 +118,42 @@ mode_t modeOf(const QString& path)
 bool setMode(const QString& path, mode_t mode)
 {
     return ::chmod(QFile::encodeName(path).constData(), mode) == 0;
+}
+
+// Gives the folder `path` an access list (POSIX ACL) with an entry for the
+// user `uid` that may read, write and search, the mask `mask`, written as the
+// extended attribute's bytes. False with the reason where the file system
+// keeps none.
+bool setAccessList(const QString& path, unsigned uid, quint16 mask, QString* why)
+{
+#if defined(Q_OS_LINUX)
+    QByteArray bytes;
+    auto put = [&bytes](quint16 tag, quint16 p, quint32 id) {
+        char entry[8];
+        qToLittleEndian<quint16>(tag, entry);
+        qToLittleEndian<quint16>(p, entry + 2);
+        qToLittleEndian<quint32>(id, entry + 4);
+        bytes.append(entry, 8);
+    };
+    char header[4];
+    qToLittleEndian<quint32>(2, header);
+    bytes.append(header, 4);
+    put(0x01, 07, 0xffffffffu);  // the owner
+    put(0x02, 07, uid);          // the user named
+    put(0x04, 0, 0xffffffffu);   // the owning group
+    put(0x10, mask, 0xffffffffu);  // the mask
+    put(0x20, 0, 0xffffffffu);   // others
+    if (::setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", bytes.constData(),
+                   size_t(bytes.size()), 0)
+        == 0)
+        return true;
+    *why = QStringLiteral("the file system keeps no access list here: ") + qt_error_string(errno);
+    return false;
+#else
+    Q_UNUSED(path) Q_UNUSED(uid) Q_UNUSED(mask)
+    *why = QStringLiteral("access lists are written here on Linux only");
+    return false;
+#endif
 }
 
 // Hands the tree to `uid` (the test as root runs the removal as another
@@ -288,6 +328,8 @@ private slots:
     void probeFolderIsNeverFollowed();
     void manyFoldersOfEndedRunsAllGo();
     void sweepStopsAndRunsOnItsThread();
+    void fileOpenedForWriting_data();
+    void fileOpenedForWriting();
 };
 
 void TestPrivateTemp::names_data()
@@ -684,7 +726,9 @@ void TestPrivateTemp::usableSaysWhyNot_data()
     // folder of this user's): refused before anything is made there.
     QTest::newRow("another user's, open to all, not sticky") << QStringLiteral("shared") << -1;
     QTest::newRow("another user's, open to its group, not sticky") << QStringLiteral("shared group") << -1;
-    QTest::newRow("another user's, open to all, sticky") << QStringLiteral("shared sticky") << 0;
+    // Its owner may rename anything in it, the sticky bit or not (-3).
+    QTest::newRow("another user's, open to all, sticky") << QStringLiteral("shared sticky") << -3;
+    QTest::newRow("another user's, for that user alone") << QStringLiteral("shared private") << -3;
     // Others may rename what lies in a folder of the user's just as well
     // (-2: the text for the user's own folder).
     QTest::newRow("this user's, open to all, not sticky") << QStringLiteral("own open") << -2;
@@ -692,6 +736,25 @@ void TestPrivateTemp::usableSaysWhyNot_data()
     QTest::newRow("this user's, open to all, sticky") << QStringLiteral("own sticky") << 0;
     QTest::newRow("this user's, for this user alone") << QStringLiteral("own private") << 0;
     QTest::newRow("this user's, open to the user's own group") << QStringLiteral("own group private") << 0;
+    // An access list that lets another user write, as its mask allows.
+    QTest::newRow("this user's, an access list entry lets another user write") << QStringLiteral("own acl") << -2;
+    QTest::newRow("this user's, an access list entry for another user, masked")
+        << QStringLiteral("own acl masked") << 0;
+    QTest::newRow("this user's, sticky, an access list entry lets another user write")
+        << QStringLiteral("own acl sticky") << 0;
+    // Whoever may rename a folder on the way may swap the temporary folder
+    // itself (-4: a folder or link on the way of another user's; -5: one on
+    // the way others may write to).
+    QTest::newRow("this user's, below a folder open to all") << QStringLiteral("below open") << -5;
+    QTest::newRow("this user's, below a sticky folder open to all") << QStringLiteral("below sticky") << 0;
+    QTest::newRow("this user's, below another user's folder") << QStringLiteral("below theirs") << -4;
+    QTest::newRow("this user's, below a folder whose access list lets another user write")
+        << QStringLiteral("below acl") << -5;
+    QTest::newRow("this user's, below a folder open to the user's own group") << QStringLiteral("below group") << 0;
+    // The folder a link on the way leads to is the one used and judged (Qt
+    // resolves TMPDIR's links each time it is asked).
+    QTest::newRow("this user's, through another user's link") << QStringLiteral("below link") << 0;
+    QTest::newRow("the system's, the superuser's and sticky") << QStringLiteral("system") << 0;
 }
 
 void TestPrivateTemp::usableSaysWhyNot()
@@ -700,16 +763,72 @@ void TestPrivateTemp::usableSaysWhyNot()
     QFETCH(int, error);
     QTemporaryDir base;
     QVERIFY(base.isValid());
-    const QString named = QDir(base.path()).filePath("tmp");
+    QString named = QDir(base.path()).filePath("tmp");
+    // The folder or link on the way that lets others in.
+    const QString above = QDir(base.path()).filePath("up");
+    const bool below = kind.startsWith(QLatin1String("below"));
+    if (below)
+        named = QDir(above).filePath("tmp");
+    if (kind == QLatin1String("system"))
+        named = QStringLiteral("/tmp");
     const bool mounts = kind == QLatin1String("full") || kind == QLatin1String("read-only");
     if (kind == QLatin1String("file"))
         QVERIFY(Fixtures::writeFile(named, "a file"));
-    else if (kind != QLatin1String("missing"))
+    else if (kind != QLatin1String("missing") && kind != QLatin1String("below link"))
         QVERIFY(QDir().mkpath(named));
 #ifdef Q_OS_UNIX
-    if (kind.startsWith(QLatin1String("shared")) || kind.startsWith(QLatin1String("own"))) {
+    if (kind == QLatin1String("system")) {
+        struct stat st {};
+        if (::lstat("/tmp", &st) != 0 || st.st_uid != 0 || (st.st_mode & 07777) != 01777)
+            QSKIP("/tmp is not the superuser's shared sticky folder here");
+    }
+    if (below) {
+        if (kind == QLatin1String("below link")) {
+            // A link of another user's in a sticky folder: its owner may put
+            // another link in its place.
+            const QString real = QDir(base.path()).filePath("real");
+            QVERIFY(QDir().mkpath(QDir(real).filePath("tmp")) && QDir().mkpath(above));
+            QVERIFY(setMode(above, 01777));
+            const QString link = QDir(above).filePath("link");
+            QVERIFY(QFile::link(real, link));
+            if (::lchown(QFile::encodeName(link).constData(), ::geteuid() + 4242, ::getegid() + 4242) != 0)
+                QSKIP("the link cannot be given to another user here");
+            named = QDir(link).filePath("tmp");
+            QVERIFY(setMode(QDir(real).filePath("tmp"), 0700));
+        } else {
+            QVERIFY(setMode(named, 0700));
+            const mode_t mode = kind == QLatin1String("below open")     ? 0777
+                                : kind == QLatin1String("below sticky") ? 01777
+                                : kind == QLatin1String("below group")  ? 0775
+                                                                        : 0755;
+            QVERIFY(setMode(above, mode));
+            if (kind == QLatin1String("below theirs")
+                && ::chown(QFile::encodeName(above).constData(), ::geteuid() + 4242, ::getegid() + 4242) != 0)
+                QSKIP("the folder cannot be given to another user here");
+            QString why;
+            if (kind == QLatin1String("below acl") && !setAccessList(above, ::geteuid() + 4242, 07, &why))
+                QSKIP(qPrintable(why));
+            if (kind == QLatin1String("below group")) {
+                if (!groupIsTheUsersAlone(::getegid()))
+                    QSKIP("the user's primary group has other members here");
+                QVERIFY(::chown(QFile::encodeName(above).constData(), ::geteuid(), ::getegid()) == 0);
+            }
+        }
+    }
+    if (kind.startsWith(QLatin1String("own acl"))) {
+        const QByteArray p = QFile::encodeName(named);
+        QVERIFY(::chmod(p.constData(), kind.endsWith(QLatin1String("sticky")) ? 01700 : 0700) == 0);
+        QString why;
+        if (!setAccessList(named, ::geteuid() + 4242, kind.endsWith(QLatin1String("masked")) ? 05 : 07, &why))
+            QSKIP(qPrintable(why));
+    }
+#endif
+#ifdef Q_OS_UNIX
+    if (kind.startsWith(QLatin1String("shared"))
+        || (kind.startsWith(QLatin1String("own")) && !kind.startsWith(QLatin1String("own acl")))) {
         const QByteArray p = QFile::encodeName(named);
         const mode_t mode = kind == QLatin1String("shared group")       ? 0770
+                            : kind == QLatin1String("shared private")     ? 0700
                             : kind.endsWith(QLatin1String("sticky"))      ? 01777
                             : kind == QLatin1String("own private")        ? 0700
                             : kind.startsWith(QLatin1String("own group")) ? 0775
@@ -765,12 +884,21 @@ void TestPrivateTemp::usableSaysWhyNot()
             qputenv("TMPDIR", saved);
     });
     QString message;
-    QCOMPARE(PrivateTemp::usable(&message), error == 0);
+    QVERIFY2(PrivateTemp::usable(&message) == (error == 0), qPrintable(message));
     if (error < 0) {
-        const QString why = error == -1 ? QStringLiteral("Other users may replace what lies in this folder: it is not "
-                                                         "yours, others may write to it and it lacks the sticky bit.")
-                                        : QStringLiteral("Other users may replace what lies in this folder: others may "
-                                                         "write to it and it lacks the sticky bit.");
+        const QString why =
+            error == -1   ? QStringLiteral("Other users may replace what lies in this folder: it is not yours, others "
+                                           "may write to it and it lacks the sticky bit.")
+            : error == -2 ? QStringLiteral("Other users may replace what lies in this folder: others may write to it "
+                                           "and it lacks the sticky bit.")
+            : error == -3 ? QStringLiteral("Other users may replace what lies in this folder: it belongs to another "
+                                           "user.")
+            : error == -4 ? QStringLiteral("Other users may replace this folder: %1, on the way to it, belongs to "
+                                           "another user.")
+                                .arg(above)
+                          : QStringLiteral("Other users may replace this folder: others may write to %1, on the way to "
+                                           "it, and it lacks the sticky bit.")
+                                .arg(above);
         QCOMPARE(message, QStringLiteral("Failed to create temporary directory!\n") + why
                               + QStringLiteral("\nTemporary folder (TMPDIR): ") + named);
         // The window's folders are refused the same way, and nothing is
@@ -781,9 +909,10 @@ void TestPrivateTemp::usableSaysWhyNot()
         QCOMPARE(made, message);
         QCOMPARE(QDir(named).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     } else if (error == 0) {
-        QVERIFY(message.isEmpty());
+        QVERIFY2(message.isEmpty(), qPrintable(message));
         // Nothing of the probe is left, only this run's lock.
-        QCOMPARE(QDir(named).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        if (kind != QLatin1String("system"))
+            QCOMPARE(QDir(PrivateTemp::tempFolder()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
                  QStringList{PrivateTemp::lockName(PrivateTemp::runId())});
     } else {
         QCOMPARE(message, QStringLiteral("Failed to create temporary directory!\n") + qt_error_string(error)
@@ -883,6 +1012,66 @@ void TestPrivateTemp::sweepStopsAndRunsOnItsThread()
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toInt(), 1);
     QCOMPARE(Fixtures::fileTree(base.path()), QStringList());
+}
+
+void TestPrivateTemp::fileOpenedForWriting_data()
+{
+    QTest::addColumn<QString>("there");  // what lies at the name
+    QTest::addColumn<int>("error");      // 0: opened
+    QTest::newRow("nothing") << QStringLiteral("nothing") << 0;
+    QTest::newRow("a file") << QStringLiteral("file") << 0;
+#ifdef Q_OS_UNIX
+    QTest::newRow("a FIFO") << QStringLiteral("fifo") << int(EINVAL);
+    QTest::newRow("a link to a file") << QStringLiteral("link") << int(ELOOP);
+    QTest::newRow("a folder") << QStringLiteral("folder") << int(EISDIR);
+    QTest::newRow("no folder") << QStringLiteral("no folder") << int(ENOENT);
+#endif
+}
+
+// The converter's output, opened by its path the one way the program makes
+// a file by identity: made where nothing is there, a regular file opened
+// and kept, anything else refused at once, never followed.
+void TestPrivateTemp::fileOpenedForWriting()
+{
+    QFETCH(QString, there);
+    QFETCH(int, error);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QDir dir(base.path());
+    QString path = dir.filePath(QStringLiteral("out.wav"));
+    const QString target = dir.filePath(QStringLiteral("target.wav"));
+    QVERIFY(Fixtures::writeFile(target, "the user's"));
+#ifdef Q_OS_UNIX
+    if (there == QLatin1String("file"))
+        QVERIFY(Fixtures::writeFile(path, "before"));
+    else if (there == QLatin1String("fifo"))
+        QVERIFY(::mkfifo(QFile::encodeName(path).constData(), 0644) == 0);
+    else if (there == QLatin1String("link"))
+        QVERIFY(QFile::link(target, path));
+    else if (there == QLatin1String("folder"))
+        QVERIFY(dir.mkdir(QStringLiteral("out.wav")));
+    else if (there == QLatin1String("no folder"))
+        path = dir.filePath(QStringLiteral("gone/out.wav"));
+#else
+    if (there == QLatin1String("file"))
+        QVERIFY(Fixtures::writeFile(path, "before"));
+#endif
+    TempFolderOps::OpenFile file;
+    bool created = false;
+    QString why;
+    QCOMPARE(file.openForWriting(path, &created, &why), error == 0);
+    if (error != 0) {
+        QCOMPARE(why, qt_error_string(error));
+        QVERIFY(!file.isOpen());
+    } else {
+        QCOMPARE(created, there == QLatin1String("nothing"));
+        // What is there stays until written over.
+        QCOMPARE(file.size(), there == QLatin1String("file") ? qint64(6) : qint64(0));
+        QVERIFY(file.writeAll("new", &why));
+        QVERIFY(file.closeChecked(&why));
+        QCOMPARE(Fixtures::fileBytes(path), there == QLatin1String("file") ? QByteArray("newore") : QByteArray("new"));
+    }
+    QCOMPARE(Fixtures::fileBytes(target), QByteArray("the user's"));
 }
 
 int main(int argc, char** argv)

@@ -902,7 +902,7 @@ private slots:
     // and leaves the lock file as it is.
     void displacedHolder_data()
     {
-        QTest::addColumn<QString>("displace");  // "none", "replaced", "rewritten" (in place), "removed"
+        QTest::addColumn<QString>("displace");  // "none", "replaced", "rewritten" (in place), "removed", "fifo"
         QTest::addColumn<QString>("finder");    // what finds it: "renewal", "write" or "close"
         QTest::newRow("kept, renewed") << "none" << "renewal";
         QTest::newRow("replaced, found before a write") << "replaced" << "write";
@@ -910,6 +910,8 @@ private slots:
         QTest::newRow("replaced, found at the close") << "replaced" << "close";
         QTest::newRow("rewritten in place, found before a write") << "rewritten" << "write";
         QTest::newRow("removed, found by the renewal") << "removed" << "renewal";
+        // Its record is never read by a blocking open.
+        QTest::newRow("replaced by a FIFO, found by the renewal") << "fifo" << "renewal";
     }
 
     void displacedHolder()
@@ -955,7 +957,10 @@ private slots:
         } else {
             QVERIFY(QFile::remove(lockPath));
         }
-        const bool there = displace != QLatin1String("removed");
+        const bool fifo = displace == QLatin1String("fifo");
+        if (fifo)
+            QVERIFY(::mkfifo(QFile::encodeName(lockPath).constData(), 0644) == 0);
+        const bool there = displace != QLatin1String("removed") && !fifo;
         // Renewed no more: the other editor's time stays.
         if (there)
             QVERIFY(setAge(lockPath, 3600));
@@ -1000,6 +1005,8 @@ private slots:
         QCOMPARE(readAll(groupFile()), written);
         if (there)
             QVERIFY(lockStays(lockPath, theirs));
+        else if (fifo)
+            QVERIFY(QFileInfo(lockPath).exists() && !QFileInfo(lockPath).isFile());
         else
             QVERIFY(!QFileInfo::exists(lockPath));
         QFile::remove(lockPath);
