@@ -7,6 +7,7 @@
 
 namespace {
 
+// Set by tests: start() then converts in place, as where no thread can be made.
 bool threadsRefused = false;
 
 } // namespace
