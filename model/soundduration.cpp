@@ -119,20 +119,29 @@ Length waveStored(const Format& f, qint64 data, qint64 fileSize)
 
 // RIFF WAVE, RF64, BW64: "RIFF" size "WAVE", then chunks of a 4-byte name
 // and a 4-byte little-endian size, each padded to an even length. RF64 and
-// BW64 give the data's 64-bit size in their "ds64" chunk.
-Length riffStored(QIODevice& file, qint64 fileSize)
+// BW64 give the data's 64-bit size in their "ds64" chunk. The walk ends
+// once it has the format and the data, or at a format chunk too short to
+// say (badFormat).
+struct RiffWalk {
+    WaveData data;
+    Format format;
+    bool badFormat = false;
+};
+
+RiffWalk walkRiff(QIODevice& file, qint64 fileSize)
 {
+    RiffWalk walk;
     const QByteArray head = readAt(file, 0, 12);
     if (head.isEmpty() || head.mid(8, 4) != "WAVE")
-        return NotThisFormat;
+        return walk;
     const QByteArray form = head.left(4);
     if (form != "RIFF" && form != "RF64" && form != "BW64")
-        return NotThisFormat;
-    Format format;
-    qint64 data = -1;
+        return walk;
+    walk.data.form = form;
+    walk.data.formSize = le32(head, 4);
     quint64 ds64Data = 0;
     qint64 at = 12;
-    for (int n = 0; n < MaxChunks && fileSize - at >= 8 && (!format.found || data < 0); ++n) {
+    for (int n = 0; n < MaxChunks && fileSize - at >= 8 && (!walk.format.found || walk.data.bytes < 0); ++n) {
         const QByteArray chunk = readAt(file, at, 8);
         if (chunk.isEmpty())
             break;
@@ -140,24 +149,38 @@ Length riffStored(QIODevice& file, qint64 fileSize)
         const quint32 size = le32(chunk, 4);
         const qint64 body = at + 8;
         if (id == "fmt ") {
-            format = readFormat(readAt(file, body, int(qMin<quint32>(size, 16))));
-            if (!format.found)
-                return Unknown;
+            walk.format = readFormat(readAt(file, body, int(qMin<quint32>(size, 16))));
+            if (!walk.format.found) {
+                walk.badFormat = true;
+                break;
+            }
         } else if (id == "ds64" && size >= 24) {
             const QByteArray ds = readAt(file, body, 24);
             if (!ds.isEmpty())
                 ds64Data = le64(ds, 8);
         } else if (id == "data") {
             const quint64 said = size == 0xFFFFFFFFu ? ds64Data : size;
-            data = dataBytes(said, body, fileSize);
-            if (quint64(data) != said)
+            walk.data.headerAt = at;
+            walk.data.said = size;
+            walk.data.bytes = dataBytes(said, body, fileSize);
+            if (quint64(walk.data.bytes) != said)
                 break;  // its samples run to the end of the file
         }
         if (quint64(size) + (size & 1) > quint64(fileSize - body))
             break;
         at = body + qint64(size) + qint64(size & 1);
     }
-    return waveStored(format, data, fileSize);
+    return walk;
+}
+
+Length riffStored(QIODevice& file, qint64 fileSize)
+{
+    const RiffWalk walk = walkRiff(file, fileSize);
+    if (walk.data.form.isEmpty())
+        return NotThisFormat;
+    if (walk.badFormat)
+        return Unknown;
+    return waveStored(walk.format, walk.data.bytes, fileSize);
 }
 
 // Sony Wave64: 16-byte names (GUIDs) and 8-byte little-endian sizes that
@@ -305,6 +328,11 @@ qint64 leastStoredBytes(QIODevice& file)
 {
     const Length length = lengthOf(file);
     return length.byData ? length.bytes : -1;
+}
+
+WaveData waveData(QIODevice& file)
+{
+    return walkRiff(file, file.size()).data;
 }
 
 } // namespace SoundDuration

@@ -11,6 +11,7 @@
 //   const qint64 bytes = SoundDuration::storedBytes(in);  // below 0: unknown
 //   const qint64 least = SoundDuration::leastStoredBytes(in);
 
+#include <QByteArray>
 #include <QtGlobal>
 
 class QIODevice;
@@ -36,5 +37,19 @@ qint64 storedBytes(QIODevice& file);
 // (below 0 for the estimates from a file's whole length above): what the
 // conversion surely makes at the least.
 qint64 leastStoredBytes(QIODevice& file);
+
+// Where a RIFF WAVE file (also RF64 and BW64) keeps its sound data, as the
+// walk above finds it: its form and the size its header gives, the offset
+// of the data chunk's 8-byte header and the size that header gives, and the
+// data's bytes (as said, unless that is nothing or more than the file holds
+// after the chunk's start: what it holds).
+struct WaveData {
+    QByteArray form;       // "RIFF", "RF64" or "BW64"; empty: none of these
+    quint32 formSize = 0;  // the size in the form's header
+    qint64 headerAt = -1;  // below 0: the walk reached no data chunk
+    quint32 said = 0;
+    qint64 bytes = -1;
+};
+WaveData waveData(QIODevice& file);
 
 } // namespace SoundDuration

@@ -2,6 +2,7 @@
 
 #include "model/regularfile.h"
 #include "model/safefilereplace.h"
+#include "model/soundduration.h"
 #include "model/soundexportnames.h"
 #include "model/soundnames.h"
 #include "model/systempath.h"
@@ -462,46 +463,31 @@ namespace {
 // it leaves the lengths of the RIFF chunk and of the sound data at
 // 0xFFFFFFFF. They are written here once it has ended, as ffmpeg writes them
 // into a file it opened itself (a length that does not fit stays as it is).
-// Output that is no such WAV file is left alone. The length of the sound
-// data, -1 when there is none to be read.
+// The data chunk is found by the model's walk of a WAV's chunks. Output
+// that is no such WAV file is left alone. The length of the sound data, -1
+// when there is none to be read.
 qint64 finishWaveHeader(int fd)
 {
     QFile wav;
-    if (!wav.open(fd, QIODevice::ReadWrite, QFileDevice::DontCloseHandle) || !wav.seek(0))
+    if (!wav.open(fd, QIODevice::ReadWrite, QFileDevice::DontCloseHandle))
         return -1;
     const qint64 size = wav.size();
-    const QByteArray head = wav.read(12);
-    if (head.size() != 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE")
+    const SoundDuration::WaveData found = SoundDuration::waveData(wav);
+    if (found.form != "RIFF" || found.headerAt < 0)
         return -1;
-    // The chunks after "WAVE" up to the sound data.
-    qint64 at = 12;
-    while (at + 8 <= size) {
-        if (!wav.seek(at))
-            return -1;
-        const QByteArray chunk = wav.read(8);
-        if (chunk.size() != 8)
-            return -1;
-        const quint32 length = qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(chunk.constData()) + 4);
-        if (chunk.startsWith("data")) {
-            const qint64 data = size - (at + 8);
-            char field[4];
-            if (length == 0xFFFFFFFFu && data < qint64(0xFFFFFFFFu)) {
-                qToLittleEndian<quint32>(quint32(data), field);
-                if (!wav.seek(at + 4) || wav.write(field, 4) != 4)
-                    return data;
-            }
-            if (qFromLittleEndian<quint32>(reinterpret_cast<const uchar*>(head.constData()) + 4) == 0xFFFFFFFFu
-                && size - 8 <= qint64(0xFFFFFFFFu)) {
-                qToLittleEndian<quint32>(quint32(size - 8), field);
-                if (wav.seek(4))
-                    wav.write(field, 4);
-            }
-            wav.flush();
-            return data;
-        }
-        at += 8 + qint64(length) + (length & 1);
+    char field[4];
+    if (found.said == 0xFFFFFFFFu && found.bytes < qint64(0xFFFFFFFFu)) {
+        qToLittleEndian<quint32>(quint32(found.bytes), field);
+        if (!wav.seek(found.headerAt + 4) || wav.write(field, 4) != 4)
+            return found.bytes;
     }
-    return -1;
+    if (found.formSize == 0xFFFFFFFFu && size - 8 <= qint64(0xFFFFFFFFu)) {
+        qToLittleEndian<quint32>(quint32(size - 8), field);
+        if (wav.seek(4))
+            wav.write(field, 4);
+    }
+    wav.flush();
+    return found.bytes;
 }
 
 } // namespace

@@ -65,13 +65,12 @@ SoundExporter::Conversion exportResult(const Conversion::Judgement& j, const QSt
 
 } // namespace
 
-SoundPreviewSource::LaterWriter previewConverter(QWidget* parent, const Setup& setup)
+SoundPreviewSource::Converter previewConverter(QWidget* parent, const Setup& setup)
 {
-    SoundPreviewSource::LaterWriter w;
     QPointer<QWidget> window(parent);
-    w.start = [window, hasWindow = parent != nullptr, setup](const QString& inFile, const QString& outFile,
-                                                              const PreviewSource::Done& done) {
-        PreviewConversion::start(setup, inFile, outFile, [window, hasWindow, inFile, done](const PreviewConversion::Result& r) {
+    return [window, hasWindow = parent != nullptr, setup](const QString& inFile, const QString& outFile,
+                                                           const PreviewSource::Done& done) {
+        return PreviewConversion::start(setup, inFile, outFile, [window, hasWindow, inFile, done](const PreviewConversion::Result& r) {
             if (hasWindow && !window)
                 return;  // the window has gone meanwhile
             bool ok = r.judgement.ok();
@@ -88,8 +87,6 @@ SoundPreviewSource::LaterWriter previewConverter(QWidget* parent, const Setup& s
                 done(ok ? qint64(r.judgement.size) : 0);
         });
     };
-    w.stop = [] { PreviewConversion::stopRunning(); };
-    return w;
 }
 
 SoundExporter::Converter exportConverter(const Setup& setup)

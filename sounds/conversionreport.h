@@ -51,11 +51,12 @@ void apply(audioconverter& conv, const Setup& setup);
 
 // The converter of the preview (SoundPreviewSource::setConverter): a WAV
 // written by ffmpeg itself on a thread of its own while the window takes
-// input (sounds/previewconversion.h). Its done gets the WAV's size, or 0
-// after the one message of its failure: ffmpeg's stall, named with the
-// sound and how long it showed no sign of work; otherwise the failure's
-// report as for kit files. A stopped run reports nothing.
-SoundPreviewSource::LaterWriter previewConverter(QWidget* parent, const Setup& setup = Setup());
+// input (sounds/previewconversion.h); the preparation it gives is the run.
+// Its done gets the WAV's size, or 0 after the one message of its failure:
+// ffmpeg's stall, named with the sound and how long it showed no sign of
+// work; otherwise the failure's report as for kit files. A stopped run
+// reports nothing.
+SoundPreviewSource::Converter previewConverter(QWidget* parent, const Setup& setup = Setup());
 
 // The converter of the sound export (SoundExporter::setConverter): the
 // stored format, judged; the exporter shows the export's messages itself.

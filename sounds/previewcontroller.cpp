@@ -90,7 +90,7 @@ void PreviewController::initSoundPlay()
     }
     if (m_w.stopBtn2)
         m_w.stopBtn2->setEnabled(false);
-    m_old.clear();
+    m_held.clear();
     m_new.clear();
 }
 
@@ -121,10 +121,7 @@ PreviewController::Prepared PreviewController::prepare(const QString& reference)
     stopConverting();
     // The player lets go of the previous file first, so that "play.wav"
     // can be written again and a failed preparation never plays it.
-    if (m_player) {
-        m_player->stop();
-        m_player->setMedia(QString());
-    }
+    releasePlayer();
     m_replay->stop();
 
     QString target;
@@ -152,16 +149,24 @@ PreviewController::Prepared PreviewController::prepare(const QString& reference)
                     openProgress();
                 }
                 // A conversion goes on while the window takes input; the
-                // sound plays when it has ended.
+                // sound plays when it has ended. It is recorded before it
+                // starts, so that its end finds it whenever that comes.
+                m_converting = reference;
                 QPointer<PreviewController> self(this);
-                if (m_source->prepareLater(reference, target, [self, reference, target](qint64 done) {
+                std::unique_ptr<PreviewPreparation> run =
+                    m_source->prepareLater(reference, target, [self, reference, target](qint64 done) {
                         if (self)
                             self->preparedLater(reference, target, done);
-                    })) {
-                    m_preparing = reference;
-                    showBusy(true);
+                    });
+                if (run) {
+                    // (Unless it has ended already, and been handled.)
+                    if (m_converting == reference) {
+                        m_run = std::move(run);
+                        showBusy(true);
+                    }
                     return Prepared::Later;
                 }
+                m_converting.clear();
                 size = m_source->prepare(reference, target);
                 if (m_bigSizeWave)
                     finishProgress(96);
@@ -185,15 +190,18 @@ PreviewController::Prepared PreviewController::prepare(const QString& reference)
     }
     if (m_player)
         m_player->setMedia(target);
-    m_old = reference;
+    m_held = reference;
     return Prepared::Ready;
 }
 
 void PreviewController::preparedLater(const QString& reference, const QString& target, qint64 size)
 {
-    if (m_preparing != reference)
+    if (m_converting != reference)
         return;
-    m_preparing.clear();
+    m_converting.clear();
+    // The conversion has ended; its end may still be on the stack.
+    if (PreviewPreparation* run = m_run.release())
+        run->deleteLater();
     showBusy(false);
     if (m_bigSizeWave)
         finishProgress(96);
@@ -210,7 +218,7 @@ void PreviewController::preparedLater(const QString& reference, const QString& t
         return;
     }
     m_player->setMedia(target);
-    m_old = reference;
+    m_held = reference;
     // The click that asked for it goes on: the sound plays (and loops in
     // loop mode).
     m_strate = quint8(m_player->state());
@@ -222,14 +230,25 @@ void PreviewController::preparedLater(const QString& reference, const QString& t
 
 void PreviewController::stopConverting()
 {
-    if (m_preparing.isEmpty())
+    if (m_converting.isEmpty())
         return;
-    m_preparing.clear();
-    if (m_source)
-        m_source->stopPreparing();
+    m_converting.clear();
+    // Its ffmpeg is ended; its end never comes.
+    m_run.reset();
     showBusy(false);
     closeProgress();
     m_bigSizeWave = false;
+}
+
+void PreviewController::releasePlayer()
+{
+    // Without its file the player plays nothing: the sound is prepared
+    // again on the next play.
+    if (m_player) {
+        m_player->stop();
+        m_player->setMedia(QString());
+    }
+    m_held.clear();
 }
 
 void PreviewController::showBusy(bool busy)
@@ -290,10 +309,10 @@ void PreviewController::on_playBtn2_clicked()
     if (!m_player || m_new.isEmpty())
         return;
     // The sound is still being converted: it plays when it is done.
-    if (m_new == m_preparing)
+    if (m_new == m_converting)
         return;
     m_bigSizeWave = false;
-    if (m_new != m_old) {
+    if (m_new != m_held) {
         const Prepared p = prepare(m_new);
         if (p == Prepared::Later)
             return;

@@ -13,6 +13,9 @@
 #include <QPointer>
 #include <QString>
 
+#include <memory>
+
+class PreviewPreparation;
 class PreviewSource;
 class QAbstractButton;
 class QAbstractItemView;
@@ -98,14 +101,15 @@ public:
     bool isPlaying() const;
     // The picked sound is being converted for the player (the window shows
     // the busy cursor meanwhile); it plays once converted.
-    bool isConverting() const { return !m_preparing.isEmpty(); }
+    bool isConverting() const { return !m_converting.isEmpty(); }
     // Stops that conversion, with nothing said (the window's close, a page
     // change; Stop, another preview and kit-file work stop it too).
     void stopConverting();
 
     QString playFileNameNew2() const { return m_new; }
     void setPlayFileNameNew2(const QString& reference) { m_new = reference; }
-    QString playFileNameOld2() const { return m_old; }
+    // The sound whose playable file the player holds; empty when it holds none.
+    QString playFileNameOld2() const { return m_held; }
     int index2() const { return m_index2; }
     bool singleLoop() const { return m_singleLoop; }
     bool loopMode() const { return (m_index2 & 1) != 0; }
@@ -133,6 +137,7 @@ private:
     enum class Prepared { Ready, Failed, Later };
     Prepared prepare(const QString& reference);
     void preparedLater(const QString& reference, const QString& target, qint64 size);
+    void releasePlayer();
     void showBusy(bool busy);
     void openProgress();
     void finishProgress(int value);
@@ -148,8 +153,13 @@ private:
     QString m_previewFolder;
     PrivateFolder* m_privateFolder = nullptr;
     QString m_new;
-    QString m_preparing;  // the reference being converted for the player
-    QString m_old;
+    // The preview's state, kept here alone: the sound whose playable file
+    // the player holds, and the sound being converted for it with its
+    // conversion (which the player then holds no file for). The
+    // conversion is recorded before it starts, and stopped by destroying it.
+    QString m_held;
+    QString m_converting;
+    std::unique_ptr<PreviewPreparation> m_run;
     int m_index2 = 0;
     bool m_singleLoop = false;
     bool m_looping = false;

@@ -3,85 +3,80 @@
 #include "platform/applicationquit.h"
 #include "services/audioconverter.h"
 
-#include <QPointer>
 #include <QThread>
 
 namespace {
 
-// The run whose conversion goes on (GUI thread only).
-PreviewConversion* current = nullptr;
+// Set by tests: start() then converts in place, as where no thread can be made.
+bool threadsRefused = false;
 
 } // namespace
 
-bool PreviewConversion::running()
+void PreviewConversion::setThreadsRefused(bool refused)
 {
-    return current != nullptr;
-}
-
-void PreviewConversion::stopRunning()
-{
-    PreviewConversion* run = current;
-    if (!run)
-        return;
-    current = nullptr;
-    // The queued report of its end, if any, goes with it.
-    delete run;
+    threadsRefused = refused;
 }
 
 PreviewConversion::~PreviewConversion()
 {
+    stop();
+}
+
+void PreviewConversion::stop()
+{
     m_stop = true;
+    m_ended = nullptr;
     // Its ffmpeg has ended or ends within a fraction of a second of the stop.
     if (m_thread)
         m_thread->wait();
 }
 
-void PreviewConversion::start(const ConversionReport::Setup& setup, const QString& inFile, const QString& outFile,
-                              Ended ended)
+std::unique_ptr<PreviewConversion> PreviewConversion::start(const ConversionReport::Setup& setup,
+                                                            const QString& inFile, const QString& outFile,
+                                                            Ended ended)
 {
-    stopRunning();
-    auto* self = new PreviewConversion;
-    self->m_ended = std::move(ended);
-    current = self;
-    const auto work = [self, setup, inFile, outFile] {
+    std::unique_ptr<PreviewConversion> self(new PreviewConversion);
+    PreviewConversion* run = self.get();
+    run->m_ended = std::move(ended);
+    const auto work = [run, setup, inFile, outFile] {
         audioconverter conv;
         ConversionReport::apply(conv, setup);
-        conv.setStopFlag(&self->m_stop);
+        conv.setStopFlag(&run->m_stop);
         QString errorOutput;
         conv.audioConverterWaveRun(inFile, outFile, errorOutput);
-        self->m_result.judgement = conv.judgeLastRun(errorOutput, outFile);
-        self->m_result.errorOutput = errorOutput;
-        emit self->done();
+        run->m_result.judgement = conv.judgeLastRun(errorOutput, outFile);
+        run->m_result.errorOutput = errorOutput;
+        emit run->done();
     };
-    connect(self, &PreviewConversion::done, self, &PreviewConversion::finish, Qt::QueuedConnection);
-    // The application's quit stops the run (once for the application).
-    static QPointer<ApplicationQuit> watched;
-    ApplicationQuit* quit = ApplicationQuit::instance();
-    if (quit && watched != quit) {
-        watched = quit;
-        connect(quit, &ApplicationQuit::quitAsked, quit, [] { stopRunning(); });
+    // Queued also when the work is done here: its end comes after the
+    // caller has the run.
+    connect(run, &PreviewConversion::done, run, &PreviewConversion::finish, Qt::QueuedConnection);
+    // The application's quit stops the run.
+    if (ApplicationQuit* quit = ApplicationQuit::instance())
+        connect(quit, &ApplicationQuit::quitAsked, run, &PreviewConversion::stop);
+    if (!threadsRefused) {
+        run->m_thread.reset(QThread::create(work));
+        run->m_thread->start();
     }
-    self->m_thread.reset(QThread::create(work));
-    self->m_thread->start();
     // No thread could be made (the system said why on the debug stream):
     // the sound is converted here, as it was before there was one.
-    if (!self->m_thread->isRunning() && !self->m_thread->isFinished()) {
-        self->m_thread.reset();
+    if (!run->m_thread || (!run->m_thread->isRunning() && !run->m_thread->isFinished())) {
+        run->m_thread.reset();
         work();
-        self->finish();
     }
+    return self;
 }
 
 void PreviewConversion::finish()
 {
-    if (current != this)
+    if (m_stop)
         return;
     if (m_thread)
         m_thread->wait();
-    current = nullptr;
+    // Its end may destroy the run: nothing of it is used after.
     const Ended ended = std::move(m_ended);
+    m_ended = nullptr;
     const Result result = m_result;
-    deleteLater();
     if (ended)
         ended(result);
 }

@@ -8,31 +8,14 @@
 #include <QDir>
 #include <QFileInfo>
 
-SoundPreviewSource::~SoundPreviewSource()
-{
-    stopPreparing();
-}
-
-void SoundPreviewSource::setConverter(LaterWriter converter)
-{
-    stopPreparing();
-    m_convertLater = std::move(converter);
-}
-
-void SoundPreviewSource::stopPreparing()
-{
-    if (m_convertLater.stop)
-        m_convertLater.stop();
-}
-
-bool SoundPreviewSource::prepareLater(const QString& reference, const QString& target, Done done)
+std::unique_ptr<PreviewPreparation> SoundPreviewSource::prepareLater(const QString& reference, const QString& target,
+                                                                     Done done)
 {
     // Only a conversion takes long: the rest is prepared at once.
-    if (!m_convertLater.start || reference.isEmpty() || target.isEmpty() || isKitSoundReference(reference)
+    if (!m_convert || reference.isEmpty() || target.isEmpty() || isKitSoundReference(reference)
         || (m_missing && !RegularFile::isRegular(reference)) || isModuleSound(reference))
-        return false;
-    m_convertLater.start(reference, target, std::move(done));
-    return true;
+        return nullptr;
+    return m_convert(reference, target, std::move(done));
 }
 
 void SoundPreviewSource::setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files)
@@ -87,5 +70,6 @@ qint64 SoundPreviewSource::prepare(const QString& reference, const QString& targ
         const QFileInfo fi(reference);
         return fi.isFile() ? fi.size() : 0;
     }
-    return m_convert ? m_convert(reference, target) : 0;
+    // Converted only by prepareLater().
+    return 0;
 }

@@ -5,10 +5,22 @@
 
 #include "model/kitmodel.h"
 
+#include <QObject>
 #include <QString>
 #include <QVector>
 
 #include <functional>
+#include <memory>
+
+// A preparation that goes on while the window takes input
+// (PreviewSource::prepareLater). It is the preparation: destroying it stops
+// it (its work ended, waited for where it takes long), and its done is
+// then never called.
+class PreviewPreparation : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+};
 
 class PreviewSource {
 public:
@@ -19,19 +31,21 @@ public:
     virtual qint64 sourceSize(const QString& reference) const = 0;
     // Writes a playable WAV of the reference into `target` and returns its
     // size; 0 on failure (after any message of its own); below 0 when its
-    // preparation was stopped (the application's quit, a newer preview),
-    // which is no failure to report.
+    // preparation was stopped (the application's quit), which is no
+    // failure to report.
     virtual qint64 prepare(const QString& reference, const QString& target) = 0;
 
-    // A preparation that goes on while the window takes input: true when
-    // it has started for the reference; `done` is then called later on the
-    // GUI thread with the size of the WAV, or 0 when it failed (its message
-    // has been shown), and never when it was stopped. False: the reference
-    // is prepared at once by prepare().
+    // A conversion, which goes on while the window takes input: the
+    // preparation once it has started for the reference, whose `done` is
+    // called later on the GUI thread, never before this has returned, with
+    // the size of the WAV, or 0 when it failed (its message has been
+    // shown). Null: the reference is prepared at once by prepare().
     using Done = std::function<void(qint64 size)>;
-    virtual bool prepareLater(const QString& /*reference*/, const QString& /*target*/, Done /*done*/) { return false; }
-    // Stops the preparation going on, if any; its done is not called.
-    virtual void stopPreparing() {}
+    virtual std::unique_ptr<PreviewPreparation> prepareLater(const QString& /*reference*/, const QString& /*target*/,
+                                                             Done /*done*/)
+    {
+        return nullptr;
+    }
 };
 
 // The source of the program: the reference is classified by its form, not
@@ -46,22 +60,18 @@ public:
 class SoundPreviewSource final : public PreviewSource {
 public:
     using Writer = std::function<qint64(const QString& reference, const QString& target)>;
-    // A converter that runs while the window takes input (prepareLater()).
-    struct LaterWriter {
-        std::function<void(const QString& reference, const QString& target, Done done)> start;
-        std::function<void()> stop;  // stops the run going on; its done is not called
-    };
-
-    // Stops the conversion going on.
-    ~SoundPreviewSource() override;
+    // Starts the conversion of a sound into a WAV, which goes on while the
+    // window takes input (prepareLater()).
+    using Converter = std::function<std::unique_ptr<PreviewPreparation>(const QString& reference,
+                                                                         const QString& target, Done done)>;
 
     void setKitSoundWriter(Writer writer) { m_kitSound = std::move(writer); }
     // Copies kit-file sounds out of the opened kit files (KitModel::findKitSound,
     // a bounded copy); the list must outlive the source.
     void setOpenedKitFiles(const QVector<KitModel::READ_RVKD_FILE>* files);
-    void setConverter(Writer converter) { m_convert = std::move(converter); }
-    // Sounds are converted this way instead, by prepareLater().
-    void setConverter(LaterWriter converter);
+    // Converts any sound that is neither a kit-file sound nor a module
+    // sound; without it such a sound cannot be prepared.
+    void setConverter(Converter converter) { m_convert = std::move(converter); }
     // Reports a sound file that is gone (no regular file); prepare then
     // gives 0. Unset, such a file goes to the converter.
     void setMissingSoundReport(std::function<void(const QString& file)> report) { m_missing = std::move(report); }
@@ -71,16 +81,15 @@ public:
     bool isModuleSound(const QString& reference) const override;
     qint64 sourceSize(const QString& reference) const override;
     qint64 prepare(const QString& reference, const QString& target) override;
-    bool prepareLater(const QString& reference, const QString& target, Done done) override;
-    void stopPreparing() override;
+    std::unique_ptr<PreviewPreparation> prepareLater(const QString& reference, const QString& target,
+                                                     Done done) override;
 
     // True for the reference form of a sound inside a kit file.
     static bool isKitSoundReference(const QString& reference);
 
 private:
     Writer m_kitSound;
-    Writer m_convert;
-    LaterWriter m_convertLater;
+    Converter m_convert;
     std::function<void(const QString& file)> m_missing;
     QString m_moduleFolder;
 };

@@ -55,7 +55,6 @@
 #include "platform/quitsignals.h"
 #include "sounds/conversionreport.h"
 #include "sounds/previewcontroller.h"
-#include "sounds/previewconversion.h"
 #include "sounds/previewsource.h"
 #include "sounds/soundgroupscontroller.h"
 #include "sounds/soundlistcontroller.h"
@@ -217,7 +216,7 @@ int childPreview(const QString& file, bool closeItself)
     watch.setInterval(20);
     bool converting = false;
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (!QFileInfo::exists(mark) || !PreviewConversion::running())
+        if (!QFileInfo::exists(mark) || !w->preview->isConverting())
             return;
         if (!converting) {
             converting = true;

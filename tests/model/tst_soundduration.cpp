@@ -100,6 +100,56 @@ private slots:
         QCOMPARE(leastStoredBytesOf(file), least);
     }
 
+    // Where a RIFF WAVE keeps its sound data, as the walk finds it: the
+    // offset of the data chunk's header, the sizes the headers give and the
+    // data's bytes the file holds.
+    void waveData_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QByteArray>("form");
+        QTest::addColumn<quint32>("formSize");
+        QTest::addColumn<qint64>("headerAt");
+        QTest::addColumn<quint32>("said");
+        QTest::addColumn<qint64>("bytes");
+        const QByteArray samples(400, '\x21');
+        QTest::newRow("WAV") << wavFile(48000, 2, 16, samples) << QByteArray("RIFF") << quint32(436) << qint64(36)
+                             << quint32(400) << qint64(400);
+        // As ffmpeg writes it into a pipe: both sizes unknown, a LIST chunk
+        // between the format and the data.
+        const QByteArray piped = QByteArray("RIFF") + le(0xFFFFFFFFu, 4) + "WAVE" + "fmt " + le(16, 4)
+                                 + pcmFormat(48000, 2, 16) + "LIST" + le(26, 4) + "INFO" + "ISFT" + le(14, 4)
+                                 + QByteArray("Lavf58.76.100\0", 14) + "data" + le(0xFFFFFFFFu, 4) + samples;
+        QTest::newRow("ffmpeg's WAV through a pipe") << piped << QByteArray("RIFF") << quint32(0xFFFFFFFFu) << qint64(70)
+                                                     << quint32(0xFFFFFFFFu) << qint64(400);
+        QByteArray claims = wavFile(48000, 2, 16, samples);
+        claims.replace(40, 4, le(1000, 4));
+        QTest::newRow("data claiming more than the file") << claims << QByteArray("RIFF") << quint32(436) << qint64(36)
+                                                          << quint32(1000) << qint64(400);
+        const QByteArray rf64 = QByteArray("RF64") + le(0xFFFFFFFFu, 4) + "WAVE" + "ds64" + le(28, 4) + le(500, 8)
+                                + le(300, 8) + le(75, 8) + le(0, 4) + "fmt " + le(16, 4) + pcmFormat(48000, 2, 16)
+                                + "data" + le(0xFFFFFFFFu, 4) + samples;
+        QTest::newRow("RF64") << rf64 << QByteArray("RF64") << quint32(0xFFFFFFFFu) << qint64(72)
+                              << quint32(0xFFFFFFFFu) << qint64(300);
+        QByteArray noData = wavFile(48000, 2, 16, samples);
+        noData.replace(36, 4, "date");
+        QTest::newRow("no data chunk") << noData << QByteArray("RIFF") << quint32(436) << qint64(-1) << quint32(0)
+                                       << qint64(-1);
+        QTest::newRow("AIFF") << aiffFile(false, 48000, 2, 16, samples) << QByteArray() << quint32(0) << qint64(-1)
+                              << quint32(0) << qint64(-1);
+    }
+    void waveData()
+    {
+        QFETCH(QByteArray, file);
+        QBuffer buffer(&file);
+        QVERIFY(buffer.open(QIODevice::ReadOnly));
+        const SoundDuration::WaveData found = SoundDuration::waveData(buffer);
+        QTEST(found.form, "form");
+        QTEST(found.formSize, "formSize");
+        QTEST(found.headerAt, "headerAt");
+        QTEST(found.said, "said");
+        QTEST(found.bytes, "bytes");
+    }
+
     // Every beginning of each file (a file cut off anywhere) and a chunk
     // that claims the most a size can say: an answer no larger than the
     // whole file's, or none.

@@ -24,19 +24,31 @@
 
 namespace {
 
+// A preparation going on: it says when it is destroyed.
+class FakePreparation final : public PreviewPreparation {
+public:
+    explicit FakePreparation(std::function<void(FakePreparation*)> gone) : m_gone(std::move(gone)) {}
+    ~FakePreparation() override { m_gone(this); }
+
+private:
+    std::function<void(FakePreparation*)> m_gone;
+};
+
 // Writes a few bytes as the playable file, or fails when told to.
 class FakeSource final : public PreviewSource {
 public:
     QString modulePrefix;   // references under it are module sounds
     bool fail = false;
-    bool stopped = false;   // the preparation is stopped (a quit, a newer preview)
+    bool stopped = false;   // the preparation is stopped (the application's quit)
     qint64 size = 0;        // reported source size
     QStringList prepared;   // references prepared, in order
     std::function<void()> during; // runs while a sound is prepared
     bool later = false;     // prepared later, by finishLater()
+    bool endsAtOnce = false; // (later) converted before prepareLater() has returned
     Done done;              // the preparation going on (later)
+    FakePreparation* running = nullptr;
     QString laterTarget;
-    int stops = 0;          // stopPreparing() calls while one went on
+    int stops = 0;          // preparations destroyed while they went on
 
     bool isModuleSound(const QString& r) const override
     {
@@ -59,20 +71,24 @@ public:
         f.write(bytes);
         return bytes.size();
     }
-    bool prepareLater(const QString& r, const QString& target, Done d) override
+    std::unique_ptr<PreviewPreparation> prepareLater(const QString& r, const QString& target, Done d) override
     {
         if (!later)
-            return false;
+            return nullptr;
         prepared << r;
         done = std::move(d);
         laterTarget = target;
-        return true;
-    }
-    void stopPreparing() override
-    {
-        if (done)
+        auto run = std::make_unique<FakePreparation>([this](FakePreparation* gone) {
+            if (running != gone)
+                return;
             ++stops;
-        done = nullptr;
+            running = nullptr;
+            done = nullptr;
+        });
+        running = run.get();
+        if (endsAtOnce)
+            finishLater(true);
+        return run;
     }
     // The preparation going on ends: the file written, or failed (its
     // message said).
@@ -80,6 +96,7 @@ public:
     {
         const Done d = std::move(done);
         done = nullptr;
+        running = nullptr;
         qint64 size = 0;
         QFile f(laterTarget);
         if (ok && f.open(QIODevice::WriteOnly))
@@ -312,6 +329,68 @@ private slots:
         }
     }
 
+    // After a conversion stops, whichever way, Play plays the sound picked:
+    // the sound played before, whose file the player let go of when the
+    // conversion started, is prepared again. A conversion that ends before
+    // its start has returned is not left converting.
+    void playAfterAStoppedConversion_data()
+    {
+        QTest::addColumn<QString>("stop");
+        QTest::newRow("Stop") << "stop";
+        QTest::newRow("the sound played before picked") << "pick";
+        QTest::newRow("a page shown") << "page";
+        QTest::newRow("kit-file work") << "file work";
+        QTest::newRow("its end before its start returned") << "at once";
+    }
+
+    void playAfterAStoppedConversion()
+    {
+        QFETCH(QString, stop);
+        ScriptedDialogs dialogs;
+        Row r;
+        r.source.later = true;
+        const QString a = QStringLiteral("/sounds/a.mp3");
+        const QString b = QStringLiteral("/sounds/b.mp3");
+        r.pick(QStringLiteral("A"), a);
+        r.c->on_playBtn2_clicked();
+        r.source.finishLater(true);
+        QCOMPARE(r.player.state(), PreviewPlayer::PlayingState);
+        QCOMPARE(r.c->playFileNameOld2(), a);
+
+        r.source.endsAtOnce = stop == QLatin1String("at once");
+        r.pick(QStringLiteral("B"), b);
+        r.c->on_playBtn2_clicked();
+        if (r.source.endsAtOnce) {
+            // B has been converted and plays; nothing converts any more.
+            QVERIFY(!r.c->isConverting());
+            QCOMPARE(r.player.state(), PreviewPlayer::PlayingState);
+            QCOMPARE(r.c->playFileNameOld2(), b);
+            QVERIFY(r.stop.isEnabled());
+            r.source.endsAtOnce = false;
+        } else {
+            QVERIFY(r.c->isConverting());
+            QVERIFY(r.c->playFileNameOld2().isEmpty());
+            if (stop == QLatin1String("stop"))
+                r.c->on_stopBtn2_clicked();
+            else if (stop == QLatin1String("page"))
+                r.c->stopConverting();
+            else if (stop == QLatin1String("file work"))
+                QVERIFY(!r.c->stopForFileWork());
+        }
+        r.pick(QStringLiteral("A"), a);
+        QVERIFY(!r.c->isConverting());
+        QCOMPARE(r.source.stops, stop == QLatin1String("at once") ? 0 : 1);
+        r.c->on_playBtn2_clicked();
+        QVERIFY(r.c->isConverting());
+        r.source.finishLater(true);
+        QVERIFY(!r.c->isConverting());
+        QCOMPARE(r.source.prepared, (QStringList{a, b, a}));
+        QCOMPARE(r.player.state(), PreviewPlayer::PlayingState);
+        QCOMPARE(r.player.media(), r.c->previewFile());
+        QCOMPARE(r.c->playFileNameOld2(), a);
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+    }
+
     // A failed preparation never plays the preview copy of the sound before.
     void failedPreparationPlaysNoStaleFile()
     {
@@ -327,6 +406,14 @@ private slots:
         QVERIFY(!QFile::exists(r.c->previewFile()));
         QVERIFY(r.player.media().isEmpty());
         QCOMPARE(r.player.plays, 1);
+        // The player holds nothing: A picked again is prepared again, and plays.
+        QVERIFY(r.c->playFileNameOld2().isEmpty());
+        r.source.fail = false;
+        r.pick(QStringLiteral("A"), QStringLiteral("/sounds/a.wav"));
+        r.c->on_playBtn2_clicked();
+        QCOMPARE(r.source.prepared.size(), 3);
+        QCOMPARE(r.player.media(), r.c->previewFile());
+        QCOMPARE(r.player.state(), PreviewPlayer::PlayingState);
         QCOMPARE(r.c->playFileNameOld2(), QStringLiteral("/sounds/a.wav"));
     }
 
@@ -622,15 +709,18 @@ private slots:
             used = QStringLiteral("kit");
             return qint64(10);
         });
-        source.setConverter([&](const QString&, const QString&) {
+        source.setConverter([&](const QString&, const QString&, const PreviewSource::Done&) {
             used = QStringLiteral("convert");
-            return qint64(10);
+            return std::make_unique<PreviewPreparation>();
         });
         source.setModuleSoundFolder(QStringLiteral("/media/m/RM415/WAV_DATA"));
         const bool module = source.isModuleSound(reference);
         QCOMPARE(module, goesTo == QLatin1String("module"));
         if (!module) {
-            QCOMPARE(source.prepare(reference, QStringLiteral("/tmp/play.wav")), qint64(10));
+            // A conversion is started to go on; the rest is prepared at once.
+            const QString target = QStringLiteral("/tmp/play.wav");
+            if (!source.prepareLater(reference, target, nullptr))
+                QCOMPARE(source.prepare(reference, target), qint64(10));
             QCOMPARE(used, goesTo);
         }
     }
@@ -671,17 +761,19 @@ private slots:
         QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("folder.wav"))));
         SoundPreviewSource source;
         int conversions = 0;
-        source.setConverter([&](const QString&, const QString&) {
+        source.setConverter([&](const QString&, const QString&, const PreviewSource::Done&) {
             ++conversions;
-            return qint64(10);
+            return std::make_unique<PreviewPreparation>();
         });
         QStringList reported;
         source.setMissingSoundReport([&](const QString& file) { reported << file; });
         source.setModuleSoundFolder(root.filePath(QStringLiteral("RM415/WAV_DATA")));
         const QStringList gone = {root.filePath(QStringLiteral("gone.wav")), root.filePath(QStringLiteral("folder.wav")),
                                   root.filePath(QStringLiteral("RM415/WAV_DATA/001/002.wav"))};
-        for (const QString& reference : gone)
+        for (const QString& reference : gone) {
+            QVERIFY(!source.prepareLater(reference, root.filePath(QStringLiteral("play.wav")), nullptr));
             QCOMPARE(source.prepare(reference, root.filePath(QStringLiteral("play.wav"))), qint64(0));
+        }
         QCOMPARE(reported, gone);
         QCOMPARE(conversions, 0);
         // A file that is there is converted.
@@ -690,7 +782,7 @@ private slots:
         QVERIFY(file.open(QIODevice::WriteOnly));
         file.write("RIFF");
         file.close();
-        QCOMPARE(source.prepare(there, root.filePath(QStringLiteral("play.wav"))), qint64(10));
+        QVERIFY(source.prepareLater(there, root.filePath(QStringLiteral("play.wav")), nullptr));
         QCOMPARE(conversions, 1);
     }
 

@@ -291,7 +291,7 @@ private slots:
         QTimer tick;
         tick.setInterval(10);
         connect(&tick, &QTimer::timeout, this, [&] {
-            if ((real || QFileInfo::exists(pidFile)) && PreviewConversion::running())
+            if ((real || QFileInfo::exists(pidFile)) && w->preview->isConverting())
                 ++ticks;
             if (w->preview->isConverting() && w->testAttribute(Qt::WA_SetCursor)
                 && w->cursor().shape() == Qt::BusyCursor)
@@ -302,9 +302,8 @@ private slots:
         w->preview->on_playBtn2_clicked();
         // The click has returned; the conversion goes on.
         QVERIFY(w->preview->isConverting());
-        QTRY_VERIFY_WITH_TIMEOUT(!PreviewConversion::running(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(!w->preview->isConverting(), 30000);
         tick.stop();
-        QVERIFY(!w->preview->isConverting());
         if (!real) {
             QVERIFY(ticks > 0);
             QVERIFY(busyShown);
@@ -363,7 +362,7 @@ private slots:
         QCOMPARE(player->media(), w->preview->previewFile());
         QCOMPARE(QFileInfo(w->preview->previewFile()).size(), qint64(300));
         QCOMPARE(w->preview->playFileNameOld2(), quick);
-        QVERIFY(!PreviewConversion::running());
+        QVERIFY(!w->preview->isConverting());
     }
 
     // The window takes a click while a preview converts: a page button
@@ -409,13 +408,85 @@ private slots:
             window, local, global, Qt::NoButton, Qt::LeftButton, QEvent::MouseButtonRelease);
         QTRY_VERIFY_WITH_TIMEOUT(!w->preview->isConverting(), 5000);
         QCOMPARE(w->ui->left_stackedWidget->currentIndex(), page < 0 ? pageBefore : page);
-        QVERIFY(!PreviewConversion::running());
         QVERIFY(ffmpegEnded(hung));
         QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
         QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
         QCOMPARE(player->media(), QString());
         QCOMPARE(player->state(), PreviewPlayer::StoppedState);
         QVERIFY(!w->ui->stopBtn2->isEnabled());
+    }
+
+    // Play plays the sound picked after a conversion has stopped, whichever
+    // way: A played, B converting, then a stop and A picked again, Play: A
+    // is converted anew and plays. Where no thread can be made, the sound is
+    // converted in place and its end still comes after the click: it plays,
+    // and nothing is left converting.
+    void playAfterAStoppedConversion_data()
+    {
+        QTest::addColumn<QString>("stop");  // the button pressed while B converts
+        QTest::newRow("A picked") << "";
+        QTest::newRow("Stop") << "stopBtn2";
+        QTest::newRow("Kit Chain") << "btnKitChain";
+        QTest::newRow("kit-file import") << "btnLoadFile";
+        QTest::newRow("no thread") << "no thread";
+    }
+
+    void playAfterAStoppedConversion()
+    {
+        QFETCH(QString, stop);
+        const bool noThread = stop == QLatin1String("no thread");
+        QScopedPointer<MainWindow1> w(makeWindow());
+        convertThroughFakeFfmpeg(w.data(), 30000);
+        const QString a = fakeSound(QStringLiteral("played.mp3"), "FAKE_FFMPEG_BYTES=300\n");
+        const QString b = noThread ? fakeSound(QStringLiteral("next.mp3"), "FAKE_FFMPEG_BYTES=200\n")
+                                   : fakeSound(QStringLiteral("converting.mp3"),
+                                               "FAKE_FFMPEG_BYTES=none\nFAKE_FFMPEG_SLEEP_MS=600000\n");
+        QVERIFY(!a.isEmpty() && !b.isEmpty());
+        w->waveLoadKitAttrList = {sound("A", 1, a), sound("B", 2, b)};
+        w->ui->defaultRbtn->click();
+        ScriptedDialogs dialogs;
+
+        pickSoundRow(w.data(), 0);
+        w->ui->playBtn2->click();
+        QTRY_COMPARE_WITH_TIMEOUT(player->state(), PreviewPlayer::PlayingState, 20000);
+        QCOMPARE(w->preview->playFileNameOld2(), a);
+
+        PreviewConversion::setThreadsRefused(noThread);
+        const auto threads = qScopeGuard([] { PreviewConversion::setThreadsRefused(false); });
+        pickSoundRow(w.data(), 1);
+        w->ui->playBtn2->click();
+        if (noThread) {
+            QTRY_VERIFY_WITH_TIMEOUT(!w->preview->isConverting(), 20000);
+            QCOMPARE(player->state(), PreviewPlayer::PlayingState);
+            QCOMPARE(w->preview->playFileNameOld2(), b);
+            QCOMPARE(QFileInfo(w->preview->previewFile()).size(), qint64(200));
+            QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+        } else {
+            QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(b + QStringLiteral(".pid")), 20000);
+            QVERIFY(w->preview->isConverting());
+            if (!stop.isEmpty()) {
+                auto* button = w->findChild<QAbstractButton*>(stop);
+                QVERIFY(button);
+                dialogs.answers << QMessageBox::Yes;  // the import's confirmation
+                button->click();
+                QVERIFY(!w->preview->isConverting());
+                // The import, confirmed, asks for its files; none is chosen.
+                dialogs.messages.clear();
+                dialogs.answers.clear();
+            }
+        }
+        pickSoundRow(w.data(), 0);
+        QVERIFY(!w->preview->isConverting());
+        if (!noThread)
+            QVERIFY(ffmpegEnded(b));
+        w->ui->playBtn2->click();
+        QTRY_VERIFY_WITH_TIMEOUT(!w->preview->isConverting(), 20000);
+        QCOMPARE(player->state(), PreviewPlayer::PlayingState);
+        QCOMPARE(player->media(), w->preview->previewFile());
+        QCOMPARE(QFileInfo(w->preview->previewFile()).size(), qint64(300));
+        QCOMPARE(w->preview->playFileNameOld2(), a);
+        QCOMPARE(w->cursor().shape(), Qt::ArrowCursor);
+        QVERIFY2(dialogs.messages.isEmpty(), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
     }
 
     // A close of the window during a preview's conversion stops it at once
@@ -495,7 +566,7 @@ private slots:
         QVERIFY(!timedOut);
         kept.stop();
 
-        QVERIFY(!PreviewConversion::running());
+        QVERIFY(!w || !w->preview->isConverting());
         QVERIFY(ffmpegEnded(hung));
         QCOMPARE(player ? player->media() : QString(), QString());
         if (edit)

@@ -1179,7 +1179,7 @@ private slots:
         ConversionReport::Setup setup;
         setup.programFolder = QStringLiteral(ZQE_FAKE_FFMPEG_DIR);
         setup.searchPath = false;
-        const SoundPreviewSource::LaterWriter later = ConversionReport::previewConverter(nullptr, setup);
+        const SoundPreviewSource::Converter later = ConversionReport::previewConverter(nullptr, setup);
         const auto preview = [&later](const QString& from, const QString& to) { return convertedLater(later, from, to); };
         const SoundExporter::Converter exporter = ConversionReport::exportConverter(setup);
 

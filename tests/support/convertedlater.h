@@ -9,19 +9,17 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 
-inline qint64 convertedLater(const SoundPreviewSource::LaterWriter& converter, const QString& in, const QString& out)
+inline qint64 convertedLater(const SoundPreviewSource::Converter& converter, const QString& in, const QString& out)
 {
     bool ended = false;
     qint64 size = -1;
-    converter.start(in, out, [&](qint64 s) {
+    std::unique_ptr<PreviewPreparation> run = converter(in, out, [&](qint64 s) {
         size = s;
         ended = true;
     });
     QElapsedTimer bound;
     bound.start();
-    while (!ended && bound.elapsed() < 60000)
+    while (run && !ended && bound.elapsed() < 60000)
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    if (!ended)
-        converter.stop();
     return size;
 }
