@@ -44,7 +44,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -283,6 +285,8 @@ private slots:
     void saveAsAUserKeepsTheGroupItMay();
     void rootSaveWhileAFolderIsSwapped_data();
     void rootSaveWhileAFolderIsSwapped();
+    void rootSaveWhileANameFlipsToAnotherUsersLink_data();
+    void rootSaveWhileANameFlipsToAnotherUsersLink();
     void fatThroughFuseTakesTheNamedWay();
     void otherMountAndFullDisk_data();
     void otherMountAndFullDisk();
@@ -491,11 +495,12 @@ void TestSafeFileReplace::chainOfLinksStaysAChain()
 #endif
 }
 
-// A link in a sticky folder everyone may write to (as the system's
-// temporary folder) is followed only when it is the saving user's or the
-// folder owner's, as the system's own rule for such folders has it, whether
-// or not the system applies it: another user's link there may lead the save
-// to a file of the user's. The superuser is held to it as well.
+// A link is followed only when it is the saving user's or the superuser's,
+// wherever it lies: another user's link on the way (at the name or as a
+// folder of the path) may lead the save to a file of the user's. In a
+// sticky folder everyone may write to (as the system's temporary folder)
+// the system's own rule for such folders applies besides, whether or not
+// the system applies it. The saving user here is the superuser.
 void TestSafeFileReplace::linkInASharedStickyFolder_data()
 {
     QTest::addColumn<int>("linkOwner");
@@ -508,10 +513,14 @@ void TestSafeFileReplace::linkInASharedStickyFolder_data()
     QTest::newRow("another user's link to a folder") << 4322 << 01777 << false << true << true;
     QTest::newRow("the user's own link") << 0 << 01777 << false << false << false;
     QTest::newRow("the user's own link to a folder") << 0 << 01777 << false << true << false;
-    QTest::newRow("the folder owner's link") << 4321 << 01777 << false << false << false;
-    QTest::newRow("another user's link, folder not sticky") << 4322 << 0777 << false << false << false;
+    QTest::newRow("the folder owner's link") << 4321 << 01777 << false << false << true;
+    QTest::newRow("another user's link, folder not sticky") << 4322 << 0777 << false << false << true;
+    QTest::newRow("another user's link to a folder, folder not sticky") << 4322 << 0777 << false << true << true;
+    QTest::newRow("another user's link, folder only its owner writes") << 4322 << 0755 << false << false << true;
     QTest::newRow("another user's link, sticky folder only its owner writes") << 4322 << 01775 << false << false
-                                                                               << false;
+                                                                               << true;
+    QTest::newRow("the folder owner's link behind the user's own, folder not sticky") << 4321 << 0755 << true
+                                                                                       << false << true;
 }
 
 void TestSafeFileReplace::linkInASharedStickyFolder()
@@ -1475,6 +1484,101 @@ void TestSafeFileReplace::rootSaveWhileAFolderIsSwapped()
     QVERIFY2(strays.isEmpty(), qPrintable(strays.join(", ")));
     QVERIFY(saved > 0);
     QVERIFY(swaps.load() > 0);
+#endif
+}
+
+// Another user flips a name in a shared sticky folder between a file of
+// theirs and a link of theirs to a file of root's, as fast as they can,
+// while root saves to that name: every save either replaces the user's file
+// (keeping it the user's) or is refused; the file behind the link is never
+// written, and nothing lands in root's folder.
+void TestSafeFileReplace::rootSaveWhileANameFlipsToAnotherUsersLink_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("unnamed") << false;
+    QTest::newRow("named") << true;
+}
+
+void TestSafeFileReplace::rootSaveWhileANameFlipsToAnotherUsersLink()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX owners");
+#else
+    QFETCH(bool, named);
+    if (::geteuid() != 0)
+        QSKIP("only root may act as another user");
+    constexpr int USER = 4321;
+    constexpr int SAVES = 600;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QVERIFY(QDir(dir.path()).mkdir("shared") && QDir(dir.path()).mkdir("root-only"));
+    const QString shared = dir.filePath("shared");
+    const QString rootOnly = dir.filePath("root-only");
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    QCOMPARE(::chmod(QFile::encodeName(rootOnly).constData(), 0711), 0);
+    QVERIFY(makeOwnedFile(rootOnly + "/secret.bin", "root's", 0, 0, 0600));
+    const QString name = shared + "/kits.bin";
+    QVERIFY(makeOwnedFile(name, "the user's", USER, USER, 0644));
+    std::unique_ptr<NamedWay> way(named ? new NamedWay : nullptr);
+
+    // The flips, counted where both processes see them.
+    auto* flips = static_cast<std::atomic<int>*>(
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    QVERIFY(flips != MAP_FAILED);
+    new (flips) std::atomic<int>(0);
+    auto unmapped = qScopeGuard([flips] { ::munmap(flips, sizeof(std::atomic<int>)); });
+    const QByteArray secret = QFile::encodeName(rootOnly + "/secret.bin");
+    const QByteArray at = QFile::encodeName(name);
+    const QByteArray link = QFile::encodeName(shared + "/link.tmp");
+    const QByteArray file = QFile::encodeName(shared + "/file.tmp");
+    const pid_t flipper = ::fork();
+    QVERIFY(flipper >= 0);
+    if (flipper == 0) {
+        // The other user: system calls only, until killed.
+        const gid_t groups[] = {gid_t(USER)};
+        if (::setgroups(1, groups) != 0 || ::setgid(gid_t(USER)) != 0 || ::setuid(uid_t(USER)) != 0)
+            ::_exit(4);
+        for (;;) {
+            (void)::symlink(secret.constData(), link.constData());
+            if (::rename(link.constData(), at.constData()) == 0)
+                flips->fetch_add(1);
+            const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+            if (fd >= 0) {
+                (void)!::write(fd, "the user's", 10);
+                ::close(fd);
+            }
+            if (::rename(file.constData(), at.constData()) == 0)
+                flips->fetch_add(1);
+        }
+    }
+    auto ended = qScopeGuard([flipper] {
+        ::kill(flipper, SIGKILL);
+        (void)::waitpid(flipper, nullptr, 0);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(flips->load() > 10, 20000);
+
+    int saved = 0;
+    int refused = 0;
+    for (int i = 0; i < SAVES; ++i) {
+        SafeFileReplace out(name);
+        out.setSyncToDisk(false);
+        if (out.open() && out.device()->write("root's save") == 11 && out.commit())
+            ++saved;
+        else if (out.errorString().contains(name))
+            ++refused;  // the link, named
+    }
+    ended.dismiss();
+    ::kill(flipper, SIGKILL);
+    int status = 0;
+    QCOMPARE(::waitpid(flipper, &status, 0), flipper);
+    QVERIFY2(WIFSIGNALED(status), "the other user's loop did not run");
+
+    QCOMPARE(readFile(rootOnly + "/secret.bin"), QByteArray("root's"));
+    QCOMPARE(ownership(rootOnly + "/secret.bin"), QStringLiteral("0:0 600"));
+    QCOMPARE(entries(rootOnly), QStringList{"secret.bin"});
+    QVERIFY(saved > 0);
+    QVERIFY(refused > 0);
 #endif
 }
 
