@@ -426,7 +426,7 @@ namespace {
 void storeSamples(audioconverter::RawRun& run, const QString& inFile, const QString& outFile, bool exported)
 {
     // The temporary folder goes when this ends, whatever happens.
-    const std::shared_ptr<RunFolder> folder = std::move(run.folder);
+    const std::shared_ptr<audioconverter::RunFolder> folder = std::move(run.folder);
     if (!run.samplesReady || !folder)
         return;
 

@@ -1487,11 +1487,13 @@ void TestSafeFileReplace::rootSaveWhileAFolderIsSwapped()
 #endif
 }
 
-// Another user flips a name in a shared sticky folder between a file of
-// theirs and a link of theirs to a file of root's, as fast as they can,
-// while root saves to that name: every save either replaces the user's file
-// (keeping it the user's) or is refused; the file behind the link is never
-// written, and nothing lands in root's folder.
+// Another user flips a name in a shared sticky folder of theirs between a
+// file of theirs and a link of theirs to a file of root's, as fast as they
+// can, while root saves to that name: every save either replaces what is
+// at the name or is refused (naming the link); the file behind the link is
+// never written, and nothing lands in root's folder. (The folder is the
+// user's, so that a save that happens to leave a file of root's at the name
+// does not end the flips.)
 void TestSafeFileReplace::rootSaveWhileANameFlipsToAnotherUsersLink_data()
 {
     QTest::addColumn<bool>("named");
@@ -1515,6 +1517,7 @@ void TestSafeFileReplace::rootSaveWhileANameFlipsToAnotherUsersLink()
     QVERIFY(QDir(dir.path()).mkdir("shared") && QDir(dir.path()).mkdir("root-only"));
     const QString shared = dir.filePath("shared");
     const QString rootOnly = dir.filePath("root-only");
+    QCOMPARE(::chown(QFile::encodeName(shared).constData(), USER, USER), 0);
     QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
     QCOMPARE(::chmod(QFile::encodeName(rootOnly).constData(), 0711), 0);
     QVERIFY(makeOwnedFile(rootOnly + "/secret.bin", "root's", 0, 0, 0600));
@@ -1558,9 +1561,10 @@ void TestSafeFileReplace::rootSaveWhileANameFlipsToAnotherUsersLink()
     });
     QTRY_VERIFY_WITH_TIMEOUT(flips->load() > 10, 20000);
 
+    // At least SAVES saves, and on until both ends have been met (bounded).
     int saved = 0;
     int refused = 0;
-    for (int i = 0; i < SAVES; ++i) {
+    for (int i = 0; i < SAVES * 40 && (i < SAVES || saved == 0 || refused == 0); ++i) {
         SafeFileReplace out(name);
         out.setSyncToDisk(false);
         if (out.open() && out.device()->write("root's save") == 11 && out.commit())
