@@ -17,19 +17,6 @@
 
 namespace RegularFileOps {
 
-namespace {
-
-QString joined(const QString& folder, const QString& name)
-{
-    if (folder.isEmpty())
-        return name;
-    if (folder.endsWith(QLatin1Char('/')))
-        return folder + name;
-    return folder + QLatin1Char('/') + name;
-}
-
-} // namespace
-
 #ifdef Q_OS_WIN
 
 namespace {
@@ -72,6 +59,15 @@ namespace {
 QString systemReason(int error)
 {
     return QString::fromLocal8Bit(std::strerror(error));
+}
+
+QString joined(const QString& folder, const QString& name)
+{
+    if (folder.isEmpty())
+        return name;
+    if (folder.endsWith(QLatin1Char('/')))
+        return folder + name;
+    return folder + QLatin1Char('/') + name;
 }
 
 // The links the system follows in one resolution.
