@@ -508,19 +508,29 @@ void TestSafeFileReplace::linkInASharedStickyFolder_data()
     QTest::addColumn<bool>("throughOwnLink");  // saved to the user's own link to the shared one
     QTest::addColumn<bool>("toFolder");        // the shared link leads to the folder of the file
     QTest::addColumn<bool>("refused");
-    QTest::newRow("another user's link") << 4322 << 01777 << false << false << true;
-    QTest::newRow("another user's link behind the user's own") << 4322 << 01777 << true << false << true;
-    QTest::newRow("another user's link to a folder") << 4322 << 01777 << false << true << true;
-    QTest::newRow("the user's own link") << 0 << 01777 << false << false << false;
-    QTest::newRow("the user's own link to a folder") << 0 << 01777 << false << true << false;
-    QTest::newRow("the folder owner's link") << 4321 << 01777 << false << false << true;
-    QTest::newRow("another user's link, folder not sticky") << 4322 << 0777 << false << false << true;
-    QTest::newRow("another user's link to a folder, folder not sticky") << 4322 << 0777 << false << true << true;
-    QTest::newRow("another user's link, folder only its owner writes") << 4322 << 0755 << false << false << true;
+    QTest::addColumn<int>("saver");            // the saving user: 0 root, else a process of that user
+    QTest::newRow("another user's link") << 4322 << 01777 << false << false << true << 0;
+    QTest::newRow("another user's link behind the user's own") << 4322 << 01777 << true << false << true << 0;
+    QTest::newRow("another user's link to a folder") << 4322 << 01777 << false << true << true << 0;
+    QTest::newRow("the user's own link") << 0 << 01777 << false << false << false << 0;
+    QTest::newRow("the user's own link to a folder") << 0 << 01777 << false << true << false << 0;
+    QTest::newRow("the folder owner's link") << 4321 << 01777 << false << false << true << 0;
+    QTest::newRow("another user's link, folder not sticky") << 4322 << 0777 << false << false << true << 0;
+    QTest::newRow("another user's link to a folder, folder not sticky") << 4322 << 0777 << false << true << true
+                                                                         << 0;
+    QTest::newRow("another user's link, folder only its owner writes") << 4322 << 0755 << false << false << true
+                                                                        << 0;
     QTest::newRow("another user's link, sticky folder only its owner writes") << 4322 << 01775 << false << false
-                                                                               << true;
+                                                                               << true << 0;
     QTest::newRow("the folder owner's link behind the user's own, folder not sticky") << 4321 << 0755 << true
-                                                                                       << false << true;
+                                                                                       << false << true << 0;
+    // A user's save: root's links are followed, except in a shared sticky
+    // folder that is neither root's nor the user's.
+    QTest::newRow("a user's save, root's link") << 0 << 01777 << false << false << true << 4323;
+    QTest::newRow("a user's save, root's link, folder not sticky") << 0 << 0777 << false << false << false
+                                                                    << 4323;
+    QTest::newRow("a user's save, the user's own link") << 4323 << 01777 << false << false << false << 4323;
+    QTest::newRow("a user's save, the folder owner's link") << 4321 << 01777 << false << false << true << 4323;
 }
 
 void TestSafeFileReplace::linkInASharedStickyFolder()
@@ -533,12 +543,17 @@ void TestSafeFileReplace::linkInASharedStickyFolder()
     QFETCH(bool, throughOwnLink);
     QFETCH(bool, toFolder);
     QFETCH(bool, refused);
+    QFETCH(int, saver);
     if (::geteuid() != 0)
         QSKIP("only root may give a link to another user");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir("shared"));
     QVERIFY(QDir(dir.path()).mkdir("own"));
+    if (saver != 0) {
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        QCOMPARE(::chown(QFile::encodeName(dir.filePath("own")).constData(), uid_t(saver), gid_t(saver)), 0);
+    }
     const QString shared = QDir(dir.filePath("shared")).canonicalPath();
     QCOMPARE(::chown(QFile::encodeName(shared).constData(), 4321, 4321), 0);
     QCOMPARE(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)), 0);
@@ -553,9 +568,37 @@ void TestSafeFileReplace::linkInASharedStickyFolder()
         QVERIFY(makeLink(QFile::encodeName(link), target));
     }
 
-    const auto r = SafeFileReplace::write(target, [](QIODevice* d) { return d->write("new") == 3; });
+    if (saver != 0)
+        QCOMPARE(::chown(QFile::encodeName(file).constData(), uid_t(saver), gid_t(saver)), 0);
+
+    SafeFileReplace::Result r;
     QString reason;
-    QCOMPARE(SafeFileReplace::linkRefused(target, &reason), refused);
+    QByteArray written("new");
+    if (saver == 0) {
+        r = SafeFileReplace::write(target, [](QIODevice* d) { return d->write("new") == 3; });
+        QCOMPARE(SafeFileReplace::linkRefused(target, &reason), refused);
+    } else {
+        // The user's save, in a process of theirs: its failed step in the
+        // exit code, its reason as the last line of its error output.
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZQE_CHILD_USER"), QStringLiteral("%1:%1:%1").arg(saver));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--child-write"), target, QStringLiteral("100"), QStringLiteral("100"),
+                     QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("0")});
+        QVERIFY(child.waitForFinished(CHILD_TIMEOUT_MS));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        const int code = child.exitCode();
+        QVERIFY2(code == 0 || code > 10, qPrintable(QString::number(code)));
+        r.failed = code == 0 ? SafeFileReplace::Step::None : SafeFileReplace::Step(code - 10);
+        r.error = QString::fromLocal8Bit(child.readAllStandardError()).trimmed().split(QLatin1Char('\n')).last();
+        written = content(7, 100);
+        if (refused)
+            reason = QStringLiteral("%1 is a link that another user put in a folder others may write to; it is "
+                                    "not followed.")
+                         .arg(link);
+    }
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(linkText(link), QFile::encodeName(toFolder ? dir.filePath("own") : file));
     QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
@@ -569,7 +612,7 @@ void TestSafeFileReplace::linkInASharedStickyFolder()
                                                               : QStringList{"settings.bin"});
     } else {
         QVERIFY2(r.ok(), qPrintable(r.error));
-        QCOMPARE(readFile(file), QByteArray("new"));
+        QCOMPARE(readFile(file), written);
     }
 #endif
 }
