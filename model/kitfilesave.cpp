@@ -475,12 +475,13 @@ Failure checkTarget(const QString& target)
     SafeFileReplace out(target);
     if (!out.open())
         return fromWriteStep(out, KitFileWriter::Status::OpenFailed);
-    out.cancel();
+    // Judged in the folder the walk of the path ended in, as the save will.
     QString refused;
-    if (SafeFileReplace::stickyRefuses(target, &refused)) {
+    if (out.stickyRefuses(&refused)) {
         out.fail(SafeFileReplace::Step::Replace, refused);
         return fromWriteStep(out, KitFileWriter::Status::CommitFailed);
     }
+    out.cancel();
     return Failure();
 }
 

@@ -2,7 +2,6 @@
 
 #include "filekindscope.h"
 #include "kitconstants.h"
-#include "regularfile.h"
 #include "safefilereplace.h"
 
 #include <QIODevice>
@@ -60,9 +59,8 @@ private:
 template<class Write>
 Status writeThroughSaveFile(const QString& path, Write write)
 {
-    // A FIFO, device or folder at the target is never written to or replaced.
-    if (!RegularFile::mayReplace(path))
-        return Status::OpenFailed;
+    // A FIFO, device or folder at the target is never written to or
+    // replaced: the replacer's walk of the path refuses it at the open.
     SafeFileReplace file(path);
     file.setKeepReadOnlyTarget(true);
     if (!file.open())

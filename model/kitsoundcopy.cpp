@@ -79,13 +79,13 @@ KitSoundCopyStatus copyKitSoundToFile(const QString& kitFile, quint64 offset, qu
     if (offset > quint64(size) || quint64(size) - offset < length)
         return KitSoundCopyStatus::OutOfRange;
 
-    // Checked right before the open: the new file replaces a regular file
-    // or nothing, never the file a link leads to.
-    if (!mayWriteExportEntry(target, error))
-        return KitSoundCopyStatus::TargetOpenFailed;
+    // The new file is made in the export folder and renamed over the name:
+    // it replaces a regular file, a link there (never the file the link
+    // leads to) or nothing; a folder, FIFO or device there fails the open.
     // A small sound is all in the write buffer until the commit's flush: a
     // full disk fails there, and the file that was there stays.
     SafeFileReplace out(target);
+    out.setLinkAtNameReplaced(true);
     out.setKeepReadOnlyTarget(true);
     out.setCleanOncePerFolder(true);
     if (!out.open()) {

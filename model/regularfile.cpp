@@ -1,8 +1,6 @@
 #include "regularfile.h"
 
-#include <QCoreApplication>
 #include <QFileInfo>
-#include <QSet>
 
 #include "platform/files/regularfileops.h"
 
@@ -27,52 +25,12 @@ bool mayReplace(const QString& path)
 
 #ifdef Q_OS_WIN
 
-namespace {
-
-// The reparse points the system follows in one path.
-constexpr int MAX_LINKS = 63;
-
-} // namespace
-
-QString followLinks(const QString& path, QString* failure)
-{
-    failure->clear();
-    QString current = path;
-    QSet<QString> seen;
-    for (int hop = 0; hop <= MAX_LINKS; ++hop) {
-        const QFileInfo info(current);
-        if (!info.isSymLink())
-            return current;
-        if (seen.contains(info.absoluteFilePath()))
-            break;
-        seen.insert(info.absoluteFilePath());
-        current = info.symLinkTarget();
-    }
-    *failure = QCoreApplication::translate("MainWindow1", "The file's links lead round in a circle.");
-    return path;
-}
-
-bool linkNotFollowed(const QString&, QString*)
-{
-    return false;
-}
-
 bool openForReading(QFile& file, QIODevice::OpenMode extra)
 {
     return isRegular(file.fileName()) && file.open(QIODevice::ReadOnly | extra);
 }
 
 #else
-
-QString followLinks(const QString& path, QString* failure)
-{
-    return RegularFileOps::followLinks(path, failure);
-}
-
-bool linkNotFollowed(const QString& path, QString* link)
-{
-    return RegularFileOps::linkNotFollowed(path, link);
-}
 
 bool openForReading(QFile& file, QIODevice::OpenMode extra)
 {

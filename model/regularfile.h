@@ -21,26 +21,10 @@ bool isRegular(const QString& path);
 // regular file that the new one replaces. Never opens it.
 bool mayReplace(const QString& path);
 
-// The file a chain of symbolic links at `path` ends at, as the system
-// resolves it: each link's target in turn, a relative one taken from the
-// folder the link really sits in (a linked folder's `..` is that of the
-// folder it leads to, never folded away by the path text), until an entry
-// that is no link, or none (a dangling last link: the path a new file is
-// made at). The result is the physical path of that entry (no link left in
-// its folder part). `path` itself when it is no link. A chain the system
-// would not follow (a loop, or more links than it follows) gives `path`
-// back and sets *failure to the system's reason; it is cleared otherwise.
-QString followLinks(const QString& path, QString* failure);
-
-// Whether the way to `path` (a linked folder on it, or the chain of
-// symbolic links at it) takes a link that the system's rule for shared
-// folders does not follow (Linux's protected links): one in a sticky folder
-// everyone may write to (as the system's temporary folder) that belongs
-// neither to this user nor to the folder's owner, the superuser included.
-// Such a link may have been put there to lead a writer to a file of its
-// own. *link is that link's path. Decided by the program, whether or not
-// the system applies the rule. Never on Windows.
-bool linkNotFollowed(const QString& path, QString* link);
+// A path a file is written at is walked once, by RegularFileOps::walkTo()
+// (platform/files/regularfileops.h): every link judged as it is read, the
+// walk ending in the opened folder the file is made and renamed in. Writers
+// go through SafeFileReplace, which takes that walk.
 
 // Opens `file` (its name set) read-only, plus `extra` (Unbuffered, Text),
 // when it names a regular file; false, with the file closed, for anything

@@ -1,9 +1,8 @@
 #include "safefilereplace.h"
 
 #include "kitfileio_p.h"
-#include "regularfile.h"
-#include "systempath.h"
 
+#include "platform/files/regularfileops.h"
 #include "platform/files/replacefileops.h"
 
 #include <QCoreApplication>
@@ -35,20 +34,6 @@ qint64 currentProcess()
     return QCoreApplication::applicationPid();
 }
 
-// The folder the target is in for the system, where its temporary is made,
-// and its name there: a ".." after a linked folder is taken where it really
-// is, never folded away by the path text.
-QString folderOf(const QString& target, QString* name = nullptr)
-{
-    const QString path = SystemPath::resolved(target);
-    const int slash = path.lastIndexOf(QLatin1Char('/'));
-    if (name)
-        *name = path.mid(slash + 1);
-    if (slash <= 0 || path.at(slash - 1) == QLatin1Char(':'))
-        return path.left(slash + 1);  // the root folder ("/", "C:/")
-    return path.left(slash);
-}
-
 QString linkRefusal(const QString& link)
 {
     return QCoreApplication::translate("MainWindow1",
@@ -77,18 +62,6 @@ QString freshTemporaryName()
 SafeFileReplace::SafeFileReplace(const QString& target, const QString& asidePath)
     : m_target(target), m_aside(asidePath), m_folder(new ReplaceFileOps::Folder)
 {
-    // Another user's link in a shared sticky folder is not followed.
-    if (linkRefused(target, &m_linkFailure))
-        return;
-    // A link (or a chain of links) stays as it is: the file at its end is
-    // replaced, beside itself (in the folder it really is in), exactly as a
-    // plain target.
-    QString failure;
-    const QString end = RegularFile::followLinks(target, &failure);
-    if (!failure.isEmpty())
-        m_linkFailure = failure;
-    else
-        m_target = end;
 }
 
 SafeFileReplace::~SafeFileReplace()
@@ -99,10 +72,14 @@ SafeFileReplace::~SafeFileReplace()
 
 bool SafeFileReplace::linkRefused(const QString& target, QString* reason)
 {
-    QString link;
-    if (!RegularFile::linkNotFollowed(target, &link))
+    RegularFileOps::WalkEnd end;
+    const bool walked = RegularFileOps::walkTo(target, RegularFileOps::LastLink::Followed, &end);
+    ReplaceFileOps::Folder folder;
+    if (walked)
+        folder.adopt(end.folder, end.folderPath);  // closed with it
+    if (end.refusedLink.isEmpty())
         return false;
-    *reason = linkRefusal(link);
+    *reason = linkRefusal(end.refusedLink);
     return true;
 }
 
@@ -110,25 +87,30 @@ bool SafeFileReplace::open()
 {
     if (m_opened)
         return m_file.isOpen();
-    if (!m_linkFailure.isEmpty()) {
-        // The system's reason (a loop, a chain longer than it follows), or
-        // the link that is not followed.
-        setFailure(Step::OpenAside, m_linkFailure);
+    // The one walk of the target's path: every later step is taken in the
+    // folder it ends in. A link that is not followed is named; a loop or a
+    // chain longer than the system follows gives the system's reason.
+    RegularFileOps::WalkEnd end;
+    if (!RegularFileOps::walkTo(m_target,
+                                m_replaceLink ? RegularFileOps::LastLink::Kept : RegularFileOps::LastLink::Followed,
+                                &end)) {
+        setFailure(Step::OpenAside, end.refusedLink.isEmpty() ? end.failure : linkRefusal(end.refusedLink));
         return false;
     }
-    // Only a regular file is replaced: a folder, FIFO or device at the
-    // target is left alone.
-    if (!RegularFile::mayReplace(m_target)) {
+    m_folder->adopt(end.folder, end.folderPath);
+    m_name = end.name;
+    m_target = end.path;
+    // Only a regular file is replaced (or, for a writer that asks for it,
+    // a link at the name itself): a folder, FIFO or device at the target is
+    // left alone, and so is a link put at a followed name since the walk.
+    const FileEntry::Kind kind = ReplaceFileOps::kindAt(*m_folder, m_name);
+    if (kind == FileEntry::Kind::Other || (kind == FileEntry::Kind::Link && !m_replaceLink)) {
         setFailure(Step::OpenAside, QCoreApplication::translate("MainWindow1", "It is not a regular file."));
+        m_folder->close();
         return false;
     }
-    // Every step from here is taken in this one folder.
     QString error;
-    const QString folder = folderOf(m_target, &m_name);
-    if (!m_folder->open(folder, &error)) {
-        setFailure(Step::OpenAside, error);
-        return false;
-    }
+    const QString folder = m_folder->path();
     QString readOnly;
     if (m_keepReadOnly && ReplaceFileOps::isReadOnly(*m_folder, m_name, &readOnly)) {
         setFailure(Step::OpenAside, readOnly);
@@ -142,7 +124,7 @@ bool SafeFileReplace::open()
         cleanedFolders.insert(folder);
     }
     if (look)
-        removeStaleTemporaries(folder);
+        removeStaleIn(*m_folder);
     const bool fresh = m_aside.isEmpty();
     if (fresh && unnamedAllowed.load() && ReplaceFileOps::createUnnamed(m_file, *m_folder, m_name)) {
         // The lock tells a save of another machine that the name it gets
@@ -360,20 +342,24 @@ bool SafeFileReplace::isTemporaryName(const QString& fileName)
     return temporaryPattern().match(fileName).hasMatch();
 }
 
-bool SafeFileReplace::stickyRefuses(const QString& target, QString* error)
+bool SafeFileReplace::stickyRefuses(QString* error) const
 {
-    return ReplaceFileOps::stickyRefuses(target, error);
+    return m_folder->isOpen() && ReplaceFileOps::stickyRefuses(*m_folder, m_name, error);
 }
 
 int SafeFileReplace::removeStaleTemporaries(const QString& folder)
 {
-    const QDir dir(folder);
-    const QStringList names = dir.entryList({TEMPORARY_PREFIX + QLatin1Char('*') + TEMPORARY_SUFFIX},
-                                            QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    ReplaceFileOps::Folder opened;
+    QString error;
+    return opened.open(folder, &error) ? removeStaleIn(opened) : 0;
+}
+
+int SafeFileReplace::removeStaleIn(const ReplaceFileOps::Folder& folder)
+{
     int removed = 0;
-    for (const QString& name : names) {
+    for (const QString& name : ReplaceFileOps::entryNames(folder)) {
         const QRegularExpressionMatch m = temporaryPattern().match(name);
-        if (m.hasMatch() && ReplaceFileOps::removeIfStale(dir.filePath(name), m.captured(1).toLongLong()))
+        if (m.hasMatch() && ReplaceFileOps::removeIfStale(folder, name, m.captured(1).toLongLong()))
             ++removed;
     }
     return removed;

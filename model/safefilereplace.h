@@ -62,22 +62,26 @@ public:
     // fresh temporary name there (the usual way). A target that is a
     // symbolic link (or a chain of them) stays one: the file at the chain's
     // end is replaced, beside itself (a new file there when the last link
-    // dangles). A chain the system would not follow (a loop, too many links)
-    // fails open() with the system's reason; one that takes another user's
-    // link in a shared sticky folder (see RegularFile::linkNotFollowed)
-    // fails it with a reason that names the link.
+    // dangles), unless setLinkAtNameReplaced() says otherwise.
     //
-    // open() opens the target's folder once; every later step is taken in
-    // that folder (the target's owner and mode read from the file in it, the
-    // aside file made and named in it, the final rename), so a folder
-    // swapped on the path meanwhile never splits the save between two.
+    // open() walks the target's path once (RegularFileOps::walkTo), a
+    // folder at a time from an opened folder, every link judged as it is
+    // read: a chain the system would not follow (a loop, too many links)
+    // fails open() with the system's reason; a link that is neither this
+    // user's nor the superuser's, or another user's link in a shared sticky
+    // folder, fails it with a reason that names the link. Every later step
+    // is taken in the folder that walk ended in (the target's owner and mode
+    // read from the file in it, the aside file made and named in it, the
+    // final rename), so a folder or link swapped on the path meanwhile never
+    // leads the save elsewhere nor splits it between two folders.
     explicit SafeFileReplace(const QString& target, const QString& asidePath = QString());
     // Removes the aside file unless it was committed.
     ~SafeFileReplace();
 
-    // Whether a save to `target` is refused because its chain of links takes
-    // another user's link in a shared sticky folder; the reason for the
-    // user (naming the link) in *reason. For a question before the save.
+    // Whether a save to `target` is refused because the walk of its path
+    // takes a link it does not follow (see open()); the reason for the user
+    // (naming the link) in *reason. For a question before the save, by the
+    // walk the save takes.
     static bool linkRefused(const QString& target, QString* reason);
 
     SafeFileReplace(const SafeFileReplace&) = delete;
@@ -112,6 +116,14 @@ public:
     // reason.
     void setKeepReadOnlyTarget(bool keep) { m_keepReadOnly = keep; }
 
+    // A symbolic link at the target's own name is followed by default (the
+    // file it leads to is replaced). A writer that asks for it (an export,
+    // whose name is its own) never follows it: the new file is made in the
+    // target's folder and renamed over the name, which replaces the link
+    // itself. A folder, FIFO or device at the name fails open() either way.
+    // Set before open().
+    void setLinkAtNameReplaced(bool replaced) { m_replaceLink = replaced; }
+
     // Stale temporaries are looked for at every open() by default. A writer
     // of many files into one folder (converted sounds) looks once per folder
     // and run, which is what a killed earlier run can have left.
@@ -131,6 +143,8 @@ public:
     // reason of its own: the rest is tried once more, which gives the
     // system's.
     QString deviceError();
+    // The target: as given, or after open() the file at the end of the
+    // chain of links it named.
     QString target() const { return m_target; }
     // The aside file's name; empty while it has none (written unnamed).
     QString asidePath() const { return m_aside; }
@@ -169,11 +183,11 @@ public:
 
     static const char* stepName(Step step);
 
-    // Whether the folder of `target` (links followed) refuses to let this
-    // user replace the file there: a sticky folder that, like the file, is
+    // After open(): whether the target's folder refuses to let this user
+    // replace the file there: a sticky folder that, like the file, is
     // another user's (the final rename would fail). The system's reason in
     // *error.
-    static bool stickyRefuses(const QString& target, QString* error);
+    bool stickyRefuses(QString* error) const;
     // Whether fileName (no folder) has the form of the temporaries.
     static bool isTemporaryName(const QString& fileName);
     // Removes the temporaries in `folder` whose save has ended without
@@ -184,6 +198,7 @@ public:
 private:
     // Opens `out`, lets writer write (false = a write failed) and commits.
     static Result writeThrough(SafeFileReplace& out, const std::function<bool(QIODevice*)>& writer);
+    static int removeStaleIn(const ReplaceFileOps::Folder& folder);
     void setFailure(Step step, const QString& error);
     void removeAside();
     bool flushAside();
@@ -204,7 +219,7 @@ private:
     bool m_sync = true;
     bool m_cleanOnce = false;
     bool m_keepReadOnly = false;
+    bool m_replaceLink = false;   // a link at the target's name is replaced, never followed
     bool m_unnamed = false;       // written without a name so far
     bool m_namedAtTarget = false; // named straight under the target's name (nothing was there)
-    QString m_linkFailure;  // the system's reason a chain of links was not followed
 };

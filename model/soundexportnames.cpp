@@ -238,21 +238,6 @@ bool ExportFolder::isSparedByName(const QString& entryName, const QString& path)
     return m_allByName.contains(entry);
 }
 
-bool mayWriteExportEntry(const QString& path, QString* reason)
-{
-    switch (FileEntry::kindOf(path)) {
-    case FileEntry::Kind::None:
-    case FileEntry::Kind::Regular:
-        return true;
-    case FileEntry::Kind::Link:
-    case FileEntry::Kind::Other:
-        break;
-    }
-    if (reason)
-        *reason = QCoreApplication::translate("MainWindow1", "It is not a regular file.");
-    return false;
-}
-
 bool staysInFolder(const QString& folder, const QString& fileName)
 {
     if (fileName.isEmpty() || fileName == QLatin1String(".") || fileName == QLatin1String("..")

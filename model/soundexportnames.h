@@ -112,11 +112,6 @@ private:
     mutable QSet<FileIdentity> m_allByName;
 };
 
-// Whether an export may write the entry `path` now, right before it does:
-// nothing is there, or a regular file that is no symbolic link. Otherwise
-// false with the reason in *reason.
-bool mayWriteExportEntry(const QString& path, QString* reason = nullptr);
-
 // True when `fileName` is one plain name that joined to `folder` stays
 // directly inside it.
 bool staysInFolder(const QString& folder, const QString& fileName);

@@ -3,7 +3,6 @@
 #include "model/regularfile.h"
 #include "model/safefilereplace.h"
 #include "model/soundduration.h"
-#include "model/soundexportnames.h"
 #include "model/soundnames.h"
 #include "model/systempath.h"
 #include "services/boundprocess.h"
@@ -394,22 +393,14 @@ qint64 audioconverter::RawRun::rawSize() const
     return folder ? folder->file.size() : -1;
 }
 
-void audioconverter::writePlainStored(RawRun& run, const QString& inFile, const QString& outFile)
-{
-    QString refused;
-    if (run.samplesReady && !KitModel::mayWriteExportEntry(outFile, &refused)) {
-        run.status.outputWritten = false;
-        run.writeError = refused;
-        run.folder.reset();
-        return;
-    }
-    writeStored(run, inFile, outFile);
-}
+namespace {
 
-void audioconverter::writeStored(RawRun& run, const QString& inFile, const QString& outFile)
+// writeStored() and writePlainStored(): with `exported`, a link at outFile
+// is replaced itself, never followed.
+void storeSamples(audioconverter::RawRun& run, const QString& inFile, const QString& outFile, bool exported)
 {
     // The temporary folder goes when this ends, whatever happens.
-    const std::shared_ptr<RunFolder> folder = std::move(run.folder);
+    const std::shared_ptr<audioconverter::RunFolder> folder = std::move(run.folder);
     if (!run.samplesReady || !folder)
         return;
 
@@ -429,6 +420,7 @@ void audioconverter::writeStored(RawRun& run, const QString& inFile, const QStri
     SafeFileReplace out(outFile);
     out.setSyncToDisk(false);
     out.setCleanOncePerFolder(true);
+    out.setLinkAtNameReplaced(exported);
     if (!out.open()) {
         qDebug() << "audioconverter: cannot write beside" << outFile << out.errorString();
         run.writeError = out.errorString();
@@ -455,6 +447,18 @@ void audioconverter::writeStored(RawRun& run, const QString& inFile, const QStri
         run.writeError = out.errorString();
         run.status.outputWritten = false;
     }
+}
+
+} // namespace
+
+void audioconverter::writeStored(RawRun& run, const QString& inFile, const QString& outFile)
+{
+    storeSamples(run, inFile, outFile, false);
+}
+
+void audioconverter::writePlainStored(RawRun& run, const QString& inFile, const QString& outFile)
+{
+    storeSamples(run, inFile, outFile, true);
 }
 
 namespace {

@@ -82,9 +82,10 @@ public:
     RawRun runToRaw(const QString& inFile);
     static void writeStored(RawRun& run, const QString& inFile, const QString& outFile);
     // The same into a folder of the user's (the sound export): outFile is
-    // written only as a new regular file under its own name. A link or
-    // anything but a regular file there, looked at right before the write,
-    // is not written (writeError says why) and the samples are let go.
+    // made as a new regular file in its folder and renamed over its name,
+    // which replaces a link there itself, never the file it leads to. A
+    // folder, FIFO or device there is not written (writeError says why) and
+    // the samples are let go.
     static void writePlainStored(RawRun& run, const QString& inFile, const QString& outFile);
 
     // ffmpeg writes outFile as a WAV file at 48,000 Hz, two channels: the

@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/file.h>
@@ -58,6 +59,13 @@ bool Folder::open(const QString& path, QString* error)
     m_path = path;
     m_open = true;
     return true;
+}
+
+void Folder::adopt(int, const QString& path)
+{
+    close();
+    m_path = path;
+    m_open = true;
 }
 
 void Folder::close()
@@ -119,13 +127,13 @@ bool removeEntry(const Folder& folder, const QString& name)
 bool isReadOnly(const Folder& folder, const QString& target, QString* reason)
 {
     const QFileInfo existing(folder.filePath(target));
-    if (!existing.exists() || existing.isWritable())
+    if (!existing.exists() || existing.isSymLink() || existing.isWritable())
         return false;
     *reason = qt_error_string(ERROR_ACCESS_DENIED);
     return true;
 }
 
-bool stickyRefuses(const QString&, QString*)
+bool stickyRefuses(const Folder&, const QString&, QString*)
 {
     return false;
 }
@@ -152,11 +160,21 @@ bool nothingAt(const Folder& folder, const QString& name)
     return !info.exists() && !info.isSymLink();
 }
 
-bool removeIfStale(const QString& path, qint64 pid)
+FileEntry::Kind kindAt(const Folder& folder, const QString& name)
+{
+    return FileEntry::kindOf(folder.filePath(name));
+}
+
+QStringList entryNames(const Folder& folder)
+{
+    return QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
+bool removeIfStale(const Folder& folder, const QString& name, qint64 pid)
 {
     // A file another process still writes is open without delete sharing,
     // so removing it fails; one whose writer is gone is removed.
-    return pid != currentProcess() && QFile::remove(path);
+    return pid != currentProcess() && QFile::remove(folder.filePath(name));
 }
 #else
 namespace {
@@ -203,6 +221,24 @@ bool Folder::open(const QString& path, QString* error)
     m_path = path;
     m_open = true;
     return true;
+}
+
+void Folder::adopt(int fd, const QString& path)
+{
+    close();
+    // The walk's folder, opened again through itself (no path) to be read
+    // and synced, where the user may; otherwise worked in as it is.
+    int readable;
+    do {
+        readable = ::openat(fd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (readable < 0 && errno == EINTR);
+    if (readable >= 0) {
+        ::close(fd);
+        fd = readable;
+    }
+    m_fd = fd;
+    m_path = path;
+    m_open = true;
 }
 
 void Folder::close()
@@ -301,25 +337,25 @@ bool removeEntry(const Folder& folder, const QString& name)
 }
 
 // An existing target the user may not write to (its permissions, a file
-// system mounted read-only), with the system's reason.
+// system mounted read-only), with the system's reason. Only a regular file
+// there counts (a link put at its name is not followed).
 bool isReadOnly(const Folder& folder, const QString& target, QString* reason)
 {
+    struct stat st {};
+    if (!regularIn(folder, target, &st))
+        return false;
     if (::faccessat(folder.handle(), entryName(target).constData(), W_OK, 0) == 0 || errno == ENOENT)
         return false;
     *reason = systemReason(errno);
     return true;
 }
 
-bool stickyRefuses(const QString& target, QString* reason)
+bool stickyRefuses(const Folder& folder, const QString& target, QString* reason)
 {
-    const QString file = QFileInfo(target).canonicalFilePath();
-    if (file.isEmpty())
-        return false;  // nothing there to replace
     struct stat f {};
     struct stat d {};
-    if (::stat(QFile::encodeName(file).constData(), &f) != 0
-        || ::stat(QFile::encodeName(QFileInfo(file).path()).constData(), &d) != 0)
-        return false;  // the write's own open says why
+    if (!regularIn(folder, target, &f) || ::fstat(folder.handle(), &d) != 0)
+        return false;  // nothing there to replace, or the write's own open says why
     const uid_t me = ::geteuid();
     // The superuser replaces what it likes.
     if (me == 0 || !(d.st_mode & S_ISVTX) || f.st_uid == me || d.st_uid == me)
@@ -447,6 +483,38 @@ bool nothingAt(const Folder& folder, const QString& name)
     return ::fstatat(folder.handle(), entryName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0 && errno == ENOENT;
 }
 
+FileEntry::Kind kindAt(const Folder& folder, const QString& name)
+{
+    struct stat st {};
+    if (::fstatat(folder.handle(), entryName(name).constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return errno == ENOENT ? FileEntry::Kind::None : FileEntry::Kind::Other;
+    if (S_ISLNK(st.st_mode))
+        return FileEntry::Kind::Link;
+    return S_ISREG(st.st_mode) ? FileEntry::Kind::Regular : FileEntry::Kind::Other;
+}
+
+QStringList entryNames(const Folder& folder)
+{
+    QStringList names;
+    int fd;
+    do {
+        fd = ::openat(folder.handle(), ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return names;  // a folder the user may not list: nothing to look at
+    DIR* dir = ::fdopendir(fd);
+    if (!dir) {
+        ::close(fd);
+        return names;
+    }
+    while (const dirent* e = ::readdir(dir)) {
+        if (std::strcmp(e->d_name, ".") != 0 && std::strcmp(e->d_name, "..") != 0)
+            names.append(QFile::decodeName(e->d_name));
+    }
+    ::closedir(dir);
+    return names;
+}
+
 // The writer holds a lock on its temporary for as long as it writes, so a
 // save of another machine into a shared folder is not taken for a stale one.
 // A file system without locks simply does not lock.
@@ -465,18 +533,18 @@ static bool processIsGone(qint64 pid)
 
 // Stale: the process that made it has ended and no one holds its lock. Only
 // a regular file is touched (opened without blocking, never followed).
-bool removeIfStale(const QString& path, qint64 pid)
+bool removeIfStale(const Folder& folder, const QString& entry, qint64 pid)
 {
     if (!processIsGone(pid))
         return false;
-    const QByteArray name = QFile::encodeName(path);
-    const int fd = ::open(name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
+    const QByteArray name = entryName(entry);
+    const int fd = ::openat(folder.handle(), name.constData(), O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
     bool removed = false;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
-        removed = ::unlink(name.constData()) == 0;
+        removed = ::unlinkat(folder.handle(), name.constData(), 0) == 0;
     ::close(fd);
     return removed;
 }

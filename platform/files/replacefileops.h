@@ -5,8 +5,11 @@
 // function answers one question for one system; the order of the steps and
 // the names of the temporaries are SafeFileReplace's.
 
+#include "platform/files/fileentry.h"
+
 #include <QFile>
 #include <QString>
+#include <QStringList>
 
 namespace ReplaceFileOps {
 
@@ -25,6 +28,9 @@ public:
 
     // Opens the folder at `path`; false with the system's reason.
     bool open(const QString& path, QString* error);
+    // Takes over the folder a walk of the target's path ended in
+    // (RegularFileOps::walkTo), open as `fd` (-1 on Windows), shown as `path`.
+    void adopt(int fd, const QString& path);
     void close();
     bool isOpen() const { return m_open; }
     // The path it was opened by (for the names the user sees).
@@ -67,6 +73,10 @@ void setNamingForTests(Naming way);
 
 // Whether nothing at all is at `name` in `folder` (not even a dangling link).
 bool nothingAt(const Folder& folder, const QString& name);
+// What the entry `name` in `folder` itself is (a link there is not followed).
+FileEntry::Kind kindAt(const Folder& folder, const QString& name);
+// The names of the entries in `folder` (hidden ones too).
+QStringList entryNames(const Folder& folder);
 
 // Waits until the data of the open file `fd` is on the disk.
 bool syncHandle(int fd, QString* error);
@@ -82,18 +92,19 @@ void keepPermissions(const Folder& folder, const QString& aside, const QString& 
 // true also when nothing is there.
 bool removeEntry(const Folder& folder, const QString& name);
 
-// Whether the existing `target` in `folder` may not be written by this
-// user, with the system's reason.
+// Whether the existing regular file `target` in `folder` may not be written
+// by this user, with the system's reason. A link there is not followed.
 bool isReadOnly(const Folder& folder, const QString& target, QString* reason);
-// Whether the existing `target` lies in a sticky folder where neither it nor
-// the folder is this user's, so that it cannot be replaced, with the
-// system's reason (EPERM). Never for the superuser, nor on Windows.
-bool stickyRefuses(const QString& target, QString* reason);
+// Whether the existing `target` in `folder` (a sticky folder) is neither
+// this user's nor in a folder of theirs, so that it cannot be replaced, with
+// the system's reason (EPERM). Never for the superuser, nor on Windows.
+bool stickyRefuses(const Folder& folder, const QString& target, QString* reason);
 
 // Marks the open aside file `fd` as in use for as long as it is open.
 void holdWhileWriting(int fd);
-// Removes the aside file `path` of process `pid` when that save has ended
-// without removing it (the process is gone and no one holds the file).
-bool removeIfStale(const QString& path, qint64 pid);
+// Removes the aside file `name` in `folder` of process `pid` when that save
+// has ended without removing it (the process is gone and no one holds the
+// file).
+bool removeIfStale(const Folder& folder, const QString& name, qint64 pid);
 
 } // namespace ReplaceFileOps

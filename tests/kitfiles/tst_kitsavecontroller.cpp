@@ -51,12 +51,13 @@ QByteArray fileBytes(const QString& path)
 }
 
 #ifdef Q_OS_UNIX
-// In `folder` (made sticky, everyone may write to it, user 4321's), a link
-// `name` of user 4322's to `to`; the text of the save's refusal of it.
-QString plantSharedLink(const QString& folder, const QString& name, const QString& to)
+// In `folder` (user 4321's, by default sticky and everyone may write to
+// it), a link `name` of user 4322's to `to`; the text of the save's refusal
+// of it.
+QString plantSharedLink(const QString& folder, const QString& name, const QString& to, mode_t mode = 01777)
 {
     if (!QDir().mkpath(folder) || ::chown(QFile::encodeName(folder).constData(), 4321, 4321) != 0
-        || ::chmod(QFile::encodeName(folder).constData(), 01777) != 0)
+        || ::chmod(QFile::encodeName(folder).constData(), mode) != 0)
         return QString();
     const QString link = QDir(folder).canonicalPath() + QLatin1Char('/') + name;
     const QByteArray native = QFile::encodeName(link);
@@ -721,21 +722,25 @@ void TestKitSaveController::failedKitIniSave_data()
     QTest::addColumn<QString>("sound");   // kit 1's first layer
     QTest::addColumn<QString>("folder");  // the answer of the folder dialog
     QTest::addColumn<QStringList>("shown");  // <dir> is the test's folder
-    QTest::addColumn<bool>("sharedLink");    // New Kit.INI is another user's link in a shared sticky folder
+    // New Kit.INI is another user's link in a folder of a third user's of
+    // this mode (0: no such link).
+    QTest::addColumn<int>("linkFolderMode");
     // The gathering's report, then the road's own message.
     QTest::newRow("sound unreadable") << "gone.bin:U00001" << "out"
                                       << QStringList({"Error|File error:<dir>/gone.bin", "Error|Obtain sound file error."})
-                                      << false;
+                                      << 0;
     // No report of the gathering's own: the road's message alone.
     QTest::newRow("sound not listed") << "not listed.wav" << "out" << QStringList({"Error|Obtain sound file error."})
-                                      << false;
+                                      << 0;
     // The file cannot be written: the writer's failure alone.
     QTest::newRow("folder gone") << "" << "gone"
                                  << QStringList({"Error|<dir>/gone/New Kit.INI open error.\r\nNo such file or directory"})
-                                 << false;
+                                 << 0;
     // Refused with the link named, and never asked about first.
     QTest::newRow("another user's link in a shared sticky folder")
-        << "" << "shared" << QStringList({"Error|<dir>/shared/New Kit.INI open error.\r\n<refusal>"}) << true;
+        << "" << "shared" << QStringList({"Error|<dir>/shared/New Kit.INI open error.\r\n<refusal>"}) << 01777;
+    QTest::newRow("another user's link in a folder only its owner writes")
+        << "" << "shared" << QStringList({"Error|<dir>/shared/New Kit.INI open error.\r\n<refusal>"}) << 0755;
 }
 
 void TestKitSaveController::failedKitIniSave()
@@ -743,13 +748,15 @@ void TestKitSaveController::failedKitIniSave()
     QFETCH(QString, sound);
     QFETCH(QString, folder);
     QFETCH(QStringList, shown);
-    QFETCH(bool, sharedLink);
+    QFETCH(int, linkFolderMode);
+    const bool sharedLink = linkFolderMode != 0;
     if (sharedLink) {
 #ifdef Q_OS_UNIX
         if (::geteuid() != 0)
             QSKIP("only root may give a link to another user");
         QVERIFY(writeFile(path("own.ini"), "the user's own file"));
-        const QString refusal = plantSharedLink(path(folder), QStringLiteral("New Kit.INI"), path("own.ini"));
+        const QString refusal =
+            plantSharedLink(path(folder), QStringLiteral("New Kit.INI"), path("own.ini"), mode_t(linkFolderMode));
         QVERIFY(!refusal.isEmpty());
         shown.replaceInStrings(QStringLiteral("<refusal>"), refusal);
 #else

@@ -44,7 +44,9 @@
 #include <csignal>
 #include <fcntl.h>
 #include <grp.h>
+#include <sys/mman.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -283,6 +285,8 @@ private slots:
     void saveAsAUserKeepsTheGroupItMay();
     void rootSaveWhileAFolderIsSwapped_data();
     void rootSaveWhileAFolderIsSwapped();
+    void rootSaveWhileANameFlipsToAnotherUsersLink_data();
+    void rootSaveWhileANameFlipsToAnotherUsersLink();
     void fatThroughFuseTakesTheNamedWay();
     void otherMountAndFullDisk_data();
     void otherMountAndFullDisk();
@@ -491,11 +495,12 @@ void TestSafeFileReplace::chainOfLinksStaysAChain()
 #endif
 }
 
-// A link in a sticky folder everyone may write to (as the system's
-// temporary folder) is followed only when it is the saving user's or the
-// folder owner's, as the system's own rule for such folders has it, whether
-// or not the system applies it: another user's link there may lead the save
-// to a file of the user's. The superuser is held to it as well.
+// A link is followed only when it is the saving user's or the superuser's,
+// wherever it lies: another user's link on the way (at the name or as a
+// folder of the path) may lead the save to a file of the user's. In a
+// sticky folder everyone may write to (as the system's temporary folder)
+// the system's own rule for such folders applies besides, whether or not
+// the system applies it. The saving user here is the superuser.
 void TestSafeFileReplace::linkInASharedStickyFolder_data()
 {
     QTest::addColumn<int>("linkOwner");
@@ -503,15 +508,29 @@ void TestSafeFileReplace::linkInASharedStickyFolder_data()
     QTest::addColumn<bool>("throughOwnLink");  // saved to the user's own link to the shared one
     QTest::addColumn<bool>("toFolder");        // the shared link leads to the folder of the file
     QTest::addColumn<bool>("refused");
-    QTest::newRow("another user's link") << 4322 << 01777 << false << false << true;
-    QTest::newRow("another user's link behind the user's own") << 4322 << 01777 << true << false << true;
-    QTest::newRow("another user's link to a folder") << 4322 << 01777 << false << true << true;
-    QTest::newRow("the user's own link") << 0 << 01777 << false << false << false;
-    QTest::newRow("the user's own link to a folder") << 0 << 01777 << false << true << false;
-    QTest::newRow("the folder owner's link") << 4321 << 01777 << false << false << false;
-    QTest::newRow("another user's link, folder not sticky") << 4322 << 0777 << false << false << false;
+    QTest::addColumn<int>("saver");            // the saving user: 0 root, else a process of that user
+    QTest::newRow("another user's link") << 4322 << 01777 << false << false << true << 0;
+    QTest::newRow("another user's link behind the user's own") << 4322 << 01777 << true << false << true << 0;
+    QTest::newRow("another user's link to a folder") << 4322 << 01777 << false << true << true << 0;
+    QTest::newRow("the user's own link") << 0 << 01777 << false << false << false << 0;
+    QTest::newRow("the user's own link to a folder") << 0 << 01777 << false << true << false << 0;
+    QTest::newRow("the folder owner's link") << 4321 << 01777 << false << false << true << 0;
+    QTest::newRow("another user's link, folder not sticky") << 4322 << 0777 << false << false << true << 0;
+    QTest::newRow("another user's link to a folder, folder not sticky") << 4322 << 0777 << false << true << true
+                                                                         << 0;
+    QTest::newRow("another user's link, folder only its owner writes") << 4322 << 0755 << false << false << true
+                                                                        << 0;
     QTest::newRow("another user's link, sticky folder only its owner writes") << 4322 << 01775 << false << false
-                                                                               << false;
+                                                                               << true << 0;
+    QTest::newRow("the folder owner's link behind the user's own, folder not sticky") << 4321 << 0755 << true
+                                                                                       << false << true << 0;
+    // A user's save: root's links are followed, except in a shared sticky
+    // folder that is neither root's nor the user's.
+    QTest::newRow("a user's save, root's link") << 0 << 01777 << false << false << true << 4323;
+    QTest::newRow("a user's save, root's link, folder not sticky") << 0 << 0777 << false << false << false
+                                                                    << 4323;
+    QTest::newRow("a user's save, the user's own link") << 4323 << 01777 << false << false << false << 4323;
+    QTest::newRow("a user's save, the folder owner's link") << 4321 << 01777 << false << false << true << 4323;
 }
 
 void TestSafeFileReplace::linkInASharedStickyFolder()
@@ -524,12 +543,17 @@ void TestSafeFileReplace::linkInASharedStickyFolder()
     QFETCH(bool, throughOwnLink);
     QFETCH(bool, toFolder);
     QFETCH(bool, refused);
+    QFETCH(int, saver);
     if (::geteuid() != 0)
         QSKIP("only root may give a link to another user");
     QTemporaryDir dir;
     QVERIFY(dir.isValid());
     QVERIFY(QDir(dir.path()).mkdir("shared"));
     QVERIFY(QDir(dir.path()).mkdir("own"));
+    if (saver != 0) {
+        QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+        QCOMPARE(::chown(QFile::encodeName(dir.filePath("own")).constData(), uid_t(saver), gid_t(saver)), 0);
+    }
     const QString shared = QDir(dir.filePath("shared")).canonicalPath();
     QCOMPARE(::chown(QFile::encodeName(shared).constData(), 4321, 4321), 0);
     QCOMPARE(::chmod(QFile::encodeName(shared).constData(), mode_t(folderMode)), 0);
@@ -544,9 +568,37 @@ void TestSafeFileReplace::linkInASharedStickyFolder()
         QVERIFY(makeLink(QFile::encodeName(link), target));
     }
 
-    const auto r = SafeFileReplace::write(target, [](QIODevice* d) { return d->write("new") == 3; });
+    if (saver != 0)
+        QCOMPARE(::chown(QFile::encodeName(file).constData(), uid_t(saver), gid_t(saver)), 0);
+
+    SafeFileReplace::Result r;
     QString reason;
-    QCOMPARE(SafeFileReplace::linkRefused(target, &reason), refused);
+    QByteArray written("new");
+    if (saver == 0) {
+        r = SafeFileReplace::write(target, [](QIODevice* d) { return d->write("new") == 3; });
+        QCOMPARE(SafeFileReplace::linkRefused(target, &reason), refused);
+    } else {
+        // The user's save, in a process of theirs: its failed step in the
+        // exit code, its reason as the last line of its error output.
+        QProcess child;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZQE_CHILD_USER"), QStringLiteral("%1:%1:%1").arg(saver));
+        child.setProcessEnvironment(env);
+        child.start(QCoreApplication::applicationFilePath(),
+                    {QStringLiteral("--child-write"), target, QStringLiteral("100"), QStringLiteral("100"),
+                     QStringLiteral("7"), QStringLiteral("0"), QStringLiteral("0")});
+        QVERIFY(child.waitForFinished(CHILD_TIMEOUT_MS));
+        QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+        const int code = child.exitCode();
+        QVERIFY2(code == 0 || code > 10, qPrintable(QString::number(code)));
+        r.failed = code == 0 ? SafeFileReplace::Step::None : SafeFileReplace::Step(code - 10);
+        r.error = QString::fromLocal8Bit(child.readAllStandardError()).trimmed().split(QLatin1Char('\n')).last();
+        written = content(7, 100);
+        if (refused)
+            reason = QStringLiteral("%1 is a link that another user put in a folder others may write to; it is "
+                                    "not followed.")
+                         .arg(link);
+    }
     QVERIFY(QFileInfo(link).isSymLink());
     QCOMPARE(linkText(link), QFile::encodeName(toFolder ? dir.filePath("own") : file));
     QCOMPARE(QDir(shared).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
@@ -560,7 +612,7 @@ void TestSafeFileReplace::linkInASharedStickyFolder()
                                                               : QStringList{"settings.bin"});
     } else {
         QVERIFY2(r.ok(), qPrintable(r.error));
-        QCOMPARE(readFile(file), QByteArray("new"));
+        QCOMPARE(readFile(file), written);
     }
 #endif
 }
@@ -1475,6 +1527,105 @@ void TestSafeFileReplace::rootSaveWhileAFolderIsSwapped()
     QVERIFY2(strays.isEmpty(), qPrintable(strays.join(", ")));
     QVERIFY(saved > 0);
     QVERIFY(swaps.load() > 0);
+#endif
+}
+
+// Another user flips a name in a shared sticky folder of theirs between a
+// file of theirs and a link of theirs to a file of root's, as fast as they
+// can, while root saves to that name: every save either replaces what is
+// at the name or is refused (naming the link); the file behind the link is
+// never written, and nothing lands in root's folder. (The folder is the
+// user's, so that a save that happens to leave a file of root's at the name
+// does not end the flips.)
+void TestSafeFileReplace::rootSaveWhileANameFlipsToAnotherUsersLink_data()
+{
+    QTest::addColumn<bool>("named");
+    QTest::newRow("unnamed") << false;
+    QTest::newRow("named") << true;
+}
+
+void TestSafeFileReplace::rootSaveWhileANameFlipsToAnotherUsersLink()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("POSIX owners");
+#else
+    QFETCH(bool, named);
+    if (::geteuid() != 0)
+        QSKIP("only root may act as another user");
+    constexpr int USER = 4321;
+    constexpr int SAVES = 600;
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    QCOMPARE(::chmod(QFile::encodeName(dir.path()).constData(), 0755), 0);
+    QVERIFY(QDir(dir.path()).mkdir("shared") && QDir(dir.path()).mkdir("root-only"));
+    const QString shared = dir.filePath("shared");
+    const QString rootOnly = dir.filePath("root-only");
+    QCOMPARE(::chown(QFile::encodeName(shared).constData(), USER, USER), 0);
+    QCOMPARE(::chmod(QFile::encodeName(shared).constData(), 01777), 0);
+    QCOMPARE(::chmod(QFile::encodeName(rootOnly).constData(), 0711), 0);
+    QVERIFY(makeOwnedFile(rootOnly + "/secret.bin", "root's", 0, 0, 0600));
+    const QString name = shared + "/kits.bin";
+    QVERIFY(makeOwnedFile(name, "the user's", USER, USER, 0644));
+    std::unique_ptr<NamedWay> way(named ? new NamedWay : nullptr);
+
+    // The flips, counted where both processes see them.
+    auto* flips = static_cast<std::atomic<int>*>(
+        ::mmap(nullptr, sizeof(std::atomic<int>), PROT_READ | PROT_WRITE, MAP_SHARED | MAP_ANONYMOUS, -1, 0));
+    QVERIFY(flips != MAP_FAILED);
+    new (flips) std::atomic<int>(0);
+    auto unmapped = qScopeGuard([flips] { ::munmap(flips, sizeof(std::atomic<int>)); });
+    const QByteArray secret = QFile::encodeName(rootOnly + "/secret.bin");
+    const QByteArray at = QFile::encodeName(name);
+    const QByteArray link = QFile::encodeName(shared + "/link.tmp");
+    const QByteArray file = QFile::encodeName(shared + "/file.tmp");
+    const pid_t flipper = ::fork();
+    QVERIFY(flipper >= 0);
+    if (flipper == 0) {
+        // The other user: system calls only, until killed.
+        const gid_t groups[] = {gid_t(USER)};
+        if (::setgroups(1, groups) != 0 || ::setgid(gid_t(USER)) != 0 || ::setuid(uid_t(USER)) != 0)
+            ::_exit(4);
+        for (;;) {
+            (void)::symlink(secret.constData(), link.constData());
+            if (::rename(link.constData(), at.constData()) == 0)
+                flips->fetch_add(1);
+            const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW, 0644);
+            if (fd >= 0) {
+                (void)!::write(fd, "the user's", 10);
+                ::close(fd);
+            }
+            if (::rename(file.constData(), at.constData()) == 0)
+                flips->fetch_add(1);
+        }
+    }
+    auto ended = qScopeGuard([flipper] {
+        ::kill(flipper, SIGKILL);
+        (void)::waitpid(flipper, nullptr, 0);
+    });
+    QTRY_VERIFY_WITH_TIMEOUT(flips->load() > 10, 20000);
+
+    // At least SAVES saves, and on until both ends have been met (bounded).
+    int saved = 0;
+    int refused = 0;
+    for (int i = 0; i < SAVES * 40 && (i < SAVES || saved == 0 || refused == 0); ++i) {
+        SafeFileReplace out(name);
+        out.setSyncToDisk(false);
+        if (out.open() && out.device()->write("root's save") == 11 && out.commit())
+            ++saved;
+        else if (out.errorString().contains(name))
+            ++refused;  // the link, named
+    }
+    ended.dismiss();
+    ::kill(flipper, SIGKILL);
+    int status = 0;
+    QCOMPARE(::waitpid(flipper, &status, 0), flipper);
+    QVERIFY2(WIFSIGNALED(status), "the other user's loop did not run");
+
+    QCOMPARE(readFile(rootOnly + "/secret.bin"), QByteArray("root's"));
+    QCOMPARE(ownership(rootOnly + "/secret.bin"), QStringLiteral("0:0 600"));
+    QCOMPARE(entries(rootOnly), QStringList{"secret.bin"});
+    QVERIFY(saved > 0);
+    QVERIFY(refused > 0);
 #endif
 }
 

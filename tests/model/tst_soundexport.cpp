@@ -5,6 +5,7 @@
 #include "fixtures.h"
 #include "kitfileregistry.h"
 #include "kitsoundcopy.h"
+#include "safefilereplace.h"
 #include "soundexportnames.h"
 #include "tests/support/fullvolume.h"
 
@@ -305,14 +306,18 @@ private slots:
         QVERIFY(both.spared(QStringLiteral("Snare.wav")));
         QVERIFY(both.spared(QStringLiteral("Kick.wav")));
         QVERIFY(!both.spared(QStringLiteral("Hard.wav")));
-        // Right before a write: a regular file or nothing, never a link or a folder.
-        QVERIFY(mayWriteExportEntry(music + QStringLiteral("/Snare.wav")));
-        QVERIFY(mayWriteExportEntry(music + QStringLiteral("/New.wav")));
-        for (const char* name : {"LinkOut.wav", "Alias.wav", "Dangling.wav", "Folder.wav"}) {
-            QString reason;
-            QVERIFY2(!mayWriteExportEntry(music + QLatin1Char('/') + QLatin1String(name), &reason), name);
-            QCOMPARE(reason, QStringLiteral("It is not a regular file."));
+        // At the write: a regular file, a link (replaced itself, never
+        // followed) or nothing is written over; a folder is not.
+        for (const char* name : {"Snare.wav", "New.wav", "LinkOut.wav", "Alias.wav", "Dangling.wav"}) {
+            SafeFileReplace out(music + QLatin1Char('/') + QLatin1String(name));
+            out.setLinkAtNameReplaced(true);
+            QVERIFY2(out.open(), name);
+            out.cancel();
         }
+        SafeFileReplace folderThere(music + QStringLiteral("/Folder.wav"));
+        folderThere.setLinkAtNameReplaced(true);
+        QVERIFY(!folderThere.open());
+        QCOMPARE(folderThere.errorString(), QStringLiteral("It is not a regular file."));
     }
 
     // --- the copy out of a kit file -------------------------------------------
@@ -407,9 +412,17 @@ private slots:
         } else {
             QVERIFY(r.mkpath(QStringLiteral("out/Kick.wav")));
         }
+        // A link at the name is replaced by the copy, never written through;
+        // a folder there is refused.
+        const bool folder = entry == QLatin1String("folder");
         QString reason;
-        QCOMPARE(copyKitSoundToFile(kitPath, 10, 100, target, 0, &reason), KitSoundCopyStatus::TargetOpenFailed);
-        QCOMPARE(reason, QStringLiteral("It is not a regular file."));
+        QCOMPARE(copyKitSoundToFile(kitPath, 10, 100, target, 0, &reason),
+                 folder ? KitSoundCopyStatus::TargetOpenFailed : KitSoundCopyStatus::Ok);
+        if (folder)
+            QCOMPARE(reason, QStringLiteral("It is not a regular file."));
+        else
+            QCOMPARE(readFile(target), pattern(1000, 7).mid(10, 100));
+        QCOMPARE(QFileInfo(target).isSymLink(), false);
         QCOMPARE(QDir(r.filePath(QStringLiteral("elsewhere"))).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  entry == QLatin1String("link") ? QStringList{"file.wav"} : QStringList());
         if (entry == QLatin1String("link"))

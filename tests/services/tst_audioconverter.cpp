@@ -41,6 +41,7 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -577,6 +578,86 @@ private slots:
         QVERIFY(readAll(out).mid(44) == fakeBytes(4000));
         QVERIFY(QFile::remove(runFolder));
         QVERIFY(QDir(away).removeRecursively());
+        QVERIFY(leftInRawFolder().isEmpty());
+    }
+
+    // Export Sound: a link to a file elsewhere put at the exported name
+    // while ffmpeg converts (a folder others may write to). The export's
+    // file is made in the folder and renamed over the name: the link goes,
+    // the file it led to stays as it was. A folder put there is refused.
+    void linkAtTheExportedName_data()
+    {
+        QTest::addColumn<QString>("entry");  // what is put at the name
+        QTest::newRow("a link to a file") << QStringLiteral("link");
+        QTest::newRow("a link that leads nowhere") << QStringLiteral("dangling");
+        QTest::newRow("a folder") << QStringLiteral("folder");
+    }
+    void linkAtTheExportedName()
+    {
+        QFETCH(QString, entry);
+        QTemporaryDir victim(work.filePath(QStringLiteral("victim-XXXXXX")));
+        QVERIFY(victim.isValid());
+        const QString kept = victim.filePath(QStringLiteral("keep.wav"));
+        QVERIFY(writeText(kept, "the user's own"));
+        QTemporaryDir exportFolder(work.filePath(QStringLiteral("export-XXXXXX")));
+        QVERIFY(exportFolder.isValid());
+        QCOMPARE(::chmod(QFile::encodeName(exportFolder.path()).constData(), 0777), 0);
+        const QString out = exportFolder.filePath(QStringLiteral("Kick.wav"));
+
+        const QString mark = path(QStringLiteral("export-run.mark"));
+        const QString open = path(QStringLiteral("export-run.gate"));
+        QFile::remove(open);
+        qputenv("FAKE_FFMPEG_BYTES", "4000");
+        qputenv("FAKE_FFMPEG_MARK", QFile::encodeName(mark));
+        qputenv("FAKE_FFMPEG_GATE", QFile::encodeName(open));
+        audioconverter conv;
+        useFake(conv);
+        audioconverter::RawRun raw;
+        std::thread run([&] {
+            raw = conv.runToRaw(input);
+            audioconverter::writePlainStored(raw, input, out);
+        });
+        struct Release {
+            std::thread& run;
+            QString gate;
+            ~Release()
+            {
+                writeText(gate, "go");
+                if (run.joinable())
+                    run.join();
+            }
+        } release{run, open};
+
+        // While ffmpeg converts: something at the exported name.
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mark), 20000);
+        bool put = false;
+        if (entry == QLatin1String("link"))
+            put = QFile::link(kept, out);
+        else if (entry == QLatin1String("dangling"))
+            put = QFile::link(victim.filePath(QStringLiteral("none.wav")), out);
+        else
+            put = QDir().mkdir(out);
+        QVERIFY(writeText(open, "go"));
+        run.join();
+        QVERIFY(put);
+
+        QCOMPARE(readAll(kept), QByteArray("the user's own"));
+        QCOMPARE(QDir(victim.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("keep.wav")});
+        QCOMPARE(QDir(exportFolder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                     | QDir::NoDotAndDotDot),
+                 QStringList{QStringLiteral("Kick.wav")});
+        if (entry == QLatin1String("folder")) {
+            QVERIFY(!raw.status.outputWritten);
+            QCOMPARE(raw.writeError, QStringLiteral("It is not a regular file."));
+            QVERIFY(QFileInfo(out).isDir());
+            QVERIFY(QDir().rmdir(out));
+        } else {
+            QVERIFY2(raw.status.outputWritten, qPrintable(raw.writeError));
+            QVERIFY(!QFileInfo(out).isSymLink());
+            QVERIFY(QFileInfo(out).isFile());
+            QVERIFY(readAll(out).mid(44) == fakeBytes(4000));
+        }
         QVERIFY(leftInRawFolder().isEmpty());
     }
 
