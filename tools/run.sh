@@ -1,10 +1,13 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds and starts the editor.
+# Installs what is missing, builds the two programs and starts the editor.
 # ZQE_FLAVOUR=mac starts the macOS flavour instead of the Windows one.
+# The tests and the benchmarks are not built here (tools/test.sh builds them).
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 bash "$root/tools/install-deps.sh"
-bash "$root/tools/build.sh"
+# The programs carry their pictures and translations; the media back end
+# module, the manual pages and the metronome sounds lie beside them.
+bash "$root/tools/build.sh" Zeltor_QMX_Editor Zeltor_QMX_Editor_mac zqe_mediabackend
 if [ "${ZQE_FLAVOUR:-win}" = "mac" ]; then
     prog="$root/build/bin/mac/Zeltor_QMX_Editor_mac"
 else
