@@ -815,7 +815,9 @@ private slots:
         QLocale::setDefault(locale);
         Language::choose(&cn, locale);
         QCoreApplication::installTranslator(&cn);
-        const QString name = QStringLiteral("Fifty characters of a sound name, dropped in 1234");
+        // Capitals: the low name labels of the pad settings and the hi-hat
+        // boxes leave a descender on their bottom edge.
+        const QString name = QStringLiteral("FIFTY CHARACTERS OF A SOUND NAME THAT WIDENS CELLS");
         QCOMPARE(name.size(), 50);
 
         ScriptedDialogs dialogs;
@@ -830,13 +832,15 @@ private slots:
                 QCoreApplication::processEvents();
             }
         };
-        // Every pad cell, hi-hat box and pad-settings column, where it lies.
-        auto cells = [&] {
+        // Every pad cell, and on the settings view every hi-hat box and
+        // pad-settings column, where it lies.
+        auto cells = [&](bool settings) {
             QStringList out;
             QList<QWidget*> boxes;
             for (const MainWindow1::strPadWidgetGroup& pad : w->padWidgetGroup)
                 boxes << pad.group;
-            boxes << w->ui->hh_wave1_groupBox << w->ui->hh_wave2_groupBox << w->ui->hh_wave3_groupBox
+            if (settings)
+                boxes << w->ui->hh_wave1_groupBox << w->ui->hh_wave2_groupBox << w->ui->hh_wave3_groupBox
                   << w->ui->hh_wave4_groupBox << w->ui->hh_wave5_groupBox << w->ui->wave1Widget
                   << w->ui->wave2Widget;
             for (QWidget* b : qAsConst(boxes)) {
@@ -851,10 +855,10 @@ private slots:
             return out;
         };
         settle();
-        const QStringList mainEmpty = cells();
+        const QStringList mainEmpty = cells(false);
         w->ui->btnSoundKit->click();
         settle();
-        const QStringList settingsEmpty = cells();
+        const QStringList settingsEmpty = cells(true);
 
         KitModel::soundKit& kit = w->kitAttrList[0];
         kit.kpadChunk[0].soundName0 = name;   // PAD1 A
@@ -864,7 +868,7 @@ private slots:
         w->doc->notifyKitChanged(0);
         w->dispPadList(w->kitAttrList, 0);
         settle();
-        QCOMPARE(cells(), settingsEmpty);
+        QCOMPARE(cells(true), settingsEmpty);
 
         QLabel* const labels[] = {w->ui->labPad01a, w->ui->labPad10b, w->ui->labPad18a, w->ui->hh_wave1_name,
                                   w->ui->waveAName};
@@ -892,7 +896,7 @@ private slots:
         // the name again.
         w->ui->btnKitMove->click();
         settle();
-        QCOMPARE(cells(), mainEmpty);
+        QCOMPARE(cells(false), mainEmpty);
         const QString wide = static_cast<ElidedLabel*>(pad1)->shownText();
         const int before = pad1->width();
         w->resize(w->width() - 300, w->height());

@@ -176,7 +176,7 @@ private slots:
             layout->addWidget(l);
         }
         empty->setText(QString());
-        const QString name = QStringLiteral("Fifty characters of a sound name, dropped in 1234");
+        const QString name = QStringLiteral("Fifty characters of a sound name, dropped in 12345");
         named->setText(name);
         QCOMPARE(named->sizeHint(), empty->sizeHint());
         QCOMPARE(named->minimumSizeHint(), empty->minimumSizeHint());
