@@ -832,17 +832,19 @@ private slots:
                 QCoreApplication::processEvents();
             }
         };
-        // Every pad cell, and on the settings view every hi-hat box and
-        // pad-settings column, where it lies.
+        // Where every pad cell lies on the start view, and every hi-hat box
+        // and pad-settings column on the settings view.
         auto cells = [&](bool settings) {
             QStringList out;
             QList<QWidget*> boxes;
-            for (const MainWindow1::strPadWidgetGroup& pad : w->padWidgetGroup)
-                boxes << pad.group;
-            if (settings)
+            if (!settings) {
+                for (const MainWindow1::strPadWidgetGroup& pad : w->padWidgetGroup)
+                    boxes << pad.group;
+            } else {
                 boxes << w->ui->hh_wave1_groupBox << w->ui->hh_wave2_groupBox << w->ui->hh_wave3_groupBox
-                  << w->ui->hh_wave4_groupBox << w->ui->hh_wave5_groupBox << w->ui->wave1Widget
-                  << w->ui->wave2Widget;
+                      << w->ui->hh_wave4_groupBox << w->ui->hh_wave5_groupBox << w->ui->wave1Widget
+                      << w->ui->wave2Widget;
+            }
             for (QWidget* b : qAsConst(boxes)) {
                 const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
                 out << QStringLiteral("%1 %2,%3 %4x%5")
