@@ -3,7 +3,7 @@
 #include <QMouseEvent>
 
 PadLabel::PadLabel(QWidget* parent)
-    : QLabel(parent)
+    : ElidedLabel(parent)
 {
 #if ZQE_FLAVOUR_MAC
     setStyleSheet(QString());
@@ -17,5 +17,5 @@ void PadLabel::mousePressEvent(QMouseEvent* event)
         emit clickRight(objectName());
     else if (event->button() == Qt::LeftButton)
         emit clickLeft(objectName());
-    QLabel::mousePressEvent(event);
+    ElidedLabel::mousePressEvent(event);
 }

@@ -96,10 +96,14 @@ QString nameFromFile(const QString& fileName)
 
 const QStringList& soundFileSuffixes()
 {
+    // Every kind the converter reads (audioconverter::inputFormatsFor):
+    // AIFF and AIFF-C, Sony Wave64 and AAC in an MP4 file (M4A) too.
     static const QStringList suffixes{
         QStringLiteral("wav"), QStringLiteral("ape"), QStringLiteral("flac"),
         QStringLiteral("mp3"), QStringLiteral("wma"), QStringLiteral("aac"),
         QStringLiteral("aa3"), QStringLiteral("ac3"), QStringLiteral("ogg"),
+        QStringLiteral("aif"), QStringLiteral("aiff"), QStringLiteral("aifc"),
+        QStringLiteral("w64"), QStringLiteral("m4a"),
     };
     return suffixes;
 }

@@ -58,7 +58,9 @@ private:
 // name that is only an extension (".wav").
 QString nameFromFile(const QString& fileName);
 
-// The audio file extensions that can be added as sounds, in lower case.
+// The audio file extensions that can be added as sounds, in lower case: the
+// one list of the sound files the program takes (the drops, the converter's
+// input formats, the add dialogs' filter).
 const QStringList& soundFileSuffixes();
 
 // True when the file's suffix (after the last "."), in lower case, is one of

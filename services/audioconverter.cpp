@@ -77,6 +77,11 @@ const SuffixFormats suffixFormats[] = {
     {"aa3", "oma"},        // Sony OpenMG (ATRAC)
     {"ac3", "ac3,eac3"},   // AC-3 and its extension
     {"ogg", "ogg"},
+    {"aif", "aiff"},       // AIFF and AIFF-C
+    {"aiff", "aiff"},
+    {"aifc", "aiff"},
+    {"w64", "w64"},        // Sony Wave64
+    {"m4a", "mov"},        // AAC (or ALAC) in an MP4 file
 };
 
 } // namespace

@@ -111,7 +111,10 @@ QString addFileCaption()
 QString addFileFilter()
 {
     // The patterns are read back by the dialog: not translated.
-    return QStringLiteral("Sound Files(*.wav *.ape *.flac);;Sound Files(*.mp3 *.wma *.aac *.aa3 *.ac3 *.ogg)");
+    // Every suffix of SoundNames::soundFileSuffixes(), lossless and
+    // compressed apart.
+    return QStringLiteral("Sound Files(*.wav *.ape *.flac *.aif *.aiff *.aifc *.w64);;"
+                          "Sound Files(*.mp3 *.wma *.aac *.aa3 *.ac3 *.ogg *.m4a)");
 }
 
 QString categoryNotValidTitle()

@@ -5,7 +5,9 @@
 // against what its delegate asks for), no spin box, combo box or line edit
 // is squeezed below the height it needs, and no group-box title is drawn
 // over the rows of its box or across its frame line; the kit-chain switch
-// shows both its indicators on the black bar.
+// shows both its indicators on the black bar. A long sound name on the pad
+// map, the pad settings or the hi-hat boxes is drawn shortened and moves no
+// cell.
 //
 // The GUI tests run on the offscreen platform. The same checks also run on
 // an X server (the xcb platform under Xvfb, a 1920 x 1080 screen), where the
@@ -20,6 +22,8 @@
 #include "app/mainwindow1.h"
 #include "app/startup.h"
 #include "app/windowplacement.h"
+#include "editor/elidedlabel.h"
+#include "model/kitdocument.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
@@ -34,6 +38,7 @@
 #include <QGuiApplication>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPainter>
@@ -46,6 +51,7 @@
 #include <QStyleOptionToolButton>
 #include <QToolButton>
 #include <QTextDocument>
+#include <QToolTip>
 #include <QTranslator>
 #include <QTreeView>
 #include <QtTest>
@@ -304,7 +310,9 @@ private:
 
     void label(QLabel* l)
     {
-        const QString text = l->text();
+        // A sound-name label draws what fits of its name.
+        const auto* elided = qobject_cast<const ElidedLabel*>(l);
+        const QString text = elided ? elided->shownText() : l->text();
         if (text.trimmed().isEmpty() || l->textFormat() == Qt::RichText || Qt::mightBeRichText(text))
             return;
         if (!l->pixmap(Qt::ReturnByValue).isNull())
@@ -789,6 +797,120 @@ private slots:
         for (const QString& f : qAsConst(faults))
             qWarning("%s", qPrintable(f));
         QVERIFY2(faults.isEmpty(), qPrintable(QStringLiteral("%1 texts do not show whole (listed above)").arg(faults.size())));
+    }
+
+    // A 50-character name on PAD1, TRIG1, FS1, the hi-hat's first sound and
+    // the pad settings leaves every cell where the form puts it with empty
+    // labels; the labels show it shortened with "…", the tooltip and text()
+    // the whole name, and a narrower window shortens it again.
+    void longNamesKeepTheCells_data()
+    {
+        textsShowWhole_data();
+    }
+
+    void longNamesKeepTheCells()
+    {
+        QFETCH(bool, chinese);
+        const QLocale locale = chinese ? QLocale(QLocale::Chinese, QLocale::China) : QLocale(QLocale::English);
+        QLocale::setDefault(locale);
+        Language::choose(&cn, locale);
+        QCoreApplication::installTranslator(&cn);
+        // Capitals: the low name labels of the pad settings and the hi-hat
+        // boxes leave a descender on their bottom edge.
+        const QString name = QStringLiteral("FIFTY CHARACTERS OF A SOUND NAME THAT WIDENS CELLS");
+        QCOMPARE(name.size(), 50);
+
+        ScriptedDialogs dialogs;
+        auto* w = new MainWindow1;
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        place(w);
+        w->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w));
+        auto settle = [] {
+            for (int i = 0; i < 10; ++i) {
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+                QCoreApplication::processEvents();
+            }
+        };
+        // Where every pad cell lies on the start view, and every hi-hat box
+        // and pad-settings column on the settings view.
+        auto cells = [&](bool settings) {
+            QStringList out;
+            QList<QWidget*> boxes;
+            if (!settings) {
+                for (const MainWindow1::strPadWidgetGroup& pad : w->padWidgetGroup)
+                    boxes << pad.group;
+            } else {
+                boxes << w->ui->hh_wave1_groupBox << w->ui->hh_wave2_groupBox << w->ui->hh_wave3_groupBox
+                      << w->ui->hh_wave4_groupBox << w->ui->hh_wave5_groupBox << w->ui->wave1Widget
+                      << w->ui->wave2Widget;
+            }
+            for (QWidget* b : qAsConst(boxes)) {
+                const QRect r(b->mapTo(w, QPoint(0, 0)), b->size());
+                out << QStringLiteral("%1 %2,%3 %4x%5")
+                           .arg(b->objectName())
+                           .arg(r.x())
+                           .arg(r.y())
+                           .arg(r.width())
+                           .arg(r.height());
+            }
+            return out;
+        };
+        settle();
+        const QStringList mainEmpty = cells(false);
+        w->ui->btnSoundKit->click();
+        settle();
+        const QStringList settingsEmpty = cells(true);
+
+        KitModel::soundKit& kit = w->kitAttrList[0];
+        kit.kpadChunk[0].soundName0 = name;   // PAD1 A
+        kit.kpadChunk[9].soundName1 = name;   // TRIG1 B
+        kit.kpadChunk[17].soundName0 = name;  // FS1
+        kit.pedalChunk.hh_wave1_name = name;
+        w->doc->notifyKitChanged(0);
+        w->dispPadList(w->kitAttrList, 0);
+        settle();
+        QCOMPARE(cells(true), settingsEmpty);
+
+        QLabel* const labels[] = {w->ui->labPad01a, w->ui->labPad10b, w->ui->labPad18a, w->ui->hh_wave1_name,
+                                  w->ui->waveAName};
+        for (QLabel* l : labels) {
+            auto* e = qobject_cast<ElidedLabel*>(l);
+            QVERIFY2(e, qPrintable(l->objectName()));
+            QCOMPARE(l->text(), name);
+            QVERIFY2(e->shownText().endsWith(QChar(0x2026)), qPrintable(l->objectName() + ": " + e->shownText()));
+            QVERIFY(e->shownText().size() < name.size());
+        }
+        // Everything the window shows fits its place.
+        Checker c;
+        c.chinese = chinese;
+        c.check(w);
+        QVERIFY2(c.faults.isEmpty(), qPrintable(c.faults.join(QLatin1Char('\n'))));
+
+        QLabel* pad1 = w->ui->labPad01a;
+        const QPoint at = pad1->rect().center();
+        QHelpEvent tip(QEvent::ToolTip, at, pad1->mapToGlobal(at));
+        QCoreApplication::sendEvent(pad1, &tip);
+        QTRY_COMPARE(QToolTip::text(), name);
+        QToolTip::hideText();
+
+        // The start view keeps its cells too; a narrower window shortens
+        // the name again.
+        w->ui->btnKitMove->click();
+        settle();
+        QCOMPARE(cells(false), mainEmpty);
+        const QString wide = static_cast<ElidedLabel*>(pad1)->shownText();
+        const int before = pad1->width();
+        w->resize(w->width() - 300, w->height());
+        settle();
+        QVERIFY2(pad1->width() < before, qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(pad1->width())));
+        const QString narrow = static_cast<ElidedLabel*>(pad1)->shownText();
+        QVERIFY2(narrow.size() < wide.size() && narrow.endsWith(QChar(0x2026)), qPrintable(wide + " / " + narrow));
+        QCOMPARE(pad1->text(), name);
+
+        w->isUDiskFlag = true;
+        delete w;
+        QCoreApplication::removeTranslator(&cn);
     }
 
     // Both buttons of the kit-chain switch show an indicator on the black

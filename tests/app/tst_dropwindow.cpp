@@ -5,6 +5,7 @@
 #include "apptests.h"
 
 #include "app/mainwindow1.h"
+#include "editor/elidedlabel.h"
 #include "modulefixture.h"
 #include "sounds/sounddrag.h"
 #include "sounds/soundgroupscontroller.h"
@@ -16,6 +17,7 @@
 #include <QDir>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QMimeData>
@@ -112,13 +114,35 @@ private slots:
 
     // A sound dragged from the groups panel into the sound list, then the
     // first drag out of the list onto a pad: the pad takes it, and the list
-    // has not moved sideways.
+    // has not moved sideways. Every kind of file a group takes and the
+    // preview plays is taken; a long name is kept whole and drawn shortened
+    // on the pad.
+    void dropIntoListThenDragToPad_data()
+    {
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QByteArray>("bytes");  // empty: a WAV
+        QTest::newRow("WAV") << QStringLiteral("snare.wav") << QByteArray();
+        // "FORM", size, "AIFF", then an empty "COMM" chunk is enough for the drop.
+        const QByteArray aiff = QByteArray("FORM\0\0\0\x0c" "AIFFCOMM\0\0\0\0", 20);
+        QTest::newRow("AIFF of a 50-character name")
+            << QStringLiteral("FIFTY CHARACTERS OF A SOUND NAME THAT WIDENS CELLS.aif") << aiff;
+        QTest::newRow("Wave64") << QStringLiteral("snare.w64") << QByteArray("riff.\x91\xcf\x11", 8);
+    }
+
     void dropIntoListThenDragToPad()
     {
+        QFETCH(QString, fileName);
+        QFETCH(QByteArray, bytes);
         QTemporaryDir dir;
         QVERIFY(dir.isValid());
-        const QString snare = QDir::toNativeSeparators(dir.filePath(QStringLiteral("snare.wav")));
-        QVERIFY(writeSound(snare, 1));
+        const QString snare = QDir::toNativeSeparators(dir.filePath(fileName));
+        const QString name = QFileInfo(fileName).completeBaseName();
+        if (bytes.isEmpty()) {
+            QVERIFY(writeSound(snare, 1));
+        } else {
+            QFile f(snare);
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size());
+        }
         Panels p;
         QWidget* listArea = p.w.ui->right_stackedWidgetPage1;
         QStringList toList;
@@ -132,7 +156,7 @@ private slots:
                 return dropOn(cell.group, centreOf(cell.group, cell.lableA), data);
             }));
         QVERIFY(QTest::qWaitForWindowExposed(&p.w));
-        const QString dragged = QStringLiteral("snare*") + snare;
+        const QString dragged = name + QLatin1Char('*') + snare;
 
         QCOMPARE(sound->parent()->child(sound->row(), 1)->text(), snare);
         pressOn(p.w, p.groups, sound);
@@ -145,9 +169,14 @@ private slots:
 
         pressOn(p.w, p.list, p.w.totalGroup->child(0, 1));
         QCOMPARE(toPad, QStringList{dragged});
-        QCOMPARE(p.w.kitAttrList.at(0).kpadChunk[2].soundName0, QStringLiteral("snare"));
+        QCOMPARE(p.w.kitAttrList.at(0).kpadChunk[2].soundName0, name);
         QCOMPARE(p.w.kitAttrList.at(0).kpadChunk[2].soundFile0, snare);
-        QCOMPARE(cell.lableA->text(), QStringLiteral("snare"));
+        QCOMPARE(cell.lableA->text(), name);
+        auto* label = qobject_cast<ElidedLabel*>(cell.lableA);
+        QVERIFY(label);
+        QCOMPARE(label->shortened(), name.size() == 50);
+        if (label->shortened())
+            QVERIFY2(label->shownText().endsWith(QChar(0x2026)), qPrintable(label->shownText()));
         QCOMPARE(p.list->selectionModel()->selectedRows().size(), 1);
         QVERIFY(!p.groups->selectionModel()->hasSelection());
         QCOMPARE(p.list->horizontalScrollBar()->value(), 0);

@@ -3,14 +3,18 @@
 #include "app/loopprogress.h"
 #include "app/mylabel.h"
 #include "app/mystyle.h"
+#include "editor/elidedlabel.h"
 #include "editor/padlabel.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QSignalSpy>
 #include <QStyleFactory>
 #include <QStyleOptionFocusRect>
 #include <QTimer>
+#include <QToolTip>
 #include <QtTest>
 #include <memory>
 
@@ -129,6 +133,92 @@ private slots:
         MyLabel plain;
         QVERIFY(qobject_cast<QLabel*>(&plain));
         QCOMPARE(QString::fromLatin1(plain.metaObject()->className()), QStringLiteral("MyLabel"));
+    }
+
+    // A sound-name label asks for the room of an empty QLabel of the same
+    // make, whatever its name; a name that does not fit is drawn shortened
+    // with "…" and given whole in the tooltip, one that fits whole and
+    // without a tooltip.
+    void elidedLabelSizes_data()
+    {
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<int>("indent");
+        QTest::addColumn<int>("frame");
+        QTest::addColumn<QString>("sheet");
+        QTest::addColumn<int>("align");
+        QTest::newRow("plain") << 0 << -1 << int(QFrame::NoFrame) << QString() << int(Qt::AlignCenter);
+        QTest::newRow("margin") << 3 << -1 << int(QFrame::NoFrame) << QString() << int(Qt::AlignCenter);
+        QTest::newRow("frame") << 0 << -1 << int(QFrame::Box) << QString() << int(Qt::AlignLeft | Qt::AlignTop);
+        QTest::newRow("indent") << 1 << 6 << int(QFrame::NoFrame) << QString() << int(Qt::AlignRight | Qt::AlignBottom);
+        QTest::newRow("style sheet") << 0 << -1 << int(QFrame::NoFrame)
+                                     << QStringLiteral("QLabel{border:2px solid red; padding:4px 7px;}")
+                                     << int(Qt::AlignCenter);
+    }
+
+    void elidedLabelSizes()
+    {
+        QFETCH(int, margin);
+        QFETCH(int, indent);
+        QFETCH(int, frame);
+        QFETCH(QString, sheet);
+        QFETCH(int, align);
+        QWidget window;
+        auto* layout = new QHBoxLayout(&window);
+        auto* empty = new QLabel(&window);
+        auto* named = new ElidedLabel(&window);
+        for (QLabel* l : {empty, static_cast<QLabel*>(named)}) {
+            l->setFont(QFont(QStringLiteral("Sans Serif"), 14));
+            l->setMargin(margin);
+            l->setIndent(indent);
+            l->setFrameStyle(frame);
+            l->setStyleSheet(sheet);
+            l->setAlignment(Qt::Alignment(align));
+            layout->addWidget(l);
+        }
+        empty->setText(QString());
+        const QString name = QStringLiteral("Fifty characters of a sound name, dropped in 12345");
+        named->setText(name);
+        QCOMPARE(named->sizeHint(), empty->sizeHint());
+        QCOMPARE(named->minimumSizeHint(), empty->minimumSizeHint());
+        window.resize(240, 60);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QCOMPARE(named->width(), empty->width());
+        QCOMPARE(named->text(), name);
+        QVERIFY(named->shortened());
+        QVERIFY2(named->shownText().endsWith(QChar(0x2026)), qPrintable(named->shownText()));
+        QVERIFY(named->fontMetrics().horizontalAdvance(named->shownText()) <= named->contentsRect().width());
+        // Drawn shortened: the picture is not that of the whole name.
+        const QImage shortened = named->grab().toImage();
+
+        const QPoint at = named->rect().center();
+        QHelpEvent tip(QEvent::ToolTip, at, named->mapToGlobal(at));
+        QCoreApplication::sendEvent(named, &tip);
+        QTRY_COMPARE(QToolTip::text(), name);
+        QToolTip::hideText();
+        QTRY_VERIFY(!QToolTip::isVisible());
+
+        // Made again at each size: a wider window shows more of the name.
+        const QString narrow = named->shownText();
+        window.resize(1800, 60);
+        QTRY_VERIFY(named->width() > 800);
+        QCOMPARE(named->shownText(), name);
+        QVERIFY(!named->shortened());
+        QVERIFY(named->grab().toImage() != shortened);
+        QVERIFY(narrow.size() < name.size());
+        QHelpEvent none(QEvent::ToolTip, at, named->mapToGlobal(at));
+        QCoreApplication::sendEvent(named, &none);
+        QVERIFY(!QToolTip::isVisible());
+    }
+
+    // A name is text, never markup.
+    void elidedLabelPlainText()
+    {
+        ElidedLabel label;
+        label.resize(600, 40);
+        label.setText(QStringLiteral("<b>Kick</b>"));
+        QCOMPARE(label.textFormat(), Qt::PlainText);
+        QCOMPARE(label.shownText(), QStringLiteral("<b>Kick</b>"));
     }
 
     void comboAnnouncesEachOpening()

@@ -1,6 +1,8 @@
 #include "editorfixture.h"
 
+#include "editor/elidedlabel.h"
 #include "editor/kitselection.h"
+#include "editor/padlabel.h"
 #include "model/kitbuilder.h"
 #include "model/percussionpadfile1.h"
 
@@ -47,6 +49,12 @@ EditorFixture::EditorFixture()
         return s;
     };
     auto label = [this](const QString& text) { return new QLabel(text, &root); };
+    // The sound-name labels are of the form's classes.
+    auto nameLabel = [this](const QString& text) {
+        auto* l = new ElidedLabel(&root);
+        l->setText(text);
+        return l;
+    };
 
     views = new QStackedWidget(&root);
     for (int i = 0; i < 3; ++i)
@@ -72,7 +80,7 @@ EditorFixture::EditorFixture()
     p.pedalType = combo(prefixed("HiHat-Control-PAD", 1, 9) + prefixed("HiHat-Control-TRIG", 1, 4)
         + QStringList{"HiHat-Control-TRIG5/TRIG6", "HiHat-Control-TRIG7/TRIG8"});
     for (auto*& n : p.hhName)
-        n = label(QString());
+        n = nameLabel(QString());
     p.hhLayer[0] = spin(6, 126, 100);
     p.hhLayer[1] = spin(4, 124, 80);
     p.hhLayer[2] = spin(2, 122, 40);
@@ -91,8 +99,8 @@ EditorFixture::EditorFixture()
     d.extCtrl = label("OFF");
     d.padOutput = label("1");
     d.tempoSync = label("OFF");
-    d.waveAName = label("/");
-    d.waveBName = label("/");
+    d.waveAName = nameLabel("/");
+    d.waveBName = nameLabel("/");
     d.waveAVolume = spin(0, 100, 0);
     d.waveBVolume = spin(0, 100, 0);
     d.waveAPan = combo(pans);
@@ -130,10 +138,10 @@ EditorFixture::EditorFixture()
 
     for (int i = 0; i < KitModel::PAD_NUM_MAX; ++i) {
         // Named as the form names them.
-        w.padMap.labelA[i] = label(QString());
+        w.padMap.labelA[i] = new PadLabel(&root);
         w.padMap.labelA[i]->setObjectName(QStringLiteral("labPad%1a").arg(i + 1, 2, 10, QLatin1Char('0')));
         if (i < KitModel::EXTEND_INPUT_NUM) {
-            w.padMap.labelB[i] = label(QString());
+            w.padMap.labelB[i] = new PadLabel(&root);
             w.padMap.labelB[i]->setObjectName(QStringLiteral("labPad%1b").arg(i + 1, 2, 10, QLatin1Char('0')));
         }
     }

@@ -6,6 +6,7 @@
 #include "editortests.h"
 
 #include "editor/dropcontroller.h"
+#include "editor/elidedlabel.h"
 #include "editor/kitselection.h"
 #include "model/kitchains.h"
 #include "model/kitfileregistry.h"
@@ -237,18 +238,32 @@ private slots:
         QTest::addColumn<int>("pad");
         QTest::addColumn<QPoint>("pos");
         QTest::addColumn<int>("layer");  // -1: neither
-        QTest::newRow("PAD3 wave B") << 2 << OnB << 1;
-        QTest::newRow("PAD3 wave A") << 2 << OnA << 0;
-        QTest::newRow("PAD3 neither label") << 2 << OnNeither << -1;
-        QTest::newRow("TRIG8 wave B") << 16 << OnB << 1;
-        QTest::newRow("FS1 wave A") << 17 << OnA << 0;
-        QTest::newRow("FS2 below its one label") << 18 << OnB << -1;
+        QTest::addColumn<QString>("fileName");
+        QTest::addColumn<QString>("name");
+        const QString snare = QStringLiteral("snare.wav");
+        const QString Snare = QStringLiteral("Snare");
+        QTest::newRow("PAD3 wave B") << 2 << OnB << 1 << snare << Snare;
+        QTest::newRow("PAD3 wave A") << 2 << OnA << 0 << snare << Snare;
+        QTest::newRow("PAD3 neither label") << 2 << OnNeither << -1 << snare << Snare;
+        QTest::newRow("TRIG8 wave B") << 16 << OnB << 1 << snare << Snare;
+        QTest::newRow("FS1 wave A") << 17 << OnA << 0 << snare << Snare;
+        QTest::newRow("FS2 below its one label") << 18 << OnB << -1 << snare << Snare;
+        // Every kind of sound file the converter reads; a name of 50
+        // characters is kept and shown whole by the label's text.
+        QTest::newRow("PAD1 wave A, an AIFF of a long name")
+            << 0 << OnA << 0 << QStringLiteral("long.aif")
+            << QStringLiteral("FIFTY CHARACTERS OF A SOUND NAME THAT WIDENS CELLS");
+        QTest::newRow("TRIG1 wave B, an AIFF-C") << 9 << OnB << 1 << QStringLiteral("tom.AIFC") << Snare;
+        QTest::newRow("PAD5 wave A, a Wave64") << 4 << OnA << 0 << QStringLiteral("ride.w64") << Snare;
+        QTest::newRow("FS1, an M4A") << 17 << OnA << 0 << QStringLiteral("hat.m4a") << Snare;
     }
     void padLayers()
     {
         QFETCH(int, pad);
         QFETCH(QPoint, pos);
         QFETCH(int, layer);
+        QFETCH(QString, fileName);
+        QFETCH(QString, name);
         ScriptedDialogs dialogs;
         DropFixture f;
         KitModel::KIT_PAD_SETTING& before = f.ed.doc.kitAttrList[0].kpadChunk[pad];
@@ -258,17 +273,25 @@ private slots:
         before.soundFile1 = QStringLiteral("/old/b.wav");
         const int volume = f.ed.doc.kitPadList[0][pad].aWaveVolume = 77;
         f.ed.doc.notifyKitChanged(0);
-        const QString snare = f.file(QStringLiteral("snare.wav"));
+        const QString snare = f.file(fileName);
 
-        QVERIFY(f.drops->dropOnPad(pad, pos, sound(QStringLiteral("Snare"), snare).get()));
+        QVERIFY(f.drops->dropOnPad(pad, pos, sound(name, snare).get()));
         QVERIFY(dialogs.messages.isEmpty());
         const KitModel::KIT_PAD_SETTING& p = f.pad(pad);
-        QCOMPARE(p.soundName0, layer == 0 ? QStringLiteral("Snare") : QStringLiteral("OldA"));
+        QCOMPARE(p.soundName0, layer == 0 ? name : QStringLiteral("OldA"));
         QCOMPARE(p.soundFile0, layer == 0 ? snare : QStringLiteral("/old/a.wav"));
-        QCOMPARE(p.soundName1, layer == 1 ? QStringLiteral("Snare") : QStringLiteral("OldB"));
+        QCOMPARE(p.soundName1, layer == 1 ? name : QStringLiteral("OldB"));
         QCOMPARE(p.soundFile1, layer == 1 ? snare : QStringLiteral("/old/b.wav"));
-        // The pad cell shows it; the pad panel's copy keeps its settings.
+        // The pad cell shows it (a long name shortened, its text whole); the
+        // pad panel's copy keeps its settings.
         QCOMPARE(f.ed.w.padMap.labelA[pad]->text(), p.soundName0);
+        if (layer >= 0 && name.size() > 40) {
+            QLabel* shown = layer == 0 ? f.ed.w.padMap.labelA[pad] : f.ed.w.padMap.labelB[pad];
+            auto* label = qobject_cast<ElidedLabel*>(shown);
+            QVERIFY(label);
+            QCOMPARE(label->text(), name);
+            QVERIFY2(label->shortened() && label->shownText().endsWith(QChar(0x2026)), qPrintable(label->shownText()));
+        }
         if (layer >= 0) {
             const KitModel::KIT_PAD_SETTING& copy = f.ed.doc.kitPadList[0][pad];
             QCOMPARE(layer == 0 ? copy.soundFile0 : copy.soundFile1, snare);
@@ -602,8 +625,10 @@ private slots:
     {
         QTest::addColumn<int>("answer");
         QTest::addColumn<QStringList>("added");
-        QTest::newRow("duplicates too") << int(QMessageBox::Ok) << QStringList{"a.wav", "known.wav", "b.mp3"};
-        QTest::newRow("without duplicates") << int(QMessageBox::No) << QStringList{"a.wav", "b.mp3"};
+        QTest::newRow("duplicates too") << int(QMessageBox::Ok)
+                                        << QStringList{"a.wav", "known.wav", "b.mp3", "c.aif", "d.w64", "e.M4A"};
+        QTest::newRow("without duplicates") << int(QMessageBox::No)
+                                            << QStringList{"a.wav", "b.mp3", "c.aif", "d.w64", "e.M4A"};
     }
     void filesFromOutside()
     {
@@ -616,8 +641,11 @@ private slots:
         const QString known = f.file(QStringLiteral("known.wav"));
         const QString b = f.file(QStringLiteral("b.mp3"));
         const QString text = f.file(QStringLiteral("notes.txt"));
+        const QString aiff = f.file(QStringLiteral("c.aif"));
+        const QString wave64 = f.file(QStringLiteral("d.w64"));
+        const QString m4a = f.file(QStringLiteral("e.M4A"));
         // Nothing selected: the bottom group ("Default", row 1).
-        QVERIFY(f.drops->dropFiles(urls({a, known, text, b, a}).get()));
+        QVERIFY(f.drops->dropFiles(urls({a, known, text, b, aiff, wave64, m4a, a}).get()));
         QCOMPARE(dialogs.shown(),
             QStringList{"Information|Some files already exist. Do you want to add duplicate files?"});
         QCOMPARE(int(dialogs.messages.at(0).buttons), int(QMessageBox::Ok | QMessageBox::No));

@@ -4,6 +4,7 @@
 #include "editorfixture.h"
 #include "editortests.h"
 
+#include "editor/elidedlabel.h"
 #include "model/kitedits.h"
 #include "model/namecodec.h"
 
@@ -155,6 +156,32 @@ private slots:
         // Switching away keeps the cleared slots.
         f.w.page.kitNo->setValue(8);
         QCOMPARE(f.doc.kitAttrList[6].pedalChunk.hh_wave5_name, QString());
+    }
+
+    // A hi-hat name of 50 characters: the label keeps the whole name as its
+    // text (what the kit page reads back and commits) and draws it
+    // shortened; switching kits and back keeps it whole in the kit.
+    void longNameShortenedAndKeptWhole()
+    {
+        EditorFixture f;
+        f.showSettings();
+        const QString name = QStringLiteral("FIFTY CHARACTERS OF A SOUND NAME THAT WIDENS CELLS");
+        f.doc.kitAttrList[4].pedalChunk.hh_wave2_name = name;
+        auto* label = qobject_cast<ElidedLabel*>(f.w.page.hhName[1]);
+        QVERIFY(label);
+        label->resize(120, 20);
+        const QSize hint = label->sizeHint();
+        f.w.page.kitNo->setValue(5);
+        QCOMPARE(label->text(), name);
+        QCOMPARE(label->sizeHint(), hint);
+        QVERIFY2(label->shortened() && label->shownText().endsWith(QChar(0x2026)), qPrintable(label->shownText()));
+        QSignalSpy changed(&f.doc, &KitDocument::kitChanged);
+        f.page->commitShown();
+        f.w.page.kitNo->setValue(6);
+        f.w.page.kitNo->setValue(5);
+        QCOMPARE(f.doc.kitAttrList[4].pedalChunk.hh_wave2_name, name);
+        QCOMPARE(label->text(), name);
+        QCOMPARE(changed.count(), 0);
     }
 
     void oneSlot()

@@ -3,6 +3,7 @@
 #include "editorfixture.h"
 #include "editortests.h"
 
+#include "editor/elidedlabel.h"
 #include "editor/kitselection.h"
 #include "model/padvalues.h"
 #include "tests/support/scripteddialogs.h"
@@ -340,6 +341,25 @@ private slots:
         f.choosePad(7);
         QCOMPARE(f.w.pad.waveAName->text(), QStringLiteral("Kick"));
         QCOMPARE(f.w.pad.waveBName->text(), QStringLiteral("Snare"));
+
+        // A name of 50 characters on TRIG1 is kept whole as the label's
+        // text, drawn shortened, and stays whole through a kit switch.
+        const QString name = QStringLiteral("FIFTY CHARACTERS OF A SOUND NAME THAT WIDENS CELLS");
+        f.doc.kitAttrList[0].kpadChunk[9].soundName1 = name;
+        auto* label = qobject_cast<ElidedLabel*>(f.w.pad.waveBName);
+        QVERIFY(label);
+        label->resize(120, 20);
+        const QSize hint = label->sizeHint();
+        f.choosePad(9);
+        QCOMPARE(label->text(), name);
+        QCOMPARE(label->sizeHint(), hint);
+        QVERIFY2(label->shortened() && label->shownText().endsWith(QChar(0x2026)), qPrintable(label->shownText()));
+        f.w.page.kitNo->setValue(2);
+        f.w.page.kitNo->setValue(1);
+        QCOMPARE(f.doc.kitAttrList[0].kpadChunk[9].soundName1, name);
+        QCOMPARE(f.doc.kitPadList[0][9].soundName1, name);
+        f.choosePad(9);
+        QCOMPARE(label->text(), name);
     }
 };
 

@@ -116,7 +116,7 @@ FormCheckList padChecks(bool mac)
                        Props{{"title", QString::fromLatin1(titles[n - 1])},
                              {"styleSheet", sheet(boxSheet(n == 1))}},
                        {}};
-        c << FormCheck{QStringLiteral("hh_wave%1_name").arg(n), QStringLiteral("QLabel"), box,
+        c << FormCheck{QStringLiteral("hh_wave%1_name").arg(n), QStringLiteral("ElidedLabel"), box,
                        Props{{"text", QString()}, {"styleSheet", sheet(QStringLiteral("border:none;"))}}, {}};
     }
     c << FormCheck{QStringLiteral("groupBox_6"), QStringLiteral("QGroupBox"), QStringLiteral("pedalWidget"),
@@ -292,7 +292,7 @@ FormCheckList padChecks(bool mac)
             c << FormCheck{QLatin1String(w.caps[i]), QStringLiteral("QLabel"), col,
                            Props{{"text", QStringLiteral("WAVE %1 %2:").arg(QLatin1Char(w.letter)).arg(QLatin1String(what[i]))}},
                            {}};
-        c << FormCheck{QLatin1String(w.ctrls[0]), QStringLiteral("QLabel"), col,
+        c << FormCheck{QLatin1String(w.ctrls[0]), QStringLiteral("ElidedLabel"), col,
                        Props{{"text", QStringLiteral("/")}}, {}};
         c << FormCheck{QLatin1String(w.ctrls[1]), QStringLiteral("QSpinBox"), col,
                        Props{{"minimum", 0}, {"maximum", 100}, {"value", 0}, {"styleSheet", frame}}, {}};

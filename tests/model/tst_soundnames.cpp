@@ -150,7 +150,8 @@ private slots:
     void soundSuffixList()
     {
         QCOMPARE(SoundNames::soundFileSuffixes(),
-                 (QStringList{"wav", "ape", "flac", "mp3", "wma", "aac", "aa3", "ac3", "ogg"}));
+                 (QStringList{"wav", "ape", "flac", "mp3", "wma", "aac", "aa3", "ac3", "ogg", "aif", "aiff", "aifc",
+                              "w64", "m4a"}));
     }
 
     void findInModel()

@@ -6,6 +6,7 @@
 #include "model/kitdocument.h"
 #include "model/modulesoundqueue.h"
 #include "model/soundlistrules.h"
+#include "model/soundnames.h"
 #include "sounds/soundlistcontroller.h"
 #include "tests/support/scripteddialogs.h"
 
@@ -172,8 +173,14 @@ private slots:
         f.list->addFromDialog();
         QCOMPARE(f.rows(), 1);
         QCOMPARE(dialogs.fileRequests.at(0).caption, QStringLiteral("Select file to add"));
-        QCOMPARE(dialogs.fileRequests.at(0).filter,
-                 QStringLiteral("Sound Files(*.wav *.ape *.flac);;Sound Files(*.mp3 *.wma *.aac *.aa3 *.ac3 *.ogg)"));
+        const QString filter = dialogs.fileRequests.at(0).filter;
+        QCOMPARE(filter, QStringLiteral("Sound Files(*.wav *.ape *.flac *.aif *.aiff *.aifc *.w64);;"
+                                        "Sound Files(*.mp3 *.wma *.aac *.aa3 *.ac3 *.ogg *.m4a)"));
+        // Every sound file the program takes, each once.
+        for (const QString& suffix : SoundNames::soundFileSuffixes())
+            QCOMPARE(filter.count(QStringLiteral("*.") + suffix + QLatin1Char(' '))
+                         + filter.count(QStringLiteral("*.") + suffix + QLatin1Char(')')),
+                     1);
         dialogs.fileAnswers << QStringList{"/sounds/Kick.wav", "/sounds/Tom.wav"};
         f.list->addFromDialog();
         QCOMPARE(dialogs.shown(),
