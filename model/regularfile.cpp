@@ -13,16 +13,6 @@ bool isRegular(const QString& path)
     return !path.isEmpty() && QFileInfo(path).isFile();
 }
 
-bool mayReplace(const QString& path)
-{
-    if (path.isEmpty())
-        return false;
-    const QFileInfo info(path);
-    if (info.isSymLink())
-        return info.isFile();  // a dangling link or a link to something else: no
-    return !info.exists() || info.isFile();
-}
-
 #ifdef Q_OS_WIN
 
 bool openForReading(QFile& file, QIODevice::OpenMode extra)

@@ -17,10 +17,6 @@ namespace RegularFile {
 // Whether `path` names a regular file. Never opens it.
 bool isRegular(const QString& path);
 
-// Whether a writer may put a new file at `path`: nothing is there yet, or a
-// regular file that the new one replaces. Never opens it.
-bool mayReplace(const QString& path);
-
 // A path a file is written at is walked once, by RegularFileOps::walkTo()
 // (platform/files/regularfileops.h): every link judged as it is read, the
 // walk ending in the opened folder the file is made and renamed in. Writers

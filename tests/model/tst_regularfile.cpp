@@ -133,25 +133,22 @@ void TestRegularFile::kinds_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("regularFile");
-    QTest::addColumn<bool>("mayReplace");
-    QTest::newRow("regular file") << regular << true << true;
-    QTest::newRow("link to a regular file") << linkToRegular << true << true;
-    QTest::newRow("missing") << dir.filePath("missing") << false << true;
-    QTest::newRow("empty path") << QString() << false << false;
-    QTest::newRow("folder") << folder << false << false;
-    QTest::newRow("FIFO") << fifo << false << false;
-    QTest::newRow("link to a FIFO") << linkToFifo << false << false;
-    QTest::newRow("dangling link") << dangling << false << false;
-    QTest::newRow("character device") << QStringLiteral("/dev/null") << false << false;
+    QTest::newRow("regular file") << regular << true;
+    QTest::newRow("link to a regular file") << linkToRegular << true;
+    QTest::newRow("missing") << dir.filePath("missing") << false;
+    QTest::newRow("empty path") << QString() << false;
+    QTest::newRow("folder") << folder << false;
+    QTest::newRow("FIFO") << fifo << false;
+    QTest::newRow("link to a FIFO") << linkToFifo << false;
+    QTest::newRow("dangling link") << dangling << false;
+    QTest::newRow("character device") << QStringLiteral("/dev/null") << false;
 }
 
 void TestRegularFile::kinds()
 {
     QFETCH(QString, path);
     QFETCH(bool, regularFile);
-    QFETCH(bool, mayReplace);
     QCOMPARE(RegularFile::isRegular(path), regularFile);
-    QCOMPARE(RegularFile::mayReplace(path), mayReplace);
     bool opened = false;
     QVERIFY(returnsWithoutWaiting(fifo, [&] {
         QFile file(path);
