@@ -106,8 +106,9 @@ bool noSoundCameOut(const QString& errorOutput, const RunStatus& run);
 // large, that the stored format holds less than 4 GiB of samples
 // (translated); otherwise ffmpeg's own last error lines (those it marks
 // "[error]", "[fatal]" or "[panic]"; see audioconverter::inputArguments;
-// when no sound came out, its "[warning]" lines too), at most two, each without its level and source marks and cut to 300
-// characters, one per line, after what happened to the program when it
+// when no sound came out, its "[warning]" lines too), at most two, each
+// without its level and source marks and cut to 300 characters, one per
+// line, after what happened to the program when it
 // stalled, was ended by a signal, could not be executed, ended without
 // output or without sound (translated: how long, which signal, the
 // system's reason). Empty

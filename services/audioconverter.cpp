@@ -284,7 +284,8 @@ bool audioconverter::runProgram(const QStringList& arguments, const TempFolderOp
     while (!po->waitForStarted(StartSliceMs)) {
         const bool stopped = m_stopFlag && m_stopFlag->load();
         if (po->state() == QProcess::NotRunning || stopped || starting.hasExpired(m_stallLimit)) {
-            qDebug() << "audioconverter: ffmpeg did not start:" << (stopped ? QStringLiteral("stopped") : po->errorString());
+            qDebug() << "audioconverter: ffmpeg did not start:"
+                     << (stopped ? QStringLiteral("stopped") : po->errorString());
             if (po->error() == QProcess::FailedToStart) {
                 m_status.startError = po->errorString();
             } else {
