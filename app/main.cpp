@@ -1,4 +1,4 @@
-// Program entry: quit signals, language, main window, placement, event loop.
+// Program entry: quit signals and SIGXFSZ, language, main window, placement, event loop.
 #include "app/language.h"
 #include "app/mainwindow1.h"
 #include "app/picturepreload.h"
@@ -16,6 +16,9 @@ static QTranslator* qtTrans = nullptr;
 
 int main(int argc, char* argv[])
 {
+    // A write past the file-size limit fails with its reason (the save's
+    // message) instead of ending the program.
+    QuitSignals::setFileSizeSignalAside();
     QCoreApplication::setAttribute(Qt::AA_EnableHighDpiScaling, true);
     QApplication app(argc, argv);
     // The style sheets' pictures are decoded while the language is chosen

@@ -60,9 +60,10 @@ bool isLevel(const QStringRef& mark, bool* isError)
 }
 
 // The text of one line of ffmpeg's error output when it is an error line
-// ("[mp3 @ 0x55d0] [error] text" or "[error] text"): the text without the
-// marks before it; empty for any other line.
-QString errorText(const QString& line)
+// ("[mp3 @ 0x55d0] [error] text" or "[error] text"), or a warning line
+// when `warnings`: the text without the marks before it; empty for any
+// other line.
+QString errorText(const QString& line, bool warnings)
 {
     int at = 0;
     bool error = false;
@@ -72,8 +73,10 @@ QString errorText(const QString& line)
         if (close < 0)
             return QString();
         const QStringRef mark = line.midRef(at + 1, close - at - 1);
-        if (isLevel(mark, &error))
+        if (isLevel(mark, &error)) {
             level = true;
+            error = error || (warnings && mark == QLatin1String("warning"));
+        }
         else if (!mark.contains(QLatin1String(" @ ")))
             return QString();  // neither a level nor a source: text of the line
         at = close + 1;
@@ -120,6 +123,10 @@ QString programEnd(const Judgement& judgement)
             .arg(judgement.startError);
     case Outcome::NoOutput:
         return QCoreApplication::translate("MainWindow1", "ffmpeg ended without writing any output.");
+    case Outcome::NoSound:
+        return QCoreApplication::translate("MainWindow1",
+                                           "No sound came out of the file: ffmpeg ended without writing any "
+                                           "samples, though the file holds sound.");
     default:
         return QString();
     }
@@ -158,6 +165,8 @@ Judgement judge(const QString& errorOutput, const RunStatus& run, const QString&
         if (run.crashed) {
             j.outcome = Outcome::Signalled;
             j.signal = run.exitCode;
+        } else if (noSoundCameOut(errorOutput, run)) {
+            j.outcome = Outcome::NoSound;
         }
         return j;
     }
@@ -187,6 +196,32 @@ bool failedWithoutSamples(const QString& errorOutput, const RunStatus& run)
         if (errorOutput.contains(QLatin1String(f.text), Qt::CaseSensitive))
             return true;
     }
+    return noSoundCameOut(errorOutput, run);
+}
+
+bool noSoundCameOut(const QString& errorOutput, const RunStatus& run)
+{
+    if (run.samplesWritten || run.crashed || run.exitCode != 0)
+        return false;
+    if (run.sourceHasSamples)
+        return true;
+    // ffmpeg's information on its input comes before that on its output:
+    // "[info]   Duration: 00:00:15.02, start: 0.000000, bitrate: 109 kb/s".
+    const QString said = QStringLiteral("Duration: ");
+    const int output = errorOutput.indexOf(QLatin1String("Output #"));
+    const int input = errorOutput.lastIndexOf(said, output < 0 ? -1 : output);
+    if (input < 0)
+        return false;
+    const int from = input + said.size();
+    int to = from;
+    while (to < errorOutput.size() && errorOutput.at(to) != QLatin1Char(',') && errorOutput.at(to) != QLatin1Char('\n')
+           && errorOutput.at(to) != QLatin1Char('\r'))
+        ++to;
+    const QStringRef duration = errorOutput.midRef(from, to - from).trimmed();
+    for (const QChar c : duration) {
+        if (c >= QLatin1Char('1') && c <= QLatin1Char('9'))
+            return true;
+    }
     return false;
 }
 
@@ -210,8 +245,9 @@ QString reason(const Judgement& judgement, const QString& errorOutput)
     QStringList lines;
     const QVector<QStringRef> all = errorOutput.splitRef(QRegularExpression(QStringLiteral("[\\r\\n]")),
                                                          Qt::SkipEmptyParts);
+    const bool warnings = judgement.outcome == Outcome::NoSound;
     for (auto it = all.crbegin(); it != all.crend() && lines.size() < ReasonLines; ++it) {
-        const QString text = errorText(it->toString());
+        const QString text = errorText(it->toString(), warnings);
         if (!text.isEmpty())
             lines.prepend(text.left(ReasonLineLength));
     }

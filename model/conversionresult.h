@@ -21,6 +21,7 @@ enum class Outcome {
     Signalled,          // ended by a signal (a crash, or ended by the system)
     NotExecutable,      // there, but the system could not execute it
     NoOutput,           // ended well but wrote no output
+    NoSound,            // ended well but wrote no samples from a source that holds some
 };
 
 // What the converter knows of one run besides the error output.
@@ -34,6 +35,7 @@ struct RunStatus {
     int exitCode = 0;           // its exit code; when crashed, the signal's number
     bool outputMade = true;     // the program's own output file exists after its end
     bool samplesWritten = true; // the program's output holds samples (false: it wrote none)
+    bool sourceHasSamples = false; // the source's header says it holds samples (model/soundduration.h)
     bool outputWritten = true;  // the converter's own writing of the output succeeded
     bool tooLarge = false;      // it was not written: the samples reach 4 GiB
 };
@@ -65,10 +67,11 @@ struct Judgement {
 // A run failed when it ended abnormally, with a non-zero exit code, with
 // its output cut off ("Error writing trailer", "Error closing file": e.g. a
 // full disk; some ffmpeg releases still exit with 0), or when it wrote no
-// samples while saying one of the texts below. One that exits 0 having
-// written samples succeeds, whatever ffmpeg said of damaged input on the
-// way (a WAV ending in half a frame); one that wrote none and said none of
-// them (a source without samples) gives its header alone.
+// samples while saying one of the texts below or from a source that holds
+// samples (noSoundCameOut). One that exits 0 having written samples
+// succeeds, whatever ffmpeg said of damaged input on the way (a WAV ending
+// in half a frame); one that wrote none from a source without samples
+// (neither its header nor ffmpeg says it holds any) gives its header alone.
 //   failed, "Invalid data found when processing input"   failure 1
 //   failed, "Error splitting the argument list"     failure 2
 //   failed, "Option not found"                      failure 3
@@ -76,6 +79,7 @@ struct Judgement {
 //   failed, "Conversion failed"                     general failure
 //   failed, output cut off                          general failure
 //   failed, ended by a signal                       signalled
+//   failed, no samples from a source that holds some   no sound
 //   failed otherwise (non-zero exit code)           general failure
 //   samples of 4 GiB or more (run.tooLarge)         too large
 //   converter could not write the output            general failure
@@ -90,17 +94,24 @@ bool outputCutOff(const QString& errorOutput);
 
 // Whether a run that exited 0 failed all the same: it wrote no samples
 // (run.samplesWritten is false) while ffmpeg said one of the texts of a
-// known failure.
+// known failure, or no sound came out of a source that holds some.
 bool failedWithoutSamples(const QString& errorOutput, const RunStatus& run);
+
+// The run wrote no samples though the source holds some: its header says
+// so (run.sourceHasSamples), or ffmpeg's information on its input gives a
+// duration ("Duration: 00:00:15.02", not "N/A" nor all zeros).
+bool noSoundCameOut(const QString& errorOutput, const RunStatus& run);
 
 // Why a judged run failed, in a line or two for a message: for a sound too
 // large, that the stored format holds less than 4 GiB of samples
 // (translated); otherwise ffmpeg's own last error lines (those it marks
-// "[error]", "[fatal]" or "[panic]"; see audioconverter::inputArguments),
-// at most two, each without its level and source marks and cut to 300
-// characters, one per line, after what happened to the program when it
-// stalled, was ended by a signal, could not be executed or ended without
-// output (translated: how long, which signal, the system's reason). Empty
+// "[error]", "[fatal]" or "[panic]"; see audioconverter::inputArguments;
+// when no sound came out, its "[warning]" lines too), at most two, each
+// without its level and source marks and cut to 300 characters, one per
+// line, after what happened to the program when it
+// stalled, was ended by a signal, could not be executed, ended without
+// output or without sound (translated: how long, which signal, the
+// system's reason). Empty
 // when nothing is known (and on success).
 QString reason(const Judgement& judgement, const QString& errorOutput);
 

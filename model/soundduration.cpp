@@ -335,4 +335,52 @@ WaveData waveData(QIODevice& file)
     return walkRiff(file, file.size()).data;
 }
 
+namespace {
+
+// The most samples (per channel) a FLAC frame holds, and the fewest bytes
+// it takes (its header, one constant subframe and the closing check sum).
+constexpr quint64 FlacMostSamplesPerFrame = 65535;
+constexpr qint64 FlacLeastFrameBytes = 10;
+
+// A FLAC stream's sample rate and total samples (0 when it does not say).
+struct FlacInfo {
+    quint32 rate = 0;
+    quint64 samples = 0;
+};
+
+FlacInfo flacInfo(QIODevice& file)
+{
+    // "fLaC", the block header (4 bytes) of the stream information first,
+    // then the information: block and frame sizes (10 bytes), sample rate
+    // (20 bits), channels (3), bits (5), total samples (36).
+    FlacInfo info;
+    const QByteArray head = readAt(file, 0, 8 + 18);
+    if (head.isEmpty() || !head.startsWith("fLaC") || (head.at(4) & 0x7F) != 0)
+        return info;
+    const auto* b = reinterpret_cast<const uchar*>(head.constData()) + 8;
+    info.rate = (quint32(b[10]) << 12) | (quint32(b[11]) << 4) | (quint32(b[12]) >> 4);
+    info.samples = (quint64(b[13] & 0x0F) << 32) | (quint64(b[14]) << 24) | (quint64(b[15]) << 16)
+                   | (quint64(b[16]) << 8) | quint64(b[17]);
+    return info;
+}
+
+} // namespace
+
+qint64 flacStoredBytes(QIODevice& file)
+{
+    const FlacInfo info = flacInfo(file);
+    if (info.rate == 0 || info.samples == 0)
+        return -1;
+    const quint64 frames = quint64(qMax<qint64>(0, file.size()) / FlacLeastFrameBytes + 1);
+    const quint64 samples =
+        frames > info.samples / FlacMostSamplesPerFrame ? info.samples : frames * FlacMostSamplesPerFrame;
+    // Below 2^36 samples and 2^20 Hz: the product and the quotient stay in range.
+    return qint64(samples * quint64(StoredRate * StoredFrameBytes) / info.rate);
+}
+
+bool saysSamples(QIODevice& file)
+{
+    return leastStoredBytes(file) > 0 || flacInfo(file).samples > 0;
+}
+
 } // namespace SoundDuration

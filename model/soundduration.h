@@ -2,7 +2,8 @@
 // What the header of an uncompressed sound file says of its length, as
 // the bytes the stored format (48,000 Hz, two channels, 16 bits; see
 // model/storedsound.h) takes for that long: for a RIFF WAVE (also RF64 and
-// BW64), a Sony Wave64 and an AIFF or AIFF-C file. The chunks are walked
+// BW64), a Sony Wave64 and an AIFF or AIFF-C file (and, apart, what a FLAC
+// stream's information claims). The chunks are walked
 // from the start wherever they lie, the walk bounded by a count of chunks
 // and by the file's length, each size taken only as far as the file goes.
 //
@@ -51,5 +52,18 @@ struct WaveData {
     qint64 bytes = -1;
 };
 WaveData waveData(QIODevice& file);
+
+// The stored format's bytes for a FLAC stream by its stream information
+// (its total samples and rate), counted only as far as the file's length
+// can hold frames for (a frame holds at most 65,535 samples and takes at
+// least 10 bytes); below 0 when it is no FLAC file or does not say. Never
+// a sure length: its frames may hold fewer samples (damaged, cut off).
+qint64 flacStoredBytes(QIODevice& file);
+
+// Whether the header of the sound in `file` says it holds samples: the
+// sound data of a WAV, Wave64 or AIFF file as far as the file holds it
+// (leastStoredBytes above 0), or a FLAC stream's total samples. False
+// where no header says (a compressed format, a file without samples).
+bool saysSamples(QIODevice& file);
 
 } // namespace SoundDuration

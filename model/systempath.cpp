@@ -1,6 +1,7 @@
 #include "systempath.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 namespace SystemPath {
@@ -46,6 +47,23 @@ QString resolved(const QString& path, Missing missing)
         return real + rest;
     }
     return given;
+}
+
+bool namesItself(const QString& path)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(path);
+    return true;
+#else
+    if (QFile::decodeName(QFile::encodeName(path)) != path)
+        return false;  // a character the system's encoding cannot write
+    if (!path.contains(QChar(QChar::ReplacementCharacter)))
+        return true;
+    // Bytes it could not decode came in as U+FFFD: the name, written back,
+    // names no entry (not even a link that leads nowhere).
+    const QFileInfo entry(path);
+    return entry.exists() || entry.isSymLink();
+#endif
 }
 
 } // namespace SystemPath

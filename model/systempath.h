@@ -30,4 +30,14 @@ enum class Missing {
 // for an empty path.
 QString resolved(const QString& path, Missing missing = Missing::InItsFolder);
 
+// Whether `path` names its file the way the program reads file names: its
+// text comes back as itself through the system's file-name encoding, and a
+// U+FFFD in it stands for no undecodable bytes. A name whose bytes are not
+// valid in the system's encoding (the byte 0xE9 in a UTF-8 system:
+// "caf\xE9.wav") reaches the program, from the file dialog or a drop, with
+// U+FFFD in their place: that path names no file (an entry whose name holds
+// U+FFFD itself exists as written, and is kept). Always true on Windows,
+// whose names are UTF-16.
+bool namesItself(const QString& path);
+
 } // namespace SystemPath

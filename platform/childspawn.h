@@ -13,7 +13,8 @@
 //      ends at once;
 //   3. the child makes itself the leader of a new process group; a refusal
 //      is reported to the parent (groupError()) and the start goes on;
-//   4. signal actions go back to their defaults, standard input reads an
+//   4. signal actions go back to their defaults (SIGPIPE and SIGXFSZ also
+//      when the editor ignores them), standard input reads an
 //      empty pipe, standard output and error go into pipes of the parent;
 //   5. a descriptor handed over (setPassedDescriptor) becomes descriptor 3;
 //      every other descriptor is closed at the exec (close_range where the

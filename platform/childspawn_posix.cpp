@@ -158,8 +158,10 @@ bool moveTo(int from, int to)
 }
 
 // The editor's handlers (quit signals, Qt's SIGCHLD) are not the program's:
-// every caught signal goes back to its default action, and SIGPIPE too. An
-// ignored signal stays ignored, as for any program started by the editor.
+// every caught signal goes back to its default action, and SIGPIPE and
+// SIGXFSZ too (the editor sets them aside for itself; an ignored action
+// would outlive the exec). Another ignored signal stays ignored, as for any
+// program started by the editor.
 void defaultSignalActions()
 {
     for (int sig = 1; sig < NSIG; ++sig) {
@@ -170,7 +172,7 @@ void defaultSignalActions()
             continue;
         const bool caught = (old.sa_flags & SA_SIGINFO) != 0
                             || (old.sa_handler != SIG_DFL && old.sa_handler != SIG_IGN);
-        if (caught || sig == SIGPIPE) {
+        if (caught || sig == SIGPIPE || sig == SIGXFSZ) {
             struct sigaction dfl {};
             dfl.sa_handler = SIG_DFL;
             ::sigemptyset(&dfl.sa_mask);

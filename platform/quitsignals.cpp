@@ -14,6 +14,8 @@ bool received()
     return false;
 }
 
+void setFileSizeSignalAside() {}
+
 } // namespace QuitSignals
 
 #else
@@ -24,9 +26,11 @@ bool received()
 #include <QDebug>
 #include <QSocketNotifier>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
 #include <cstring>
+#include <ctime>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -41,18 +45,54 @@ bool installed[HANDLED_COUNT] = {};
 
 // Read end [0] on the GUI thread, write end [1] for the handler.
 int pipeEnds[2] = {-1, -1};
-// Puts back the signals already given the handler when a later one fails.
+// A second copy of a signal this soon after its first is the same event
+// (a signal sent to a process and then to its group, as `timeout` does).
+constexpr long long SameEventNs = 2000000000LL;
+// When each signal was first taken in by the handler (CLOCK_MONOTONIC, in
+// nanoseconds; 0: not yet). Written and read by the handler alone, which
+// may run on two threads at once: lock-free atomics.
+std::atomic<long long> firstAt[HANDLED_COUNT] = {};
+static_assert(std::atomic<long long>::is_always_lock_free, "the handler may use no lock");
+// Puts back the signals already given the handler when a later one fails,
+// and a signal's default action for a stuck quit (made before any handler
+// is installed).
 struct sigaction defaultAction;
 bool seen = false;
 
+// Now on the monotonic clock, in nanoseconds (never 0).
+long long monotonicNs()
+{
+    struct timespec now;
+    if (::clock_gettime(CLOCK_MONOTONIC, &now) != 0)
+        return 1;
+    const long long ns = static_cast<long long>(now.tv_sec) * 1000000000LL + now.tv_nsec;
+    return ns > 0 ? ns : 1;
+}
+
 // Runs in whatever thread the signal interrupts: async-signal-safe calls
-// only (write), errno kept as it was. The handler is installed with
-// SA_RESETHAND: the signal taken in here has its default action again from
-// now on (the same signal once more ends the program at once), the others
-// keep the handler.
+// only (clock_gettime, write, sigaction, raise), no lock, no allocation,
+// errno kept as it was. The first of a signal quits (a byte into the pipe);
+// the same signal again within two seconds is that event once more and
+// changes nothing; later, it ends the program at once by its default
+// action (a stuck quit). The other signals keep their own first time.
 extern "C" void onQuitSignal(int signal)
 {
     const int savedErrno = errno;
+    int index = 0;
+    while (index < HANDLED_COUNT && handled[index] != signal)
+        ++index;
+    const long long now = monotonicNs();
+    long long first = 0;
+    if (index < HANDLED_COUNT && !firstAt[index].compare_exchange_strong(first, now)) {
+        if (now - first >= SameEventNs) {
+            // Delivered when the handler returns (the signal is held while
+            // it runs), with its default action.
+            ::sigaction(signal, &defaultAction, nullptr);
+            ::raise(signal);
+        }
+        errno = savedErrno;
+        return;
+    }
     const unsigned char byte = static_cast<unsigned char>(signal);
     ssize_t written;
     do {
@@ -135,7 +175,7 @@ bool install(QString* reason)
     struct sigaction action;
     std::memset(&action, 0, sizeof action);
     action.sa_handler = onQuitSignal;
-    action.sa_flags = SA_RESTART | SA_RESETHAND;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     for (const int s : handled)
         sigaddset(&action.sa_mask, s);
@@ -161,6 +201,16 @@ bool install(QString* reason)
 bool received()
 {
     return seen;
+}
+
+void setFileSizeSignalAside()
+{
+    struct sigaction ignore;
+    std::memset(&ignore, 0, sizeof ignore);
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    if (::sigaction(SIGXFSZ, &ignore, nullptr) != 0)
+        qWarning().noquote() << "SIGXFSZ keeps its default action:" << systemReason("sigaction");
 }
 
 } // namespace QuitSignals

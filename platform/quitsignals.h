@@ -5,14 +5,15 @@
 // the window ends as usual (the sound group file written, the temporary
 // folders removed). No question is asked.
 //
-// POSIX: the handler only writes one byte into a pipe (async-signal-safe);
-// a QSocketNotifier on the GUI thread reads it and quits. The handlers are
-// installed with SA_RESTART. A signal gets its default action back when it
-// is taken in, and only that one: the same signal again (a second Ctrl+C)
-// ends a program whose quit is stuck, while another of the three (a
-// session's end sends SIGTERM and then SIGHUP) finds the quit under way
-// and changes nothing. A signal that was ignored when the program started
-// (nohup) stays ignored.
+// POSIX: the handler only notes the time and writes one byte into a pipe
+// (async-signal-safe); a QSocketNotifier on the GUI thread reads it and
+// quits. The handlers are installed with SA_RESTART. The same signal again
+// within two seconds of its first is the same event (`timeout` and many
+// scripts signal a process and then its group) and changes nothing; later
+// (a second Ctrl+C) it ends a program whose quit is stuck, by the signal's
+// default action. Another of the three (a session's end sends SIGTERM and
+// then SIGHUP) finds the quit under way and changes nothing. A signal that
+// was ignored when the program started (nohup) stays ignored.
 //
 // Windows: nothing is installed (the program has no console; the system
 // ends it through its window).
@@ -30,5 +31,13 @@ bool install(QString* reason = nullptr);
 // True once one of the signals has been taken in on the GUI thread (the
 // quit was asked for).
 bool received();
+
+// SIGXFSZ (a write past the file-size limit, `ulimit -f`) is set aside for
+// the whole run: such a write fails with EFBIG and the program says so
+// through the write's own message instead of being ended by the signal.
+// Programs the editor starts get its default action back (see
+// platform/childspawn.h). Call it at the program's start; nothing on
+// Windows.
+void setFileSizeSignalAside();
 
 } // namespace QuitSignals

@@ -23,8 +23,18 @@
 namespace {
 
 const QString programName = QStringLiteral("ffmpeg");
+
+// Whether the header of the source says it holds samples (looked at only
+// for a run that wrote none; a regular file alone, never waited for).
+bool sourceSaysSamples(const QString& inFile)
+{
+    QFile in(inFile);
+    return RegularFile::openForReading(in) && SoundDuration::saysSamples(in);
+}
 // Time a killed program gets to end.
 constexpr int KillWaitMs = 5000;
+// The start of the program is looked at this often (and the stop with it).
+constexpr int StartSliceMs = 20;
 
 } // namespace
 
@@ -269,16 +279,27 @@ bool audioconverter::runProgram(const QStringList& arguments, const TempFolderOp
     po->setStandardOutputDiscarded(true);
     po->setOutputDescriptor(output.descriptor());
     po->start(program, arguments);
-    if (!po->waitForStarted(m_stallLimit)) {
-        qDebug() << "audioconverter: ffmpeg did not start:" << po->errorString();
-        if (po->error() == QProcess::FailedToStart) {
-            m_status.startError = po->errorString();
-        } else {
-            m_status.timedOut = true;
-            m_status.stalledMs = m_stallLimit;
+    // Its start is waited for in short slices, the stop read between them
+    // as during the run: a start that hangs (a program on a folder that
+    // does not answer) never holds a stop for more than a slice. A start
+    // stopped or past the stall limit is killed with its group and reaped.
+    QElapsedTimer starting;
+    starting.start();
+    while (!po->waitForStarted(StartSliceMs)) {
+        const bool stopped = m_stopFlag && m_stopFlag->load();
+        if (po->state() == QProcess::NotRunning || stopped || starting.hasExpired(m_stallLimit)) {
+            qDebug() << "audioconverter: ffmpeg did not start:"
+                     << (stopped ? QStringLiteral("stopped") : po->errorString());
+            if (po->error() == QProcess::FailedToStart) {
+                m_status.startError = po->errorString();
+            } else {
+                m_status.timedOut = true;
+                if (!stopped)
+                    m_status.stalledMs = m_stallLimit;
+            }
+            po->close();
+            return false;
         }
-        po->close();
-        return false;
     }
 
     // ffmpeg may take as long as it needs while it works; it is stopped
@@ -385,8 +406,11 @@ audioconverter::RawRun audioconverter::runToRaw(const QString& inFile)
                        && !m_status.crashed && m_status.exitCode == 0
                        && !Conversion::outputCutOff(run.errorOutput);
     // An input without samples gives an empty file; one that gave none
-    // while ffmpeg said it failed is that failure.
+    // while ffmpeg said it failed, or from a source that holds samples, is
+    // that failure.
     m_status.samplesWritten = run.folder->file.size() != 0;
+    if (!m_status.samplesWritten)
+        m_status.sourceHasSamples = sourceSaysSamples(inFile);
     if (Conversion::failedWithoutSamples(run.errorOutput, m_status))
         run.samplesReady = false;
     run.status = m_status;
@@ -534,6 +558,8 @@ void audioconverter::audioConverterWaveRun(const QString& inFile, const QString&
         qDebug() << "audioconverter: cannot cut" << outFile << "to what ffmpeg wrote";
         m_status.outputWritten = false;
     }
-    if (created && (!ended || written <= 0))
+    if (ended && !m_status.samplesWritten)
+        m_status.sourceHasSamples = sourceSaysSamples(inFile);
+    if (created && (!ended || written <= 0 || Conversion::failedWithoutSamples(mesg, m_status)))
         out.removeAt(outFile);
 }

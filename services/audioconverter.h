@@ -61,7 +61,9 @@ public:
     // its place only when complete; outFile is left as it was when ffmpeg
     // fails to run, is stopped, ends with a non-zero exit code or says its
     // output was cut off (Conversion::outputCutOff: a full temporary
-    // folder), ends without making its output file, or the result cannot
+    // folder), ends without making its output file, writes no samples
+    // from a source that holds some (Conversion::noSoundCameOut: by the
+    // source's header or ffmpeg's information on it), or the result cannot
     // be written. mesg receives ffmpeg's whole error output.
     void audioConverterRun(const QString& inFile, const QString& outFile, QString& mesg);
     // The same run in two halves, so that ffmpeg's part can run ahead on
@@ -92,7 +94,8 @@ public:
     // file is opened here (never through a link at its name) and handed to
     // ffmpeg open; its lengths are written once ffmpeg has ended well, as
     // ffmpeg writes them into a file of its own. One made here goes again
-    // when the run fails or ffmpeg wrote nothing.
+    // when the run fails, ffmpeg wrote nothing or no sound came out of a
+    // source that holds some.
     void audioConverterWaveRun(const QString& inFile, const QString& outFile, QString& mesg);
 
     // The argument lists, each item one argument. Input and output are

@@ -1,5 +1,6 @@
 #include "sounds/conversionqueue.h"
 
+#include "model/regularfile.h"
 #include "model/soundduration.h"
 #include "services/busyrun.h"
 
@@ -32,33 +33,6 @@ constexpr qint64 CompressedBytesPerSecond = 16000;
 QString keyOf(const QString& source, const QString& target)
 {
     return source + QChar(0) + target;
-}
-
-// The most samples (per channel) a FLAC stream of `bytes` can hold: a frame
-// holds at most 65,535 of them and takes at least 10 bytes (its header, one
-// constant subframe and the closing check sum).
-constexpr quint64 FlacMostSamplesPerFrame = 65535;
-constexpr qint64 FlacLeastFrameBytes = 10;
-
-// The stored format's bytes for a FLAC file, from its stream information,
-// counted only as far as the file's `size` bytes can hold frames for; below
-// 0 when it does not say.
-qint64 flacRawSize(const QByteArray& head, qint64 size)
-{
-    // "fLaC", the block header (4 bytes), then the stream information:
-    // sample rate (20 bits), channels (3), bits (5), total samples (36).
-    if (head.size() < 8 + 18 || !head.startsWith("fLaC") || (head.at(4) & 0x7F) != 0)
-        return -1;
-    const auto* b = reinterpret_cast<const uchar*>(head.constData()) + 8;
-    const quint32 rate = (quint32(b[10]) << 12) | (quint32(b[11]) << 4) | (quint32(b[12]) >> 4);
-    const quint64 said = (quint64(b[13] & 0x0F) << 32) | (quint64(b[14]) << 24) | (quint64(b[15]) << 16)
-                         | (quint64(b[16]) << 8) | quint64(b[17]);
-    if (rate == 0 || said == 0)
-        return -1;
-    const quint64 frames = quint64(qMax<qint64>(0, size) / FlacLeastFrameBytes + 1);
-    const quint64 samples = frames > said / FlacMostSamplesPerFrame ? said : frames * FlacMostSamplesPerFrame;
-    // Below 2^36 samples and 2^20 Hz: the product and the quotient stay in range.
-    return qint64(samples * quint64(RawBytesPerSecond) / rate);
 }
 
 } // namespace
@@ -113,19 +87,21 @@ qint64 ConversionQueue::defaultTempBudget()
 namespace {
 
 // The stored format's bytes of `source` by its header (`header`: what
-// model/soundduration.h reads, or a FLAC stream's information), or (below
-// 0) by its size as given by `unknown` where no header tells.
-qint64 rawSizeOf(const QString& source, qint64 (*header)(QIODevice& in), qint64 (*unknown)(qint64 size))
+// model/soundduration.h reads), or (below 0) by its size as given by
+// `unknown` where no header tells. A FLAC stream's information counts only
+// where `flac` is given: it is no sure length.
+qint64 rawSizeOf(const QString& source, qint64 (*header)(QIODevice& in), qint64 (*flac)(QIODevice& in),
+                 qint64 (*unknown)(qint64 size))
 {
+    // A regular file alone: a FIFO named as a sound is never waited for.
     QFile in(source);
-    if (!in.open(QIODevice::ReadOnly))
-        return 0;  // the run fails at once
-    const qint64 size = in.size();
+    if (!RegularFile::openForReading(in))
+        return 0;  // the run fails at once, or ffmpeg says why
     qint64 raw = header(in);
-    if (raw < 0 && in.seek(0))
-        raw = flacRawSize(in.read(4096), size);
+    if (raw < 0 && flac)
+        raw = flac(in);
     if (raw < 0)
-        raw = unknown(size);
+        raw = unknown(in.size());
     return qBound<qint64>(0, raw, audioconverter::rawSizeLimit());
 }
 
@@ -133,7 +109,7 @@ qint64 rawSizeOf(const QString& source, qint64 (*header)(QIODevice& in), qint64 
 
 qint64 ConversionQueue::expectedRawSize(const QString& source)
 {
-    return rawSizeOf(source, &SoundDuration::storedBytes, [](qint64 size) {
+    return rawSizeOf(source, &SoundDuration::storedBytes, &SoundDuration::flacStoredBytes, [](qint64 size) {
         return size / CompressedBytesPerSecond * RawBytesPerSecond
                + size % CompressedBytesPerSecond * RawBytesPerSecond / CompressedBytesPerSecond;
     });
@@ -142,8 +118,10 @@ qint64 ConversionQueue::expectedRawSize(const QString& source)
 qint64 ConversionQueue::leastRawSize(const QString& source)
 {
     // No header that tells: nothing surely (a lossless sound at a high rate
-    // may take more bytes than its samples in the stored format).
-    return rawSizeOf(source, &SoundDuration::leastStoredBytes, [](qint64) { return qint64(0); });
+    // may take more bytes than its samples in the stored format). A FLAC
+    // stream's information is no sure length either: its frames may hold
+    // far fewer samples than it claims (damaged, cut off).
+    return rawSizeOf(source, &SoundDuration::leastStoredBytes, nullptr, [](qint64) { return qint64(0); });
 }
 
 void ConversionQueue::start(const QVector<Conversion::Job>& jobs)

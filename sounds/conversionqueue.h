@@ -74,9 +74,11 @@ public:
     // rate of a common compressed file.
     static qint64 expectedRawSize(const QString& source);
     // What those samples take at the least: the header's size where one
-    // tells it as far as the file holds sound data for it, otherwise
-    // nothing (a lossless sound at a high rate may take more bytes than its
-    // samples in the stored format). A save that would pass a limit by
+    // tells it as far as the file holds sound data for it (a WAV, Wave64 or
+    // AIFF file), otherwise nothing: not a compressed file's header, a
+    // FLAC's neither (its frames may hold far fewer samples than it says),
+    // and a lossless sound at a high rate may take more bytes than its
+    // samples in the stored format. A save that would pass a limit by
     // these sizes surely passes it.
     static qint64 leastRawSize(const QString& source);
 

@@ -5,6 +5,7 @@
 #include "model/soundaddress.h"
 #include "model/soundlistrules.h"
 #include "model/soundnames.h"
+#include "model/systempath.h"
 #include "sounds/previewcontroller.h"
 #include "sounds/soundgroupfilereport.h"
 #include "sounds/soundgroupmodel.h"
@@ -375,6 +376,7 @@ void SoundGroupsController::addFilesToRow(int row, const QStringList& files)
         return;
     QVector<soundfilexml::strSoundItem> sounds;
     QStringList unkept;
+    QStringList unreadable;
     for (const QString& file : files) {
         if (file.trimmed().isEmpty())
             continue;
@@ -385,13 +387,20 @@ void SoundGroupsController::addFilesToRow(int row, const QStringList& files)
         // Its name is part of its path.
         if (!soundfilexml::keepsAsIs(file))
             unkept.append(visibleText(file));
+        else if (!SystemPath::namesItself(file))
+            unreadable.append(file);  // after a restart the group would name no file
     }
-    // A path the file would not give back: all of them or none, as below.
+    // A path the file would not give back, or that names no file as the
+    // program reads it: all of them or none, as below.
     if (!unkept.isEmpty()) {
         DialogService::warning(w.dialogParent, SoundMessages::warning(),
                                tr("The sound group file cannot keep the paths of these files (they hold a character "
                                   "such as a control character): the change is not made.")
                                    + QStringLiteral("\r\n") + unkept.join(QStringLiteral("\r\n")));
+        return;
+    }
+    if (!unreadable.isEmpty()) {
+        DialogService::warning(w.dialogParent, SoundMessages::warning(), SoundMessages::namesNotReadable(unreadable));
         return;
     }
     // All of them or none.

@@ -85,9 +85,11 @@ public:
     void addFromDialog();
     // Appends the files to the group named group as sounds named after the
     // files; no name rule. None of them when they would pass a bound of the
-    // group file (soundfilexml::limitPassed), or when the file would not
-    // give a path back as it is (soundfilexml::keepsAsIs): the user is told
-    // which. Nothing for a group that does not exist.
+    // group file (soundfilexml::limitPassed), when the file would not give
+    // a path back as it is (soundfilexml::keepsAsIs), or when a path names
+    // no file as the program reads it (SystemPath::namesItself: a name not
+    // valid in the system's encoding): the user is told which. Nothing for
+    // a group that does not exist.
     void addFiles(const QString& group, const QStringList& files);
     // The same for the group in top-level row `row` of the tree (files
     // dropped onto the panel); nothing for a row that is no group.

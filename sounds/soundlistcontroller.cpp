@@ -5,6 +5,7 @@
 #include "model/modulesoundqueue.h"
 #include "model/soundlistrules.h"
 #include "model/soundnames.h"
+#include "model/systempath.h"
 #include "model/sounduse.h"
 #include "sounds/soundmessages.h"
 #include "sounds/soundrename.h"
@@ -466,6 +467,17 @@ void SoundListController::addFiles(const QStringList& files)
 {
     if (files.isEmpty())
         return;
+    // A name the program reads otherwise than the system has it (bytes not
+    // valid in its encoding) names no file: none of them is added.
+    QStringList unreadable;
+    for (const QString& file : files) {
+        if (!SystemPath::namesItself(file))
+            unreadable.append(file);
+    }
+    if (!unreadable.isEmpty()) {
+        DialogService::warning(w.dialogParent, SoundMessages::warning(), SoundMessages::namesNotReadable(unreadable));
+        return;
+    }
     if (module.online())
         module.addUsbWaveList.clear();
 

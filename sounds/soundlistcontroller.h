@@ -91,7 +91,9 @@ public:
     // Adds the files, in order, as new sounds named after the files, each
     // name checked (a refused name gets a fallback name) and numbered after
     // the largest number in use, up to sound 9,999. In USB device mode the
-    // sounds are queued for the module instead of listed.
+    // sounds are queued for the module instead of listed. None of them when
+    // one's name is not valid in the system's encoding
+    // (SystemPath::namesItself): the user is told which.
     void addFiles(const QStringList& files);
 
     enum class Append {

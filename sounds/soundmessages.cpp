@@ -1,6 +1,8 @@
 #include "sounds/soundmessages.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QStringList>
 
 namespace SoundMessages {
 
@@ -147,6 +149,16 @@ QString moduleSoundRefused(const QString& path, bool mac)
     const QString text = mac ? mw("Doesn't support adding the sound of a sampler pad. File location: ")
                              : mw("Adding the sound of a sampler pad is not supported. File location: ");
     return text + crlf + path;
+}
+
+QString namesNotReadable(const QStringList& paths)
+{
+    QStringList shown;
+    for (const QString& path : paths)
+        shown << QDir::toNativeSeparators(path);
+    return mw("The names of these files are not valid in the system's encoding: the program cannot open them by "
+              "the names it reads. Rename the files, then add them again. The change is not made.")
+           + crlf + shown.join(crlf);
 }
 
 QString newCategoryTitle()

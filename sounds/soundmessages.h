@@ -44,6 +44,10 @@ QString duplicatesInList();
 // "Adding the sound of a sampler pad is not supported. File location: ",
 // line break and the path.
 QString moduleSoundRefused(const QString& path, bool mac);
+// The refusal of files whose names are not valid in the system's encoding
+// (model/systempath.h, SystemPath::namesItself), then each path on a line
+// of its own.
+QString namesNotReadable(const QStringList& paths);
 
 // --- the groups panel
 QString newCategoryTitle();

@@ -1922,6 +1922,14 @@ and save the current pad settings</source>
         <translation>ffmpeg 已结束, 但没有写出任何输出.</translation>
     </message>
     <message>
+        <source>No sound came out of the file: ffmpeg ended without writing any samples, though the file holds sound.</source>
+        <translation>文件中没有转换出任何声音: ffmpeg 已结束, 但没有写出任何采样, 而该文件含有声音.</translation>
+    </message>
+    <message>
+        <source>The names of these files are not valid in the system&apos;s encoding: the program cannot open them by the names it reads. Rename the files, then add them again. The change is not made.</source>
+        <translation>这些文件的名称在系统编码中无效: 程序无法按读取到的名称打开它们. 请重命名这些文件后再添加. 本次更改未进行.</translation>
+    </message>
+    <message>
         <source>The file's links lead round in a circle.</source>
         <translation>文件的链接构成了循环.</translation>
     </message>

@@ -13,9 +13,12 @@
 //
 // The runs are child processes of this test executable, each with a
 // temporary folder (TMPDIR) and home of the test's own:
-//   --child-groups   starts as the program does (quit signals, the window,
+//   --child-groups [hold]
+//                    starts as the program does (quit signals, the window,
 //                    the event loop and the window's end), changes the
-//                    groups, prints "changed" and runs until it is ended
+//                    groups, prints "changed" and runs until it is ended;
+//                    "hold": once the quit is asked it prints "quitting"
+//                    and goes on only after a line on its standard input
 //   --child-read     builds the window and prints its groups: "G <name>"
 //                    for a group, "S <name>|<file>" for each of its sounds,
 //                    then "end"
@@ -48,6 +51,7 @@
 #include "app/mainwindow1.h"
 #include "app/startup.h"
 #include "device/modulesyncservice.h"
+#include "platform/applicationquit.h"
 #include "device/modulewritethrough.h"
 #include "device/usbupdate.h"
 #include "modulefixture.h"
@@ -111,10 +115,20 @@ bool installQuitSignals()
     return false;
 }
 
-int childGroups()
+// hold: the quit waits, once asked, for a line on the standard input
+// (after saying "quitting"): a slow end, during which a test sends more.
+int childGroups(bool hold)
 {
     if (!installQuitSignals())
         return 10;
+    if (hold) {
+        QObject::connect(ApplicationQuit::instance(), &ApplicationQuit::quitAsked, [] {
+            say(QStringLiteral("quitting"));
+            char line[64];
+            if (!std::fgets(line, sizeof line, stdin))
+                say(QStringLiteral("no line"));
+        });
+    }
     ScriptedDialogs dialogs;
     // Any question the window would ask (the close's "Quit?") is refused:
     // a run that waited for one would not end.
@@ -372,18 +386,24 @@ void TestEndSignals::groupsOutliveTheRun_data()
 {
     QTest::addColumn<int>("signal");
     QTest::addColumn<int>("waitMs");
-    QTest::addColumn<int>("then");  // a second signal right after the first (0: none)
+    QTest::addColumn<int>("then");  // a second signal after the first (0: none)
+    // -1: the second right after the first; else the run holds its quit and
+    // the second comes this long after the first, while it quits.
+    QTest::addColumn<int>("apartMs");
 #ifdef Q_OS_UNIX
     // Killed a couple of seconds after the changes: the autosave has them.
-    QTest::newRow("SIGKILL 2 s later") << int(SIGKILL) << 2000 << 0;
+    QTest::newRow("SIGKILL 2 s later") << int(SIGKILL) << 2000 << 0 << -1;
     // Ended at once: the normal end writes them.
-    QTest::newRow("SIGTERM at once") << int(SIGTERM) << 0 << 0;
-    QTest::newRow("SIGINT at once") << int(SIGINT) << 0 << 0;
-    QTest::newRow("SIGHUP at once") << int(SIGHUP) << 0 << 0;
-    QTest::newRow("SIGTERM 2 s later") << int(SIGTERM) << 2000 << 0;
+    QTest::newRow("SIGTERM at once") << int(SIGTERM) << 0 << 0 << -1;
+    QTest::newRow("SIGINT at once") << int(SIGINT) << 0 << 0 << -1;
+    QTest::newRow("SIGHUP at once") << int(SIGHUP) << 0 << 0 << -1;
+    QTest::newRow("SIGTERM 2 s later") << int(SIGTERM) << 2000 << 0 << -1;
     // A session's end.
-    QTest::newRow("SIGTERM then SIGHUP at once") << int(SIGTERM) << 0 << int(SIGHUP);
-    QTest::newRow("SIGHUP then SIGTERM at once") << int(SIGHUP) << 0 << int(SIGTERM);
+    QTest::newRow("SIGTERM then SIGHUP at once") << int(SIGTERM) << 0 << int(SIGHUP) << -1;
+    QTest::newRow("SIGHUP then SIGTERM at once") << int(SIGHUP) << 0 << int(SIGTERM) << -1;
+    // One event delivered twice (`timeout` signals its child and then its
+    // group) during the quit, the changes still to be written.
+    QTest::newRow("SIGTERM twice 50 ms apart during the quit") << int(SIGTERM) << 0 << int(SIGTERM) << 50;
 #endif
 }
 
@@ -395,10 +415,14 @@ void TestEndSignals::groupsOutliveTheRun()
     QFETCH(int, signal);
     QFETCH(int, waitMs);
     QFETCH(int, then);
+    QFETCH(int, apartMs);
     const QString home = QDir(base.path()).filePath(QStringLiteral("run%1").arg(++runs));
     const QString self = QCoreApplication::applicationFilePath();
 
-    std::unique_ptr<QProcess> run = startIn(home, self, {"--child-groups"});
+    QStringList arguments{"--child-groups"};
+    if (apartMs >= 0)
+        arguments << QStringLiteral("hold");
+    std::unique_ptr<QProcess> run = startIn(home, self, arguments);
     const ChildProcess::KillAtEnd endRun{run.get(), CHILD_TIMEOUT_MS};
     QVERIFY(run->waitForStarted(CHILD_TIMEOUT_MS));
     QStringList said;
@@ -406,9 +430,18 @@ void TestEndSignals::groupsOutliveTheRun()
     QVERIFY(!foldersIn(QDir(home).filePath("tmp")).isEmpty());
     if (waitMs > 0)
         QTest::qWait(waitMs);
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     QCOMPARE(::kill(pid_t(run->processId()), signal), 0);
-    if (then != 0)
+    if (apartMs >= 0) {
+        QVERIFY2(ChildProcess::waitForLine(run.get(), "quitting", CHILD_TIMEOUT_MS, &said), qPrintable(said.join('\n')));
+        if (sinceFirst.elapsed() < apartMs)
+            QTest::qWait(int(apartMs - sinceFirst.elapsed()));
         QCOMPARE(::kill(pid_t(run->processId()), then), 0);
+        run->write("go on\n");
+    } else if (then != 0) {
+        QCOMPARE(::kill(pid_t(run->processId()), then), 0);
+    }
     QVERIFY(run->waitForFinished(CHILD_TIMEOUT_MS));
     if (signal == SIGKILL) {
         QCOMPARE(run->exitStatus(), QProcess::CrashExit);
@@ -443,6 +476,8 @@ void TestEndSignals::programQuitsOnSignal_data()
     QTest::newRow("SIGHUP") << int(SIGHUP) << 0;
     QTest::newRow("SIGTERM then SIGHUP at once") << int(SIGTERM) << int(SIGHUP);
     QTest::newRow("SIGHUP then SIGTERM at once") << int(SIGHUP) << int(SIGTERM);
+    // One event delivered twice.
+    QTest::newRow("SIGTERM twice at once") << int(SIGTERM) << int(SIGTERM);
 #endif
 }
 
@@ -903,7 +938,7 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--child-groups") == 0) {
         QApplication app(argc, argv);
         Startup::registerSignalTypes();
-        return childGroups();
+        return childGroups(argc > 2 && std::strcmp(argv[2], "hold") == 0);
     }
     if (argc > 2 && std::strcmp(argv[1], "--child-editor") == 0) {
         QApplication app(argc, argv);

@@ -805,7 +805,8 @@ private slots:
 
         QVERIFY(!w->tempDirsReady());
         QCOMPARE(dialogs->messages.size(), 1);
-        const DialogService::Message& m = dialogs->messages[0];
+        // A copy: the list is cleared below, before m.text is compared.
+        const DialogService::Message m = dialogs->messages[0];
         QCOMPARE(m.icon, DialogService::Icon::Information);
         QCOMPARE(m.parent, static_cast<QWidget*>(w));
         QCOMPARE(m.title, QStringLiteral("Error"));

@@ -29,6 +29,7 @@
 #include <QItemSelectionModel>
 #include <QLineEdit>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QStackedWidget>
@@ -37,6 +38,10 @@
 #include <QTreeView>
 #include <QUrl>
 #include <QtTest>
+
+#include <cstdio>
+
+#include <unistd.h>
 
 #include <memory>
 
@@ -660,6 +665,37 @@ private slots:
         QCOMPARE(f.panel.leftSoundList.value(0).size(), added.size());
         QCOMPARE(f.panel.soundGroupList.size(), 2);
         QCOMPARE(f.panel.soundGroupList.at(1).soundList.size(), added.size());
+    }
+
+    // A file manager drops a file whose name is not valid in the system's
+    // encoding (the byte 0xE9 in a UTF-8 system) as a URL holding the byte
+    // ("caf%E9.wav"); the program reads its path with U+FFFD in its place,
+    // which names no file: refused, with a message naming it.
+    void nameNotValidInTheSystemEncoding()
+    {
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        const QByteArray raw = QFile::encodeName(f.dir.path()) + "/caf\xE9.wav";
+        const QString read = QFile::decodeName(raw);
+        if (QFile::encodeName(read) == raw)
+            QSKIP("the system's encoding decodes every byte");
+        QFile made;
+        QVERIFY(made.open(::fopen(raw.constData(), "w"), QIODevice::WriteOnly, QFileDevice::AutoCloseHandle));
+        made.close();
+        // Qt removes a folder by the names it reads: this one goes here.
+        const auto unlink = qScopeGuard([&raw] { ::unlink(raw.constData()); });
+        const QVector<QString> kept = f.panel.leftSoundList.value(1);
+        QMimeData data;
+        data.setData(QStringLiteral("text/uri-list"), "file://" + raw.toPercentEncoding("/") + "\r\n");
+        QCOMPARE(data.urls().value(0).toLocalFile(), read);
+        QVERIFY(f.drops->dropFiles(&data));
+        QCOMPARE(dialogs.shown(),
+                 QStringList{QStringLiteral("Warning|The names of these files are not valid in the system's encoding: "
+                                            "the program cannot open them by the names it reads. Rename the files, "
+                                            "then add them again. The change is not made.\r\n")
+                             + QDir::toNativeSeparators(read)});
+        QCOMPARE(f.groupModel.item(1)->rowCount(), 0);
+        QCOMPARE(f.panel.leftSoundList.value(1), kept);
     }
 
     void filesGoToTheCurrentGroup()

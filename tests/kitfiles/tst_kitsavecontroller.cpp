@@ -10,6 +10,7 @@
 #include "model/saverules.h"
 #include "services/busyrun.h"
 #include "services/privatetemp.h"
+#include "tests/model/fixtures.h"
 #include "tests/support/fullvolume.h"
 #include "tests/support/scripteddialogs.h"
 
@@ -19,6 +20,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 #include <QProgressDialog>
 #include <QScopeGuard>
 #include <QTemporaryDir>
@@ -124,6 +126,7 @@ private slots:
     void replacedKitInisReadAgainOnEveryEnd_data();
     void replacedKitInisReadAgainOnEveryEnd();
     void heldWorkBeforeTheReRead();
+    void fullFileSystemShowsTheFailure_data();
     void fullFileSystemShowsTheFailure();
     void failedKitIniSave_data();
     void failedKitIniSave();
@@ -684,11 +687,44 @@ void TestKitSaveController::heldWorkBeforeTheReRead()
     QCOMPARE(order, QStringList({"held", "re-read"}));
 }
 
+// Under a file-size limit (the kernel's "disk full" for this process) the
+// BIN's write fails with its reason: the message, the old file kept, the
+// program running. The program sets SIGXFSZ aside at its start, as the
+// second row's child process does (the test itself leaves the signal be:
+// without that, the child would be ended by it).
+void TestKitSaveController::fullFileSystemShowsTheFailure_data()
+{
+    QTest::addColumn<bool>("child");
+    QTest::newRow("this process") << false;
+    QTest::newRow("a child process started as the program starts") << true;
+}
+
 void TestKitSaveController::fullFileSystemShowsTheFailure()
 {
 #ifndef Q_OS_UNIX
     QSKIP("needs RLIMIT_FSIZE");
 #else
+    QFETCH(bool, child);
+    const bool inChild = qEnvironmentVariableIsSet("ZQE_TEST_FSIZE_CHILD");
+    if (child && !inChild) {
+        // The same row in a process of its own, which must pass and live.
+        QProcess run;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("ZQE_TEST_FSIZE_CHILD"), QStringLiteral("1"));
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {QStringLiteral("fullFileSystemShowsTheFailure:") + QString::fromLatin1(QTest::currentDataTag())});
+        QVERIFY(run.waitForFinished(120000));
+        const QString said = QString::fromLocal8Bit(run.readAll());
+        QVERIFY2(run.exitStatus() == QProcess::NormalExit, qPrintable(QStringLiteral("ended by signal %1\n%2")
+                                                                          .arg(run.exitCode())
+                                                                          .arg(said)));
+        QVERIFY2(run.exitCode() == 0, qPrintable(said));
+        QVERIFY2(said.contains(QStringLiteral("PASS   : TestKitSaveController::fullFileSystemShowsTheFailure(")),
+                 qPrintable(said));
+        return;
+    }
     ScriptedDialogs dialogs;
     const QString target = path("kits.bin");
     const QByteArray old(4000, 'o');
@@ -700,17 +736,23 @@ void TestKitSaveController::fullFileSystemShowsTheFailure()
     // the BIN needs about 200 KB.
     struct rlimit saved;
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &saved), 0);
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    auto previousHandler = SIG_DFL;
+    if (child)
+        QuitSignals::setFileSizeSignalAside();  // as the program's start does
+    else
+        previousHandler = std::signal(SIGXFSZ, SIG_IGN);
     struct rlimit small = saved;
     small.rlim_cur = 100000;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
     save->save(true);
     setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, previousHandler);
+    if (!child)
+        std::signal(SIGXFSZ, previousHandler);
 
     QCOMPARE(dialogs.messages.size(), 1);
     QCOMPARE(dialogs.messages[0].title, QString("Error"));
     QVERIFY2(dialogs.messages[0].text.contains("Failed to write"), qPrintable(dialogs.messages[0].text));
+    QVERIFY2(dialogs.messages[0].text.contains(qt_error_string(EFBIG)), qPrintable(dialogs.messages[0].text));
     QCOMPARE(fileBytes(target), old);
     QCOMPARE(files(dir->path()), before);
     QCOMPARE(enabledStates.last(), true);
@@ -817,6 +859,9 @@ QTEST_MAIN(TestKitSaveController)
 namespace {
 
 const QString slow = QStringLiteral("FAKE_FFMPEG_SLEEP_MS=300\n");
+// In a list of fakes, after a FLAC's name: the file is made a FLAC of 15
+// seconds by its stream information, whose frames are damaged.
+const QString damagedFlac = QStringLiteral("<damaged FLAC>");
 
 QString fails(const char* fault)
 {
@@ -859,7 +904,11 @@ void TestKitSaveController::useFakeConverter(const QStringList& fakes)
     for (int k = 0; k < names.size(); ++k) {
         QString lines;
         for (int f = 0; f + 1 < fakes.size(); f += 2) {
-            if (fakes.at(f) == names.at(k))
+            if (fakes.at(f) != names.at(k))
+                continue;
+            if (fakes.at(f + 1) == damagedFlac)
+                QVERIFY(writeFile(path(names.at(k)), Fixtures::flacFile(44100, 15 * 44100, 300)));
+            else
                 lines += fakes.at(f + 1);
         }
         lines += QStringLiteral("FAKE_FFMPEG_BYTES=%1\n").arg(400 + 4 * k);
@@ -960,6 +1009,14 @@ void TestKitSaveController::conversionsAtOnceAsOneAtATime_data()
     QTest::newRow("a failure stops a hung sound after it")
         << QStringList{"kick.mp3", fails("Invalid argument"), "s5.mp3", QStringLiteral("FAKE_FFMPEG_SLEEP_MS=60000\n")}
         << -1 << wrong + "@kick.mp3";
+    // snare.flac holds 15 seconds by its stream information over damaged
+    // frames; ffmpeg exits 0 having written nothing: no silent sound saved.
+    QTest::newRow("no sound out of a FLAC that holds some")
+        << QStringList{"kick.mp3", slow, "snare.flac", QStringLiteral("FAKE_FFMPEG_BYTES=0\n"), "snare.flac",
+                       damagedFlac}
+        << -1
+        << wrong + "@snare.flac\r\nNo sound came out of the file: ffmpeg ended without writing any samples, though "
+                   "the file holds sound.";
 }
 
 void TestKitSaveController::conversionsAtOnceAsOneAtATime()
@@ -1181,6 +1238,9 @@ void TestKitSaveController::refusedBeforeConverting_data()
     QTest::newRow("an AIFF claiming more frames than it holds") << 4;
     QTest::newRow("kit INIs into a read-only target folder") << 5;
     QTest::newRow("another user's link in a shared sticky folder") << 6;
+    // Its stream information claims ten hours (6.9 GB in the stored format)
+    // over 200 KB of frames: no sure size, converted (and saved here).
+    QTest::newRow("a FLAC claiming hours") << 7;
 }
 
 void TestKitSaveController::refusedBeforeConverting()
@@ -1188,7 +1248,7 @@ void TestKitSaveController::refusedBeforeConverting()
     QFETCH(int, kind);
     const bool large = kind == 0;
     // Sounds that pass 4 GiB by no sure measure: the save converts them.
-    const bool converts = kind == 2 || kind == 3 || kind == 4;
+    const bool converts = kind == 2 || kind == 3 || kind == 4 || kind == 7;
     useFakeConverter({});
     if (kind == 2 || kind == 3) {
         // Two sparse files without a header that tells their length: of
@@ -1202,6 +1262,11 @@ void TestKitSaveController::refusedBeforeConverting()
             QVERIFY(QFile::copy(rows[i].file + QStringLiteral(".fake"), sound.fileName() + QStringLiteral(".fake")));
             rows[i].file = sound.fileName();
         }
+    } else if (kind == 7) {
+        const QString hours = path("hours.flac");
+        QVERIFY(writeFile(hours, Fixtures::flacFile(44100, quint64(10) * 3600 * 44100, 200000)));
+        QVERIFY(QFile::copy(rows[2].file + QStringLiteral(".fake"), hours + QStringLiteral(".fake")));
+        rows[2].file = hours;
     } else if (kind == 4) {
         // An AIFF of 100 frames whose common chunk claims 0xFFFFFFFF
         // (about 16 GiB in the stored format).
@@ -1286,6 +1351,11 @@ void TestKitSaveController::refusedBeforeConverting()
         QVERIFY2(!shown.join(QLatin1Char('\n')).contains(QStringLiteral("exceeds 4GB")),
                  qPrintable(shown.join(QLatin1String(" / "))));
         QVERIFY(!files(starts).isEmpty());
+        if (kind == 7) {
+            QVERIFY2(shown.size() == 1 && shown.first().startsWith(QStringLiteral("successfully saved.|")),
+                     qPrintable(shown.join(QLatin1String(" / "))));
+            QCOMPARE(fileBytes(target).mid(8, 4), QByteArray("INDE"));
+        }
         return;
     }
     QVERIFY2(!shown.isEmpty() && shown.first().contains(expected), qPrintable(shown.join(QLatin1String(" / "))));

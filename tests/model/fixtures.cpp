@@ -584,6 +584,20 @@ QByteArray wave64File(int rate, int channels, int bits, const QByteArray& data)
     return riff + le(quint64(40 + chunks.size()), 8) + wave + chunks;
 }
 
+QByteArray flacFile(int rate, quint64 samples, int frameBytes)
+{
+    // Block sizes 4096 (2 bytes each), frame sizes unknown (3 bytes each),
+    // then rate (20 bits), channels - 1 (3), bits - 1 (5), samples (36).
+    QByteArray info = be(4096, 2) + be(4096, 2) + be(0, 3) + be(0, 3);
+    info += be((quint64(quint32(rate)) << 44) | (quint64(1) << 41) | (quint64(15) << 36) | samples, 8);
+    info += QByteArray(16, '\0');  // the samples' check sum
+    QByteArray frames(frameBytes, Qt::Uninitialized);
+    for (int k = 0; k < frameBytes; ++k)
+        frames[k] = char((k * 37 + 11) & 0xFF);  // never a frame's sync code 0xFFF8
+    // "fLaC", the last metadata block (type 0: stream information, 34 bytes).
+    return QByteArray("fLaC") + be(0x80000022u, 4) + info + frames;
+}
+
 QByteArray aiffFile(bool aifc, int rate, int channels, int bits, const QByteArray& data)
 {
     int exponent = 0;

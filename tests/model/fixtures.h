@@ -178,6 +178,10 @@ QByteArray wave64File(int rate, int channels, int bits, const QByteArray& data);
 // An AIFF (or AIFF-C, uncompressed) file: big-endian chunks; the common
 // chunk gives the frames and the rate as an 80-bit extended number.
 QByteArray aiffFile(bool aifc, int rate, int channels, int bits, const QByteArray& data);
+// A FLAC file of 16-bit stereo at `rate` whose stream information (its one
+// metadata block) gives `samples` samples, followed by `frameBytes` bytes
+// that are no FLAC frames (a damaged stream: no decoder gets a sample).
+QByteArray flacFile(int rate, quint64 samples, int frameBytes);
 
 // A write-only device that accepts `capacity` bytes and then fails every
 // write, like a full disk.

@@ -159,6 +159,36 @@ private slots:
                                                          << noSamples << "out" << Outcome::OptionNotFound;
         QTest::newRow("no samples, no listed text: the header alone") << banner << noSamples << "out"
                                                                       << Outcome::Success;
+        // No samples came out of a source that holds some, by its header or
+        // by ffmpeg's information on its input (a FLAC of damaged frames:
+        // ffmpeg 5.1 exits 0 with a warning alone).
+        Conversion::RunStatus holdsSamples = noSamples;
+        holdsSamples.sourceHasSamples = true;
+        const QString input = QStringLiteral("[info] Input #0, flac, from 'file:/in/x.flac':\n"
+                                             "[info]   Duration: %1, bitrate: 103 kb/s\n"
+                                             "[info]   Stream #0:0: Audio: flac, 44100 Hz, stereo, s16\n"
+                                             "[info] Output #0, s16le, to 'pipe:3':\n");
+        const QString empty = QStringLiteral("[warning] Output file is empty, nothing was encoded\n");
+        QTest::newRow("no samples from a source whose header holds some") << banner << holdsSamples << "out"
+                                                                           << Outcome::NoSound;
+        QTest::newRow("no samples, ffmpeg read a duration")
+            << input.arg(QStringLiteral("00:00:15.00")) + empty << noSamples << "out" << Outcome::NoSound;
+        QTest::newRow("no samples, ffmpeg read 20 ms") << input.arg(QStringLiteral("00:00:00.02")) + empty
+                                                       << noSamples << "out" << Outcome::NoSound;
+        QTest::newRow("no samples, no duration: the header alone")
+            << input.arg(QStringLiteral("N/A")) + empty << noSamples << "out" << Outcome::Success;
+        QTest::newRow("no samples, a duration of nothing: the header alone")
+            << input.arg(QStringLiteral("00:00:00.00")) + empty << noSamples << "out" << Outcome::Success;
+        QTest::newRow("no samples, a duration said of the output alone")
+            << input.arg(QStringLiteral("N/A")) + QStringLiteral("[info]   Duration: 00:00:05.00\n") + empty
+            << noSamples << "out" << Outcome::Success;
+        Conversion::RunStatus holdsSamplesExit1 = holdsSamples;
+        holdsSamplesExit1.exitCode = 1;
+        QTest::newRow("no samples from a source that holds some, non-zero exit")
+            << banner << holdsSamplesExit1 << "none" << Outcome::GeneralFailure;
+        Conversion::RunStatus written = run();
+        written.sourceHasSamples = true;
+        QTest::newRow("samples from a source that holds some") << banner << written << "out" << Outcome::Success;
         QTest::newRow("success") << banner << run() << "out" << Outcome::Success;
     }
 
@@ -234,6 +264,16 @@ private slots:
                                                                     "format error");
         QTest::newRow("raw: no output") << Caller::RawFile << Outcome::NoOutput << QString() << true
                                         << at + QStringLiteral("ffmpeg ended without writing any output.");
+        // ffmpeg's warnings too: they alone may say what went wrong.
+        const QString noSound = QStringLiteral("No sound came out of the file: ffmpeg ended without writing any "
+                                               "samples, though the file holds sound.");
+        const QString empty = notes + QStringLiteral("[flac @ 0x1] [error] invalid sync code\n"
+                                                     "[warning] Output file is empty, nothing was encoded\n");
+        QTest::newRow("raw: no sound") << Caller::RawFile << Outcome::NoSound << empty << true
+                                       << at + noSound + QStringLiteral("\r\ninvalid sync code\r\nOutput file is "
+                                                                        "empty, nothing was encoded");
+        QTest::newRow("export: no sound, nothing said") << Caller::Export << Outcome::NoSound << QString() << true
+                                                        << at + noSound;
         QTest::newRow("export: not executable") << Caller::Export << Outcome::NotExecutable << QString() << true
                                                 << at + QStringLiteral("ffmpeg could not be executed: execve: Exec "
                                                                        "format error");

@@ -1,9 +1,10 @@
 // SIGTERM, SIGINT and SIGHUP quit the application's event loop as
 // ApplicationQuit::quit() does, and the program then ends its own way
 // (exit code 0), also when two of them come at once (a session's end sends
-// SIGTERM and then SIGHUP); the same signal again while the quit is stuck
-// ends the program at once (the default action), another one does not; a
-// signal ignored at start (nohup) stays ignored.
+// SIGTERM and then SIGHUP) and when one comes twice (sent to the process and
+// then to its group); the same signal again within two seconds is the same
+// event, later it ends a stuck quit at once (the default action); another
+// one does not; a signal ignored at start (nohup) stays ignored.
 //
 // Each run is a child process of this test executable:
 //   --child-quit    installs the handlers, prints "SIGHUP ignored" when
@@ -28,6 +29,7 @@
 #include <memory>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
 #include <csignal>
 #include <unistd.h>
 #endif
@@ -97,13 +99,35 @@ class TestQuitSignals : public QObject {
 private slots:
     void signalQuits_data();
     void signalQuits();
-    void secondSignalEndsAStuckQuit_data();
-    void secondSignalEndsAStuckQuit();
+    void repeatEndsAStuckQuit_data();
+    void repeatEndsAStuckQuit();
     void anotherSignalLeavesAStuckQuit_data();
     void anotherSignalLeavesAStuckQuit();
     void ignoredAtStartStaysIgnored();
 
 private:
+    // Sends `signal` to the stuck child two seconds after its first (timed
+    // by `since`, from right before that first was sent), and again after
+    // each short wait while the child lives (its first may have been taken
+    // in a little later), until the child ends: by that signal.
+    static void endByRepeat(QProcess* p, int signal, const QElapsedTimer& since)
+    {
+        QElapsedTimer bound;
+        bound.start();
+        if (since.elapsed() < 2000)
+            QTest::qWait(int(2000 - since.elapsed()));
+        for (;;) {
+            // It may have ended by the one before just now.
+            const bool sent = ::kill(pid_t(p->processId()), signal) == 0;
+            QVERIFY(sent || errno == ESRCH);
+            if (p->waitForFinished(300))
+                break;
+            QVERIFY2(!bound.hasExpired(CHILD_TIMEOUT_MS), "the repeat did not end the stuck quit");
+        }
+        QCOMPARE(p->exitStatus(), QProcess::CrashExit);
+        QCOMPARE(p->exitCode(), signal);
+    }
+
     std::unique_ptr<QProcess> start(const char* mode, bool nohup = false)
     {
         auto p = std::make_unique<QProcess>();
@@ -128,6 +152,9 @@ void TestQuitSignals::signalQuits_data()
     QTest::newRow("SIGTERM then SIGHUP at once") << signalList({SIGTERM, SIGHUP});
     QTest::newRow("SIGHUP then SIGTERM at once") << signalList({SIGHUP, SIGTERM});
     QTest::newRow("all three at once") << signalList({SIGINT, SIGTERM, SIGHUP});
+    // One event delivered twice (to the process, then to its group).
+    QTest::newRow("SIGTERM twice at once") << signalList({SIGTERM, SIGTERM});
+    QTest::newRow("SIGINT twice at once") << signalList({SIGINT, SIGINT});
 #endif
 }
 
@@ -150,18 +177,19 @@ void TestQuitSignals::signalQuits()
 #endif
 }
 
-// The same signal again (a second Ctrl+C) ends a stuck quit.
-void TestQuitSignals::secondSignalEndsAStuckQuit_data()
+// The same signal again within two seconds is the same event: the stuck
+// quit goes on. Again later (a second Ctrl+C), it ends the stuck quit.
+void TestQuitSignals::repeatEndsAStuckQuit_data()
 {
     QTest::addColumn<int>("first");
 #ifdef Q_OS_UNIX
-    QTest::newRow("SIGTERM twice") << int(SIGTERM);
-    QTest::newRow("SIGINT twice") << int(SIGINT);
-    QTest::newRow("SIGHUP twice") << int(SIGHUP);
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
 #endif
 }
 
-void TestQuitSignals::secondSignalEndsAStuckQuit()
+void TestQuitSignals::repeatEndsAStuckQuit()
 {
 #ifndef Q_OS_UNIX
     QSKIP("POSIX signals");
@@ -171,19 +199,21 @@ void TestQuitSignals::secondSignalEndsAStuckQuit()
     const ChildProcess::KillAtEnd end{p.get(), CHILD_TIMEOUT_MS};
     QVERIFY(p->waitForStarted(CHILD_TIMEOUT_MS));
     QVERIFY(ChildProcess::waitForLine(p.get(), "ready", CHILD_TIMEOUT_MS));
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     QCOMPARE(::kill(pid_t(p->processId()), first), 0);
     QVERIFY(ChildProcess::waitForLine(p.get(), "stuck", CHILD_TIMEOUT_MS));
+    // Right after it: the same event.
     QCOMPARE(::kill(pid_t(p->processId()), first), 0);
-    // Ended by the signal: the child never ends by itself.
-    QVERIFY(p->waitForFinished(CHILD_TIMEOUT_MS));
-    QCOMPARE(p->exitStatus(), QProcess::CrashExit);
-    QCOMPARE(p->exitCode(), first);
+    QVERIFY2(ChildProcess::waitForLine(p.get(), "still here", CHILD_TIMEOUT_MS), "a repeat at once ended the quit");
+    QCOMPARE(p->state(), QProcess::Running);
+    endByRepeat(p.get(), first, sinceFirst);
 #endif
 }
 
-// Another of the three after the first is taken in by the handler (the
-// quit under way is left as it is); the first's own second arrival, or
-// the other's, then ends it.
+// Another signal after the first is taken in by the handler (the quit
+// under way is left as it is); the first's own repeat, or the other's,
+// two seconds after that signal's first, then ends it.
 void TestQuitSignals::anotherSignalLeavesAStuckQuit_data()
 {
     QTest::addColumn<int>("first");
@@ -209,15 +239,16 @@ void TestQuitSignals::anotherSignalLeavesAStuckQuit()
     const ChildProcess::KillAtEnd end{p.get(), CHILD_TIMEOUT_MS};
     QVERIFY(p->waitForStarted(CHILD_TIMEOUT_MS));
     QVERIFY(ChildProcess::waitForLine(p.get(), "ready", CHILD_TIMEOUT_MS));
+    QElapsedTimer sinceFirst;
+    sinceFirst.start();
     QCOMPARE(::kill(pid_t(p->processId()), first), 0);
     QVERIFY(ChildProcess::waitForLine(p.get(), "stuck", CHILD_TIMEOUT_MS));
+    QElapsedTimer sinceSecond;
+    sinceSecond.start();
     QCOMPARE(::kill(pid_t(p->processId()), second), 0);
     QVERIFY2(ChildProcess::waitForLine(p.get(), "still here", CHILD_TIMEOUT_MS), "another signal ended the program");
     QCOMPARE(p->state(), QProcess::Running);
-    QCOMPARE(::kill(pid_t(p->processId()), last), 0);
-    QVERIFY(p->waitForFinished(CHILD_TIMEOUT_MS));
-    QCOMPARE(p->exitStatus(), QProcess::CrashExit);
-    QCOMPARE(p->exitCode(), last);
+    endByRepeat(p.get(), last, last == first ? sinceFirst : sinceSecond);
 #endif
 }
 

@@ -41,8 +41,10 @@
 #include <thread>
 
 #include <fcntl.h>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #ifdef Q_OS_LINUX
@@ -180,6 +182,25 @@ bool refuseSetpgid()
     return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0
            && ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &program, 0, 0) == 0;
 }
+
+// Every execve of the threads this one starts from now on (and of the
+// processes they fork) waits for an answer on the descriptor returned,
+// which never comes: a start of a program that never ends, as on a folder
+// that does not answer. -1 when the system has no such filter.
+int holdExecs()
+{
+    sock_filter filter[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_execve, 1, 0),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_execveat, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_USER_NOTIF),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    sock_fprog program{static_cast<unsigned short>(sizeof filter / sizeof filter[0]), filter};
+    if (::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) != 0)
+        return -1;
+    return int(::syscall(SYS_seccomp, SECCOMP_SET_MODE_FILTER, SECCOMP_FILTER_FLAG_NEW_LISTENER, &program));
+}
 #endif
 
 // Exit codes of the converter child.
@@ -202,6 +223,13 @@ constexpr int ChildNoSeccomp = 77;
 //   wave     closes its standard input, output and error, then makes one
 //            WAV run on the main thread; ffmpeg's error output is written
 //            into the file OUTPUT.mesg
+//   held-raw, held-wave
+//            every exec of ffmpeg is held for ever (holdExecs); one run (as
+//            a save's, or a preview's WAV run) on a thread of its own with
+//            a stop flag and a stall limit of ten seconds. Once ffmpeg's start
+//            is held, the flag is set and the thread waited for; prints
+//            "stopped in N ms" and "left K" (processes it started that are
+//            not reaped); exit 0 when the run ended as stopped
 int converterChild(int argc, char* argv[])
 {
     QCoreApplication app(argc, argv);
@@ -264,6 +292,48 @@ int converterChild(int argc, char* argv[])
         QFile f(output + QStringLiteral(".mesg"));
         const QByteArray bytes = mesg.toUtf8();
         return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size() && conv.lastRun().exitCode == 0 ? 0 : 1;
+    }
+    if (mode == QLatin1String("held-raw") || mode == QLatin1String("held-wave")) {
+#ifdef Q_OS_LINUX
+        const int held = holdExecs();
+        if (held < 0)
+            return ChildNoSeccomp;
+        // Ten seconds: a start whose stop is not read ends only then.
+        setup.stallLimitMs = 10000;
+        audioconverter conv;
+        ConversionReport::apply(conv, setup);
+        std::atomic<bool> stop{false};
+        conv.setStopFlag(&stop);
+        std::thread run([&] {
+            QString mesg;
+            if (mode == QLatin1String("held-wave"))
+                conv.audioConverterWaveRun(input, output, mesg);
+            else
+                conv.audioConverterRun(input, output, mesg);
+        });
+        // Readable once an exec waits for its answer.
+        pollfd waiting{held, POLLIN, 0};
+        if (::poll(&waiting, 1, 20000) != 1) {
+            std::puts("no exec held");
+            std::fflush(stdout);
+            std::_Exit(3);
+        }
+        QElapsedTimer t;
+        t.start();
+        stop = true;
+        run.join();
+        const qint64 ms = t.elapsed();
+        int left = 0;
+        while (::waitpid(-1, nullptr, WNOHANG) > 0)
+            ++left;  // ended and not reaped
+        if (::waitpid(-1, nullptr, WNOHANG) == 0)
+            ++left;  // still running
+        std::printf("stopped in %lld ms\nleft %d\n", ms, left);
+        std::fflush(stdout);
+        return conv.lastRun().timedOut ? 0 : 1;
+#else
+        return ChildNoSeccomp;
+#endif
     }
     if (mode == QLatin1String("refused")) {
 #ifdef Q_OS_LINUX
@@ -669,52 +739,65 @@ private slots:
         QTest::addColumn<bool>("crash");
         QTest::addColumn<Outcome>("outcome");
         QTest::addColumn<qint64>("outputSize");  // -1: no output file
+        QTest::addColumn<QByteArray>("source");   // the input's bytes; empty: in.mp3 as made
 
         const QByteArray banner("<unset>");
         QTest::newRow("no error output: the program ran") << QByteArray("") << 0 << QByteArray("100") << false
-                                                          << Outcome::Success << qint64(144);
+                                                          << Outcome::Success << qint64(144) << QByteArray();
         QTest::newRow("invalid data") << QByteArray("in.mp3: Invalid data found when processing input\n") << 1
-                                      << QByteArray("0") << false << Outcome::InvalidData << qint64(-1);
+                                      << QByteArray("0") << false << Outcome::InvalidData << qint64(-1) << QByteArray();
         QTest::newRow("argument list, before option") << QByteArray("Error splitting the argument list: Option not found\n")
                                                       << 1 << QByteArray("0") << false
-                                                      << Outcome::ArgumentListError << qint64(-1);
+                                                      << Outcome::ArgumentListError << qint64(-1) << QByteArray();
         QTest::newRow("option before invalid argument") << QByteArray("Option not found\nInvalid argument\n") << 1
                                                         << QByteArray("0") << false << Outcome::OptionNotFound
-                                                        << qint64(-1);
+                                                        << qint64(-1) << QByteArray();
         QTest::newRow("invalid argument") << QByteArray("x.wav: Invalid argument\n") << 1 << QByteArray("0") << false
-                                          << Outcome::InvalidArgument << qint64(-1);
+                                          << Outcome::InvalidArgument << qint64(-1) << QByteArray();
         QTest::newRow("conversion failed") << QByteArray("Conversion failed!\n") << 1 << QByteArray("0") << false
-                                           << Outcome::GeneralFailure << qint64(-1);
+                                           << Outcome::GeneralFailure << qint64(-1) << QByteArray();
         QTest::newRow("listed text with exit 0 and a whole output") << QByteArray("Invalid argument\n") << 0
                                                                     << QByteArray("400") << false
-                                                                    << Outcome::Success << qint64(444);
+                                                                    << Outcome::Success << qint64(444) << QByteArray();
         QTest::newRow("damaged input with exit 0 and a whole output")
             << QByteArray("[error] in.wav: Invalid data found when processing input\n") << 0 << QByteArray("400")
-            << false << Outcome::Success << qint64(444);
+            << false << Outcome::Success << qint64(444) << QByteArray();
         QTest::newRow("output cut off, exit 0: nothing written")
             << QByteArray("[error] Error writing trailer of file:/t/Ab3De9z: No space left on device\n") << 0
-            << QByteArray("400") << false << Outcome::GeneralFailure << qint64(-1);
+            << QByteArray("400") << false << Outcome::GeneralFailure << qint64(-1) << QByteArray();
         QTest::newRow("other case is not a listed text") << QByteArray("invalid data found when processing input\n")
                                                          << 0 << QByteArray("400") << false << Outcome::Success
-                                                         << qint64(444);
+                                                         << qint64(444) << QByteArray();
         QTest::newRow("no such file, exit 1: not a silent success")
             << QByteArray("/x/in.mp3: No such file or directory\n") << 1 << QByteArray("none") << false
-            << Outcome::GeneralFailure << qint64(-1);
+            << Outcome::GeneralFailure << qint64(-1) << QByteArray();
         QTest::newRow("permission denied, exit 1") << QByteArray("/x/in.mp3: Permission denied\n") << 1
                                                    << QByteArray("none") << false << Outcome::GeneralFailure
-                                                   << qint64(-1);
+                                                   << qint64(-1) << QByteArray();
         QTest::newRow("samples with exit 1") << banner << 1 << QByteArray("4000") << false << Outcome::GeneralFailure
-                                             << qint64(-1);
+                                             << qint64(-1) << QByteArray();
         QTest::newRow("crash") << banner << 0 << QByteArray("4000") << true << Outcome::Signalled
-                               << qint64(-1);
+                               << qint64(-1) << QByteArray();
         QTest::newRow("no samples: 44-byte success") << banner << 0 << QByteArray("0") << false
-                                                     << Outcome::Success << qint64(44);
+                                                     << Outcome::Success << qint64(44) << QByteArray();
         QTest::newRow("raw file untouched: the header alone") << banner << 0 << QByteArray("none") << false
-                                                              << Outcome::Success << qint64(44);
+                                                              << Outcome::Success << qint64(44) << QByteArray();
         QTest::newRow("damaged input with exit 0 and no samples")
             << QByteArray("[error] in.wav: Invalid data found when processing input\n") << 0 << QByteArray("0")
-            << false << Outcome::InvalidData << qint64(-1);
-        QTest::newRow("samples") << banner << 0 << QByteArray("4000") << false << Outcome::Success << qint64(4044);
+            << false << Outcome::InvalidData << qint64(-1) << QByteArray();
+        // A FLAC whose stream information gives 15 seconds of sound over
+        // frames that are noise: ffmpeg exits 0 having written nothing.
+        QTest::newRow("no samples from a FLAC that holds sound") << banner << 0 << QByteArray("0") << false
+                                                                << Outcome::NoSound << qint64(-1)
+                                                                << Fixtures::flacFile(44100, 15 * 44100, 300);
+        QTest::newRow("no samples from a WAV that holds sound") << banner << 0 << QByteArray("0") << false
+                                                               << Outcome::NoSound << qint64(-1)
+                                                               << Fixtures::wavFile(48000, 2, 16, QByteArray(4000, 1));
+        QTest::newRow("no samples from a WAV without sound: the header alone")
+            << banner << 0 << QByteArray("0") << false << Outcome::Success << qint64(44)
+            << Fixtures::wavFile(48000, 2, 16, QByteArray());
+        QTest::newRow("samples") << banner << 0 << QByteArray("4000") << false << Outcome::Success << qint64(4044)
+                                 << QByteArray();
     }
 
     void judging()
@@ -725,6 +808,10 @@ private slots:
         QFETCH(bool, crash);
         QFETCH(Outcome, outcome);
         QFETCH(qint64, outputSize);
+        QFETCH(QByteArray, source);
+        const QString input = source.isEmpty() ? this->input : path(QStringLiteral("judged.source"));
+        if (!source.isEmpty())
+            QVERIFY(writeText(input, source));
 
         if (errorText != "<unset>")
             qputenv("FAKE_FFMPEG_STDERR", errorText);
@@ -760,6 +847,10 @@ private slots:
         if (outcome == Outcome::InvalidData && errorText.startsWith("[error]"))  // ffmpeg's error line
             QVERIFY2(c.errorOutput.contains(QLatin1String("Invalid data found when processing input")),
                      qPrintable(c.errorOutput));
+        if (outcome == Outcome::NoSound)
+            QCOMPARE(c.errorOutput, QStringLiteral("File Location: ") + input
+                                        + QStringLiteral("\r\nNo sound came out of the file: ffmpeg ended without "
+                                                         "writing any samples, though the file holds sound."));
         QVERIFY(leftInRawFolder().isEmpty());
     }
 
@@ -1225,6 +1316,40 @@ private slots:
         if (!gone)
             ::kill(pid_t(fake), SIGKILL);  // leave nothing behind a failed test
         QVERIFY(gone);
+    }
+
+    // A start of ffmpeg that never ends (its exec held: a program on a
+    // folder that does not answer) is stopped as a run is: the stop is
+    // read between short waits, and ffmpeg killed and reaped, well within
+    // half a second, for a save's run and a preview's alike.
+    void stopDuringAHeldStart_data()
+    {
+        QTest::addColumn<QString>("mode");
+        QTest::newRow("a save's run") << QStringLiteral("held-raw");
+        QTest::newRow("a preview's run") << QStringLiteral("held-wave");
+    }
+    void stopDuringAHeldStart()
+    {
+#ifndef Q_OS_LINUX
+        QSKIP("an exec is held through a Linux seccomp filter");
+#endif
+        QFETCH(QString, mode);
+        QTemporaryDir temp(work.filePath(QStringLiteral("temp-XXXXXX")));
+        QVERIFY(temp.isValid());
+        QProcess editor;
+        startEditor(editor, mode, path(QStringLiteral("held.wav")), temp);
+        QVERIFY(editor.waitForFinished(120000));
+        const QString said = QString::fromLocal8Bit(editor.readAllStandardOutput())
+                             + QString::fromLocal8Bit(editor.readAllStandardError());
+        if (editor.exitStatus() == QProcess::NormalExit && editor.exitCode() == ChildNoSeccomp)
+            QSKIP("seccomp's user notification is not available here");
+        QCOMPARE(editor.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(editor.exitCode() == 0, qPrintable(said));
+        const QRegularExpressionMatch m =
+            QRegularExpression(QStringLiteral("stopped in (\\d+) ms\nleft (\\d+)")).match(said);
+        QVERIFY2(m.hasMatch(), qPrintable(said));
+        QVERIFY2(m.captured(1).toInt() < 500, qPrintable(said));
+        QCOMPARE(m.captured(2).toInt(), 0);
     }
 
     // A child that cannot get a group of its own (every setpgid refused, as

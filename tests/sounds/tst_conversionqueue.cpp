@@ -462,7 +462,8 @@ private slots:
         // A FLAC stream of 16 bits stereo at 44.1 kHz whose information
         // gives 441,000 samples (ten seconds) or the most 36 bits can say,
         // over 90 bytes of frames: its 132 bytes hold at most 14 frames of
-        // 65,535 samples.
+        // 65,535 samples. The save counts nothing sure of it: its frames
+        // may hold far fewer samples (damaged, cut off).
         auto flac = [](quint64 samples) -> QByteArray {
             QByteArray info = QByteArray::fromHex("10001000") + QByteArray(6, '\0');  // block and frame sizes
             const quint64 packed = (quint64(44100) << 44) | (quint64(1) << 41) | (quint64(15) << 36) | samples;
@@ -471,10 +472,10 @@ private slots:
             info += QByteArray(16, '\0');  // the samples' check sum
             return QByteArray("fLaC") + QByteArray::fromHex("80000022") + info + QByteArray(90, '\x33');
         };
-        QTest::newRow("FLAC") << flac(441000) << qint64(1920000) << qint64(1920000);
+        QTest::newRow("FLAC") << flac(441000) << qint64(1920000) << qint64(0);
         const qint64 mostHeld = qint64(14) * 65535 * 48000 * 4 / 44100;
         QTest::newRow("FLAC claiming more samples than its bytes hold")
-            << flac((quint64(1) << 36) - 1) << mostHeld << mostHeld;
+            << flac((quint64(1) << 36) - 1) << mostHeld << qint64(0);
     }
     void budgetSizeFromTheHeader()
     {

@@ -332,6 +332,20 @@ private slots:
         QTest::newRow("drop, a path with U+0001") << few << Change::Drop << "/n/Kick\x01" "01.wav" << pathsUnkept;
         QTest::newRow("drop, a path with U+FFFF") << few << Change::Drop << "/n/Kick\uFFFF" "01.wav" << pathsUnkept;
         QTest::newRow("drop, a path with a tab") << few << Change::Drop << "/n/Kick\t01.wav" << QString();
+        // A name not valid in the system's encoding (the byte 0xE9 in a
+        // UTF-8 system) reaches the program with U+FFFD in its place, from
+        // the file dialog and from a drop's URL alike: that path names no
+        // file, and would name none after a restart.
+        const QString undecoded = QFile::decodeName("/n/caf\xE9.wav");
+        const QString namesUnreadable =
+            QStringLiteral("Warning|The names of these files are not valid in the system's encoding: the program "
+                           "cannot open them by the names it reads. Rename the files, then add them again. The change "
+                           "is not made.\r\n")
+            + QDir::toNativeSeparators(undecoded);
+        if (undecoded.contains(QChar(QChar::ReplacementCharacter))) {
+            QTest::newRow("ADD, a name with the byte 0xE9") << few << Change::Add << undecoded << namesUnreadable;
+            QTest::newRow("drop, a name with the byte 0xE9") << few << Change::Drop << undecoded << namesUnreadable;
+        }
         QTest::newRow("group renamed with U+0001") << few << Change::RenameGroup << "Many\x01" << nameUnkept;
         QTest::newRow("sound renamed with U+0001")
             << few << Change::RenameSound << "Kick\x01" "01"

@@ -15,6 +15,8 @@
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTreeView>
+#include <QTemporaryDir>
+#include <QFile>
 #include <QtTest>
 
 namespace {
@@ -191,6 +193,39 @@ private slots:
         f.list->addFromDialog();
         QCOMPARE(f.rows(), 2);
         QCOMPARE(dialogs.messages.size(), 1);
+    }
+
+    // A name not valid in the system's encoding (the byte 0xE9 in a UTF-8
+    // system) comes from the file dialog with U+FFFD in its place: that
+    // path names no file. ADD takes none of the files and says which.
+    void namesNotValidInTheSystemEncoding()
+    {
+        const QString undecoded = QFile::decodeName("/sounds/caf\xE9.wav");
+        if (!undecoded.contains(QChar(QChar::ReplacementCharacter)))
+            QSKIP("the system's encoding decodes every byte");
+        ListFixture f;
+        ScriptedDialogs dialogs;
+        dialogs.fileAnswers << QStringList{"/sounds/Kick.wav", undecoded};
+        f.list->addFromDialog();
+        QCOMPARE(dialogs.shown(),
+                 QStringList{QStringLiteral("Warning|The names of these files are not valid in the system's encoding: "
+                                            "the program cannot open them by the names it reads. Rename the files, "
+                                            "then add them again. The change is not made.\r\n")
+                             + QDir::toNativeSeparators(undecoded)});
+        QCOMPARE(f.rows(), 0);
+        // A name that holds U+FFFD itself is a name like any other.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString named = dir.filePath(QStringLiteral("caf\uFFFD.wav"));
+        QFile file(named);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.close();
+        dialogs.messages.clear();
+        dialogs.fileAnswers << QStringList{named};
+        f.list->addFromDialog();
+        QVERIFY2(!dialogs.shown().join('\n').contains(QStringLiteral("system's encoding")),
+                 qPrintable(dialogs.shown().join('\n')));
+        QCOMPARE(f.rows(), 1);
     }
 
     // With 9,998 sounds and three files, the first gets 9,999 and the
