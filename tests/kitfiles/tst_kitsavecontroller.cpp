@@ -695,8 +695,10 @@ void TestKitSaveController::heldWorkBeforeTheReRead()
 void TestKitSaveController::fullFileSystemShowsTheFailure_data()
 {
     QTest::addColumn<bool>("child");
-    QTest::newRow("this process") << false;
-    QTest::newRow("a child process started as the program starts") << true;
+    QTest::addColumn<bool>("kitIni");
+    QTest::newRow("this process") << false << false;
+    QTest::newRow("a child process started as the program starts") << true << false;
+    QTest::newRow("a kit INI, in a child process") << true << true;
 }
 
 void TestKitSaveController::fullFileSystemShowsTheFailure()
@@ -705,6 +707,7 @@ void TestKitSaveController::fullFileSystemShowsTheFailure()
     QSKIP("needs RLIMIT_FSIZE");
 #else
     QFETCH(bool, child);
+    QFETCH(bool, kitIni);
     const bool inChild = qEnvironmentVariableIsSet("ZQE_TEST_FSIZE_CHILD");
     if (child && !inChild) {
         // The same row in a process of its own, which must pass and live.
@@ -726,11 +729,21 @@ void TestKitSaveController::fullFileSystemShowsTheFailure()
         return;
     }
     ScriptedDialogs dialogs;
-    const QString target = path("kits.bin");
+    QString target = path("kits.bin");
+    if (kitIni) {
+        // Kit 1 alone, with a sound whose converted file fits under the
+        // limit while the kit file that holds it does not.
+        QVERIFY(QDir().mkpath(path("out")));
+        target = path("out/New Kit.INI");
+        chosen = QVector<int>(KitModel::KIT_MAX_COUNT, 1);
+        chosen[0] = 0;
+        QVERIFY(writeFile(rows[1].file, QByteArray(99000, 's')));
+        dialogs.answers << QMessageBox::Yes;  // replace the old file
+    }
     const QByteArray old(4000, 'o');
     QVERIFY(writeFile(target, old));
     const QStringList before = files(dir->path());
-    dialogs.fileAnswers << QStringList{target};
+    dialogs.fileAnswers << QStringList{kitIni ? path("out") : target};
 
     // The kernel's "disk full" for this process: files end at 100 KB while
     // the BIN needs about 200 KB.
@@ -744,15 +757,17 @@ void TestKitSaveController::fullFileSystemShowsTheFailure()
     struct rlimit small = saved;
     small.rlim_cur = 100000;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &small), 0);
-    save->save(true);
+    save->save(!kitIni);
     setrlimit(RLIMIT_FSIZE, &saved);
     if (!child)
         std::signal(SIGXFSZ, previousHandler);
 
-    QCOMPARE(dialogs.messages.size(), 1);
-    QCOMPARE(dialogs.messages[0].title, QString("Error"));
-    QVERIFY2(dialogs.messages[0].text.contains("Failed to write"), qPrintable(dialogs.messages[0].text));
-    QVERIFY2(dialogs.messages[0].text.contains(qt_error_string(EFBIG)), qPrintable(dialogs.messages[0].text));
+    // A kit INI asks first whether to replace the old file (answered yes).
+    QVERIFY2(dialogs.messages.size() == (kitIni ? 2 : 1), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+    const auto& failure = dialogs.messages.last();
+    QCOMPARE(failure.title, QString("Error"));
+    QVERIFY2(failure.text.contains("Failed to write"), qPrintable(failure.text));
+    QVERIFY2(failure.text.contains(qt_error_string(EFBIG)), qPrintable(failure.text));
     QCOMPARE(fileBytes(target), old);
     QCOMPARE(files(dir->path()), before);
     QCOMPARE(enabledStates.last(), true);
