@@ -144,6 +144,19 @@ bool writeText(const QString& path, const QByteArray& text)
     return f.open(QIODevice::WriteOnly) && f.write(text) == text.size();
 }
 
+// A fake ffmpeg waiting at its gate is let go, and the thread that runs it
+// waited for, however the test ends.
+struct GateOpenedAtEnd {
+    std::thread& run;
+    QString gate;
+    ~GateOpenedAtEnd()
+    {
+        writeText(gate, "go");
+        if (run.joinable())
+            run.join();
+    }
+};
+
 // The process id in `file` (written by the fake), waiting at most `ms`
 // milliseconds for the file to appear; 0 when it does not.
 qint64 waitForPid(const QString& file, int ms)
@@ -615,17 +628,7 @@ private slots:
         useFake(conv);
         QString mesg;
         std::thread run([&] { conv.audioConverterRun(input, out, mesg); });
-        // The fake is let go and waited for however the test ends.
-        struct Release {
-            std::thread& run;
-            QString gate;
-            ~Release()
-            {
-                writeText(gate, "go");
-                if (run.joinable())
-                    run.join();
-            }
-        } release{run, open};
+        const GateOpenedAtEnd release{run, open};
 
         // While the fake runs: its folder away, a link in its place.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mark), 20000);
@@ -687,16 +690,7 @@ private slots:
             raw = conv.runToRaw(input);
             audioconverter::writePlainStored(raw, input, out);
         });
-        struct Release {
-            std::thread& run;
-            QString gate;
-            ~Release()
-            {
-                writeText(gate, "go");
-                if (run.joinable())
-                    run.join();
-            }
-        } release{run, open};
+        const GateOpenedAtEnd release{run, open};
 
         // While ffmpeg converts: something at the exported name.
         QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(mark), 20000);
