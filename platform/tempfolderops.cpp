@@ -275,17 +275,6 @@ Removal removeTreeOf(const QString& parent, const QString& name, const FolderMar
 
 } // namespace
 
-Removal removeTree(const QString& parent, const QString& name, const std::atomic_bool& stop, QString* error)
-{
-    return removeTreeOf(parent, name, nullptr, stop, error);
-}
-
-Removal removeTree(const QString& parent, const QString& name, const FolderMark& made, const std::atomic_bool& stop,
-                   QString* error)
-{
-    return removeTreeOf(parent, name, &made, stop, error);
-}
-
 bool OpenFile::open(const QString& folder, const FolderMark* made, const QString& name, bool mayExist, bool* created,
                     bool* notTheFolder, QString* error)
 {
@@ -1002,17 +991,6 @@ Removal removeTreeOf(const QString& parent, const QString& name, const FolderMar
 
 } // namespace
 
-Removal removeTree(const QString& parent, const QString& name, const std::atomic_bool& stop, QString* error)
-{
-    return removeTreeOf(parent, name, nullptr, stop, error);
-}
-
-Removal removeTree(const QString& parent, const QString& name, const FolderMark& made, const std::atomic_bool& stop,
-                   QString* error)
-{
-    return removeTreeOf(parent, name, &made, stop, error);
-}
-
 bool OpenFile::open(const QString& folder, const FolderMark* made, const QString& name, bool mayExist, bool* created,
                     bool* notTheFolder, QString* error)
 {
@@ -1129,6 +1107,17 @@ void OpenFile::close()
 }
 
 #endif
+
+Removal removeTree(const QString& parent, const QString& name, const std::atomic_bool& stop, QString* error)
+{
+    return removeTreeOf(parent, name, nullptr, stop, error);
+}
+
+Removal removeTree(const QString& parent, const QString& name, const FolderMark& made, const std::atomic_bool& stop,
+                   QString* error)
+{
+    return removeTreeOf(parent, name, &made, stop, error);
+}
 
 bool OpenFile::makeIn(const QString& folder, const FolderMark& made, const QString& name, QString* error,
                       bool* notTheFolder)
