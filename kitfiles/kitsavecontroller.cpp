@@ -10,7 +10,6 @@
 #include "sounds/progresshold.h"
 #include "model/fileidentity.h"
 #include "model/regularfile.h"
-#include "model/safefilereplace.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -215,9 +214,8 @@ void KitSaveController::saveKitInis(const QVector<int>& kits, const QString& fol
         if (QFileInfo::exists(t.path)) {
             // A file the save refuses (another user's link in a shared
             // folder) is refused now, never asked about first.
-            QString refused;
-            if (SafeFileReplace::linkRefused(t.path, &refused)) {
-                KitFileSave::Failure f = KitFileSave::checkTarget(t.path);
+            KitFileSave::Failure f = KitFileSave::checkTarget(t.path, true);
+            if (!f.ok()) {
                 f.kitIni = true;
                 endFailedSave(f);
                 return;

@@ -470,11 +470,18 @@ quint64 gatheredBinSize(const KitDocumentData& doc)
 
 // ---- writing --------------------------------------------------------------------------------
 
-Failure checkTarget(const QString& target)
+Failure checkTarget(const QString& target, bool linksOnly)
 {
     SafeFileReplace out(target);
-    if (!out.open())
+    if (!out.open()) {
+        if (linksOnly && out.refusedLink().isEmpty())
+            return Failure();
         return fromWriteStep(out, KitFileWriter::Status::OpenFailed);
+    }
+    if (linksOnly) {
+        out.cancel();
+        return Failure();
+    }
     // Judged in the folder the walk of the path ended in, as the save will.
     QString refused;
     if (out.stickyRefuses(&refused)) {

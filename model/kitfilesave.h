@@ -116,7 +116,9 @@ quint64 gatheredBinSize(const KitDocumentData& doc);
 // Whether the target's folder takes the new file now: the aside file is
 // made and dropped at once, before anything is converted. The failure is
 // the one the write would give at its start (OpenFailed, with the reason).
-Failure checkTarget(const QString& target);
+// With `linksOnly`, only a link the walk of the path does not follow fails
+// it (a question about the file comes after that check, in the same walk).
+Failure checkTarget(const QString& target, bool linksOnly = false);
 
 // Builds the BIN from the gathered document and writes it aside (see
 // SafeFileReplace; under `aside` when given); the complete file then

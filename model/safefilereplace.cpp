@@ -70,19 +70,6 @@ SafeFileReplace::~SafeFileReplace()
         cancel();
 }
 
-bool SafeFileReplace::linkRefused(const QString& target, QString* reason)
-{
-    RegularFileOps::WalkEnd end;
-    const bool walked = RegularFileOps::walkTo(target, RegularFileOps::LastLink::Followed, &end);
-    ReplaceFileOps::Folder folder;
-    if (walked)
-        folder.adopt(end.folder, end.folderPath);  // closed with it
-    if (end.refusedLink.isEmpty())
-        return false;
-    *reason = linkRefusal(end.refusedLink);
-    return true;
-}
-
 bool SafeFileReplace::open()
 {
     if (m_opened)
@@ -94,6 +81,7 @@ bool SafeFileReplace::open()
     if (!RegularFileOps::walkTo(m_target,
                                 m_replaceLink ? RegularFileOps::LastLink::Kept : RegularFileOps::LastLink::Followed,
                                 &end)) {
+        m_refusedLink = end.refusedLink;
         setFailure(Step::OpenAside, end.refusedLink.isEmpty() ? end.failure : linkRefusal(end.refusedLink));
         return false;
     }

@@ -78,12 +78,6 @@ public:
     // Removes the aside file unless it was committed.
     ~SafeFileReplace();
 
-    // Whether a save to `target` is refused because the walk of its path
-    // takes a link it does not follow (see open()); the reason for the user
-    // (naming the link) in *reason. For a question before the save, by the
-    // walk the save takes.
-    static bool linkRefused(const QString& target, QString* reason);
-
     SafeFileReplace(const SafeFileReplace&) = delete;
     SafeFileReplace& operator=(const SafeFileReplace&) = delete;
 
@@ -146,6 +140,9 @@ public:
     // The target: as given, or after open() the file at the end of the
     // chain of links it named.
     QString target() const { return m_target; }
+    // After a failed open(): the link the walk of the path did not follow
+    // (see open()); empty when it failed for another reason.
+    QString refusedLink() const { return m_refusedLink; }
     // The aside file's name; empty while it has none (written unnamed).
     QString asidePath() const { return m_aside; }
     // The aside file is written without a name (O_TMPFILE).
@@ -220,6 +217,7 @@ private:
     bool m_cleanOnce = false;
     bool m_keepReadOnly = false;
     bool m_replaceLink = false;   // a link at the target's name is replaced, never followed
+    QString m_refusedLink;        // the link open()'s walk did not follow
     bool m_unnamed = false;       // written without a name so far
     bool m_namedAtTarget = false; // named straight under the target's name (nothing was there)
 };

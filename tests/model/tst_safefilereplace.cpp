@@ -576,7 +576,13 @@ void TestSafeFileReplace::linkInASharedStickyFolder()
     QByteArray written("new");
     if (saver == 0) {
         r = SafeFileReplace::write(target, [](QIODevice* d) { return d->write("new") == 3; });
-        QCOMPARE(SafeFileReplace::linkRefused(target, &reason), refused);
+        // The walk a question before a save takes: the same link refused.
+        SafeFileReplace probe(target);
+        if (probe.open())
+            probe.cancel();
+        QCOMPARE(!probe.refusedLink().isEmpty(), refused);
+        if (refused)
+            reason = probe.errorString();
     } else {
         // The user's save, in a process of theirs: its failed step in the
         // exit code, its reason as the last line of its error output.
