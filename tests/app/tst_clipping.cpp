@@ -690,6 +690,15 @@ class TestClipping : public QObject {
         w->setGeometry(WindowPlacement::windowRect(screen));
     }
 
+    // The program's language chosen as at its start, in Chinese or English.
+    void speak(bool chinese)
+    {
+        const QLocale locale = chinese ? QLocale(QLocale::Chinese, QLocale::China) : QLocale(QLocale::English);
+        QLocale::setDefault(locale);
+        Language::choose(&cn, locale);
+        QCoreApplication::installTranslator(&cn);
+    }
+
     // Keeps a picture of the part of the window that widget covers, as the
     // window draws it, under folder as <program>[_zh]_<name>.png.
     static void keepCrop(const QString& folder, QWidget* window, QWidget* widget, bool chinese, const QString& name)
@@ -737,10 +746,7 @@ private slots:
     void textsShowWhole()
     {
         QFETCH(bool, chinese);
-        const QLocale locale = chinese ? QLocale(QLocale::Chinese, QLocale::China) : QLocale(QLocale::English);
-        QLocale::setDefault(locale);
-        Language::choose(&cn, locale);
-        QCoreApplication::installTranslator(&cn);
+        speak(chinese);
 
         ScriptedDialogs dialogs;
         auto* w = new MainWindow1;
@@ -811,10 +817,7 @@ private slots:
     void longNamesKeepTheCells()
     {
         QFETCH(bool, chinese);
-        const QLocale locale = chinese ? QLocale(QLocale::Chinese, QLocale::China) : QLocale(QLocale::English);
-        QLocale::setDefault(locale);
-        Language::choose(&cn, locale);
-        QCoreApplication::installTranslator(&cn);
+        speak(chinese);
         // Capitals: the low name labels of the pad settings and the hi-hat
         // boxes leave a descender on their bottom edge.
         const QString name = QStringLiteral("FIFTY CHARACTERS OF A SOUND NAME THAT WIDENS CELLS");
