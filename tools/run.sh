@@ -17,7 +17,13 @@ if [ ! -x "$prog" ]; then
     echo "The editor program is not part of this build yet." >&2
     exit 1
 fi
-cd "$(dirname "$prog")"
+# The Windows program keeps its sound groups (soundlist.xml) in the folder
+# it starts in: a folder of the user's that no build, clean rebuild or new
+# clone touches, made if missing. (The macOS program keeps them in its own
+# application data folder wherever it starts.)
+data="${XDG_DATA_HOME:-$HOME/.local/share}/Zeltor_QMX_Editor"
+mkdir -p "$data"
+cd "$data"
 if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
     exec xvfb-run -a "$prog" "$@"
 fi
