@@ -1,0 +1,48 @@
+#include "fileplace.h"
+
+#include "platform/files/regularfileops.h"
+#include "platform/files/replacefileops.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+FilePlace::FilePlace()
+    : m_folder(new ReplaceFileOps::Folder)
+{
+}
+
+FilePlace::~FilePlace() = default;
+
+bool FilePlace::found() const
+{
+    return m_folder->isOpen();
+}
+
+QString FilePlace::pathOf(const QString& name) const
+{
+    return m_folder->filePath(name);
+}
+
+std::shared_ptr<const FilePlace> FilePlace::walk(const QString& path)
+{
+    std::shared_ptr<FilePlace> place(new FilePlace);
+    place->m_path = path;
+    RegularFileOps::WalkEnd end;
+    if (!RegularFileOps::walkTo(path, RegularFileOps::LastLink::Followed, &end)) {
+        place->m_refusedLink = end.refusedLink;
+        place->m_failure = end.refusedLink.isEmpty() ? end.failure : refusalOf(end.refusedLink);
+        return place;
+    }
+    place->m_folder->adopt(end.folder, end.folderPath);
+    place->m_name = end.name;
+    place->m_path = end.path;
+    return place;
+}
+
+QString FilePlace::refusalOf(const QString& link)
+{
+    return QCoreApplication::translate("MainWindow1",
+                                       "%1 is a link that another user put in a folder others may write to; "
+                                       "it is not followed.")
+        .arg(QDir::toNativeSeparators(link));
+}
