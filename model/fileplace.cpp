@@ -41,8 +41,10 @@ std::shared_ptr<const FilePlace> FilePlace::walk(const QString& path)
 
 QString FilePlace::refusalOf(const QString& link)
 {
+    // The link's owner may write to the folder it lies in (its own, or one
+    // shared with everyone): what the link leads to is that user's choice.
     return QCoreApplication::translate("MainWindow1",
-                                       "%1 is a link that another user put in a folder others may write to; "
+                                       "%1 is a link that another user put in a folder that user may write to; "
                                        "it is not followed.")
         .arg(QDir::toNativeSeparators(link));
 }

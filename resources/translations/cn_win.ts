@@ -1978,8 +1978,8 @@ and save the current pad settings</source>
         <translation>其他用户可以替换此文件夹: 其他用户可以写入通往它的路径上的 %1, 且它没有粘滞位.</translation>
     </message>
     <message>
-        <source>%1 is a link that another user put in a folder others may write to; it is not followed.</source>
-        <translation>%1 是其他用户放在他人可写入的文件夹中的链接, 不会跟随它.</translation>
+        <source>%1 is a link that another user put in a folder that user may write to; it is not followed.</source>
+        <translation>%1 是其他用户放在该用户可写入的文件夹中的链接, 不会跟随它.</translation>
     </message>
 </context>
 <context>
