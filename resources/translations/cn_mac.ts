@@ -2147,6 +2147,10 @@ in length to show up correctly in the zeltor Orvane Beat Deck.</source>
         <source>The groups are shown here read-only from now on: changes not yet written to the file are not saved. To change them, close this editor, then start it again once no other editor uses the file.</source>
         <translation>从现在起此处的分组为只读：尚未写入文件的更改不会被保存。如需更改，请关闭本编辑器，待没有其他编辑器使用该文件后再重新启动本编辑器。</translation>
     </message>
+    <message>
+        <source>The editor starts without its groups and shows them read-only: nothing is read or written through the link. To use the file, remove the link, then start this editor again.</source>
+        <translation>编辑器启动时不载入其中的分组，分组为只读：不会通过该链接读取或写入任何内容。如需使用该文件，请删除该链接，然后重新启动本编辑器。</translation>
+    </message>
 </context>
 <context>
     <name>SoundGroupsController</name>
