@@ -192,7 +192,7 @@ QString SoundGroupFileReport::notAFile(const QString& lockPath)
 {
     const QChar nl = QLatin1Char('\n');
     return tr("The lock of the sound group file cannot be taken: something other than a file lies in its place "
-              "(a link, a folder, a FIFO or a device):")
+              "(a link, a folder, a FIFO, a socket or a device):")
         + nl + QDir::toNativeSeparators(lockPath) + nl + nl
         + tr("The groups are shown here read-only: changes to them cannot be made in this editor. To change them, "
              "remove what lies there, then start this editor again.");
@@ -228,7 +228,9 @@ QString SoundGroupFileReport::holderName(const QString& host, SoundGroupFileLock
 QString SoundGroupFileReport::lockLost(const QString& lockPath, const QString& host, SoundGroupFileLock::Holder holder)
 {
     const QChar nl = QLatin1Char('\n');
-    const QString now = tr("It is now held by an editor on the computer %1.").arg(holderName(host, holder));
+    const QString now = holder == SoundGroupFileLock::Holder::NotAFile
+        ? tr("Something other than a lock file lies there now (a link, a folder, a FIFO, a socket or a device).")
+        : tr("It is now held by an editor on the computer %1.").arg(holderName(host, holder));
     return tr("The lock of the sound group file is no longer this editor's:") + nl + QDir::toNativeSeparators(lockPath)
         + nl + nl + now + nl + nl
         + tr("The groups are shown here read-only from now on: changes not yet written to the file are not saved. "

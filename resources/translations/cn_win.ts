@@ -2120,8 +2120,8 @@ in length to show up correctly in the zeltor Orvane Beat Deck.</source>
         <translation>是否接管该锁? 请仅在 %1 上已没有编辑器使用该文件时接管: 否则两个编辑器会互相覆盖对方的分组.</translation>
     </message>
     <message>
-        <source>The lock of the sound group file cannot be taken: something other than a file lies in its place (a link, a folder, a FIFO or a device):</source>
-        <translation>无法获取音色分组文件的锁: 其位置上是文件以外的内容 (链接, 文件夹, FIFO 或设备):</translation>
+        <source>The lock of the sound group file cannot be taken: something other than a file lies in its place (a link, a folder, a FIFO, a socket or a device):</source>
+        <translation>无法获取音色分组文件的锁: 其位置上是文件以外的内容 (链接, 文件夹, FIFO, 套接字或设备):</translation>
     </message>
     <message>
         <source>The groups are shown here read-only: changes to them cannot be made in this editor. To change them, remove what lies there, then start this editor again.</source>
@@ -2150,6 +2150,10 @@ in length to show up correctly in the zeltor Orvane Beat Deck.</source>
     <message>
         <source>The groups are shown here read-only from now on: changes not yet written to the file are not saved. To change them, close this editor, then start it again once no other editor uses the file.</source>
         <translation>从现在起此处的分组为只读: 尚未写入文件的更改不会被保存. 如需更改, 请关闭本编辑器, 待没有其他编辑器使用该文件后再重新启动本编辑器.</translation>
+    </message>
+    <message>
+        <source>Something other than a lock file lies there now (a link, a folder, a FIFO, a socket or a device).</source>
+        <translation>该处现在是锁文件以外的内容 (链接, 文件夹, FIFO, 套接字或设备).</translation>
     </message>
     <message>
         <source>The editor starts without its groups and shows them read-only: nothing is read or written through the link. To use the file, remove the link, then start this editor again.</source>

@@ -952,6 +952,7 @@ void TestEndSignals::notAFileAtTheLock_data()
     QTest::newRow("a link to a FIFO") << QStringLiteral("link to fifo");
     QTest::newRow("a link to a file") << QStringLiteral("link to file");
     QTest::newRow("a folder") << QStringLiteral("folder");
+    QTest::newRow("a socket") << QStringLiteral("socket");
 }
 
 // Anyone who may write to the group file's folder (the Windows program's
@@ -1008,7 +1009,7 @@ void TestEndSignals::notAFileAtTheLock()
     QVERIFY2(said.size() == 4, qPrintable(said.join('\n') + QStringLiteral("\nafter %1 ms").arg(started.elapsed())));
     QCOMPARE(said[0], QStringLiteral("ready read-only"));
     QCOMPARE(said[1], QStringLiteral("message The lock of the sound group file cannot be taken: something other than "
-                                     "a file lies in its place (a link, a folder, a FIFO or a device):|")
+                                     "a file lies in its place (a link, a folder, a FIFO, a socket or a device):|")
                           + lock
                           + QStringLiteral("||The groups are shown here read-only: changes to them cannot be made "
                                            "in this editor. To change them, remove what lies there, then start this "

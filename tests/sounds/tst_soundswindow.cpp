@@ -1053,8 +1053,12 @@ private slots:
         const DialogService::Message m = dialogs->messages.first();
         QCOMPARE(m.title, QStringLiteral("Warning"));
         QCOMPARE(m.parent, static_cast<QWidget*>(w));
-        const QString now = QStringLiteral("It is now held by an editor on the computer %1.")
-                                .arg(there ? QStringLiteral("elsewhere.example") : QStringLiteral("(not recorded)"));
+        // A FIFO there is no lock of another editor's: it is named as what it is.
+        const QString now =
+            fifo ? QStringLiteral("Something other than a lock file lies there now (a link, a folder, a FIFO, a "
+                                  "socket or a device).")
+                 : QStringLiteral("It is now held by an editor on the computer %1.")
+                       .arg(there ? QStringLiteral("elsewhere.example") : QStringLiteral("(not recorded)"));
         QCOMPARE(m.text, QStringLiteral("The lock of the sound group file is no longer this editor's:\n")
                              + QDir::toNativeSeparators(lockPath) + QStringLiteral("\n\n") + now
                              + QStringLiteral("\n\nThe groups are shown here read-only from now on: changes not "
