@@ -57,6 +57,7 @@ class MyStyle;
 class PreviewController;
 class PreviewPlayer;
 class QModelIndex;
+class FilePlace;
 class SoundGroupFileLock;
 class SoundGroupsController;
 class SoundListController;
@@ -501,15 +502,16 @@ public:
     void importSoundList(QVector<soundfilexml::strSoundGroup>& groupList, QStandardItemModel* ItemModel,
                          QString file);
     void soundListToItemModel(QVector<soundfilexml::strSoundGroup> soundGroupList, QStandardItemModel* ItemModel);
-    // The writer of documents of the groups to `file` (called on the
-    // autosave's writing thread, also for the last write when the window
-    // goes). It touches nothing of the window: what it needs is its own.
-    // When keepAsideFirst (the file could not be read at start-up), the file
-    // is kept aside before the first write, and is not written over when it
-    // cannot be. A document larger than the reader takes is not written.
-    // With a held `lock`, nothing is written once the lock is no longer this
-    // editor's (refused).
-    static SoundGroupAutosave::Writer soundListWriter(const QString& file, bool keepAsideFirst,
+    // The writer of documents of the groups to the file at `place` (found
+    // by the one walk of its path at the start; written in the folder that
+    // walk ended in), called on the autosave's writing thread, also for the
+    // last write when the window goes. It touches nothing of the window:
+    // what it needs is its own. When keepAsideFirst (the file could not be
+    // read at start-up), the file is kept aside before the first write, and
+    // is not written over when it cannot be. A document larger than the
+    // reader takes is not written. With a held `lock`, nothing is written
+    // once the lock is no longer this editor's (refused).
+    static SoundGroupAutosave::Writer soundListWriter(std::shared_ptr<const FilePlace> place, bool keepAsideFirst,
                                                       SoundGroupFileLock* lock = nullptr);
     // From now on each change of the groups is written shortly after it.
     void startSoundListWrites();
@@ -559,6 +561,10 @@ public:
     // This editor's hold on the group file, from the start until after the
     // last write (sounds/soundgroupfilelock.h).
     std::unique_ptr<SoundGroupFileLock> soundListLock;
+    // Where the group file lies: its path walked once at the start, the
+    // folder it ended in held open for the lock, the reads and the writes
+    // (model/fileplace.h).
+    std::shared_ptr<const FilePlace> soundListPlace;
     bool soundListReadOnly() const;
     PreviewController* preview = nullptr;
     PreviewPlayer* player2 = nullptr;

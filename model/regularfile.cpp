@@ -2,9 +2,15 @@
 
 #include <QFileInfo>
 
+#include "fileplace.h"
 #include "platform/files/regularfileops.h"
 
 namespace RegularFile {
+
+bool openForReading(QFile& file, const FilePlace& place, const QString& name, QIODevice::OpenMode extra)
+{
+    return place.found() && RegularFileOps::openForReadingIn(file, place.folder(), name, extra);
+}
 
 bool isRegular(const QString& path)
 {

@@ -12,6 +12,8 @@
 #include <QFile>
 #include <QString>
 
+class FilePlace;
+
 namespace RegularFile {
 
 // Whether `path` names a regular file. Never opens it.
@@ -30,5 +32,13 @@ bool isRegular(const QString& path);
 // as well; the QFile then works on that handle, and its fileName() is empty
 // until it is closed and named again.
 bool openForReading(QFile& file, QIODevice::OpenMode extra = QIODevice::NotOpen);
+
+// The same for the entry `name` in the folder of `place` (walked once for
+// the run: model/fileplace.h), never by the path again: a link put at the
+// name is refused, as is anything but a regular file, by an open that does
+// not wait. On POSIX systems errno holds the system's reason of a failed
+// open.
+bool openForReading(QFile& file, const FilePlace& place, const QString& name,
+                    QIODevice::OpenMode extra = QIODevice::NotOpen);
 
 } // namespace RegularFile

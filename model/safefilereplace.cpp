@@ -1,12 +1,12 @@
 #include "safefilereplace.h"
 
+#include "fileplace.h"
 #include "kitfileio_p.h"
 
 #include "platform/files/regularfileops.h"
 #include "platform/files/replacefileops.h"
 
 #include <QCoreApplication>
-#include <QDir>
 #include <QFileInfo>
 #include <QMutex>
 #include <QRandomGenerator>
@@ -34,14 +34,6 @@ qint64 currentProcess()
     return QCoreApplication::applicationPid();
 }
 
-QString linkRefusal(const QString& link)
-{
-    return QCoreApplication::translate("MainWindow1",
-                                       "%1 is a link that another user put in a folder others may write to; "
-                                       "it is not followed.")
-        .arg(QDir::toNativeSeparators(link));
-}
-
 // The folders whose stale temporaries were looked for in this run (for the
 // writers that look once per folder).
 QMutex cleanedMutex;
@@ -64,6 +56,11 @@ SafeFileReplace::SafeFileReplace(const QString& target, const QString& asidePath
 {
 }
 
+SafeFileReplace::SafeFileReplace(std::shared_ptr<const FilePlace> place)
+    : m_target(place->path()), m_place(std::move(place)), m_folder(new ReplaceFileOps::Folder)
+{
+}
+
 SafeFileReplace::~SafeFileReplace()
 {
     if (m_opened && !m_committed)
@@ -74,20 +71,34 @@ bool SafeFileReplace::open()
 {
     if (m_opened)
         return m_file.isOpen();
-    // The one walk of the target's path: every later step is taken in the
-    // folder it ends in. A link that is not followed is named; a loop or a
-    // chain longer than the system follows gives the system's reason.
-    RegularFileOps::WalkEnd end;
-    if (!RegularFileOps::walkTo(m_target,
-                                m_replaceLink ? RegularFileOps::LastLink::Kept : RegularFileOps::LastLink::Followed,
-                                &end)) {
-        m_refusedLink = end.refusedLink;
-        setFailure(Step::OpenAside, end.refusedLink.isEmpty() ? end.failure : linkRefusal(end.refusedLink));
-        return false;
+    if (m_place) {
+        // Walked before, once for the run: its folder is worked in.
+        QString error;
+        if (!m_place->found() || !m_folder->duplicate(m_place->folder(), &error)) {
+            m_refusedLink = m_place->refusedLink();
+            setFailure(Step::OpenAside, m_place->found() ? error : m_place->failure());
+            return false;
+        }
+        m_name = m_place->name();
+        m_target = m_place->path();
+    } else {
+        // The one walk of the target's path: every later step is taken in
+        // the folder it ends in. A link that is not followed is named; a
+        // loop or a chain longer than the system follows gives the system's
+        // reason.
+        RegularFileOps::WalkEnd end;
+        if (!RegularFileOps::walkTo(m_target,
+                                    m_replaceLink ? RegularFileOps::LastLink::Kept : RegularFileOps::LastLink::Followed,
+                                    &end)) {
+            m_refusedLink = end.refusedLink;
+            setFailure(Step::OpenAside,
+                       end.refusedLink.isEmpty() ? end.failure : FilePlace::refusalOf(end.refusedLink));
+            return false;
+        }
+        m_folder->adopt(end.folder, end.folderPath);
+        m_name = end.name;
+        m_target = end.path;
     }
-    m_folder->adopt(end.folder, end.folderPath);
-    m_name = end.name;
-    m_target = end.path;
     // Only a regular file is replaced (or, for a writer that asks for it,
     // a link at the name itself): a folder, FIFO or device at the target is
     // left alone, and so is a link put at a followed name since the walk.
@@ -319,6 +330,17 @@ SafeFileReplace::Result SafeFileReplace::write(const QString& target, const std:
 SafeFileReplace::Result SafeFileReplace::writeBytes(const QString& target, const QByteArray& bytes)
 {
     SafeFileReplace out(target);
+    return writeBytesThrough(out, bytes);
+}
+
+SafeFileReplace::Result SafeFileReplace::writeBytes(std::shared_ptr<const FilePlace> place, const QByteArray& bytes)
+{
+    SafeFileReplace out(std::move(place));
+    return writeBytesThrough(out, bytes);
+}
+
+SafeFileReplace::Result SafeFileReplace::writeBytesThrough(SafeFileReplace& out, const QByteArray& bytes)
+{
     out.setKeepReadOnlyTarget(true);
     // A short write is followed by the next one, which either goes on or
     // fails with the system's reason.

@@ -41,6 +41,8 @@
 #include <functional>
 #include <memory>
 
+class FilePlace;
+
 namespace ReplaceFileOps {
 class Folder;
 }
@@ -75,6 +77,11 @@ public:
     // final rename), so a folder or link swapped on the path meanwhile never
     // leads the save elsewhere nor splits it between two folders.
     explicit SafeFileReplace(const QString& target, const QString& asidePath = QString());
+    // The same for a file whose path was walked once already, for the whole
+    // run (FilePlace, model/fileplace.h): open() takes no walk of its own
+    // and works in the folder that walk ended in. A place that was not found
+    // fails open() with its failure (the refused link named).
+    explicit SafeFileReplace(std::shared_ptr<const FilePlace> place);
     // Removes the aside file unless it was committed.
     ~SafeFileReplace();
 
@@ -177,6 +184,8 @@ public:
     // target is left alone (setKeepReadOnlyTarget). Every write, the flush
     // of the buffered bytes, the sync and the close count.
     static Result writeBytes(const QString& target, const QByteArray& bytes);
+    // The same in the folder of a place walked before (the group file).
+    static Result writeBytes(std::shared_ptr<const FilePlace> place, const QByteArray& bytes);
 
     static const char* stepName(Step step);
 
@@ -195,6 +204,7 @@ public:
 private:
     // Opens `out`, lets writer write (false = a write failed) and commits.
     static Result writeThrough(SafeFileReplace& out, const std::function<bool(QIODevice*)>& writer);
+    static Result writeBytesThrough(SafeFileReplace& out, const QByteArray& bytes);
     static int removeStaleIn(const ReplaceFileOps::Folder& folder);
     void setFailure(Step step, const QString& error);
     void removeAside();
@@ -204,6 +214,7 @@ private:
     bool nameUnnamed(QString* error);
 
     QString m_target;
+    std::shared_ptr<const FilePlace> m_place;  // walked before: open() takes no walk of its own
     QString m_aside;      // the aside file's path, for the user's messages
     QString m_asideName;  // its name in the target's folder
     QString m_name;       // the target's name in its folder

@@ -11,6 +11,7 @@
 #include "app/mystyle.h"
 #include "editor/hihatpagecontroller.h"
 #include "editor/kitpagecontroller.h"
+#include "model/fileplace.h"
 #include "model/modulelayout.h"
 #include "model/soundnames.h"
 #include "model/sounduse.h"
@@ -95,11 +96,17 @@ void MainWindow1::initSoundGroupFile()
 #else
     soundListFileName = soundfilexml::listFilePath(soundfilexml::Location::WorkingFolder);
 #endif
+    // The one walk of the file's path: the lock, the reads and the writes
+    // are all taken in the folder it ends in. A link it refuses (another
+    // user's) leaves the groups unread and read-only.
+    soundListPlace = FilePlace::walk(soundListFileName);
     // Taken before the file is read, and never waited for: an editor that
     // finds it held shows the groups read-only and says so once shown.
-    soundListLock = std::make_unique<SoundGroupFileLock>(soundListFileName);
+    soundListLock = std::make_unique<SoundGroupFileLock>(soundListPlace);
     soundListLock->setOnLost([this]() { soundListLockLost(); });
-    if (soundListLock->state() == SoundGroupFileLock::State::NotAFile)
+    if (soundListLock->state() == SoundGroupFileLock::State::Refused)
+        SoundGroupFileReport::linkRefusedAfterShow(this, soundListFileName, soundListPlace->failure());
+    else if (soundListLock->state() == SoundGroupFileLock::State::NotAFile)
         SoundGroupFileReport::notAFileAfterShow(this, soundListLock->path());
     else if (soundListLock->readOnly())
         SoundGroupFileReport::inUseAfterShow(
@@ -113,7 +120,7 @@ void MainWindow1::takeOverSoundList()
 {
     if (!soundListLock || !soundListLock->takeOver()) {
         DialogService::warning(this, SoundMessages::warning(),
-                               SoundGroupFileReport::takeOverFailed(SoundGroupFileLock::lockPath(soundListFileName)));
+                               SoundGroupFileReport::takeOverFailed(soundListLock ? soundListLock->path() : QString()));
         return;
     }
     // The other editor may have written the file since it was read here:
@@ -145,10 +152,9 @@ void MainWindow1::soundListLockLost()
         soundGroups->setReadOnly(true);
     for (QToolButton* button : {ui->addWaveGroup, ui->addWaveFile, ui->delWaveGroup})
         button->setEnabled(false);
-    DialogService::warning(
-        this, SoundMessages::warning(),
-        SoundGroupFileReport::lockLost(soundListLock->path(), SoundGroupFileReport::holderName(
-                                                                  soundListLock->holderHost(), soundListLock->holder())));
+    DialogService::warning(this, SoundMessages::warning(),
+                           SoundGroupFileReport::lockLost(soundListLock->path(), soundListLock->holderHost(),
+                                                          soundListLock->holder()));
 }
 
 bool MainWindow1::soundListReadOnly() const
@@ -159,13 +165,22 @@ bool MainWindow1::soundListReadOnly() const
 void MainWindow1::importSoundList(QVector<soundfilexml::strSoundGroup>& groupList, QStandardItemModel* ItemModel,
                                   QString file)
 {
-    const soundfilexml::ReadResult read = soundfilexml().readSoundFileList(file, groupList);
+    // The group file is read in the folder the walk of its path ended in;
+    // nothing is read through a link that walk refused (the lock's report
+    // says so).
+    const bool groupFile = file == soundListFileName && soundListPlace;
+    if (groupFile && !soundListPlace->found() && soundListPlace->refused()) {
+        soundListToItemModel(groupList, ItemModel);
+        return;
+    }
+    const soundfilexml::ReadResult read = groupFile ? soundfilexml().readSoundFileList(*soundListPlace, groupList)
+                                                    : soundfilexml().readSoundFileList(file, groupList);
     // The window starts without the groups of a file that is there but
     // cannot be read; the user is told once the window is shown, and the
     // file is kept aside when the window goes.
-    if (!read.ok() && read.status != soundfilexml::ReadStatus::Missing && file == soundListFileName) {
+    if (!read.ok() && read.status != soundfilexml::ReadStatus::Missing && groupFile) {
         // An editor that does not hold the file leaves it as it is.
-        const QString aside = soundListReadOnly() ? QString() : soundfilexml::asideFileName(file);
+        const QString aside = soundListReadOnly() ? QString() : soundfilexml::asideFileName(*soundListPlace);
         qDebug().noquote() << "The sound group file" << file << "cannot be read:" << SoundGroupFileReport::reason(read)
                            << "- kept aside as" << (aside.isEmpty() ? QStringLiteral("(no free name)") : aside);
         soundListUnreadable = true;
@@ -192,14 +207,15 @@ void MainWindow1::soundListToItemModel(QVector<soundfilexml::strSoundGroup> soun
         connect(ItemModel, &QStandardItemModel::itemChanged, this, &MainWindow1::soundListItemModelChanged);
 }
 
-SoundGroupAutosave::Writer MainWindow1::soundListWriter(const QString& file, bool keepAsideFirst,
+SoundGroupAutosave::Writer MainWindow1::soundListWriter(std::shared_ptr<const FilePlace> place, bool keepAsideFirst,
                                                         SoundGroupFileLock* lock)
 {
     // Only a lock held now is asked (an editor without a lock writes as before).
     if (lock && lock->state() != SoundGroupFileLock::State::Held)
         lock = nullptr;
+    const QString file = place->path();
     // The flag lives in the writer, which one thread calls at a time.
-    return [file, keepAside = keepAsideFirst, lock](const QByteArray& xml, QString* reason) mutable {
+    return [place, file, keepAside = keepAsideFirst, lock](const QByteArray& xml, QString* reason) mutable {
         if (lock && !lock->stillHeld()) {
             // Another editor's now: its groups stay as it wrote them.
             qDebug() << "The sound group file" << file << "is not written: its lock is no longer this editor's";
@@ -215,15 +231,15 @@ SoundGroupAutosave::Writer MainWindow1::soundListWriter(const QString& file, boo
             // Keep the file that could not be read instead of overwriting it,
             // under a name no earlier kept copy has.
             QString aside;
-            if (!soundfilexml::keepAside(file, &aside)) {
+            if (!soundfilexml::keepAside(*place, &aside)) {
                 qDebug() << "The unreadable sound group file" << file << "could not be kept aside; it stays.";
                 return SoundGroupAutosave::Result::Refused;
             }
             qDebug() << "The unreadable sound group file" << file << "is kept as" << aside;
             keepAside = false;
         }
-        return soundfilexml::writeXml(file, xml, reason) ? SoundGroupAutosave::Result::Written
-                                                          : SoundGroupAutosave::Result::Failed;
+        return soundfilexml::writeXml(place, xml, reason) ? SoundGroupAutosave::Result::Written
+                                                           : SoundGroupAutosave::Result::Failed;
     };
 }
 
@@ -235,7 +251,7 @@ void MainWindow1::startSoundListWrites()
     // window's thread; a write that fails is reported once, until one
     // succeeds again.
     soundListAutosave = new SoundGroupAutosave(
-        soundListItemModel, soundListWriter(soundListFileName, soundListUnreadable, soundListLock.get()),
+        soundListItemModel, soundListWriter(soundListPlace, soundListUnreadable, soundListLock.get()),
         [this](const QString& reason) {
             DialogService::warning(this, SoundMessages::warning(),
                                    SoundGroupFileReport::writeFailure(soundListFileName, reason));

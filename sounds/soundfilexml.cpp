@@ -1,8 +1,10 @@
 #include "soundfilexml.h"
 
+#include "model/fileplace.h"
 #include "model/regularfile.h"
 #include "model/safefilereplace.h"
 #include "model/soundnames.h"
+#include "platform/files/replacefileops.h"
 
 #include <QDir>
 #include <QDomDocument>
@@ -71,17 +73,57 @@ constexpr int MAX_ASIDE_NUMBER = 999;
 
 } // namespace
 
-QString soundfilexml::asideFileName(const QString& fileName)
+namespace {
+
+// The first of <base>.bak, <base>.1.bak, ... <base>.999.bak that is not
+// `taken`; empty when all are.
+template <typename Taken>
+QString firstFreeAside(const QString& base, Taken taken)
 {
-    const QString first = fileName + QStringLiteral(".bak");
-    if (!takenName(first))
+    const QString first = base + QStringLiteral(".bak");
+    if (!taken(first))
         return first;
     for (int n = 1; n <= MAX_ASIDE_NUMBER; ++n) {
-        const QString name = fileName + QLatin1Char('.') + QString::number(n) + QStringLiteral(".bak");
-        if (!takenName(name))
+        const QString name = base + QLatin1Char('.') + QString::number(n) + QStringLiteral(".bak");
+        if (!taken(name))
             return name;
     }
     return QString();
+}
+
+// The free aside name in the folder of `place` (no folder: none).
+QString freeAsideName(const FilePlace& place)
+{
+    if (!place.found())
+        return QString();
+    return firstFreeAside(place.name(),
+                          [&place](const QString& name) { return !ReplaceFileOps::nothingAt(place.folder(), name); });
+}
+
+} // namespace
+
+QString soundfilexml::asideFileName(const QString& fileName)
+{
+    return firstFreeAside(fileName, takenName);
+}
+
+QString soundfilexml::asideFileName(const FilePlace& place)
+{
+    const QString name = freeAsideName(place);
+    return name.isEmpty() ? QString() : place.pathOf(name);
+}
+
+bool soundfilexml::keepAside(const FilePlace& place, QString* asidePath)
+{
+    const QString name = freeAsideName(place);
+    QString error;
+    // Whatever lies at the name (a file, a FIFO, a folder, a link) is
+    // renamed in the folder itself, never followed.
+    if (name.isEmpty() || !ReplaceFileOps::renameOver(place.folder(), place.name(), name, &error))
+        return false;
+    if (asidePath)
+        *asidePath = place.pathOf(name);
+    return true;
 }
 
 bool soundfilexml::keepAside(const QString& fileName, QString* asidePath)
@@ -122,6 +164,40 @@ soundfilexml::ReadResult soundfilexml::readSoundFileList(const QString& fileName
         const int error = errno;
         // Swapped for something else since the check above?
         result.status = RegularFile::isRegular(fileName) ? ReadStatus::CannotOpen : ReadStatus::NotRegular;
+        if (result.status == ReadStatus::CannotOpen)
+            result.reason = error != 0 ? qt_error_string(error) : file.errorString();
+        return result;
+    }
+    if (file.size() > MAX_FILE_BYTES) {
+        result.status = ReadStatus::TooLarge;
+        return result;
+    }
+    return readSoundFileList(&file, soundGroupList);
+}
+
+soundfilexml::ReadResult soundfilexml::readSoundFileList(const FilePlace& place,
+                                                         QVector<strSoundGroup>& soundGroupList)
+{
+    ReadResult result;
+    if (!place.found()) {
+        result.status = ReadStatus::CannotOpen;
+        result.reason = place.failure();
+        return result;
+    }
+    const FileEntry::Kind kind = ReplaceFileOps::kindAt(place.folder(), place.name());
+    if (kind != FileEntry::Kind::Regular) {
+        result.status = kind == FileEntry::Kind::None ? ReadStatus::Missing : ReadStatus::NotRegular;
+        return result;
+    }
+    QFile file;
+    errno = 0;
+    if (!RegularFile::openForReading(file, place, place.name(), QIODevice::Text)) {
+        const int error = errno;
+        // Swapped for something else since the look above?
+        const FileEntry::Kind now = ReplaceFileOps::kindAt(place.folder(), place.name());
+        result.status = now == FileEntry::Kind::Regular ? ReadStatus::CannotOpen
+                        : now == FileEntry::Kind::None  ? ReadStatus::Missing
+                                                        : ReadStatus::NotRegular;
         if (result.status == ReadStatus::CannotOpen)
             result.reason = error != 0 ? qt_error_string(error) : file.errorString();
         return result;
@@ -401,6 +477,14 @@ bool soundfilexml::writeXml(const QString& fileName, const QByteArray& xml, QStr
     // bytes reach the disk only at the flush, which therefore counts as much
     // as every write (a full disk leaves the old file as it was).
     const SafeFileReplace::Result r = SafeFileReplace::writeBytes(fileName, xml);
+    if (!r.ok() && reason)
+        *reason = r.error;
+    return r.ok();
+}
+
+bool soundfilexml::writeXml(const std::shared_ptr<const FilePlace>& place, const QByteArray& xml, QString* reason)
+{
+    const SafeFileReplace::Result r = SafeFileReplace::writeBytes(place, xml);
     if (!r.ok() && reason)
         *reason = r.error;
     return r.ok();

@@ -19,6 +19,9 @@
 #include <QString>
 #include <QVector>
 
+#include <memory>
+
+class FilePlace;
 class QIODevice;
 class QXmlStreamReader;
 
@@ -85,6 +88,11 @@ public:
     // waiting on a FIFO or a device); it is read as a stream, in time and
     // memory linear in its size, within the bounds above.
     ReadResult readSoundFileList(const QString& fileName, QVector<strSoundGroup>& soundGroupList);
+    // The same for the group file of the run, found by the one walk of its
+    // path (model/fileplace.h): read in the folder that walk ended in, never
+    // through a link put at its name since. A place that was not found
+    // reads as CannotOpen, with the walk's reason.
+    ReadResult readSoundFileList(const FilePlace& place, QVector<strSoundGroup>& soundGroupList);
     // Reads the groups from an open device; appends them only when the whole
     // document was read.
     ReadResult readSoundFileList(QIODevice* device, QVector<strSoundGroup>& soundGroupList);
@@ -98,6 +106,11 @@ public:
     // asideFileName(fileName). False, with nothing changed, when no name is
     // free or the rename fails. The kept name goes to *asidePath.
     static bool keepAside(const QString& fileName, QString* asidePath);
+    // The same in the folder of a place walked before (the group file of
+    // the run): the names looked at and the rename made in that folder.
+    // Empty, or false, for a place that was not found.
+    static QString asideFileName(const FilePlace& place);
+    static bool keepAside(const FilePlace& place, QString* asidePath);
 
     // Writes the groups to fileName, replacing the file only when the whole
     // text was written. False when it could not be written, with the
@@ -106,6 +119,10 @@ public:
                                QString* reason = nullptr);
     // The same with the document already made (toXml).
     static bool writeXml(const QString& fileName, const QByteArray& xml, QString* reason = nullptr);
+    // The same in the folder of a place walked before (SafeFileReplace takes
+    // no walk of its own then).
+    static bool writeXml(const std::shared_ptr<const FilePlace>& place, const QByteArray& xml,
+                         QString* reason = nullptr);
 
     // Whether a group name, sound name or file path is read back from the
     // file exactly as it was written. XML cannot hold control characters

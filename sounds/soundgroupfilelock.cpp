@@ -1,16 +1,12 @@
 #include "sounds/soundgroupfilelock.h"
 
-#include "model/regularfile.h"
-#include "model/systempath.h"
-#include "platform/filetouch.h"
-#include "platform/files/fileentry.h"
+#include "model/fileplace.h"
+#include "platform/files/replacefileops.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QDebug>
-#include <QFile>
-#include <QFileInfo>
 #include <QList>
-#include <QLockFile>
 #include <QSysInfo>
 #include <QThread>
 #include <QTimer>
@@ -22,27 +18,14 @@ int renewIntervalForTests = 0;
 // A lock file holds a few short lines; more is not a lock file of ours.
 constexpr qint64 MAX_LOCK_BYTES = 4096;
 
-QByteArray contentOf(const QString& path)
-{
-    QFile file(path);
-    if (!RegularFile::openForReading(file))
-        return QByteArray();
-    return file.read(MAX_LOCK_BYTES + 1);
-}
-
-// Whether a lock may lie at `path`: nothing is there, or a regular file.
-// The entry itself is looked at (a link is not followed), nothing opened.
-bool mayHoldLock(const QString& path)
-{
-    const FileEntry::Kind kind = FileEntry::kindOf(path);
-    return kind == FileEntry::Kind::None || kind == FileEntry::Kind::Regular;
-}
+// How often the lock is tried again when what lay at its name has gone by
+// the time it is read or removed (another editor's start or end).
+constexpr int MAX_TRIES = 5;
 
 // What a lock file records, read as QLockFile reads it: the process, the
 // program and the host name, one a line, then (since Qt 5.10) the machine's
 // unique id and its boot id.
 struct Record {
-    QByteArray bytes;
     bool readable = false;  // a process id to be read
     qint64 pid = 0;
     QString app;
@@ -50,13 +33,12 @@ struct Record {
     QByteArray machineId;
     QByteArray bootId;
 
-    static Record read(const QString& path)
+    static Record of(const QByteArray& bytes)
     {
         Record r;
-        r.bytes = contentOf(path);
-        if (r.bytes.size() > MAX_LOCK_BYTES)
+        if (bytes.size() > MAX_LOCK_BYTES)
             return r;
-        QList<QByteArray> lines = r.bytes.split('\n');
+        QList<QByteArray> lines = bytes.split('\n');
         while (lines.size() < 5)
             lines.append(QByteArray());
         bool ok = false;
@@ -82,6 +64,17 @@ struct Record {
         return same;
     }
 
+    // A lock of this machine: whether its editor still runs, as QLockFile
+    // tells it (not since this machine last started; its process, running
+    // the program it recorded).
+    bool stillRuns() const
+    {
+        const QByteArray boot = QSysInfo::bootUniqueId();
+        if (!bootId.isEmpty() && !boot.isEmpty() && boot != bootId)
+            return false;
+        return LockFileOps::processRuns(pid, app);
+    }
+
     SoundGroupFileLock::Holder holder() const
     {
         if (!readable || host.isEmpty())
@@ -102,30 +95,21 @@ struct Record {
     }
 };
 
-// The time since the lock file was last renewed, on the clock of the file
-// system that holds it. False when it cannot be told.
-bool ageOf(const QString& path, qint64* age, QString* error)
+QString describe(const LockFileOps::Found& found)
 {
-    QDateTime now;
-    if (!FileTouch::fileSystemNow(QFileInfo(path).absolutePath(), &now, error))
-        return false;
-    const QDateTime renewed = QFileInfo(path).lastModified();
-    if (!renewed.isValid()) {
-        *error = QStringLiteral("its time cannot be read");
-        return false;
+    switch (found.kind) {
+    case FileEntry::Kind::None:
+        return QStringLiteral("nothing");
+    case FileEntry::Kind::Regular:
+        return Record::of(found.bytes).describe();
+    case FileEntry::Kind::Link:
+    case FileEntry::Kind::Other:
+        break;
     }
-    *age = renewed.msecsTo(now);
-    return true;
+    return QStringLiteral("something other than a file");
 }
 
 } // namespace
-
-QString SoundGroupFileLock::lockPath(const QString& groupFile)
-{
-    // The file the name leads to, when there is one (a link followed to its
-    // end); else the name itself, in the folder its links lead to.
-    return SystemPath::resolved(groupFile) + QStringLiteral(".lock");
-}
 
 QString SoundGroupFileLock::thisHost()
 {
@@ -136,102 +120,144 @@ QString SoundGroupFileLock::thisHost()
 #endif
 }
 
+QByteArray SoundGroupFileLock::record()
+{
+    return QByteArray::number(QCoreApplication::applicationPid()) + '\n' + LockFileOps::programName().toUtf8() + '\n'
+           + thisHost().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' + QSysInfo::bootUniqueId() + '\n';
+}
+
 void SoundGroupFileLock::setRenewIntervalForTests(int ms)
 {
     renewIntervalForTests = ms;
 }
 
-SoundGroupFileLock::SoundGroupFileLock(const QString& groupFile)
-    : m_path(lockPath(groupFile))
+SoundGroupFileLock::SoundGroupFileLock(std::shared_ptr<const FilePlace> place)
+    : m_place(std::move(place))
 {
-    if (!mayHoldLock(m_path)) {
-        m_state = State::NotAFile;
-        qDebug().noquote() << "No lock for the sound group file: something other than a file lies at" << m_path;
+    m_name = m_place->name() + QStringLiteral(".lock");
+    if (!m_place->found()) {
+        // Nothing is made, read or written through a link the walk refused.
+        m_path = m_place->path() + QStringLiteral(".lock");
+        m_state = m_place->refused() ? State::Refused : State::NoLock;
+        qDebug().noquote() << "No lock for the sound group file" << m_place->path() << "-" << m_place->failure();
         return;
     }
-    m_lock = std::make_unique<QLockFile>(m_path);
-    // Only the process check decides that a lock of this machine is stale:
-    // an editor that runs for days keeps its lock. The age counts for the
-    // locks of other machines and for those without readable content alone
-    // (below).
-    m_lock->setStaleLockTime(0);
-    bool locked = m_lock->tryLock(0);
-    if (!locked && m_lock->error() == QLockFile::LockFailedError) {
-        const Record record = Record::read(m_path);
-        // QLockFile has found a lock of this machine's held by a running
-        // process; one of another machine, or one that says nothing, is
-        // judged by its age.
-        qint64 limit = -1;
-        if (!record.readable)
-            limit = GRACE_MS;
-        else if (!record.thisMachine())
-            limit = STALE_MS;
-        qint64 age = 0;
-        QString error;
-        if (limit < 0) {
-            // A running editor of this machine.
-        } else if (!ageOf(m_path, &age, &error)) {
-            qDebug().noquote() << "The age of the lock of the sound group file" << m_path
-                               << "cannot be told:" << error;
-        } else if (age > limit) {
-            // Removed only as it was judged: not a lock made since.
-            if (Record::read(m_path).bytes == record.bytes && m_lock->removeStaleLockFile()
-                && m_lock->tryLock(0)) {
-                locked = true;
-                qDebug().noquote() << "The lock of the sound group file" << m_path << "held by" << record.describe()
-                                   << "was not renewed for" << age / 1000 << "s and has been taken over";
-            } else {
-                qDebug().noquote() << "The lock of the sound group file" << m_path << "held by" << record.describe()
-                                   << "was not renewed for" << age / 1000 << "s but could not be taken over";
-            }
-        }
-    }
-    if (locked) {
+    m_path = m_place->pathOf(m_name);
+    m_state = take(false);
+    if (m_state == State::Held)
         held();
-        return;
-    }
-    switch (m_lock->error()) {
-    case QLockFile::LockFailedError:
-        m_state = State::InUse;
-        readHolder();
-        break;
-    case QLockFile::NoError:
-    case QLockFile::PermissionError:
-    case QLockFile::UnknownError:
-        m_state = State::NoLock;
-        qDebug().noquote() << "No lock for the sound group file:" << m_path;
-        break;
-    }
 }
 
 SoundGroupFileLock::~SoundGroupFileLock()
 {
     m_onLost = nullptr;
     m_renewal.reset();
-    if (!m_lock || !m_lock->isLocked())
+    if (!m_held.isValid())
         return;
-    const bool own = !m_lost && FileIdentity::of(m_path) == m_identity && contentOf(m_path) == m_content;
-    if (own)
-        return;  // QLockFile removes its file
-    // QLockFile would remove the file by its name, now another editor's:
-    // its object is left to the end of the process (one descriptor, on the
-    // file that was this editor's).
-    qDebug().noquote() << "The lock of the sound group file" << m_path
-                       << "is no longer this editor's: whatever lies there is not removed";
-    (void)m_lock.release();
+    const bool own = !m_lost && LockFileOps::isStill(m_place->folder(), m_name, m_held, m_content);
+    if (!own)
+        qDebug().noquote() << "The lock of the sound group file" << m_path
+                           << "is no longer this editor's: whatever lies there is not removed";
+    LockFileOps::release(m_place->folder(), m_name, m_held, own);
 }
 
-void SoundGroupFileLock::readHolder()
+SoundGroupFileLock::State SoundGroupFileLock::take(bool asked)
 {
-    const Record record = Record::read(m_path);
+    const ReplaceFileOps::Folder& folder = m_place->folder();
+    m_content = record();
+    LockFileOps::Found found;
+    for (int attempt = 0; attempt < MAX_TRIES; ++attempt) {
+        QString error;
+        switch (LockFileOps::make(folder, m_name, m_content, &m_held, &error)) {
+        case LockFileOps::Made::Done:
+            return State::Held;
+        case LockFileOps::Made::Failed:
+            qDebug().noquote() << "No lock for the sound group file:" << m_path << "-" << error;
+            return State::NoLock;
+        case LockFileOps::Made::Taken:
+            break;
+        }
+        // Something lies at the name: read only as a regular file, without
+        // waiting and never through a link.
+        found = LockFileOps::read(folder, m_name, MAX_LOCK_BYTES);
+        if (found.kind == FileEntry::Kind::None)
+            continue;  // gone since: tried again
+        if (found.kind != FileEntry::Kind::Regular) {
+            holderFrom(found);
+            qDebug().noquote() << "No lock for the sound group file: something other than a file lies at" << m_path;
+            return State::NotAFile;
+        }
+        const Record record = Record::of(found.bytes);
+        // A running editor of this machine's is judged by its process alone:
+        // one that runs for days keeps its lock. One of another machine, or
+        // one that says nothing, is judged by its age (the user's word takes
+        // any lock that no process holds).
+        QString why;
+        if (!asked) {
+            qint64 limit = -1;
+            if (!record.readable)
+                limit = GRACE_MS;
+            else if (!record.thisMachine())
+                limit = STALE_MS;
+            QDateTime now;
+            QString error;
+            if (limit < 0) {
+                if (!record.stillRuns())
+                    why = QStringLiteral("whose process no longer runs");
+            } else if (!LockFileOps::fileSystemNow(folder, &now, &error) || !found.modified.isValid()) {
+                qDebug().noquote() << "The age of the lock of the sound group file" << m_path
+                                   << "cannot be told:" << (error.isEmpty() ? QStringLiteral("no time") : error);
+            } else if (found.modified.msecsTo(now) > limit) {
+                why = QStringLiteral("not renewed for %1 s").arg(found.modified.msecsTo(now) / 1000);
+            }
+            if (why.isEmpty()) {
+                holderFrom(found);
+                qDebug().noquote() << "The sound group file is in use by" << record.describe();
+                return State::InUse;
+            }
+        }
+        // Removed only as it was judged, and only while no process holds it
+        // locked: not a lock made since.
+        const LockFileOps::Removed removed = LockFileOps::removeUnheld(folder, m_name, found, MAX_LOCK_BYTES);
+        if (removed == LockFileOps::Removed::Done) {
+            qDebug().noquote() << "The lock of the sound group file" << m_path << "held by" << record.describe()
+                               << (why.isEmpty() ? QStringLiteral("") : why) << "has been removed";
+            continue;
+        }
+        if (removed == LockFileOps::Removed::Changed)
+            continue;
+        holderFrom(found);
+        qDebug().noquote() << "The lock of the sound group file" << m_path << "held by" << record.describe()
+                           << (removed == LockFileOps::Removed::Held ? "is held by a running process"
+                                                                     : "could not be removed");
+        return State::InUse;
+    }
+    // Lock files that come and go at the name without end: another
+    // editor's, taken as in use.
+    holderFrom(found);
+    qDebug().noquote() << "The lock of the sound group file" << m_path << "keeps changing; it is now"
+                       << describe(found);
+    return found.kind == FileEntry::Kind::Link || found.kind == FileEntry::Kind::Other ? State::NotAFile
+                                                                                       : State::InUse;
+}
+
+void SoundGroupFileLock::holderFrom(const LockFileOps::Found& found)
+{
+    m_holderHost.clear();
+    switch (found.kind) {
+    case FileEntry::Kind::None:
+        m_holder = Holder::Unknown;
+        return;
+    case FileEntry::Kind::Link:
+    case FileEntry::Kind::Other:
+        m_holder = Holder::NotAFile;
+        return;
+    case FileEntry::Kind::Regular:
+        break;
+    }
+    const Record record = Record::of(found.bytes);
     m_holderHost = record.readable ? record.host : QString();
     m_holder = record.holder();
-    if (m_state == State::InUse)
-        qDebug().noquote() << "The sound group file is in use by" << record.describe();
-    else
-        qDebug().noquote() << "The lock of the sound group file" << m_path << "is no longer this editor's; it is now"
-                           << (QFileInfo::exists(m_path) ? QStringLiteral("held by ") + record.describe()
-                                                         : QStringLiteral("gone"));
 }
 
 void SoundGroupFileLock::held()
@@ -239,8 +265,6 @@ void SoundGroupFileLock::held()
     m_state = State::Held;
     m_holderHost.clear();
     m_holder = Holder::Named;
-    m_identity = FileIdentity::of(m_path);
-    m_content = contentOf(m_path);
     m_lost = false;
     m_renewal = std::make_unique<QTimer>();
     m_renewal->setInterval(renewIntervalForTests > 0 ? renewIntervalForTests : RENEW_MS);
@@ -250,7 +274,7 @@ void SoundGroupFileLock::held()
 
 bool SoundGroupFileLock::stillHeld()
 {
-    if (!m_lost && FileIdentity::of(m_path) == m_identity && contentOf(m_path) == m_content)
+    if (!m_lost && m_held.isValid() && LockFileOps::isStill(m_place->folder(), m_name, m_held, m_content))
         return true;
     m_lost = true;
     // Said on the owner's thread (once: lost() acts on a held lock only).
@@ -269,7 +293,12 @@ void SoundGroupFileLock::lost()
     m_state = State::Lost;
     if (m_renewal)
         m_renewal->stop();
-    readHolder();
+    // What lies there now, read as any lock of another's.
+    const LockFileOps::Found found = LockFileOps::read(m_place->folder(), m_name, MAX_LOCK_BYTES);
+    holderFrom(found);
+    qDebug().noquote() << "The lock of the sound group file" << m_path << "is no longer this editor's; it is now"
+                       << (found.kind == FileEntry::Kind::Regular ? QStringLiteral("held by ") + describe(found)
+                                                                  : describe(found));
     if (m_onLost)
         m_onLost();
 }
@@ -279,7 +308,7 @@ bool SoundGroupFileLock::renew()
     if (m_state != State::Held || !stillHeld())
         return false;
     QString error;
-    if (FileTouch::touch(m_path, &error))
+    if (LockFileOps::renew(m_held, &error))
         return true;
     qDebug().noquote() << "The lock of the sound group file" << m_path << "could not be renewed:" << error;
     return false;
@@ -289,9 +318,9 @@ bool SoundGroupFileLock::takeOver()
 {
     if (m_state != State::InUse)
         return false;
-    // removeStaleLockFile() removes nothing that a process of this machine
-    // still holds locked.
-    if (!mayHoldLock(m_path) || !m_lock->removeStaleLockFile() || !m_lock->tryLock(0)) {
+    // Nothing that a process still holds locked is removed (a running
+    // editor of this machine, an older one too, keeps its lock).
+    if (take(true) != State::Held) {
         qDebug().noquote() << "The lock of the sound group file" << m_path << "could not be taken over";
         return false;
     }

@@ -6,13 +6,22 @@
 // and writes the groups; an editor that finds the lock held by a running
 // editor shows the groups read-only, writes nothing and says so once.
 //
-// The lock is Qt's QLockFile. A lock left by an editor that is no longer
-// running (killed, or its machine restarted) is taken over: QLockFile checks
-// whether the process it names still runs on this machine. A lock of a
-// running editor of this machine is never taken over, however old it is.
-// Which machine a lock belongs to is read as QLockFile reads it: by the
-// machine's unique id where the file records one (two computers may bear one
-// name), else by the host name.
+// The lock file is made, read and removed by the program's own code
+// (platform/lockfileops.h), held as Qt's QLockFile holds one and recording
+// what QLockFile records (the process, the program, the host name, the
+// machine's unique id and its boot id, one a line), so that the lock of an
+// older editor (made by QLockFile) means to this one what it meant to that
+// one, and the other way round: an older editor still running keeps its
+// lock, and its lock file is read as this editor's own.
+//
+// A lock left by an editor that is no longer running (killed, or its
+// machine restarted) is taken over: whether the process it names still runs
+// on this machine is checked as QLockFile checks it. A lock of a running
+// editor of this machine is never taken over, however old it is. Which
+// machine a lock belongs to is read as QLockFile reads it: by the machine's
+// unique id where the file records one (two computers may bear one name),
+// else by the host name. A lock file that a process still holds locked is
+// never removed.
 //
 // The process of another machine (a shared folder, a USB stick) cannot be
 // checked from here: the holder renews its lock (the lock file's
@@ -33,15 +42,21 @@
 // more, the owner is told (onLost) and, when this editor closes, the lock
 // file, now another's, is left where it is.
 //
-// The lock sits beside the file the group file's name leads to (its links
-// followed), so that two names of the group file through links share it.
-// What lies at the lock's path is looked at first, as the entry itself,
-// without opening it: a FIFO there would hold the lock's read of it for
-// ever, and a link may lead to one. Anything there but a regular file is
-// never opened; no lock is taken (NotAFile). The lock file's record is read
-// only through RegularFile::openForReading (no wait, regular files alone).
+// The lock sits beside the file the group file's path leads to, in the
+// folder the one walk of that path ended in (FilePlace, model/fileplace.h;
+// the user's and the superuser's links followed), so that two names of the
+// group file through links share it, and every step on it is taken in that
+// folder. A walk that refuses a link (another user's) gives no lock
+// (Refused): nothing is read or written through that link.
+//
+// Nothing put at the lock's name, at any moment, is opened as the lock: it
+// is made only where nothing lies at its name (never through a link), and
+// another's record is read only as a regular file, by an open that does not
+// wait and does not follow a link. Anything there but a regular file gives
+// no lock (NotAFile); the held lock is checked and renewed through its own
+// descriptor, never by opening its name.
 
-#include "model/fileidentity.h"
+#include "platform/lockfileops.h"
 
 #include <QByteArray>
 #include <QString>
@@ -50,7 +65,7 @@
 #include <functional>
 #include <memory>
 
-class QLockFile;
+class FilePlace;
 class QTimer;
 
 class SoundGroupFileLock final {
@@ -65,6 +80,9 @@ public:
         NotAFile,  // something other than a regular file lies at the lock's
                    // path (a FIFO, socket, device, folder or link): no lock
                    // is taken and the groups are read-only here
+        Refused,   // the walk of the group file's path met a link it does
+                   // not follow (another user's): no lock, nothing read or
+                   // written through it; the groups are read-only here
     };
 
     // What the lock file records of the editor that holds it.
@@ -72,6 +90,7 @@ public:
         Named,              // a host name (this machine's or another's)
         OtherOfThisName,    // another machine that bears this machine's name
         Unknown,            // nothing readable, or no lock file at all
+        NotAFile,           // no lock file: something else lies there (Lost)
     };
 
     // How often the holder renews its lock, the age at which a lock of
@@ -81,15 +100,20 @@ public:
     static constexpr qint64 STALE_MS = 5 * qint64(RENEW_MS);
     static constexpr qint64 GRACE_MS = 30 * 1000;
 
-    // Tries once, at once; never waits.
-    explicit SoundGroupFileLock(const QString& groupFile);
+    // Tries at once, beside the group file found by the walk `place`;
+    // never waits.
+    explicit SoundGroupFileLock(std::shared_ptr<const FilePlace> place);
     // Removes the lock file while it is still this editor's.
     ~SoundGroupFileLock();
+
+    SoundGroupFileLock(const SoundGroupFileLock&) = delete;
+    SoundGroupFileLock& operator=(const SoundGroupFileLock&) = delete;
 
     State state() const { return m_state; }
     bool readOnly() const
     {
-        return m_state == State::InUse || m_state == State::Lost || m_state == State::NotAFile;
+        return m_state == State::InUse || m_state == State::Lost || m_state == State::NotAFile
+               || m_state == State::Refused;
     }
 
     // Where the lock lies, and the editor that holds it (InUse, Lost): the
@@ -116,21 +140,26 @@ public:
     // thread (the group file's writer asks it before each write).
     bool stillHeld();
 
-    // Where the lock of `groupFile` lies.
-    static QString lockPath(const QString& groupFile);
     // This machine's name as QLockFile writes it into its lock files.
     static QString thisHost();
+    // What this editor writes into its lock file: the bytes QLockFile 5.15
+    // writes for this process.
+    static QByteArray record();
 
     // The renewal's period for the locks made from now on; 0 puts back
     // RENEW_MS. For tests.
     static void setRenewIntervalForTests(int ms);
 
 private:
+    // Makes the lock, or judges what lies at its name and takes over a
+    // stale lock (or, with `asked`, any lock no process holds locked).
+    State take(bool asked);
     void held();
-    void readHolder();
+    void holderFrom(const LockFileOps::Found& found);
     void lost();
 
-    std::unique_ptr<QLockFile> m_lock;
+    std::shared_ptr<const FilePlace> m_place;
+    QString m_name;  // the lock's name in the group file's folder
     std::unique_ptr<QTimer> m_renewal;
     QString m_path;
     QString m_holderHost;
@@ -138,9 +167,9 @@ private:
     State m_state = State::NoLock;
     std::function<void()> m_onLost;
 
-    // The lock file as this editor made it (set before the group file's
-    // writer starts, read-only after).
-    FileIdentity m_identity;
+    // The lock file as this editor made it and holds it (set before the
+    // group file's writer starts, read-only after).
+    LockFileOps::Held m_held;
     QByteArray m_content;
     std::atomic<bool> m_lost{false};
 };

@@ -31,6 +31,13 @@ void SoundGroupFileReport::notAFileAfterShow(QWidget* window, const QString& loc
     new SoundGroupFileReport(window, notAFile(lockPath));
 }
 
+void SoundGroupFileReport::linkRefusedAfterShow(QWidget* window, const QString& path, const QString& refusal)
+{
+    if (!window)
+        return;
+    new SoundGroupFileReport(window, linkRefused(path, refusal));
+}
+
 SoundGroupFileReport::SoundGroupFileReport(QWidget* window, const QString& text, std::function<void()> onYes)
     : QObject(window)
     , m_window(window)
@@ -185,10 +192,18 @@ QString SoundGroupFileReport::notAFile(const QString& lockPath)
 {
     const QChar nl = QLatin1Char('\n');
     return tr("The lock of the sound group file cannot be taken: something other than a file lies in its place "
-              "(a link, a folder, a FIFO or a device):")
+              "(a link, a folder, a FIFO, a socket or a device):")
         + nl + QDir::toNativeSeparators(lockPath) + nl + nl
         + tr("The groups are shown here read-only: changes to them cannot be made in this editor. To change them, "
              "remove what lies there, then start this editor again.");
+}
+
+QString SoundGroupFileReport::linkRefused(const QString& path, const QString& refusal)
+{
+    const QChar nl = QLatin1Char('\n');
+    return tr("The sound group file cannot be read:") + nl + QDir::toNativeSeparators(path) + nl + refusal + nl + nl
+        + tr("The editor starts without its groups and shows them read-only: nothing is read or written through "
+             "the link. To use the file, remove the link, then start this editor again.");
 }
 
 QString SoundGroupFileReport::takeOverFailed(const QString& lockPath)
@@ -204,16 +219,20 @@ QString SoundGroupFileReport::holderName(const QString& host, SoundGroupFileLock
     case SoundGroupFileLock::Holder::OtherOfThisName:
         return tr("%1 (another computer of the same name)").arg(host);
     case SoundGroupFileLock::Holder::Unknown:
+    case SoundGroupFileLock::Holder::NotAFile:
         return tr("(not recorded)");
     }
     return host;
 }
 
-QString SoundGroupFileReport::lockLost(const QString& lockPath, const QString& holder)
+QString SoundGroupFileReport::lockLost(const QString& lockPath, const QString& host, SoundGroupFileLock::Holder holder)
 {
     const QChar nl = QLatin1Char('\n');
+    const QString now = holder == SoundGroupFileLock::Holder::NotAFile
+        ? tr("Something other than a lock file lies there now (a link, a folder, a FIFO, a socket or a device).")
+        : tr("It is now held by an editor on the computer %1.").arg(holderName(host, holder));
     return tr("The lock of the sound group file is no longer this editor's:") + nl + QDir::toNativeSeparators(lockPath)
-        + nl + nl + tr("It is now held by an editor on the computer %1.").arg(holder) + nl + nl
+        + nl + nl + now + nl + nl
         + tr("The groups are shown here read-only from now on: changes not yet written to the file are not saved. "
              "To change them, close this editor, then start it again once no other editor uses the file.");
 }

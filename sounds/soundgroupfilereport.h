@@ -60,14 +60,21 @@ public:
     // shown read-only. Said once `window` is first shown, the entry named.
     static void notAFileAfterShow(QWidget* window, const QString& lockPath);
     static QString notAFile(const QString& lockPath);
+    // The walk of the group file's path met a link it does not follow
+    // (another user's): nothing is read or written through it and the
+    // groups are shown read-only. Said once `window` is first shown, with
+    // the walk's own reason, which names the link.
+    static void linkRefusedAfterShow(QWidget* window, const QString& path, const QString& refusal);
+    static QString linkRefused(const QString& path, const QString& refusal);
     // A take-over that failed.
     static QString takeOverFailed(const QString& lockPath);
     // The holder of a lock as its file records it, for the texts above: the
     // host name, marked when it is another computer of this one's name.
     static QString holderName(const QString& host, SoundGroupFileLock::Holder holder);
-    // The lock this editor held is no longer its own (now held by `holder`,
-    // holderName()): the groups are read-only from now on.
-    static QString lockLost(const QString& lockPath, const QString& holder);
+    // The lock this editor held is no longer its own (now held by the editor
+    // on the computer `host`, or something other than a lock file lies
+    // there): the groups are read-only from now on.
+    static QString lockLost(const QString& lockPath, const QString& host, SoundGroupFileLock::Holder holder);
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,5 +1,7 @@
 #include "platform/files/regularfileops.h"
 
+#include "platform/files/replacefileops.h"
+
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QSet>
@@ -50,6 +52,15 @@ bool walkTo(const QString& path, LastLink last, WalkEnd* end)
     end->name = info.fileName();
     end->folderPath = info.absolutePath();
     return true;
+}
+
+bool openForReadingIn(QFile& file, const ReplaceFileOps::Folder& folder, const QString& name,
+                      QIODevice::OpenMode extra)
+{
+    const QString path = folder.filePath(name);
+    const QFileInfo info(path);
+    file.setFileName(path);
+    return folder.isOpen() && !info.isSymLink() && info.isFile() && file.open(QIODevice::ReadOnly | extra);
 }
 
 #else
@@ -316,6 +327,57 @@ bool walkTo(const QString& path, LastLink last, WalkEnd* end)
     return true;
 }
 
+namespace {
+
+// The QFile takes over the open descriptor `fd` when it is a regular file
+// (else it is closed, errno EINVAL), made blocking again for its reads.
+bool adoptRegular(QFile& file, int fd, QIODevice::OpenMode extra)
+{
+    struct stat st {};
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0
+        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
+        ::close(fd);
+        errno = EINVAL;
+        return false;
+    }
+    // The QFile takes the handle over and closes it.
+    if (!file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+bool openForReadingIn(QFile& file, const ReplaceFileOps::Folder& folder, const QString& name,
+                      QIODevice::OpenMode extra)
+{
+    if (file.isOpen() || !folder.isOpen()) {
+        errno = EBADF;
+        return false;
+    }
+    const QByteArray native = QFile::encodeName(name);
+    // Anything else is not even opened (a device); should the entry become
+    // one since this look, the open neither follows nor waits, and the
+    // handle is refused.
+    struct stat st {};
+    if (::fstatat(folder.handle(), native.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+        return false;
+    if (!S_ISREG(st.st_mode)) {
+        errno = S_ISLNK(st.st_mode) ? ELOOP : EINVAL;
+        return false;
+    }
+    int fd;
+    do {
+        fd = ::openat(folder.handle(), native.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY);
+    } while (fd < 0 && errno == EINTR);
+    if (fd < 0)
+        return false;
+    return adoptRegular(file, fd, extra);
+}
+
 bool openForReading(QFile& file, QIODevice::OpenMode extra)
 {
     // Should the path have become a FIFO since the check, the open returns
@@ -327,19 +389,7 @@ bool openForReading(QFile& file, QIODevice::OpenMode extra)
     } while (fd < 0 && errno == EINTR);
     if (fd < 0)
         return false;
-    struct stat st {};
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || flags < 0
-        || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0) {
-        ::close(fd);
-        return false;
-    }
-    // The QFile takes the handle over and closes it.
-    if (!file.open(fd, QIODevice::ReadOnly | extra, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return false;
-    }
-    return true;
+    return adoptRegular(file, fd, extra);
 }
 
 #endif

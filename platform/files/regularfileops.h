@@ -8,6 +8,10 @@
 #include <QFile>
 #include <QString>
 
+namespace ReplaceFileOps {
+class Folder;
+}
+
 namespace RegularFileOps {
 
 // Whether a symbolic link at the end of the walked path is followed (a
@@ -41,6 +45,17 @@ struct WalkEnd {
 // followed as the system does, none refused. True when the walk reached
 // the entry's folder; the entry itself is not looked at.
 bool walkTo(const QString& path, LastLink last, WalkEnd* end);
+
+// Opens the entry `name` in the open `folder` read-only plus `extra` when
+// it is a regular file: never through a link at the name and never by an
+// open that can wait (a FIFO or a device put there at any moment is refused
+// by its handle). False, with the file closed, for anything else; on POSIX
+// systems errno then holds the system's reason of a failed open (ELOOP for
+// a link). The QFile works on the handle (its fileName() is then empty). On
+// Windows the entry is opened by its path, links and reparse points refused
+// by their attributes first (the system has no FIFOs among files).
+bool openForReadingIn(QFile& file, const ReplaceFileOps::Folder& folder, const QString& name,
+                      QIODevice::OpenMode extra);
 
 #ifndef Q_OS_WIN
 

@@ -68,6 +68,18 @@ void Folder::adopt(int, const QString& path)
     m_open = true;
 }
 
+bool Folder::duplicate(const Folder& other, QString* error)
+{
+    close();
+    if (!other.m_open) {
+        *error = qt_error_string(ERROR_INVALID_HANDLE);
+        return false;
+    }
+    m_path = other.m_path;
+    m_open = true;
+    return true;
+}
+
 void Folder::close()
 {
     m_open = false;
@@ -239,6 +251,20 @@ void Folder::adopt(int fd, const QString& path)
     m_fd = fd;
     m_path = path;
     m_open = true;
+}
+
+bool Folder::duplicate(const Folder& other, QString* error)
+{
+    close();
+    const int fd = other.m_open ? ::fcntl(other.m_fd, F_DUPFD_CLOEXEC, 0) : -1;
+    if (fd < 0) {
+        *error = systemReason(other.m_open ? errno : EBADF);
+        return false;
+    }
+    m_fd = fd;
+    m_path = other.m_path;
+    m_open = true;
+    return true;
 }
 
 void Folder::close()

@@ -31,6 +31,10 @@ public:
     // Takes over the folder a walk of the target's path ended in
     // (RegularFileOps::walkTo), open as `fd` (-1 on Windows), shown as `path`.
     void adopt(int fd, const QString& path);
+    // Opens the folder `other` is open on once more, through it (never by
+    // its path): a writer's own hold on a folder walked before. False with
+    // the system's reason.
+    bool duplicate(const Folder& other, QString* error);
     void close();
     bool isOpen() const { return m_open; }
     // The path it was opened by (for the names the user sees).

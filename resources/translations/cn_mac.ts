@@ -1974,8 +1974,8 @@ and save the current pad settings</source>
         <translation>其他用户可以替换此文件夹：其他用户可以写入通往它的路径上的 %1，且它没有粘滞位。</translation>
     </message>
     <message>
-        <source>%1 is a link that another user put in a folder others may write to; it is not followed.</source>
-        <translation>%1 是其他用户放在他人可写入的文件夹中的链接，不会跟随它。</translation>
+        <source>%1 is a link that another user put in a folder that user may write to; it is not followed.</source>
+        <translation>%1 是其他用户放在该用户可写入的文件夹中的链接，不会跟随它。</translation>
     </message>
 </context>
 <context>
@@ -2116,8 +2116,8 @@ in length to show up correctly in the zeltor Orvane Beat Deck.</source>
         <translation>是否接管该锁？请仅在 %1 上已没有编辑器使用该文件时接管：否则两个编辑器会互相覆盖对方的分组。</translation>
     </message>
     <message>
-        <source>The lock of the sound group file cannot be taken: something other than a file lies in its place (a link, a folder, a FIFO or a device):</source>
-        <translation>无法获取音色分组文件的锁：其位置上是文件以外的内容（链接、文件夹、FIFO 或设备）：</translation>
+        <source>The lock of the sound group file cannot be taken: something other than a file lies in its place (a link, a folder, a FIFO, a socket or a device):</source>
+        <translation>无法获取音色分组文件的锁：其位置上是文件以外的内容（链接、文件夹、FIFO、套接字或设备）：</translation>
     </message>
     <message>
         <source>The groups are shown here read-only: changes to them cannot be made in this editor. To change them, remove what lies there, then start this editor again.</source>
@@ -2146,6 +2146,14 @@ in length to show up correctly in the zeltor Orvane Beat Deck.</source>
     <message>
         <source>The groups are shown here read-only from now on: changes not yet written to the file are not saved. To change them, close this editor, then start it again once no other editor uses the file.</source>
         <translation>从现在起此处的分组为只读：尚未写入文件的更改不会被保存。如需更改，请关闭本编辑器，待没有其他编辑器使用该文件后再重新启动本编辑器。</translation>
+    </message>
+    <message>
+        <source>Something other than a lock file lies there now (a link, a folder, a FIFO, a socket or a device).</source>
+        <translation>该处现在是锁文件以外的内容（链接、文件夹、FIFO、套接字或设备）。</translation>
+    </message>
+    <message>
+        <source>The editor starts without its groups and shows them read-only: nothing is read or written through the link. To use the file, remove the link, then start this editor again.</source>
+        <translation>编辑器启动时不载入其中的分组，分组为只读：不会通过该链接读取或写入任何内容。如需使用该文件，请删除该链接，然后重新启动本编辑器。</translation>
     </message>
 </context>
 <context>

@@ -39,12 +39,17 @@
 //                    message shown so far; "add" presses NEW and names the
 //                    group N; "quit" ends it through its normal quit. After
 //                    each line it prints "groups <names>", "messages <count>".
+//   --child-qtlock LOCK
+//                    holds LOCK with Qt's QLockFile, as an older editor held
+//                    its group file's lock, prints "locked" and lets go of
+//                    it at a line on its standard input
 // and the program itself, ended by each of the signals.
 //
 // Two editors on one group file: the first holds it and writes; the second
 // shows the groups read-only, says so once and changes nothing; either
 // quitting first, the file keeps the first one's change. A lock left by a
-// killed editor is taken over by the next. An editor whose lock another
+// killed editor is taken over by the next, an older one's (Qt's lock file)
+// too; an older editor that runs keeps its lock. An editor whose lock another
 // machine's editor has taken writes nothing more, says so and leaves that
 // lock in place when it quits.
 
@@ -73,6 +78,7 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
+#include <QLockFile>
 #include <QProcess>
 #include <QSocketNotifier>
 #include <QTimer>
@@ -88,7 +94,9 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 #endif
 
@@ -310,6 +318,21 @@ int childEditor(const QString& name)
     return Startup::runWindow(w);
 }
 
+// An older editor's hold on its group file: Qt's QLockFile on `lock`.
+int childQtLock(const QString& lock)
+{
+    QLockFile held(lock);
+    held.setStaleLockTime(0);
+    if (!held.tryLock(0)) {
+        say(QStringLiteral("not locked"));
+        return 1;
+    }
+    say(QStringLiteral("locked"));
+    char line[64];
+    (void)std::fgets(line, sizeof line, stdin);
+    return 0;
+}
+
 // --- the test's side ---------------------------------------------------------------
 
 // The folders in `folder` (top level).
@@ -330,6 +353,25 @@ bool writeFile(const QString& path, const QByteArray& bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+#ifdef Q_OS_UNIX
+// A local socket bound at `path` (it stays there once closed).
+bool bindSocket(const QString& path)
+{
+    const QByteArray native = QFile::encodeName(path);
+    struct sockaddr_un address {};
+    if (native.size() >= int(sizeof address.sun_path))
+        return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, native.constData(), size_t(native.size()));
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    const bool bound = ::bind(fd, reinterpret_cast<const struct sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return bound;
+}
+#endif
+
 } // namespace
 
 class TestEndSignals : public QObject {
@@ -347,7 +389,8 @@ private slots:
     void previewConversionEndsOnSignal();
     void twoEditorsOnOneGroupFile_data();
     void twoEditorsOnOneGroupFile();
-    void lockOfAKilledEditorIsTakenOver();
+    void lockOfAnEarlierEditor_data();
+    void lockOfAnEarlierEditor();
     void aDisplacedEditorStopsWriting();
     void notAFileAtTheLock_data();
     void notAFileAtTheLock();
@@ -754,34 +797,91 @@ void TestEndSignals::twoEditorsOnOneGroupFile()
     QCOMPARE(groupsRead(lines), (QStringList{"Alpha", "Default"}));
 }
 
-void TestEndSignals::lockOfAKilledEditorIsTakenOver()
+void TestEndSignals::lockOfAnEarlierEditor_data()
+{
+    QTest::addColumn<bool>("older");   // the lock is Qt's QLockFile's, as an older editor made it
+    QTest::addColumn<bool>("killed");  // else it still runs
+    QTest::newRow("an editor, killed") << false << true;
+    QTest::newRow("an older editor (Qt's lock file), killed") << true << true;
+    QTest::newRow("an older editor (Qt's lock file), running") << true << false;
+}
+
+// A lock left by an editor that was killed is taken over at the next start,
+// also one an older editor made with Qt's QLockFile: its record is read as
+// this editor's own. An older editor that still runs keeps its lock: the
+// groups are read-only, and its lock stays as it made it.
+void TestEndSignals::lockOfAnEarlierEditor()
 {
 #ifndef Q_OS_UNIX
     QSKIP("kills the editor with a POSIX signal");
 #else
-    const QString home = QDir(base.path()).filePath(QStringLiteral("killed%1").arg(++runs));
+    QFETCH(bool, older);
+    QFETCH(bool, killed);
+    const QString home = QDir(base.path()).filePath(QStringLiteral("earlier%1").arg(++runs));
     const QString self = QCoreApplication::applicationFilePath();
-    std::unique_ptr<QProcess> killed = startIn(home, self, {"--child-editor", "Alpha"});
-    const ChildProcess::KillAtEnd endKilled{killed.get(), CHILD_TIMEOUT_MS};
-    QVERIFY(killed->waitForStarted(CHILD_TIMEOUT_MS));
-    QCOMPARE(readState(killed.get(), CHILD_TIMEOUT_MS).value(0), QStringLiteral("ready writes"));
+    std::unique_ptr<QProcess> first = startIn(home, self, {"--child-editor", "Alpha"});
+    const ChildProcess::KillAtEnd endFirst{first.get(), CHILD_TIMEOUT_MS};
+    QVERIFY(first->waitForStarted(CHILD_TIMEOUT_MS));
+    QCOMPARE(readState(first.get(), CHILD_TIMEOUT_MS).value(0), QStringLiteral("ready writes"));
     QDirIterator locks(home, {QStringLiteral("soundlist.xml.lock")}, QDir::Files | QDir::Hidden,
                        QDirIterator::Subdirectories);
     QVERIFY(locks.hasNext());
     const QString lock = locks.next();
-    QCOMPARE(::kill(pid_t(killed->processId()), SIGKILL), 0);
-    QVERIFY(killed->waitForFinished(CHILD_TIMEOUT_MS));
-    QVERIFY(QFileInfo::exists(lock));
+    std::unique_ptr<QProcess> holder;
+    if (older) {
+        // This editor goes; an older one holds the lock in its place.
+        first->write("quit\n");
+        QVERIFY(first->waitForFinished(CHILD_TIMEOUT_MS));
+        QVERIFY(!QFileInfo::exists(lock));
+        holder = std::make_unique<QProcess>();
+        holder->setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        holder->start(self, {"--child-qtlock", lock});
+        QVERIFY(holder->waitForStarted(CHILD_TIMEOUT_MS));
+        QStringList said;
+        QVERIFY2(ChildProcess::waitForLine(holder.get(), "locked", CHILD_TIMEOUT_MS, &said),
+                 qPrintable(said.join('\n')));
+    }
+    const ChildProcess::KillAtEnd endHolder{holder.get(), CHILD_TIMEOUT_MS};
+    QProcess* earlier = older ? holder.get() : first.get();
+    const QByteArray theirs = readAll(lock);
+    QVERIFY(theirs.startsWith(QByteArray::number(earlier->processId()) + '\n'));
+    if (killed) {
+        QCOMPARE(::kill(pid_t(earlier->processId()), SIGKILL), 0);
+        QVERIFY(earlier->waitForFinished(CHILD_TIMEOUT_MS));
+        QVERIFY(QFileInfo::exists(lock));
+    }
 
     std::unique_ptr<QProcess> next = startIn(home, self, {"--child-editor", "Beta"});
     const ChildProcess::KillAtEnd endNext{next.get(), CHILD_TIMEOUT_MS};
     QVERIFY(next->waitForStarted(CHILD_TIMEOUT_MS));
-    QCOMPARE(readState(next.get(), CHILD_TIMEOUT_MS), (QStringList{"ready writes", "groups Default", "messages 0"}));
-    next->write("add\n");
-    QCOMPARE(readState(next.get(), CHILD_TIMEOUT_MS), (QStringList{"groups Beta,Default", "messages 0"}));
+    if (killed) {
+        QCOMPARE(readState(next.get(), CHILD_TIMEOUT_MS),
+                 (QStringList{"ready writes", "groups Default", "messages 0"}));
+        next->write("add\n");
+        QCOMPARE(readState(next.get(), CHILD_TIMEOUT_MS), (QStringList{"groups Beta,Default", "messages 0"}));
+    } else {
+        const QStringList said = readState(next.get(), CHILD_TIMEOUT_MS);
+        QCOMPARE(said.size(), 4);
+        QCOMPARE(said[0], QStringLiteral("ready read-only"));
+        QVERIFY2(said[1].startsWith(QStringLiteral("message The sound group file is in use by another editor:|")),
+                 qPrintable(said[1]));
+        QVERIFY2(said[1].contains(QStringLiteral("||Its lock file is held by an editor on the computer %1:|%2||")
+                                      .arg(SoundGroupFileLock::thisHost(), lock)),
+                 qPrintable(said[1]));
+        QCOMPARE(said.mid(2), (QStringList{"groups Default", "messages 1"}));
+        next->write("add\n");
+        QCOMPARE(readState(next.get(), CHILD_TIMEOUT_MS), (QStringList{"groups Default", "messages 1"}));
+    }
     next->write("quit\n");
     QVERIFY(next->waitForFinished(CHILD_TIMEOUT_MS));
     QCOMPARE(next->exitCode(), 0);
+    if (!killed) {
+        // The older editor's lock stays as it made it, until it goes itself.
+        QCOMPARE(readAll(lock), theirs);
+        holder->write("quit\n");
+        QVERIFY(holder->waitForFinished(CHILD_TIMEOUT_MS));
+        QCOMPARE(holder->exitCode(), 0);
+    }
     QVERIFY(!QFileInfo::exists(lock));
 
     std::unique_ptr<QProcess> read = startIn(home, self, {"--child-read"});
@@ -790,7 +890,7 @@ void TestEndSignals::lockOfAKilledEditorIsTakenOver()
     QStringList lines;
     QVERIFY(ChildProcess::waitForLine(read.get(), "end", CHILD_TIMEOUT_MS, &lines));
     QVERIFY(read->waitForFinished(CHILD_TIMEOUT_MS));
-    QCOMPARE(groupsRead(lines), (QStringList{"Beta", "Default"}));
+    QCOMPARE(groupsRead(lines), killed ? (QStringList{"Beta", "Default"}) : QStringList{"Default"});
 #endif
 }
 
@@ -852,12 +952,14 @@ void TestEndSignals::notAFileAtTheLock_data()
     QTest::newRow("a link to a FIFO") << QStringLiteral("link to fifo");
     QTest::newRow("a link to a file") << QStringLiteral("link to file");
     QTest::newRow("a folder") << QStringLiteral("folder");
+    QTest::newRow("a socket") << QStringLiteral("socket");
 }
 
 // Anyone who may write to the group file's folder (the Windows program's
-// start folder) may put a FIFO, a link or a folder at the lock's path. The
-// editor never opens it: the window starts at once, the groups read-only,
-// with one message naming the entry, and the entry stays as it was.
+// start folder) may put a FIFO, a socket, a link or a folder at the lock's
+// path. The editor never opens it: the window starts at once, the groups
+// read-only, with one message naming the entry, and the entry stays as it
+// was.
 void TestEndSignals::notAFileAtTheLock()
 {
 #ifndef Q_OS_UNIX
@@ -894,6 +996,8 @@ void TestEndSignals::notAFileAtTheLock()
         QVERIFY(QFile::link(file, lock));
     else if (entry == QLatin1String("folder"))
         QVERIFY(QDir().mkdir(lock));
+    else if (entry == QLatin1String("socket"))
+        QVERIFY(bindSocket(lock));
 
     QElapsedTimer started;
     started.start();
@@ -905,7 +1009,7 @@ void TestEndSignals::notAFileAtTheLock()
     QVERIFY2(said.size() == 4, qPrintable(said.join('\n') + QStringLiteral("\nafter %1 ms").arg(started.elapsed())));
     QCOMPARE(said[0], QStringLiteral("ready read-only"));
     QCOMPARE(said[1], QStringLiteral("message The lock of the sound group file cannot be taken: something other than "
-                                     "a file lies in its place (a link, a folder, a FIFO or a device):|")
+                                     "a file lies in its place (a link, a folder, a FIFO, a socket or a device):|")
                           + lock
                           + QStringLiteral("||The groups are shown here read-only: changes to them cannot be made "
                                            "in this editor. To change them, remove what lies there, then start this "
@@ -925,6 +1029,8 @@ void TestEndSignals::notAFileAtTheLock()
     QCOMPARE(::lstat(QFile::encodeName(lock).constData(), &st), 0);
     if (entry == QLatin1String("fifo"))
         QVERIFY(S_ISFIFO(st.st_mode));
+    else if (entry == QLatin1String("socket"))
+        QVERIFY(S_ISSOCK(st.st_mode));
     else if (entry == QLatin1String("folder"))
         QVERIFY(S_ISDIR(st.st_mode));
     else
@@ -949,6 +1055,10 @@ int main(int argc, char** argv)
         QApplication app(argc, argv);
         Startup::registerSignalTypes();
         return childPreview(QString::fromLocal8Bit(argv[2]), argc > 3 && std::strcmp(argv[3], "close") == 0);
+    }
+    if (argc > 2 && std::strcmp(argv[1], "--child-qtlock") == 0) {
+        QCoreApplication app(argc, argv);
+        return childQtLock(QString::fromLocal8Bit(argv[2]));
     }
     if (argc > 1 && std::strcmp(argv[1], "--child-read") == 0) {
         QApplication app(argc, argv);

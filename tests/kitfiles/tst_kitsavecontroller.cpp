@@ -65,7 +65,8 @@ QString plantSharedLink(const QString& folder, const QString& name, const QStrin
     const QByteArray native = QFile::encodeName(link);
     if (::symlink(QFile::encodeName(to).constData(), native.constData()) != 0 || ::lchown(native.constData(), 4322, 4322) != 0)
         return QString();
-    return QStringLiteral("%1 is a link that another user put in a folder others may write to; it is not followed.")
+    return QStringLiteral("%1 is a link that another user put in a folder that user may write to; it is not "
+                          "followed.")
         .arg(QDir::toNativeSeparators(link));
 }
 #endif

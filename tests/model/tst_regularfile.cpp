@@ -8,6 +8,7 @@
 // stops a run that still hangs).
 
 #include "filekindscope.h"
+#include "fileplace.h"
 #include "fixtures.h"
 #include "kitfileregistry.h"
 #include "kitfilewriter.h"
@@ -133,21 +134,24 @@ void TestRegularFile::kinds_data()
 {
     QTest::addColumn<QString>("path");
     QTest::addColumn<bool>("regularFile");
-    QTest::newRow("regular file") << regular << true;
-    QTest::newRow("link to a regular file") << linkToRegular << true;
-    QTest::newRow("missing") << dir.filePath("missing") << false;
-    QTest::newRow("empty path") << QString() << false;
-    QTest::newRow("folder") << folder << false;
-    QTest::newRow("FIFO") << fifo << false;
-    QTest::newRow("link to a FIFO") << linkToFifo << false;
-    QTest::newRow("dangling link") << dangling << false;
-    QTest::newRow("character device") << QStringLiteral("/dev/null") << false;
+    // Opened by its name in the folder a walk found (never through a link there).
+    QTest::addColumn<bool>("regularEntry");
+    QTest::newRow("regular file") << regular << true << true;
+    QTest::newRow("link to a regular file") << linkToRegular << true << false;
+    QTest::newRow("missing") << dir.filePath("missing") << false << false;
+    QTest::newRow("empty path") << QString() << false << false;
+    QTest::newRow("folder") << folder << false << false;
+    QTest::newRow("FIFO") << fifo << false << false;
+    QTest::newRow("link to a FIFO") << linkToFifo << false << false;
+    QTest::newRow("dangling link") << dangling << false << false;
+    QTest::newRow("character device") << QStringLiteral("/dev/null") << false << false;
 }
 
 void TestRegularFile::kinds()
 {
     QFETCH(QString, path);
     QFETCH(bool, regularFile);
+    QFETCH(bool, regularEntry);
     QCOMPARE(RegularFile::isRegular(path), regularFile);
     bool opened = false;
     QVERIFY(returnsWithoutWaiting(fifo, [&] {
@@ -157,6 +161,18 @@ void TestRegularFile::kinds()
             opened = false;
     }));
     QCOMPARE(opened, regularFile);
+
+    // The entry of that name in the folder the path's walk ended in.
+    const std::shared_ptr<const FilePlace> place = FilePlace::walk(path);
+    QCOMPARE(place->found(), !path.isEmpty());
+    opened = false;
+    QVERIFY(returnsWithoutWaiting(fifo, [&] {
+        QFile file;
+        opened = RegularFile::openForReading(file, *place, QFileInfo(path).fileName(), QIODevice::Unbuffered);
+        if (opened && file.read(4).size() != 4)
+            opened = false;
+    }));
+    QCOMPARE(opened, regularEntry);
 }
 
 void TestRegularFile::fifoAsBinSoundSource()

@@ -601,8 +601,8 @@ void TestSafeFileReplace::linkInASharedStickyFolder()
         r.error = QString::fromLocal8Bit(child.readAllStandardError()).trimmed().split(QLatin1Char('\n')).last();
         written = content(7, 100);
         if (refused)
-            reason = QStringLiteral("%1 is a link that another user put in a folder others may write to; it is "
-                                    "not followed.")
+            reason = QStringLiteral("%1 is a link that another user put in a folder that user may write to; it "
+                                    "is not followed.")
                          .arg(link);
     }
     QVERIFY(QFileInfo(link).isSymLink());

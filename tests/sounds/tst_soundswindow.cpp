@@ -6,6 +6,7 @@
 
 #include "app/mainwindow1.h"
 #include "model/conversionresult.h"
+#include "model/fileplace.h"
 #include "services/audioconverter.h"
 #include "sounds/conversionreport.h"
 #include "sounds/soundgroupautosave.h"
@@ -37,10 +38,16 @@
 #include <sys/stat.h>
 #include <fcntl.h>
 #include <time.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <functional>
+#include <mutex>
+#include <thread>
 
 #include <memory>
 
@@ -183,6 +190,8 @@ class TestSoundsWindow : public QObject {
         return soundfilexml::listFilePath(mac ? soundfilexml::Location::AppData
                                               : soundfilexml::Location::WorkingFolder);
     }
+    // Its lock, beside it.
+    QString groupLock() const { return groupFile() + QStringLiteral(".lock"); }
 
 private slots:
     void initTestCase() { QVERIFY(sandbox.isValid()); }
@@ -305,6 +314,16 @@ private slots:
         QTest::newRow("malformed") << "malformed" << "It is not well-formed XML (line 1, column 39): ";
         QTest::newRow("too many sounds") << "many" << "It holds more than 100000 sounds.";
         QTest::newRow("folder") << "folder" << "It is not a regular file.";
+        // The user's own link is followed: the file it leads to is read,
+        // locked, kept aside and written in its own folder.
+        QTest::newRow("the user's own link to a malformed file")
+            << "own link" << "It is not well-formed XML (line 1, column 39): ";
+        // Another user's link is not (the superuser's start in a folder of
+        // that user's): nothing is read or written through it, nothing is
+        // made beside what it leads to, and the groups are read-only.
+        QTest::newRow("another user's link to a file of the superuser's")
+            << "foreign link" << "%1 is a link that another user put in a folder that user may write to; it is not "
+                                 "followed.";
     }
 
     void unreadableGroupFileIsReported()
@@ -313,21 +332,46 @@ private slots:
         QFETCH(QString, reason);
         const QString file = groupFile();
         const QByteArray path = QFile::encodeName(file);
-        if (kind == QLatin1String("deep"))
+        const bool linked = kind.endsWith(QLatin1String(" link"));
+        const bool foreign = kind == QLatin1String("foreign link");
+        if (foreign && ::geteuid() != 0)
+            QSKIP("another user's link is made by the superuser");
+        // The folder a link leads to: the superuser's alone (0700).
+        QTemporaryDir elsewhere;
+        QVERIFY(elsewhere.isValid());
+        const QString target = linked ? elsewhere.filePath(QStringLiteral("real.xml")) : file;
+        const QByteArray secret("root:x:0:0:root:/root:/bin/sh\n");
+        const QByteArray malformed("<groups><group name=\"A\"><sound></group></groups>");
+        if (linked) {
+            QVERIFY(writeFile(target, foreign ? secret : malformed));
+            QVERIFY(QFile::link(target, file));
+            if (foreign) {
+                QCOMPARE(::chmod(QFile::encodeName(target).constData(), 0600), 0);
+                QCOMPARE(::lchown(path.constData(), 4321, 4321), 0);
+                reason = reason.arg(QDir::toNativeSeparators(file));
+            }
+        } else if (kind == QLatin1String("deep"))
             QVERIFY(writeFile(file, "<groups>" + repeated("<a>", 50000) + repeated("</a>", 50000) + "</groups>"));
         else if (kind == QLatin1String("fifo"))
             QCOMPARE(::mkfifo(path.constData(), 0600), 0);
         else if (kind == QLatin1String("malformed"))
-            QVERIFY(writeFile(file, "<groups><group name=\"A\"><sound></group></groups>"));
+            QVERIFY(writeFile(file, malformed));
         else if (kind == QLatin1String("many"))
             QVERIFY(writeFile(file, "<groups><group name=\"A\">" + repeated("<sound/>", soundfilexml::MAX_SOUNDS + 1)
                                         + "</group></groups>"));
         else
             QVERIFY(QDir().mkpath(file));
-        const QString aside = file + QStringLiteral(".bak");
+        // Kept aside beside the file the name leads to.
+        const QString aside = target + QStringLiteral(".bak");
 
         auto* w = new MainWindow1;
         QCOMPARE(groupNames(w->soundListItemModel), QStringList{"Default"});
+        QCOMPARE(w->soundListReadOnly(), foreign);
+        // Locked beside the file the user's link leads to; nothing beside
+        // another user's link or what it leads to.
+        QCOMPARE(QFileInfo::exists(target + QStringLiteral(".lock")), !foreign);
+        if (linked)
+            QVERIFY(!QFileInfo::exists(file + QStringLiteral(".lock")));
         // Nothing is shown before the window is.
         QCoreApplication::processEvents();
         QVERIFY(dialogs->messages.isEmpty());
@@ -337,15 +381,21 @@ private slots:
         QCOMPARE(m.title, QStringLiteral("Warning"));
         QCOMPARE(m.parent, static_cast<QWidget*>(w));
         const QStringList lines = m.text.split(QLatin1Char('\n'));
-        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines.size(), foreign ? 5 : 6);
         QCOMPARE(lines[0], QStringLiteral("The sound group file cannot be read:"));
         QCOMPARE(lines[1], QDir::toNativeSeparators(file));
         QVERIFY2(lines[2].startsWith(reason), qPrintable(lines[2]));
         QCOMPARE(lines[3], QString());
-        QCOMPARE(lines[4],
-                 QStringLiteral("The editor starts without its groups. When the groups are first changed or the editor "
-                                "closes, the file is kept aside as:"));
-        QCOMPARE(lines[5], QDir::toNativeSeparators(aside));
+        if (foreign) {
+            QCOMPARE(lines[2], reason);
+            QCOMPARE(lines[4], QStringLiteral("The editor starts without its groups and shows them read-only: "
+                                              "nothing is read or written through the link. To use the file, "
+                                              "remove the link, then start this editor again."));
+        } else {
+            QCOMPARE(lines[4], QStringLiteral("The editor starts without its groups. When the groups are first "
+                                              "changed or the editor closes, the file is kept aside as:"));
+            QCOMPARE(lines[5], QDir::toNativeSeparators(aside));
+        }
         // Once only.
         w->hide();
         w->show();
@@ -353,13 +403,28 @@ private slots:
         QCOMPARE(dialogs->messages.size(), 1);
         delete w;
 
+        if (foreign) {
+            // Nothing written at the close; the link, what it leads to and
+            // both folders as they were.
+            QCOMPARE(QFileInfo(file).symLinkTarget(), target);
+            QCOMPARE(readAll(target), secret);
+            QCOMPARE(QDir(elsewhere.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
+                                                      | QDir::NoDotAndDotDot),
+                     QStringList{"real.xml"});
+            QCOMPARE(QDir(QFileInfo(file).path()).entryList({QStringLiteral("soundlist.xml*")},
+                                                            QDir::AllEntries | QDir::Hidden | QDir::System),
+                     QStringList{"soundlist.xml"});
+            return;
+        }
+        if (linked)
+            QCOMPARE(QFileInfo(file).symLinkTarget(), target);
         const QFileInfo kept(aside);
         QVERIFY(kept.exists());
         if (kind == QLatin1String("fifo"))
             QVERIFY(!kept.isFile() && !kept.isDir());
         else
             QCOMPARE(kept.isDir(), kind == QLatin1String("folder"));
-        QCOMPARE(readAll(file), QByteArray("<groups>\n    <group name=\"Default\"/>\n</groups>\n"));
+        QCOMPARE(readAll(target), QByteArray("<groups>\n    <group name=\"Default\"/>\n</groups>\n"));
     }
 
     // A file that reads is not reported, and neither is a missing one.
@@ -542,9 +607,9 @@ private slots:
                               "    </group>\n"
                               "</groups>\n");
         QVERIFY(writeFile(groupFile(), file));
-        auto other = std::make_unique<QLockFile>(SoundGroupFileLock::lockPath(groupFile()));
+        auto other = std::make_unique<QLockFile>(groupLock());
         QVERIFY(other->tryLock(0));
-        const QByteArray otherLock = readAll(SoundGroupFileLock::lockPath(groupFile()));
+        const QByteArray otherLock = readAll(groupLock());
         QVERIFY(otherLock.startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
 
         auto* w = new MainWindow1;
@@ -561,7 +626,7 @@ private slots:
                              + QDir::toNativeSeparators(groupFile())
                              + QStringLiteral("\n\nIts lock file is held by an editor on the computer %1:\n")
                                    .arg(SoundGroupFileLock::thisHost())
-                             + QDir::toNativeSeparators(SoundGroupFileLock::lockPath(groupFile()))
+                             + QDir::toNativeSeparators(groupLock())
                              + QStringLiteral("\n\nThe groups are shown here read-only: changes to them cannot be "
                                               "made in this editor. To change them, close the other editor, then "
                                               "start this one again.\n\nTake the lock over? Only do so when no "
@@ -595,7 +660,7 @@ private slots:
         QCOMPARE(readAll(groupFile()), file);
         QVERIFY(!QFileInfo::exists(groupFile() + QStringLiteral(".bak")));
         // The other editor's lock file stays as it made it.
-        QVERIFY(lockStays(SoundGroupFileLock::lockPath(groupFile()), otherLock));
+        QVERIFY(lockStays(groupLock(), otherLock));
 
         // The other editor goes: the next start holds the file.
         other.reset();
@@ -608,7 +673,7 @@ private slots:
         QTRY_COMPARE(w->soundListAutosave->attempts(), 1);
         QVERIFY(readAll(groupFile()).contains("<file>/s/Snare.wav</file>"));
         // Held while it runs, free when it has gone.
-        QLockFile probe(SoundGroupFileLock::lockPath(groupFile()));
+        QLockFile probe(groupLock());
         QVERIFY(!probe.tryLock(0));
         delete w;
         QCOMPARE(dialogs->messages.size(), 1);
@@ -621,7 +686,7 @@ private slots:
     {
         const QByteArray damaged("<groups><group name=\"Mine\"><sound><name>x</name>");
         QVERIFY(writeFile(groupFile(), damaged));
-        QLockFile other(SoundGroupFileLock::lockPath(groupFile()));
+        QLockFile other(groupLock());
         QVERIFY(other.tryLock(0));
         auto* w = new MainWindow1;
         w->show();
@@ -668,7 +733,7 @@ private slots:
         const QString path = groupFile();
         const QByteArray damaged("<groups><group");
         QVERIFY(writeFile(path, damaged));
-        SoundGroupAutosave::Writer write = MainWindow1::soundListWriter(path, true);
+        SoundGroupAutosave::Writer write = MainWindow1::soundListWriter(FilePlace::walk(path), true);
         QString reason;
         QCOMPARE(write("<groups/>\n", &reason), SoundGroupAutosave::Result::Written);
         QCOMPARE(readAll(path + QStringLiteral(".bak")), damaged);
@@ -813,7 +878,7 @@ private slots:
         QFETCH(qint64, ahead);
         QFETCH(int, answer);
         QFETCH(bool, held);
-        const QString lockPath = SoundGroupFileLock::lockPath(groupFile());
+        const QString lockPath = groupLock();
         const QByteArray otherMachine("0123456789abcdef0123456789abcdef");
         if (holder == QLatin1String("twin") && QSysInfo::machineUniqueId().isEmpty())
             QSKIP("This machine records no unique id.");
@@ -878,6 +943,12 @@ private slots:
             QTRY_COMPARE(w->soundListAutosave->attempts(), 1);
             QVERIFY(readAll(groupFile()).contains("<file>/s/Snare.wav</file>"));
             QVERIFY(readAll(lockPath).startsWith(QByteArray::number(QCoreApplication::applicationPid()) + '\n'));
+            // The record an older editor's lock file (Qt's QLockFile) has of this process.
+            {
+                QLockFile older(QFileInfo(lockPath).path() + QStringLiteral("/older.lock"));
+                QVERIFY(older.tryLock(0));
+                QCOMPARE(readAll(lockPath), readAll(QFileInfo(lockPath).path() + QStringLiteral("/older.lock")));
+            }
             // Renewed while it runs.
             QVERIFY(setAge(lockPath, 3600));
             QVERIFY(w->soundListLock->renew());
@@ -918,7 +989,7 @@ private slots:
     {
         QFETCH(QString, displace);
         QFETCH(QString, finder);
-        const QString lockPath = SoundGroupFileLock::lockPath(groupFile());
+        const QString lockPath = groupLock();
         if (finder == QLatin1String("renewal"))
             SoundGroupFileLock::setRenewIntervalForTests(50);
         auto* w = new MainWindow1;
@@ -982,13 +1053,17 @@ private slots:
         const DialogService::Message m = dialogs->messages.first();
         QCOMPARE(m.title, QStringLiteral("Warning"));
         QCOMPARE(m.parent, static_cast<QWidget*>(w));
+        // A FIFO there is no lock of another editor's: it is named as what it is.
+        const QString now =
+            fifo ? QStringLiteral("Something other than a lock file lies there now (a link, a folder, a FIFO, a "
+                                  "socket or a device).")
+                 : QStringLiteral("It is now held by an editor on the computer %1.")
+                       .arg(there ? QStringLiteral("elsewhere.example") : QStringLiteral("(not recorded)"));
         QCOMPARE(m.text, QStringLiteral("The lock of the sound group file is no longer this editor's:\n")
-                             + QDir::toNativeSeparators(lockPath)
-                             + QStringLiteral("\n\nIt is now held by an editor on the computer %1.\n\nThe groups "
-                                              "are shown here read-only from now on: changes not yet written to "
-                                              "the file are not saved. To change them, close this editor, then "
-                                              "start it again once no other editor uses the file.")
-                                   .arg(there ? QStringLiteral("elsewhere.example") : QStringLiteral("(not recorded)")));
+                             + QDir::toNativeSeparators(lockPath) + QStringLiteral("\n\n") + now
+                             + QStringLiteral("\n\nThe groups are shown here read-only from now on: changes not "
+                                              "yet written to the file are not saved. To change them, close this "
+                                              "editor, then start it again once no other editor uses the file."));
         QVERIFY(w->soundListReadOnly());
         QVERIFY(!w->soundListAutosave);
         QVERIFY(w->soundGroups->readOnly());
@@ -1016,20 +1091,125 @@ private slots:
     // lock locked; the user is told, and the groups stay read-only.
     void takeOverRefused()
     {
-        QLockFile other(SoundGroupFileLock::lockPath(groupFile()));
+        QLockFile other(groupLock());
         QVERIFY(other.tryLock(0));
-        const QByteArray otherLock = readAll(SoundGroupFileLock::lockPath(groupFile()));
+        const QByteArray otherLock = readAll(groupLock());
         dialogs->answers << QMessageBox::Yes;
         auto* w = new MainWindow1;
         w->show();
         QTRY_COMPARE(dialogs->messages.size(), 2);
         QCOMPARE(dialogs->messages[1].text, QStringLiteral("The lock could not be taken over:\n")
-                                                + QDir::toNativeSeparators(SoundGroupFileLock::lockPath(groupFile())));
+                                                + QDir::toNativeSeparators(groupLock()));
         QVERIFY(w->soundListReadOnly());
         QVERIFY(!w->soundListAutosave);
-        QVERIFY(lockStays(SoundGroupFileLock::lockPath(groupFile()), otherLock));
+        QVERIFY(lockStays(groupLock(), otherLock));
         delete w;
-        QVERIFY(lockStays(SoundGroupFileLock::lockPath(groupFile()), otherLock));
+        QVERIFY(lockStays(groupLock(), otherLock));
+    }
+
+    // Whatever another process puts at the lock's name, at any moment,
+    // never holds the start, a renewal or a take-over: while a thread swaps
+    // a FIFO, a lock file of another machine's and nothing at all in at the
+    // name without end, the lock is taken, renewed and taken over again and
+    // again. A watchdog fails a run that waits: it opens every FIFO put
+    // there for writing, which lets a reader waiting on one go on.
+    void nothingAtTheLockHoldsIt()
+    {
+        const QString lock = groupLock();
+        const QString folder = QFileInfo(lock).path();
+        // Each FIFO under a second name, for the watchdog (on the lock's
+        // file system, where it is linked to the lock's name).
+        QTemporaryDir kept(folder + QStringLiteral("/fifos-XXXXXX"));
+        QVERIFY(kept.isValid());
+        constexpr int FIFOS = 4;
+        for (int k = 0; k < FIFOS; ++k)
+            QCOMPARE(::mkfifo(QFile::encodeName(kept.filePath(QString::number(k))).constData(), 0666), 0);
+        const QByteArray theirs = lockOf(4242, "elsewhere.example");
+
+        std::atomic<bool> done{false};
+        std::atomic<long> swaps{0};
+        std::thread swapper([&]() {
+            const QByteArray at = QFile::encodeName(lock);
+            const QByteArray aside = QFile::encodeName(folder + QStringLiteral("/.swap"));
+            for (long n = 0; !done; ++n) {
+                switch (n % 3) {
+                case 0:
+                    (void)::link(QFile::encodeName(kept.filePath(QString::number(int(n / 3 % FIFOS)))).constData(),
+                                 aside.constData());
+                    break;
+                case 1:
+                    (void)writeFile(QFile::decodeName(aside), theirs);
+                    break;
+                default:
+                    (void)::unlink(at.constData());
+                    continue;
+                }
+                (void)::rename(aside.constData(), at.constData());
+                ++swaps;
+            }
+        });
+        std::mutex mutex;
+        std::condition_variable finished;
+        std::atomic<bool> waited{false};
+        std::thread watchdog([&]() {
+            std::unique_lock<std::mutex> hold(mutex);
+            if (finished.wait_for(hold, std::chrono::seconds(60), [&]() { return done.load(); }))
+                return;
+            waited = true;
+            hold.unlock();
+            while (!done) {
+                for (int k = 0; k < FIFOS; ++k) {
+                    const int fd = ::open(QFile::encodeName(kept.filePath(QString::number(k))).constData(),
+                                          O_WRONLY | O_NONBLOCK);
+                    if (fd >= 0)
+                        ::close(fd);
+                }
+                std::this_thread::yield();
+            }
+        });
+
+        // Each kind of start many times over, renewals and take-overs among them.
+        const std::shared_ptr<const FilePlace> place = FilePlace::walk(groupFile());
+        int held = 0;
+        int inUse = 0;
+        int notAFile = 0;
+        int other = 0;
+        for (int n = 0; !waited && (n < 3000 || held < 50 || inUse < 50 || notAFile < 50); ++n) {
+            SoundGroupFileLock taken(place);
+            switch (taken.state()) {
+            case SoundGroupFileLock::State::Held:
+                ++held;
+                (void)taken.renew();
+                break;
+            case SoundGroupFileLock::State::InUse:
+                ++inUse;
+                if (taken.takeOver())
+                    (void)taken.renew();
+                break;
+            case SoundGroupFileLock::State::NotAFile:
+                ++notAFile;
+                break;
+            default:
+                ++other;  // no lock could be made at all
+                break;
+            }
+        }
+        {
+            std::lock_guard<std::mutex> hold(mutex);
+            done = true;
+        }
+        finished.notify_all();
+        swapper.join();
+        watchdog.join();
+        QFile::remove(lock);
+        QFile::remove(folder + QStringLiteral("/.swap"));
+        QVERIFY2(!waited, qPrintable(QStringLiteral("a start, renewal or take-over waited on what lay at the "
+                                                    "lock's name (%1 held, %2 in use, %3 not a file)")
+                                         .arg(held)
+                                         .arg(inUse)
+                                         .arg(notAFile)));
+        QCOMPARE(other, 0);
+        QVERIFY(swaps > 0);
     }
 
     void nameForwarders()
