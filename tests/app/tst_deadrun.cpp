@@ -10,8 +10,12 @@
 //                           for minutes; prints "ready" once the gathering
 //                           folder holds every sound before them and both
 //                           slow conversions run; its run's id first
-//   --child-start           builds and shows the main window, waits for its
-//                           removal of ended runs' folders, ends normally
+//   --child-start           builds and shows the main window, prints each
+//                           message the window shows at its start (its
+//                           lines joined by "|"), waits for its removal of
+//                           ended runs' folders, prints "started" (or
+//                           "refused" where the window has no temporary
+//                           folders), ends normally
 //   --child-save-many <folder> <count>
 //                           builds the main window, then saves a BIN of
 //                           `count` sounds, each on a pad of its own, which
@@ -51,6 +55,8 @@
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -199,10 +205,8 @@ int childStart()
 {
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow1> w(new MainWindow1(nullptr));
-    if (w->TempDirName.isEmpty()) {
-        say("no folders");
-        return 0;
-    }
+    for (const QString& shown : dialogs.shown())
+        say(qPrintable(QString(shown).replace(QLatin1Char('\n'), QLatin1Char('|'))));
     auto* sweep = w->findChild<DeadFolderSweep*>();
     if (!sweep) {
         say("no removal");
@@ -218,7 +222,10 @@ int childStart()
     w->show();
     loop.exec();
     // The sweep's own end, not only its signal.
-    say(ended && sweep->wait(CHILD_TIMEOUT_MS) ? "started" : "no removal");
+    if (!ended || !sweep->wait(CHILD_TIMEOUT_MS))
+        say("no removal");
+    else
+        say(w->TempDirName.isEmpty() ? "refused" : "started");
     return 0;
 }
 
@@ -230,6 +237,9 @@ class TestDeadRun : public QObject
 
 private slots:
     void killedRunIsClearedByTheNextLiveOneStays();
+
+    void refusedFolderIsLeftAlone_data();
+    void refusedFolderIsLeftAlone();
 
     void killedSaveLeavesNoProcess_data();
     void killedSaveLeavesNoProcess();
@@ -359,6 +369,73 @@ void TestDeadRun::killedRunIsClearedByTheNextLiveOneStays()
 
     ::kill(pid_t(livePid), SIGKILL);
     QVERIFY(live->waitForFinished(CHILD_TIMEOUT_MS));
+#endif
+}
+
+// A run that died in a temporary folder the next run's start refuses (one
+// others may write to, another user's) is left as it was once that run's
+// sweep has ended: the sweep works only where the start took the folder.
+// The start says why it refused the folder. From a folder of the user's
+// alone the dead run goes.
+void TestDeadRun::refusedFolderIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");  // the start's reason; empty: the folder is taken
+    QTest::newRow("this user's alone") << QStringLiteral("private") << QString();
+    QTest::newRow("this user's, open to all, not sticky")
+        << QStringLiteral("open")
+        << QStringLiteral("Other users may replace what lies in this folder: others may write to it and it lacks the "
+                          "sticky bit.");
+    QTest::newRow("another user's, sticky")
+        << QStringLiteral("theirs")
+        << QStringLiteral("Other users may replace what lies in this folder: it belongs to another user.");
+}
+
+void TestDeadRun::refusedFolderIsLeftAlone()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("the folders are refused by their POSIX owner and mode");
+#else
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QDir b(base.path());
+    QVERIFY(b.mkpath("tmp"));
+    const QString tmp = b.filePath("tmp");
+    const QByteArray native = QFile::encodeName(tmp);
+    const mode_t mode = kind == QLatin1String("open") ? 0777 : kind == QLatin1String("theirs") ? 01777 : 0700;
+    QVERIFY(::chmod(native.constData(), mode) == 0);
+    if (kind == QLatin1String("theirs") && ::chown(native.constData(), 4321, 4321) != 0)
+        QSKIP("the folder cannot be given to another user here");
+
+    // A run that died there: its lock file, free, and its folder.
+    const QString deadId = QStringLiteral("00000000000000d1");
+    const QString dead = PrivateTemp::folderPrefix(deadId) + QStringLiteral("AAAAAA");
+    QVERIFY(Fixtures::writeFile(QDir(tmp).filePath(PrivateTemp::lockName(deadId)), QByteArray()));
+    QVERIFY(QDir(tmp).mkpath(dead + QStringLiteral("/play")));
+    QVERIFY(Fixtures::writeFile(QDir(tmp).filePath(dead + QStringLiteral("/play/play.wav")), "preview"));
+    const QStringList before = Fixtures::fileTree(tmp);
+
+    std::unique_ptr<QProcess> next(startChild({QStringLiteral("--child-start")}, tmp, b.filePath("home")));
+    const ChildProcess::KillAtEnd endNext{next.get(), CHILD_TIMEOUT_MS};
+    QVERIFY(next->waitForStarted(CHILD_TIMEOUT_MS));
+    QStringList said;
+    QVERIFY2(ChildProcess::waitForLine(next.get(), why.isEmpty() ? "started" : "refused", CHILD_TIMEOUT_MS, &said),
+             qPrintable(said.join(QLatin1Char('\n'))));
+    QVERIFY(next->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(next->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(next->exitCode(), 0);
+
+    if (why.isEmpty()) {
+        // Swept: nothing of the dead run, nor of the run that ended normally.
+        QCOMPARE(Fixtures::fileTree(tmp), QStringList());
+    } else {
+        QVERIFY2(said.contains(QStringLiteral("Error|Failed to create temporary directory!|") + why
+                               + QStringLiteral("|Temporary folder (TMPDIR): ") + tmp),
+                 qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(Fixtures::fileTree(tmp), before);
+    }
 #endif
 }
 

@@ -712,7 +712,9 @@ void TestPrivateTemp::failureGivesTheSystemsReason()
 
 // Whether a run can keep files in the temporary folder, and the start-up's
 // text with the system's reason where it cannot: a missing folder, a file in
-// its place, a full file system, a read-only one.
+// its place, a full file system, a read-only one. A run that died in a
+// folder refused is left as it was by the sweep of ended runs; in one taken
+// it goes.
 void TestPrivateTemp::usableSaysWhyNot_data()
 {
     QTest::addColumn<QString>("kind");
@@ -918,6 +920,31 @@ void TestPrivateTemp::usableSaysWhyNot()
         QCOMPARE(message, QStringLiteral("Failed to create temporary directory!\n") + qt_error_string(error)
                               + QStringLiteral("\nTemporary folder (TMPDIR): ") + named);
     }
+    const bool taken = error == 0;
+
+    // A run that died there, as the sweep of ended runs finds it: its free
+    // lock file and its folder. Swept as the window starts the sweep (the
+    // temporary folder TMPDIR names), it goes only from a folder taken.
+    if (error > 0 || kind == QLatin1String("system"))
+        return;
+    const QDir t(named);
+    const QString dead = PrivateTemp::folderPrefix(DEAD_ID) + QStringLiteral("AAAAAA");
+    QVERIFY(makeDeadRun(t, DEAD_ID));
+    QVERIFY(t.mkpath(dead + QStringLiteral("/play")));
+    QVERIFY(Fixtures::writeFile(t.filePath(dead + QStringLiteral("/play/play.wav")), "preview"));
+    const QStringList before = Fixtures::fileTree(named);
+    DeadFolderSweep sweep;
+    QSignalSpy finished(&sweep, &DeadFolderSweep::finished);
+    sweep.start();
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(sweep.wait(CHILD_TIMEOUT_MS));
+    if (taken) {
+        QCOMPARE(finished.at(0).at(0).toInt(), 1);
+        QCOMPARE(Fixtures::fileTree(named), QStringList{PrivateTemp::lockName(PrivateTemp::runId())});
+    } else {
+        QCOMPARE(finished.at(0).at(0).toInt(), 0);
+        QCOMPARE(Fixtures::fileTree(named), before);
+    }
 }
 
 // The start's look at the temporary folder makes a folder of its own there
@@ -993,6 +1020,9 @@ void TestPrivateTemp::sweepStopsAndRunsOnItsThread()
     QTemporaryDir base;
     QVERIFY(base.isValid());
     const QDir t(base.path());
+    // This run holds its lock there, as where its start has made its
+    // folders: the sweep works only in such a folder.
+    PrivateTemp::folderTemplate(base.path());
     QVERIFY(makeDeadRun(t, DEAD_ID));
     QVERIFY(t.mkpath(PrivateTemp::folderPrefix(DEAD_ID) + "AAAAAA"));
     for (int i = 0; i < 50; ++i)
@@ -1011,7 +1041,7 @@ void TestPrivateTemp::sweepStopsAndRunsOnItsThread()
     QCOMPARE(sweep.removed(), 1);
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toInt(), 1);
-    QCOMPARE(Fixtures::fileTree(base.path()), QStringList());
+    QCOMPARE(Fixtures::fileTree(base.path()), QStringList{PrivateTemp::lockName(PrivateTemp::runId())});
 }
 
 void TestPrivateTemp::fileOpenedForWriting_data()
