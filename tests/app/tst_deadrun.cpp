@@ -10,12 +10,15 @@
 //                           for minutes; prints "ready" once the gathering
 //                           folder holds every sound before them and both
 //                           slow conversions run; its run's id first
-//   --child-start           builds and shows the main window, prints each
-//                           message the window shows at its start (its
-//                           lines joined by "|"), waits for its removal of
-//                           ended runs' folders, prints "started" (or
-//                           "refused" where the window has no temporary
-//                           folders), ends normally
+//   --child-start [--group-never-answers]
+//                           builds and shows the main window (where the
+//                           user database never answers whether a group
+//                           has others in it), prints each message the
+//                           window shows at its start (its lines joined by
+//                           "|"), waits for its removal of ended runs'
+//                           folders, prints "started" (or "refused" where
+//                           the window has no temporary folders), ends
+//                           normally
 //   --child-save-many <folder> <count>
 //                           builds the main window, then saves a BIN of
 //                           `count` sounds, each on a pad of its own, which
@@ -29,6 +32,7 @@
 #include "app/startup.h"
 #include "kitfiles/kitsavecontroller.h"
 #include "model/kitdefaults.h"
+#include "platform/tempfolderops.h"
 #include "services/privatetemp.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/childprocess.h"
@@ -51,6 +55,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 
 #ifdef Q_OS_UNIX
@@ -201,8 +206,15 @@ int childSaveMany(const QString& folder, int count)
     return 0;
 }
 
-int childStart()
+int childStart(bool groupNeverAnswers)
 {
+    if (groupNeverAnswers) {
+        // A user database that hangs: the answer waits on a promise never
+        // kept, nor destroyed while the run lives.
+        static auto* const gate = new std::promise<bool>;
+        const std::shared_future<bool> never = gate->get_future().share();
+        TempFolderOps::setGroupLookupForTests([never](quint64) { return never.get(); });
+    }
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow1> w(new MainWindow1(nullptr));
     for (const QString& shown : dialogs.shown())
@@ -373,10 +385,11 @@ void TestDeadRun::killedRunIsClearedByTheNextLiveOneStays()
 }
 
 // A run that died in a temporary folder the next run's start refuses (one
-// others may write to, another user's) is left as it was once that run's
-// sweep has ended: the sweep works only where the start took the folder.
-// The start says why it refused the folder. From a folder of the user's
-// alone the dead run goes.
+// others may write to, another user's, one whose group's answer never
+// comes) is left as it was once that run's sweep has ended: the sweep works
+// only where the start took the folder. The start goes on without the
+// group's answer, and says why it refused the folder. From a folder of the
+// user's alone the dead run goes.
 void TestDeadRun::refusedFolderIsLeftAlone_data()
 {
     QTest::addColumn<QString>("kind");
@@ -389,6 +402,10 @@ void TestDeadRun::refusedFolderIsLeftAlone_data()
     QTest::newRow("another user's, sticky")
         << QStringLiteral("theirs")
         << QStringLiteral("Other users may replace what lies in this folder: it belongs to another user.");
+    QTest::newRow("this user's, open to its group, whose answer never comes")
+        << QStringLiteral("silent group")
+        << QStringLiteral("Other users may replace what lies in this folder: others may write to it and it lacks the "
+                          "sticky bit.");
 }
 
 void TestDeadRun::refusedFolderIsLeftAlone()
@@ -404,10 +421,15 @@ void TestDeadRun::refusedFolderIsLeftAlone()
     QVERIFY(b.mkpath("tmp"));
     const QString tmp = b.filePath("tmp");
     const QByteArray native = QFile::encodeName(tmp);
-    const mode_t mode = kind == QLatin1String("open") ? 0777 : kind == QLatin1String("theirs") ? 01777 : 0700;
+    const mode_t mode = kind == QLatin1String("open")           ? 0777
+                        : kind == QLatin1String("theirs")       ? 01777
+                        : kind == QLatin1String("silent group") ? 0770
+                                                                : 0700;
     QVERIFY(::chmod(native.constData(), mode) == 0);
     if (kind == QLatin1String("theirs") && ::chown(native.constData(), 4321, 4321) != 0)
         QSKIP("the folder cannot be given to another user here");
+    if (kind == QLatin1String("silent group"))
+        QVERIFY(::chown(native.constData(), ::geteuid(), ::getegid()) == 0);
 
     // A run that died there: its lock file, free, and its folder.
     const QString deadId = QStringLiteral("00000000000000d1");
@@ -417,7 +439,10 @@ void TestDeadRun::refusedFolderIsLeftAlone()
     QVERIFY(Fixtures::writeFile(QDir(tmp).filePath(dead + QStringLiteral("/play/play.wav")), "preview"));
     const QStringList before = Fixtures::fileTree(tmp);
 
-    std::unique_ptr<QProcess> next(startChild({QStringLiteral("--child-start")}, tmp, b.filePath("home")));
+    QStringList arguments{QStringLiteral("--child-start")};
+    if (kind == QLatin1String("silent group"))
+        arguments << QStringLiteral("--group-never-answers");
+    std::unique_ptr<QProcess> next(startChild(arguments, tmp, b.filePath("home")));
     const ChildProcess::KillAtEnd endNext{next.get(), CHILD_TIMEOUT_MS};
     QVERIFY(next->waitForStarted(CHILD_TIMEOUT_MS));
     QStringList said;
@@ -508,7 +533,7 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--child-start") == 0) {
         QApplication app(argc, argv);
         Startup::registerSignalTypes();
-        return childStart();
+        return childStart(argc > 2 && std::strcmp(argv[2], "--group-never-answers") == 0);
     }
     QApplication app(argc, argv);
     TestDeadRun test;
