@@ -30,6 +30,7 @@
 
 #include <QtEndian>
 
+#include <chrono>
 #include <future>
 #include <map>
 #include <memory>
@@ -246,6 +247,10 @@ Exposure openToOthers(const QString&)
 bool groupIsThisUsersAlone(quint64)
 {
     return false;
+}
+
+void setGroupLookupForTests(std::function<bool(quint64)>)
+{
 }
 
 namespace {
@@ -640,10 +645,12 @@ bool namesThisUser(const char* name, uid_t uid)
 }
 
 // The walk over every user (getpwent) keeps its place in the process.
+// Never destroyed: a thread that works out an answer may still walk as the
+// process ends.
 QMutex& userWalkMutex()
 {
-    static QMutex m;
-    return m;
+    static QMutex* m = new QMutex;
+    return *m;
 }
 
 // groupIsThisUsersAlone(), worked out.
@@ -681,11 +688,21 @@ bool workOutGroup(gid_t gid)
     return !other;
 }
 
+// How long a group's first answer is waited for. A user database that has
+// not answered by then (a network directory that hangs) may never answer.
+constexpr std::chrono::seconds FIRST_ANSWER_WAIT(2);
+
 // The answers of this run, by group; each worked out once, on a thread of
-// its own. Never destroyed: a thread may still end as the process does.
+// its own, and waited for until its bound, set when it was first asked.
+// Never destroyed: a thread may still end as the process does.
 struct GroupAnswers {
+    struct Answer {
+        std::shared_future<bool> alone;
+        std::chrono::steady_clock::time_point waitUntil;
+    };
     std::mutex mutex;
-    std::map<gid_t, std::shared_future<bool>> answers;
+    std::map<gid_t, Answer> answers;
+    std::function<bool(quint64)> lookup;  // the tests' stand-in for the database
 };
 
 GroupAnswers& groupAnswers()
@@ -869,7 +886,7 @@ bool groupIsThisUsersAlone(quint64 group)
     const gid_t gid = gid_t(group);
     if (quint64(gid) != group)
         return false;
-    std::shared_future<bool> answer;
+    GroupAnswers::Answer answer;
     {
         GroupAnswers& all = groupAnswers();
         const std::lock_guard<std::mutex> lock(all.mutex);
@@ -878,18 +895,37 @@ bool groupIsThisUsersAlone(quint64 group)
             answer = known->second;
         } else {
             // Off the caller's thread (the window's, at a preview): the
-            // user database may be long, or on the network.
+            // user database may be long, or on the network, or not answer
+            // at all. The thread is left to end by itself: one stuck in the
+            // database can be neither stopped nor waited for, and the quit
+            // must not wait on it. It holds only its own state (the promise
+            // and its copy of the stand-in) and objects never destroyed, so
+            // the process may end under it.
             auto promise = std::make_shared<std::promise<bool>>();
-            answer = promise->get_future().share();
-            all.answers.emplace(gid, answer);
+            answer.alone = promise->get_future().share();
+            answer.waitUntil = std::chrono::steady_clock::now() + FIRST_ANSWER_WAIT;
             try {
-                std::thread([gid, promise]() { promise->set_value(workOutGroup(gid)); }).detach();
+                std::thread([gid, promise, lookup = all.lookup]() {
+                    promise->set_value(lookup ? lookup(quint64(gid)) : workOutGroup(gid));
+                }).detach();
             } catch (const std::system_error&) {
-                promise->set_value(workOutGroup(gid));  // no thread to be had: here, once
+                // No thread to be had: no answer, asked again next time.
+                return false;
             }
+            all.answers.emplace(gid, answer);
         }
     }
-    return answer.get();
+    // Past the bound, no answer yet counts as others in the group; the
+    // answer, once it has come, is the one every later call gets.
+    return answer.alone.wait_until(answer.waitUntil) == std::future_status::ready && answer.alone.get();
+}
+
+void setGroupLookupForTests(std::function<bool(quint64)> lookup)
+{
+    GroupAnswers& all = groupAnswers();
+    const std::lock_guard<std::mutex> lock(all.mutex);
+    all.lookup = std::move(lookup);
+    all.answers.clear();
 }
 
 EndedLock::EndedLock(const QString& path) : m_path(path)

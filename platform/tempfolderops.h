@@ -16,6 +16,7 @@
 #include <QtGlobal>
 
 #include <atomic>
+#include <functional>
 
 namespace TempFolderOps {
 
@@ -104,10 +105,17 @@ Exposure openToOthers(const QString& folder);
 // Whether this user is the one and only member of the group `group`: its
 // members listed in the group database, and the users whose primary group
 // it is. False for a group nobody is known to be in. Worked out once per
-// run for each group, on a thread of its own (the caller waits for it the
-// first time): the user database is never walked on the caller's thread
-// (the window's, at a preview), nor again for that group.
+// run for each group, on a thread of its own: the user database is never
+// walked on the caller's thread (the window's, at a preview), nor again for
+// that group. The first answer is waited for two seconds at most from the
+// first call: a database that has not answered by then (a network
+// directory that hangs) gives false, as a group with others in it does, and
+// the answer, once it comes, is kept for the calls after it.
 bool groupIsThisUsersAlone(quint64 group);
+// For the tests: `lookup` answers in place of the user database, on the
+// answer's own thread (it may answer late, or never); every answer so far
+// is forgotten. An empty function brings the database back.
+void setGroupLookupForTests(std::function<bool(quint64 group)> lookup);
 
 // The lock of a run that may have ended: opened without following a link
 // (a regular file of this user only) and taken without waiting. While this

@@ -211,6 +211,13 @@ QString PrivateTemp::folderTemplate(const QString& tempFolder)
     return QDir(folder).filePath(folderPrefix(runId()) + QStringLiteral("XXXXXX"));
 }
 
+bool PrivateTemp::holdsLockIn(const QString& tempFolder)
+{
+    const QString folder = QDir::cleanPath(tempFolder.isEmpty() ? PrivateTemp::tempFolder() : tempFolder);
+    const QMutexLocker lock(&lockedMutex());
+    return lockedFolders().contains(folder);
+}
+
 bool PrivateTemp::parseName(const QString& name, QString* id)
 {
     return parseWith(folderPattern(), name, id);
@@ -446,7 +453,18 @@ void DeadFolderSweep::start()
 {
     if (m_thread)
         return;
-    m_thread = QThread::create([this] { m_removed = PrivateTemp::removeDeadFolders(m_tempFolder, &m_stop); });
+    // Only where this run keeps its own folders. A folder the start refused
+    // may be another user's to swap under the sweep's walk by path: what
+    // lies there is left as it is. The folder is named once, for the look
+    // and the sweep.
+    const QString folder = m_tempFolder.isEmpty() ? PrivateTemp::tempFolder() : m_tempFolder;
+    const bool ours = PrivateTemp::holdsLockIn(folder);
+    if (!ours)
+        qDebug() << "Folders of ended runs left alone in a temporary folder this run does not use:" << folder;
+    m_thread = QThread::create([this, folder, ours] {
+        if (ours)
+            m_removed = PrivateTemp::removeDeadFolders(folder, &m_stop);
+    });
     // QThread emits its finished() on the thread itself, before the thread
     // has ended: ours is emitted once it has (wait() after it says so).
     connect(m_thread, &QThread::finished, this, [this] {

@@ -12,7 +12,9 @@
 // kill -9, a power cut) cannot remove its folders; a later run does, after
 // its window is first painted, on a thread of its own (DeadFolderSweep):
 // for every lock file of this user whose lock it can take, it removes that
-// run's folders while holding the lock, then the lock file last. A folder
+// run's folders while holding the lock, then the lock file last. It works
+// only in a temporary folder this run took for its own folders (it holds
+// its lock there): never in one the start refused. A folder
 // without its lock file is never removed, nor is anything of another name
 // (the names must match whole) or another user. A link is never followed and
 // no permission is changed (platform/tempfolderops.h). A run whose folders
@@ -73,6 +75,13 @@ public:
     // The QTemporaryDir template of this run's folders in `tempFolder`
     // (tempFolder() when empty), once this run holds its lock there.
     static QString folderTemplate(const QString& tempFolder = QString());
+    // Whether this run holds its lock in `tempFolder` (tempFolder() when
+    // empty): it took the folder for its own folders. The program takes
+    // the lock only through PrivateFolder, once the folder has been judged
+    // closed to others (openToOthers()), so a folder the start refused as
+    // open to others, or where not even the lock could be made, is never
+    // one.
+    static bool holdsLockIn(const QString& tempFolder = QString());
     // "zqe-<id>-" and "zqe-<id>.lock".
     static QString folderPrefix(const QString& id);
     static QString lockName(const QString& id);
@@ -153,8 +162,11 @@ private:
     TempFolderOps::FolderMark m_subMark;  // the subfolder's
 };
 
-// PrivateTemp::removeDeadFolders() on a thread of its own. Destroying the
-// sweep stops it at the next entry and waits for its thread.
+// PrivateTemp::removeDeadFolders() on a thread of its own, in a temporary
+// folder where this run holds its lock (PrivateTemp::holdsLockIn(), asked
+// once as the sweep starts); in any other the sweep ends at once, having
+// removed nothing. Destroying the sweep stops it at the next entry and
+// waits for its thread.
 class DeadFolderSweep : public QObject
 {
     Q_OBJECT
@@ -174,7 +186,8 @@ public:
     static void startAfterFirstPaint(QWidget* window);
 
 signals:
-    // Once the sweep's thread has ended.
+    // Once the sweep's thread has ended (also where it removed nothing, or
+    // was not to work at all).
     void finished(int removed);
 
 protected:

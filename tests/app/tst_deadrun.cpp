@@ -10,8 +10,15 @@
 //                           for minutes; prints "ready" once the gathering
 //                           folder holds every sound before them and both
 //                           slow conversions run; its run's id first
-//   --child-start           builds and shows the main window, waits for its
-//                           removal of ended runs' folders, ends normally
+//   --child-start [--group-never-answers]
+//                           builds and shows the main window (where the
+//                           user database never answers whether a group
+//                           has others in it), prints each message the
+//                           window shows at its start (its lines joined by
+//                           "|"), waits for its removal of ended runs'
+//                           folders, prints "started" (or "refused" where
+//                           the window has no temporary folders), ends
+//                           normally
 //   --child-save-many <folder> <count>
 //                           builds the main window, then saves a BIN of
 //                           `count` sounds, each on a pad of its own, which
@@ -25,6 +32,7 @@
 #include "app/startup.h"
 #include "kitfiles/kitsavecontroller.h"
 #include "model/kitdefaults.h"
+#include "platform/tempfolderops.h"
 #include "services/privatetemp.h"
 #include "tests/support/scripteddialogs.h"
 #include "tests/support/childprocess.h"
@@ -47,10 +55,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <future>
 #include <memory>
 
 #ifdef Q_OS_UNIX
 #include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
 #endif
 
 namespace {
@@ -195,14 +206,19 @@ int childSaveMany(const QString& folder, int count)
     return 0;
 }
 
-int childStart()
+int childStart(bool groupNeverAnswers)
 {
+    if (groupNeverAnswers) {
+        // A user database that hangs: the answer waits on a promise never
+        // kept, nor destroyed while the run lives.
+        static auto* const gate = new std::promise<bool>;
+        const std::shared_future<bool> never = gate->get_future().share();
+        TempFolderOps::setGroupLookupForTests([never](quint64) { return never.get(); });
+    }
     ScriptedDialogs dialogs;
     std::unique_ptr<MainWindow1> w(new MainWindow1(nullptr));
-    if (w->TempDirName.isEmpty()) {
-        say("no folders");
-        return 0;
-    }
+    for (const QString& shown : dialogs.shown())
+        say(qPrintable(QString(shown).replace(QLatin1Char('\n'), QLatin1Char('|'))));
     auto* sweep = w->findChild<DeadFolderSweep*>();
     if (!sweep) {
         say("no removal");
@@ -218,7 +234,10 @@ int childStart()
     w->show();
     loop.exec();
     // The sweep's own end, not only its signal.
-    say(ended && sweep->wait(CHILD_TIMEOUT_MS) ? "started" : "no removal");
+    if (!ended || !sweep->wait(CHILD_TIMEOUT_MS))
+        say("no removal");
+    else
+        say(w->TempDirName.isEmpty() ? "refused" : "started");
     return 0;
 }
 
@@ -230,6 +249,9 @@ class TestDeadRun : public QObject
 
 private slots:
     void killedRunIsClearedByTheNextLiveOneStays();
+
+    void refusedFolderIsLeftAlone_data();
+    void refusedFolderIsLeftAlone();
 
     void killedSaveLeavesNoProcess_data();
     void killedSaveLeavesNoProcess();
@@ -362,6 +384,86 @@ void TestDeadRun::killedRunIsClearedByTheNextLiveOneStays()
 #endif
 }
 
+// A run that died in a temporary folder the next run's start refuses (one
+// others may write to, another user's, one whose group's answer never
+// comes) is left as it was once that run's sweep has ended: the sweep works
+// only where the start took the folder. The start goes on without the
+// group's answer, and says why it refused the folder. From a folder of the
+// user's alone the dead run goes.
+void TestDeadRun::refusedFolderIsLeftAlone_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("why");  // the start's reason; empty: the folder is taken
+    QTest::newRow("this user's alone") << QStringLiteral("private") << QString();
+    QTest::newRow("this user's, open to all, not sticky")
+        << QStringLiteral("open")
+        << QStringLiteral("Other users may replace what lies in this folder: others may write to it and it lacks the "
+                          "sticky bit.");
+    QTest::newRow("another user's, sticky")
+        << QStringLiteral("theirs")
+        << QStringLiteral("Other users may replace what lies in this folder: it belongs to another user.");
+    QTest::newRow("this user's, open to its group, whose answer never comes")
+        << QStringLiteral("silent group")
+        << QStringLiteral("Other users may replace what lies in this folder: others may write to it and it lacks the "
+                          "sticky bit.");
+}
+
+void TestDeadRun::refusedFolderIsLeftAlone()
+{
+#ifndef Q_OS_UNIX
+    QSKIP("the folders are refused by their POSIX owner and mode");
+#else
+    QFETCH(QString, kind);
+    QFETCH(QString, why);
+    QTemporaryDir base;
+    QVERIFY(base.isValid());
+    const QDir b(base.path());
+    QVERIFY(b.mkpath("tmp"));
+    const QString tmp = b.filePath("tmp");
+    const QByteArray native = QFile::encodeName(tmp);
+    const mode_t mode = kind == QLatin1String("open")           ? 0777
+                        : kind == QLatin1String("theirs")       ? 01777
+                        : kind == QLatin1String("silent group") ? 0770
+                                                                : 0700;
+    QVERIFY(::chmod(native.constData(), mode) == 0);
+    if (kind == QLatin1String("theirs") && ::chown(native.constData(), 4321, 4321) != 0)
+        QSKIP("the folder cannot be given to another user here");
+    if (kind == QLatin1String("silent group"))
+        QVERIFY(::chown(native.constData(), ::geteuid(), ::getegid()) == 0);
+
+    // A run that died there: its lock file, free, and its folder.
+    const QString deadId = QStringLiteral("00000000000000d1");
+    const QString dead = PrivateTemp::folderPrefix(deadId) + QStringLiteral("AAAAAA");
+    QVERIFY(Fixtures::writeFile(QDir(tmp).filePath(PrivateTemp::lockName(deadId)), QByteArray()));
+    QVERIFY(QDir(tmp).mkpath(dead + QStringLiteral("/play")));
+    QVERIFY(Fixtures::writeFile(QDir(tmp).filePath(dead + QStringLiteral("/play/play.wav")), "preview"));
+    const QStringList before = Fixtures::fileTree(tmp);
+
+    QStringList arguments{QStringLiteral("--child-start")};
+    if (kind == QLatin1String("silent group"))
+        arguments << QStringLiteral("--group-never-answers");
+    std::unique_ptr<QProcess> next(startChild(arguments, tmp, b.filePath("home")));
+    const ChildProcess::KillAtEnd endNext{next.get(), CHILD_TIMEOUT_MS};
+    QVERIFY(next->waitForStarted(CHILD_TIMEOUT_MS));
+    QStringList said;
+    QVERIFY2(ChildProcess::waitForLine(next.get(), why.isEmpty() ? "started" : "refused", CHILD_TIMEOUT_MS, &said),
+             qPrintable(said.join(QLatin1Char('\n'))));
+    QVERIFY(next->waitForFinished(CHILD_TIMEOUT_MS));
+    QCOMPARE(next->exitStatus(), QProcess::NormalExit);
+    QCOMPARE(next->exitCode(), 0);
+
+    if (why.isEmpty()) {
+        // Swept: nothing of the dead run, nor of the run that ended normally.
+        QCOMPARE(Fixtures::fileTree(tmp), QStringList());
+    } else {
+        QVERIFY2(said.contains(QStringLiteral("Error|Failed to create temporary directory!|") + why
+                               + QStringLiteral("|Temporary folder (TMPDIR): ") + tmp),
+                 qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(Fixtures::fileTree(tmp), before);
+    }
+#endif
+}
+
 // A run is killed (SIGKILL) at many moments of its save's conversions, from
 // the first ffmpeg's start to the last ones; afterwards no process it
 // started or forked is left, known by a mark in their environment.
@@ -431,7 +533,7 @@ int main(int argc, char** argv)
     if (argc > 1 && std::strcmp(argv[1], "--child-start") == 0) {
         QApplication app(argc, argv);
         Startup::registerSignalTypes();
-        return childStart();
+        return childStart(argc > 2 && std::strcmp(argv[2], "--group-never-answers") == 0);
     }
     QApplication app(argc, argv);
     TestDeadRun test;

@@ -32,7 +32,9 @@
 #include <cstdio>
 #include <cstring>
 #include <functional>
+#include <future>
 #include <memory>
+#include <optional>
 
 #ifdef Q_OS_LINUX
 #include <sys/xattr.h>
@@ -199,6 +201,41 @@ bool groupIsTheUsersAlone(gid_t gid)
     ::endpwent();
     return !other;
 }
+
+// A stand-in for the user database whose answer to "is this group the
+// user's alone" comes only when the test gives it (or never: it is let go
+// at the end, so that the thread asking it ends). It counts the questions.
+class HeldGroupAnswer
+{
+public:
+    HeldGroupAnswer()
+    {
+        TempFolderOps::setGroupLookupForTests([answer = m_gate.get_future().share(), asked = m_asked](quint64) {
+            ++*asked;
+            return answer.get();
+        });
+    }
+    ~HeldGroupAnswer()
+    {
+        TempFolderOps::setGroupLookupForTests(nullptr);
+        give(false);
+    }
+    HeldGroupAnswer(const HeldGroupAnswer&) = delete;
+    HeldGroupAnswer& operator=(const HeldGroupAnswer&) = delete;
+
+    void give(bool alone)
+    {
+        if (!m_given)
+            m_gate.set_value(alone);
+        m_given = true;
+    }
+    int asked() const { return m_asked->load(); }
+
+private:
+    std::promise<bool> m_gate;
+    std::shared_ptr<std::atomic_int> m_asked = std::make_shared<std::atomic_int>(0);
+    bool m_given = false;
+};
 
 #if defined(Q_OS_LINUX) && defined(__x86_64__)
 // Runs this test executable as `arguments` under ptrace and, once it has
@@ -712,7 +749,9 @@ void TestPrivateTemp::failureGivesTheSystemsReason()
 
 // Whether a run can keep files in the temporary folder, and the start-up's
 // text with the system's reason where it cannot: a missing folder, a file in
-// its place, a full file system, a read-only one.
+// its place, a full file system, a read-only one. A run that died in a
+// folder refused is left as it was by the sweep of ended runs; in one taken
+// it goes.
 void TestPrivateTemp::usableSaysWhyNot_data()
 {
     QTest::addColumn<QString>("kind");
@@ -736,6 +775,13 @@ void TestPrivateTemp::usableSaysWhyNot_data()
     QTest::newRow("this user's, open to all, sticky") << QStringLiteral("own sticky") << 0;
     QTest::newRow("this user's, for this user alone") << QStringLiteral("own private") << 0;
     QTest::newRow("this user's, open to the user's own group") << QStringLiteral("own group private") << 0;
+    // The group's answer is waited for a bounded time: one that never comes
+    // counts as others in the group, one that comes late is used from then
+    // on (the folder is taken at the next look).
+    QTest::newRow("this user's, open to the user's own group, its answer never comes")
+        << QStringLiteral("own group silent") << -2;
+    QTest::newRow("this user's, open to the user's own group, its answer comes late")
+        << QStringLiteral("own group late") << -2;
     // An access list that lets another user write, as its mask allows.
     QTest::newRow("this user's, an access list entry lets another user write") << QStringLiteral("own acl") << -2;
     QTest::newRow("this user's, an access list entry for another user, masked")
@@ -847,6 +893,9 @@ void TestPrivateTemp::usableSaysWhyNot()
             if (!groupIsTheUsersAlone(::getegid()))
                 QSKIP("the user's primary group has other members here");
             QVERIFY(::chown(p.constData(), ::geteuid(), ::getegid()) == 0);
+        } else if (kind.startsWith(QLatin1String("own group"))) {
+            // The stand-in for the user database answers for the group.
+            QVERIFY(::chown(p.constData(), ::geteuid(), ::getegid()) == 0);
         }
     }
 #endif
@@ -883,6 +932,9 @@ void TestPrivateTemp::usableSaysWhyNot()
         else
             qputenv("TMPDIR", saved);
     });
+    std::optional<HeldGroupAnswer> database;
+    if (kind == QLatin1String("own group silent") || kind == QLatin1String("own group late"))
+        database.emplace();
     QString message;
     QVERIFY2(PrivateTemp::usable(&message) == (error == 0), qPrintable(message));
     if (error < 0) {
@@ -917,6 +969,39 @@ void TestPrivateTemp::usableSaysWhyNot()
     } else {
         QCOMPARE(message, QStringLiteral("Failed to create temporary directory!\n") + qt_error_string(error)
                               + QStringLiteral("\nTemporary folder (TMPDIR): ") + named);
+    }
+    bool taken = error == 0;
+    if (kind == QLatin1String("own group late")) {
+        // The answer comes: a look once it is there takes the folder, and
+        // the group is not asked again.
+        database->give(true);
+        QTRY_VERIFY2(PrivateTemp::usable(&message), qPrintable(message));
+        QCOMPARE(database->asked(), 1);
+        taken = true;
+    }
+
+    // A run that died there, as the sweep of ended runs finds it: its free
+    // lock file and its folder. Swept as the window starts the sweep (the
+    // temporary folder TMPDIR names), it goes only from a folder taken.
+    if (error > 0 || kind == QLatin1String("system"))
+        return;
+    const QDir t(named);
+    const QString dead = PrivateTemp::folderPrefix(DEAD_ID) + QStringLiteral("AAAAAA");
+    QVERIFY(makeDeadRun(t, DEAD_ID));
+    QVERIFY(t.mkpath(dead + QStringLiteral("/play")));
+    QVERIFY(Fixtures::writeFile(t.filePath(dead + QStringLiteral("/play/play.wav")), "preview"));
+    const QStringList before = Fixtures::fileTree(named);
+    DeadFolderSweep sweep;
+    QSignalSpy finished(&sweep, &DeadFolderSweep::finished);
+    sweep.start();
+    QTRY_COMPARE(finished.size(), 1);
+    QVERIFY(sweep.wait(CHILD_TIMEOUT_MS));
+    if (taken) {
+        QCOMPARE(finished.at(0).at(0).toInt(), 1);
+        QCOMPARE(Fixtures::fileTree(named), QStringList{PrivateTemp::lockName(PrivateTemp::runId())});
+    } else {
+        QCOMPARE(finished.at(0).at(0).toInt(), 0);
+        QCOMPARE(Fixtures::fileTree(named), before);
     }
 }
 
@@ -993,6 +1078,9 @@ void TestPrivateTemp::sweepStopsAndRunsOnItsThread()
     QTemporaryDir base;
     QVERIFY(base.isValid());
     const QDir t(base.path());
+    // This run holds its lock there, as where its start has made its
+    // folders: the sweep works only in such a folder.
+    PrivateTemp::folderTemplate(base.path());
     QVERIFY(makeDeadRun(t, DEAD_ID));
     QVERIFY(t.mkpath(PrivateTemp::folderPrefix(DEAD_ID) + "AAAAAA"));
     for (int i = 0; i < 50; ++i)
@@ -1011,7 +1099,7 @@ void TestPrivateTemp::sweepStopsAndRunsOnItsThread()
     QCOMPARE(sweep.removed(), 1);
     QTRY_COMPARE(finished.size(), 1);
     QCOMPARE(finished.at(0).at(0).toInt(), 1);
-    QCOMPARE(Fixtures::fileTree(base.path()), QStringList());
+    QCOMPARE(Fixtures::fileTree(base.path()), QStringList{PrivateTemp::lockName(PrivateTemp::runId())});
 }
 
 void TestPrivateTemp::fileOpenedForWriting_data()
