@@ -6,8 +6,8 @@
 // is squeezed below the height it needs, and no group-box title is drawn
 // over the rows of its box or across its frame line; the kit-chain switch
 // shows both its indicators on the black bar. A long sound name on the pad
-// map, the pad settings or the hi-hat boxes is drawn shortened and moves no
-// cell.
+// map, the pad settings, the hi-hat boxes or the preview row is drawn
+// shortened and moves no cell.
 //
 // The GUI tests run on the offscreen platform. The same checks also run on
 // an X server (the xcb platform under Xvfb, a 1920 x 1080 screen), where the
@@ -24,6 +24,7 @@
 #include "app/windowplacement.h"
 #include "editor/elidedlabel.h"
 #include "model/kitdocument.h"
+#include "sounds/soundgroupscontroller.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
@@ -41,14 +42,19 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSlider>
+#include <QStandardItemModel>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionToolButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTextDocument>
 #include <QToolTip>
@@ -808,7 +814,11 @@ private slots:
     // A 50-character name on PAD1, TRIG1, FS1, the hi-hat's first sound and
     // the pad settings leaves every cell where the form puts it with empty
     // labels; the labels show it shortened with "…", the tooltip and text()
-    // the whole name, and a narrower window shortens it again.
+    // the whole name, and a narrower window shortens it again. A
+    // 114-character name, then an 80-character Chinese one, picked in the
+    // groups leaves the window, the preview row and its sliders as a
+    // 4-character name does, shown shortened; a short name again shows
+    // whole.
     void longNamesKeepTheCells_data()
     {
         textsShowWhole_data();
@@ -825,6 +835,13 @@ private slots:
 
         ScriptedDialogs dialogs;
         auto* w = new MainWindow1;
+        // Also when a check fails: the next row's window takes the sound
+        // group file.
+        const auto end = qScopeGuard([&] {
+            w->isUDiskFlag = true;
+            delete w;
+            QCoreApplication::removeTranslator(&cn);
+        });
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         place(w);
         w->show();
@@ -902,6 +919,60 @@ private slots:
         w->ui->btnKitMove->click();
         settle();
         QCOMPARE(cells(false), mainEmpty);
+
+        // Names picked in the groups: the preview row as with a short name.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString longName = QStringLiteral("A HUNDRED AND FOURTEEN CHARACTERS OF A SOUND NAME PICKED "
+                                                "IN THE GROUPS THAT WIDENED THE WINDOW, SQUEEZED THE SLIDE");
+        QCOMPARE(longName.size(), 114);
+        const QString chineseName = QStringLiteral("八十个字的中文声音名字曾经把音量推出窗口").repeated(4);
+        QCOMPARE(chineseName.size(), 80);
+        const QStringList names{QStringLiteral("Kick"), longName, chineseName, QStringLiteral("Kick")};
+        for (const QString& n : names) {
+            QFile f(dir.filePath(n + QStringLiteral(".wav")));
+            QVERIFY2(f.open(QIODevice::WriteOnly) && f.write("RIFF") == 4, qPrintable(f.fileName()));
+        }
+        w->soundGroups->setDragRunner([](QWidget*, QMimeData* data) {
+            delete data;
+            return Qt::IgnoreAction;
+        });
+        QTreeView* groups = w->ui->waveGroupTreeView;
+        auto row = [&] {
+            QStringList out{QString::number(w->width())};
+            const QList<QWidget*> parts{w->ui->songLabel2, w->ui->waveHorizontalSlider2,
+                                        w->ui->volumeHorizontalSlider2};
+            for (QWidget* part : parts) {
+                const QRect r(part->mapTo(w, QPoint(0, 0)), part->size());
+                out << QStringLiteral("%1 %2,%3 %4x%5")
+                           .arg(part->objectName())
+                           .arg(r.x())
+                           .arg(r.y())
+                           .arg(r.width())
+                           .arg(r.height());
+            }
+            return out;
+        };
+        QStringList shortRow;
+        for (const QString& n : names) {
+            w->soundGroups->addFilesToRow(0, {dir.filePath(n + QStringLiteral(".wav"))});
+            groups->expandAll();
+            QStandardItem* group = w->soundListItemModel->item(0);
+            QStandardItem* sound = group->child(group->rowCount() - 1, 0);
+            QCOMPARE(sound->text(), n);
+            groups->scrollTo(sound->index());
+            QTest::mouseClick(groups->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              groups->visualRect(sound->index()).center());
+            settle();
+            QCOMPARE(w->ui->songLabel2->text(), n);
+            if (shortRow.isEmpty())
+                shortRow = row();
+            QCOMPARE(row(), shortRow);
+            auto* song = qobject_cast<ElidedLabel*>(w->ui->songLabel2);
+            QCOMPARE(song && song->shortened(), n.size() > 4);
+            if (song && song->shortened())
+                QVERIFY2(song->shownText().endsWith(QChar(0x2026)), qPrintable(song->shownText()));
+        }
         const QString wide = static_cast<ElidedLabel*>(pad1)->shownText();
         const int before = pad1->width();
         w->resize(w->width() - 300, w->height());
@@ -910,10 +981,6 @@ private slots:
         const QString narrow = static_cast<ElidedLabel*>(pad1)->shownText();
         QVERIFY2(narrow.size() < wide.size() && narrow.endsWith(QChar(0x2026)), qPrintable(wide + " / " + narrow));
         QCOMPARE(pad1->text(), name);
-
-        w->isUDiskFlag = true;
-        delete w;
-        QCoreApplication::removeTranslator(&cn);
     }
 
     // Both buttons of the kit-chain switch show an indicator on the black
