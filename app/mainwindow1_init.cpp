@@ -35,6 +35,10 @@ void MainWindow1::initUIFont()
     ui->rBtnKitChainOff->setFont(font);
     ui->rBtnKitChainOn->setFont(font);
     ui->songLabel2->setFont(font);
+    // The picked sound's name is drawn shortened in the room the row gives
+    // it (ElidedLabel); the row keeps the height of a line of text in this
+    // font, as with the form's "SAMPLE", whatever name is picked.
+    ui->songLabel2->setMinimumHeight(ui->songLabel2->fontMetrics().height());
     ui->addWaveGroup->setFont(font);
     ui->addWaveFile->setFont(font);
     ui->delWaveGroup->setFont(font);

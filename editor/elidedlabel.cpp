@@ -6,6 +6,13 @@
 #include <QStyleOption>
 #include <QToolTip>
 
+namespace {
+
+// The colours the window's buttons give their tips.
+const QString TipSheet = QStringLiteral("QToolTip { background-color: white; color: black;}");
+
+} // namespace
+
 ElidedLabel::ElidedLabel(QWidget* parent)
     : QLabel(parent)
 {
@@ -50,6 +57,22 @@ QRect ElidedLabel::textRect() const
     return r;
 }
 
+QWidget* ElidedLabel::tipOwner()
+{
+    // A tip takes the style sheets of the widget it is shown for and of that
+    // widget's parents: a cell or row whose sheet sets "color: white" would
+    // give it white text on its light ground. Shown for this hidden child,
+    // whose own sheet comes after all of those and sets the tip's colours,
+    // the tip is readable wherever the label sits and whatever sheet the
+    // label itself is given.
+    if (!m_tipOwner) {
+        m_tipOwner = new QWidget(this);
+        m_tipOwner->hide();
+        m_tipOwner->setStyleSheet(TipSheet);
+    }
+    return m_tipOwner;
+}
+
 QString ElidedLabel::shownText() const
 {
     const QString whole = text();
@@ -64,7 +87,7 @@ bool ElidedLabel::event(QEvent* event)
         // The whole name while it is shortened; no tip otherwise.
         auto* help = static_cast<QHelpEvent*>(event);
         if (shortened())
-            QToolTip::showText(help->globalPos(), text(), this);
+            QToolTip::showText(help->globalPos(), text(), tipOwner());
         else
             QToolTip::hideText();
         return true;

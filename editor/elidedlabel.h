@@ -4,8 +4,11 @@
 // label is drawn shortened with "…" (again at each size), the whole name in
 // the label's tooltip. text() stays the whole name, so whatever reads the
 // name back from the label gets all of it. The text is plain, never markup.
+// The tooltip draws dark text on a white ground wherever the label sits,
+// whatever colours the style sheets of the label and its parents give.
 
 #include <QLabel>
+#include <QPointer>
 #include <QString>
 
 class ElidedLabel : public QLabel {
@@ -31,4 +34,8 @@ protected:
 private:
     // The room the text is drawn in, as QLabel reckons it.
     QRect textRect() const;
+    // The widget the tooltip is shown for (made at the first tip).
+    QWidget* tipOwner();
+
+    QPointer<QWidget> m_tipOwner;
 };

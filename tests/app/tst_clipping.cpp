@@ -6,8 +6,8 @@
 // is squeezed below the height it needs, and no group-box title is drawn
 // over the rows of its box or across its frame line; the kit-chain switch
 // shows both its indicators on the black bar. A long sound name on the pad
-// map, the pad settings or the hi-hat boxes is drawn shortened and moves no
-// cell.
+// map, the pad settings, the hi-hat boxes or the preview row is drawn
+// shortened and moves no cell, and its tooltip is readable.
 //
 // The GUI tests run on the offscreen platform. The same checks also run on
 // an X server (the xcb platform under Xvfb, a 1920 x 1080 screen), where the
@@ -24,6 +24,7 @@
 #include "app/windowplacement.h"
 #include "editor/elidedlabel.h"
 #include "model/kitdocument.h"
+#include "sounds/soundgroupscontroller.h"
 #include "tests/support/scripteddialogs.h"
 #include "ui_mainwindow1.h"
 
@@ -41,20 +42,27 @@
 #include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMimeData>
 #include <QPainter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
+#include <QSlider>
+#include <QStandardItemModel>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
 #include <QStyleOptionFrame>
 #include <QStyleOptionGroupBox>
 #include <QStyleOptionToolButton>
+#include <QTemporaryDir>
 #include <QToolButton>
 #include <QTextDocument>
 #include <QToolTip>
 #include <QTranslator>
 #include <QTreeView>
 #include <QtTest>
+
+#include <cmath>
 
 namespace {
 
@@ -240,6 +248,78 @@ QRect paintedInk(const QWidget* w, const QFont& font, const QRect& area, Draw dr
 QRect drawnInk(const QWidget* w, const QFont& font, const QString& text, const QRect& room, int flags)
 {
     return paintedInk(w, font, room, [&](QPainter& p) { p.drawText(room, flags, text); });
+}
+
+// WCAG's contrast ratio of two colours (1 to 21).
+double contrast(const QColor& a, const QColor& b)
+{
+    auto luminance = [](const QColor& c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    const double la = luminance(a);
+    const double lb = luminance(b);
+    return (qMax(la, lb) + 0.05) / (qMin(la, lb) + 0.05);
+}
+
+// The tooltip on show, or none.
+QWidget* shownTip()
+{
+    for (QWidget* t : QApplication::topLevelWidgets()) {
+        if (t->inherits("QTipLabel") && t->isVisible())
+            return t;
+    }
+    return nullptr;
+}
+
+// The tooltip of a shortened name as a hover shows it: its text, and the
+// colours it is drawn in (the ground: what most of it is; the text: the
+// colour farthest from the ground). Empty text when no tip shows.
+struct Tip {
+    QString text;
+    QColor ground;
+    QColor ink;
+    QString describe() const
+    {
+        return QStringLiteral("%1 on %2 (contrast %3)")
+            .arg(ink.name(), ground.name())
+            .arg(contrast(ink, ground), 0, 'f', 2);
+    }
+};
+
+Tip hoverTip(QLabel* label)
+{
+    QToolTip::hideText();
+    if (!QTest::qWaitFor([] { return !shownTip(); }))
+        return {};
+    const QPoint at = label->rect().center();
+    QHelpEvent help(QEvent::ToolTip, at, label->mapToGlobal(at));
+    QCoreApplication::sendEvent(label, &help);
+    QWidget* tip = nullptr;
+    if (!QTest::qWaitFor([&] { return (tip = shownTip()) != nullptr; }))
+        return {};
+    const QImage picture = tip->grab().toImage();
+    QHash<QRgb, int> counts;
+    for (int y = 0; y < picture.height(); ++y) {
+        for (int x = 0; x < picture.width(); ++x)
+            ++counts[picture.pixel(x, y) | 0xff000000u];
+    }
+    Tip t;
+    t.text = QToolTip::text();
+    int most = 0;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (it.value() > most) {
+            most = it.value();
+            t.ground = QColor(it.key());
+        }
+    }
+    t.ink = t.ground;
+    for (auto it = counts.cbegin(); it != counts.cend(); ++it) {
+        if (contrast(QColor(it.key()), t.ground) > contrast(t.ink, t.ground))
+            t.ink = QColor(it.key());
+    }
+    QToolTip::hideText();
+    return t;
 }
 
 class Checker {
@@ -808,7 +888,13 @@ private slots:
     // A 50-character name on PAD1, TRIG1, FS1, the hi-hat's first sound and
     // the pad settings leaves every cell where the form puts it with empty
     // labels; the labels show it shortened with "…", the tooltip and text()
-    // the whole name, and a narrower window shortens it again.
+    // the whole name, and a narrower window shortens it again. The tooltip
+    // draws dark text on a light ground wherever the label sits (the
+    // triggers and foot switches lie on a sheet of white text). A
+    // 114-character name, then an 80-character Chinese one, picked in the
+    // groups leaves the window, the preview row and its sliders as a
+    // 4-character name does, shown shortened; a short name again shows
+    // whole.
     void longNamesKeepTheCells_data()
     {
         textsShowWhole_data();
@@ -825,6 +911,13 @@ private slots:
 
         ScriptedDialogs dialogs;
         auto* w = new MainWindow1;
+        // Also when a check fails: the next row's window takes the sound
+        // group file.
+        const auto end = qScopeGuard([&] {
+            w->isUDiskFlag = true;
+            delete w;
+            QCoreApplication::removeTranslator(&cn);
+        });
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         place(w);
         w->show();
@@ -896,12 +989,81 @@ private slots:
         QCoreApplication::sendEvent(pad1, &tip);
         QTRY_COMPARE(QToolTip::text(), name);
         QToolTip::hideText();
+        // A tip's text stands out from its ground (WCAG's 4.5).
+        QStringList unreadable;
+        auto readable = [&](QLabel* l) {
+            const Tip t = hoverTip(l);
+            if (t.text != l->text() || contrast(t.ink, t.ground) < 4.5)
+                unreadable << QStringLiteral("%1: \"%2\" %3").arg(l->objectName(), t.text, t.describe());
+        };
+        readable(w->ui->hh_wave1_name);
+        readable(w->ui->waveAName);
 
         // The start view keeps its cells too; a narrower window shortens
         // the name again.
         w->ui->btnKitMove->click();
         settle();
         QCOMPARE(cells(false), mainEmpty);
+        readable(w->ui->labPad10b);  // TRIG1
+        readable(w->ui->labPad18a);  // FS1
+        readable(pad1);
+
+        // Names picked in the groups: the preview row as with a short name.
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString longName = QStringLiteral("A HUNDRED AND FOURTEEN CHARACTERS OF A SOUND NAME PICKED "
+                                                "IN THE GROUPS THAT WIDENED THE WINDOW, SQUEEZED THE SLIDE");
+        QCOMPARE(longName.size(), 114);
+        const QString chineseName = QStringLiteral("八十个字的中文声音名字曾经把音量推出窗口").repeated(4);
+        QCOMPARE(chineseName.size(), 80);
+        const QStringList names{QStringLiteral("Kick"), longName, chineseName, QStringLiteral("Kick")};
+        for (const QString& n : names) {
+            QFile f(dir.filePath(n + QStringLiteral(".wav")));
+            QVERIFY2(f.open(QIODevice::WriteOnly) && f.write("RIFF") == 4, qPrintable(f.fileName()));
+        }
+        w->soundGroups->setDragRunner([](QWidget*, QMimeData* data) {
+            delete data;
+            return Qt::IgnoreAction;
+        });
+        QTreeView* groups = w->ui->waveGroupTreeView;
+        auto row = [&] {
+            QStringList out{QString::number(w->width())};
+            const QList<QWidget*> parts{w->ui->songLabel2, w->ui->waveHorizontalSlider2,
+                                        w->ui->volumeHorizontalSlider2};
+            for (QWidget* part : parts) {
+                const QRect r(part->mapTo(w, QPoint(0, 0)), part->size());
+                out << QStringLiteral("%1 %2,%3 %4x%5")
+                           .arg(part->objectName())
+                           .arg(r.x())
+                           .arg(r.y())
+                           .arg(r.width())
+                           .arg(r.height());
+            }
+            return out;
+        };
+        QStringList shortRow;
+        for (const QString& n : names) {
+            w->soundGroups->addFilesToRow(0, {dir.filePath(n + QStringLiteral(".wav"))});
+            groups->expandAll();
+            QStandardItem* group = w->soundListItemModel->item(0);
+            QStandardItem* sound = group->child(group->rowCount() - 1, 0);
+            QCOMPARE(sound->text(), n);
+            groups->scrollTo(sound->index());
+            QTest::mouseClick(groups->viewport(), Qt::LeftButton, Qt::NoModifier,
+                              groups->visualRect(sound->index()).center());
+            settle();
+            QCOMPARE(w->ui->songLabel2->text(), n);
+            if (shortRow.isEmpty())
+                shortRow = row();
+            QCOMPARE(row(), shortRow);
+            auto* song = qobject_cast<ElidedLabel*>(w->ui->songLabel2);
+            QCOMPARE(song && song->shortened(), n.size() > 4);
+            if (song && song->shortened()) {
+                QVERIFY2(song->shownText().endsWith(QChar(0x2026)), qPrintable(song->shownText()));
+                readable(song);
+            }
+        }
+        QVERIFY2(unreadable.isEmpty(), qPrintable(unreadable.join(QLatin1Char('\n'))));
         const QString wide = static_cast<ElidedLabel*>(pad1)->shownText();
         const int before = pad1->width();
         w->resize(w->width() - 300, w->height());
@@ -910,10 +1072,6 @@ private slots:
         const QString narrow = static_cast<ElidedLabel*>(pad1)->shownText();
         QVERIFY2(narrow.size() < wide.size() && narrow.endsWith(QChar(0x2026)), qPrintable(wide + " / " + narrow));
         QCOMPARE(pad1->text(), name);
-
-        w->isUDiskFlag = true;
-        delete w;
-        QCoreApplication::removeTranslator(&cn);
     }
 
     // Both buttons of the kit-chain switch show an indicator on the black

@@ -268,7 +268,7 @@ FormCheckList skelChecks(bool mac)
                    {{"text", str("")}, {"iconSize", QSize(28, 28)}}, {}};
     c << FormCheck{QStringLiteral("waveSliderWidget"), QStringLiteral("QWidget"), QStringLiteral("bottomWaveWidget"),
                    {}, {}};
-    c << FormCheck{QStringLiteral("songLabel2"), QStringLiteral("QLabel"), QStringLiteral("waveSliderWidget"),
+    c << FormCheck{QStringLiteral("songLabel2"), QStringLiteral("ElidedLabel"), QStringLiteral("waveSliderWidget"),
                    {{"text", str("SAMPLE")},
                     {"alignment", align(Qt::AlignBottom | Qt::AlignHCenter)},
                     {"font", mac ? font(QString(), 12) : font(yahei, 12)}},

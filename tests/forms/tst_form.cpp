@@ -86,12 +86,12 @@ private slots:
             }
         }
         const QMap<QString, int> expected{
-            {"QLabel", 189}, {"QHBoxLayout", 189}, {"QWidget", 96}, {"QVBoxLayout", 55},
+            {"QLabel", 188}, {"QHBoxLayout", 189}, {"QWidget", 96}, {"QVBoxLayout", 55},
             {"PadLabel", 36}, {"QGroupBox", 33}, {"QComboBox", 29}, {"QSpinBox", 28},
             {"QToolButton", 23}, {"QFrame", 14}, {"QGridLayout", 10}, {"QRadioButton", 8},
             {"QAction", 7}, {"QPushButton", 6}, {"QStackedWidget", 5}, {"QSpacerItem", 5},
             {"QTreeView", 3}, {"QMenu", 3}, {"QSlider", 2}, {"QLineEdit", 2},
-            {"ElidedLabel", 7}, {"CustomComboBox", 1}, {"LineEdit", 1}, {"WaveTreeView1", 1}, {"TotalTreeView", 1},
+            {"ElidedLabel", 8}, {"CustomComboBox", 1}, {"LineEdit", 1}, {"WaveTreeView1", 1}, {"TotalTreeView", 1},
             {"QSplitter", 1}, {"QMenuBar", 1}, {"QStatusBar", 1},
         };
         QStringList diffs;
