@@ -11,6 +11,13 @@
 //   kit-chain steps  a kit from the kit list onto a step of the chain shown
 //   sound groups     audio files from outside join the current group
 //
+// Files come from another program. While they move and when they are
+// dropped they are refused (the pointer says no) when they hold no file the
+// groups take, or when the drag is offered only for a move (its source would
+// delete what it thinks moved); else they are answered as a copy: the groups
+// keep paths, never files. Sounds and kits dragged inside the window keep
+// the action they propose.
+//
 // Sounds and kits travel as "mimeformat" data: the UTF-8 text name "*" file
 // (a sound: its file is a path or an address inside an opened kit file) or
 // number "*" name (a kit), split at the first "*". Data that does not split
@@ -104,6 +111,10 @@ private:
     enum class Target { None, Pad, SoundList, HiHat, Steps, Groups };
     Target targetOf(QObject* object, int* pad) const;
     bool accepts(Target target, const QMimeData* data) const;
+    // Whether the groups take some of the files data carries (they may
+    // still skip the others): the drag's answer while it moves, and the
+    // drop's first test.
+    bool groupsTakeSome(const QMimeData* data) const;
     int padKit() const;
     bool listed(const QString& file) const;
     // The sound joins the sound list unless it is listed; false after the
