@@ -211,23 +211,33 @@ struct DropFixture {
         list->showRows(rowsToShow);
     }
 
-    // A real event through the filter, as the window forwards it.
-    bool send(QWidget* target, QEvent::Type type, const QPoint& pos, const QMimeData* data, bool* accepted)
+    // A real event through the filter, as the window forwards it, offered
+    // for actions with modifiers held; *answer: the action it was answered
+    // with.
+    bool send(QWidget* target, QEvent::Type type, const QPoint& pos, const QMimeData* data, bool* accepted,
+              Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier, Qt::DropAction* answer = nullptr)
     {
         bool handled = false;
+        Qt::DropAction action = Qt::IgnoreAction;
         if (type == QEvent::DragEnter) {
-            QDragEnterEvent e(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QDragEnterEvent e(pos, actions, data, Qt::LeftButton, modifiers);
             handled = drops->filter(target, &e);
             *accepted = e.isAccepted();
+            action = e.dropAction();
         } else if (type == QEvent::DragMove) {
-            QDragMoveEvent e(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QDragMoveEvent e(pos, actions, data, Qt::LeftButton, modifiers);
             handled = drops->filter(target, &e);
             *accepted = e.isAccepted();
+            action = e.dropAction();
         } else {
-            QDropEvent e(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QDropEvent e(pos, actions, data, Qt::LeftButton, modifiers);
             handled = drops->filter(target, &e);
             *accepted = e.isAccepted();
+            action = e.dropAction();
         }
+        if (answer)
+            *answer = action;
         return handled;
     }
 };
@@ -742,6 +752,106 @@ private slots:
         QVERIFY(!f.send(f.listView, QEvent::Drop, OnA, data.get(), &accepted));
         QEvent paint(QEvent::Paint);
         QVERIFY(!f.drops->filter(f.d.padGroup[5], &paint));
+    }
+
+    // Each drag is answered while it moves (the pointer shows the answer)
+    // and when it is dropped. Files come from another program: taken only
+    // by the groups, which keep their paths, so the answer is a copy; a
+    // source that offers only a move would delete the file it thinks moved,
+    // and is refused. A sound dragged inside the window keeps its move.
+    void dragAnswers_data()
+    {
+        QTest::addColumn<QString>("target");  // groups, pad, list, hihat
+        QTest::addColumn<QStringList>("files"); // made in the folder; "/" at the end: a folder
+        QTest::addColumn<bool>("sound");        // the window's own sound drag of the first file, not URLs
+        QTest::addColumn<int>("actions");       // offered
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("readOnly");     // the groups of an editor without the group file
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("answer");        // the action answered when taken
+        QTest::addColumn<QStringList>("added"); // to the bottom group
+        const int copyOrMove = int(Qt::CopyAction | Qt::MoveAction);
+        const int copy = int(Qt::CopyAction);
+        const int move = int(Qt::MoveAction);
+        const int none = int(Qt::NoModifier);
+        const QStringList wav{"a.wav"};
+        const QStringList text{"notes.txt"};
+        QTest::newRow("a text file onto the groups: refused")
+            << "groups" << text << false << copyOrMove << none << false << false << 0 << QStringList();
+        QTest::newRow("a WAV offered only for a move onto the groups: refused")
+            << "groups" << wav << false << move << none << false << false << 0 << QStringList();
+        QTest::newRow("a WAV offered for copy or move, Shift proposing the move: taken as a copy")
+            << "groups" << wav << false << copyOrMove << int(Qt::ShiftModifier) << false << true << copy << wav;
+        QTest::newRow("a WAV offered only for a copy: taken as a copy")
+            << "groups" << wav << false << copy << none << false << true << copy << wav;
+        QTest::newRow("a WAV and a text file: the WAV taken as a copy, the text skipped")
+            << "groups" << QStringList{"notes.txt", "a.wav"} << false << copyOrMove << none << false << true << copy
+            << wav;
+        QTest::newRow("a folder named like a WAV onto the groups: refused")
+            << "groups" << QStringList{"folder.wav/"} << false << copyOrMove << none << false << false << 0
+            << QStringList();
+        QTest::newRow("a WAV onto the groups of an editor without the group file: refused")
+            << "groups" << wav << false << copyOrMove << none << true << false << 0 << QStringList();
+        // Pads, the sound list and the hi-hat layers take sounds, not files.
+        QTest::newRow("a text file onto a pad: refused")
+            << "pad" << text << false << copyOrMove << none << false << false << 0 << QStringList();
+        QTest::newRow("a WAV offered only for a move onto a pad: refused")
+            << "pad" << wav << false << move << none << false << false << 0 << QStringList();
+        QTest::newRow("a WAV onto a pad: refused")
+            << "pad" << wav << false << copyOrMove << none << false << false << 0 << QStringList();
+        QTest::newRow("a WAV onto the sound list: refused")
+            << "list" << wav << false << copyOrMove << none << false << false << 0 << QStringList();
+        QTest::newRow("a WAV onto a hi-hat layer: refused")
+            << "hihat" << wav << false << copyOrMove << none << false << false << 0 << QStringList();
+        QTest::newRow("a sound of the window's own drag onto a pad: its move kept")
+            << "pad" << wav << true << move << none << false << true << move << QStringList();
+    }
+    void dragAnswers()
+    {
+        QFETCH(QString, target);
+        QFETCH(QStringList, files);
+        QFETCH(bool, sound);
+        QFETCH(int, actions);
+        QFETCH(int, modifiers);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, taken);
+        QFETCH(int, answer);
+        QFETCH(QStringList, added);
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        f.groups->setReadOnly(readOnly);
+        QStringList paths;
+        for (const QString& name : qAsConst(files)) {
+            if (name.endsWith(QLatin1Char('/'))) {
+                QVERIFY(QDir(f.dir.path()).mkdir(name.chopped(1)));
+                paths << f.path(name.chopped(1));
+            } else {
+                paths << f.file(name);
+            }
+        }
+        const auto data = sound ? ::sound(QStringLiteral("A"), paths.at(0)) : urls(paths);
+        QWidget* to = target == QLatin1String("groups") ? f.d.groupsArea
+                      : target == QLatin1String("pad")  ? f.d.padGroup[2]
+                      : target == QLatin1String("list") ? f.d.listArea
+                                                        : f.d.hiHatArea;
+        const QPoint at = target == QLatin1String("pad") ? OnA : QPoint(10, 10);
+        // The drop is sent after a refused move too: it must be refused alike.
+        for (const QEvent::Type type : {QEvent::DragEnter, QEvent::DragMove, QEvent::Drop}) {
+            bool accepted = !taken;
+            Qt::DropAction action = Qt::IgnoreAction;
+            QVERIFY(f.send(to, type, at, data.get(), &accepted, Qt::DropActions(actions),
+                           Qt::KeyboardModifiers(modifiers), &action));
+            QVERIFY2(accepted == taken, qPrintable(QStringLiteral("event %1").arg(int(type))));
+            if (taken)
+                QCOMPARE(int(action), answer);
+        }
+        QVERIFY(dialogs.messages.isEmpty());
+        const QStandardItem* group = f.groupModel.item(1);
+        QCOMPARE(group->rowCount(), added.size());
+        for (int r = 0; r < added.size(); ++r)
+            QCOMPARE(group->child(r, 1)->text(), f.path(added.at(r)));
+        QCOMPARE(f.groupModel.item(0)->rowCount(), 1);
+        QCOMPARE(f.pad(2).soundFile0, sound ? paths.at(0) : QString());
     }
 
     void moduleModeQueuesNewSoundsAndNumbersModuleSounds()
