@@ -15,6 +15,7 @@
 #include "sounds/soundmessages.h"
 #include "sounds/soundpanelstate.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -87,9 +88,26 @@ DropController::DropController(KitDocument& document, SoundListController& sound
     , panel(panelState)
     , w(widgets)
 {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(new FileDragsOnText(this));
 }
 
 DropController::~DropController() = default;
+
+bool FileDragsOnText::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        || !qobject_cast<QLineEdit*>(watched))
+        return QObject::eventFilter(watched, event);
+    auto* e = static_cast<QDropEvent*>(event);
+    const QMimeData* data = e->mimeData();
+    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+    if (std::none_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); }))
+        return QObject::eventFilter(watched, event);
+    e->ignore();
+    return true;
+}
 
 // ---- routing ---------------------------------------------------------------------
 

@@ -16,7 +16,7 @@
 // groups take, or when the drag is offered only for a move (its source would
 // delete what it thinks moved); else they are answered as a copy: the groups
 // keep paths, never files. Sounds and kits dragged inside the window keep
-// the action they propose.
+// the action they propose. Text fields take no files (FileDragsOnText).
 //
 // Sounds and kits travel as "mimeformat" data: the UTF-8 text name "*" file
 // (a sound: its file is a path or an address inside an opened kit file) or
@@ -69,6 +69,22 @@ struct DropWidgets {
     QStackedWidget* rightStack = nullptr;            // right_stackedWidget: 0 the sound list
     QWidget* listArea = nullptr;                     // right_stackedWidgetPage1
     QWidget* listView = nullptr;                     // totalWaveTreeView
+};
+
+// Text fields (every line edit of the program: the kit name, the kit
+// number, a rename's field) take typed or dragged text, never files: a drag
+// that carries a local file is refused there while it moves and when it is
+// dropped, instead of its address becoming the text and the drag being
+// answered as the other program proposes (a move, perhaps). Other drags are
+// the fields' own. An application event filter; the drop controller
+// installs one for as long as it lives.
+class FileDragsOnText : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 };
 
 class DropController : public QObject {
