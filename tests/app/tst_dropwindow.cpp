@@ -212,14 +212,15 @@ private slots:
         QVERIFY(!p.list->selectionModel()->hasSelection());
     }
 
-    // Files dragged from another program, through the window's filter:
-    // while the drag moves and when it is dropped. The groups take audio
-    // files and answer a copy (they keep the path); a drag offered only for
-    // a move, or of nothing the place takes, is refused. Pads and the sound
-    // list take sounds, not files.
+    // Files dragged from another program (their addresses as URLs and as
+    // text, as file managers send them): while the drag moves and when it
+    // is dropped. The groups take audio files and answer a copy (they keep
+    // the path); a drag offered only for a move, or of nothing the place
+    // takes, is refused. Pads and the sound list take sounds, not files; the
+    // kit name takes text, not files.
     void filesFromAnotherProgram_data()
     {
-        QTest::addColumn<QString>("target");    // groups, pad, list
+        QTest::addColumn<QString>("target");    // groups, pad, list, name
         QTest::addColumn<QStringList>("files");
         QTest::addColumn<int>("actions");       // offered
         QTest::addColumn<int>("modifiers");
@@ -238,6 +239,8 @@ private slots:
             << "groups" << QStringList{"notes.txt", "snare.wav"} << copyOrMove << none << true << 1;
         QTest::newRow("a WAV onto a pad: refused") << "pad" << wav << copyOrMove << none << false << 0;
         QTest::newRow("a WAV onto the sound list: refused") << "list" << wav << copyOrMove << none << false << 0;
+        QTest::newRow("a WAV offered only for a move onto the kit name: refused")
+            << "name" << wav << int(Qt::MoveAction) << none << false << 0;
     }
     void filesFromAnotherProgram()
     {
@@ -257,13 +260,16 @@ private slots:
         }
         QMimeData data;
         data.setUrls(urls);
+        data.setText(urls.value(0).toString());
         ScriptedDialogs dialogs;
         MainWindow1 w;
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QWidget* to = target == QLatin1String("groups") ? w.ui->left_stackedSoundWidget
                       : target == QLatin1String("pad")  ? w.padWidgetGroup[2].group
+                      : target == QLatin1String("name") ? static_cast<QWidget*>(w.ui->kitNameLineEdit)
                                                         : w.ui->right_stackedWidgetPage1;
+        const QString name = w.ui->kitNameLineEdit->text();
         const QPoint at = target == QLatin1String("pad")
                               ? centreOf(w.padWidgetGroup[2].group, w.padWidgetGroup[2].lableA)
                               : to->rect().center();
@@ -295,6 +301,7 @@ private slots:
             QCOMPARE(bottom->child(bottom->rowCount() - 1, 1)->text(), snare);
         QVERIFY(w.kitAttrList.at(0).kpadChunk[2].soundFile0.isEmpty());
         QVERIFY(!w.totalGroup || w.totalGroup->rowCount() == 0);
+        QCOMPARE(w.ui->kitNameLineEdit->text(), name);
     }
 
     void dropOnPadCell()
