@@ -15,6 +15,7 @@
 #include "sounds/soundmessages.h"
 #include "sounds/soundpanelstate.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QDropEvent>
 #include <QFileInfo>
@@ -28,6 +29,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -59,6 +61,20 @@ bool onPage(const QStackedWidget* stack, int page)
     return !stack || stack->currentIndex() == page;
 }
 
+// The path of a file dropped from outside (native separators); empty for a
+// URL that names no local file.
+QString droppedPath(const QUrl& url)
+{
+    return url.isLocalFile() ? QDir::toNativeSeparators(url.toLocalFile()) : QString();
+}
+
+// Whether the sound groups take the dropped file at path: an audio file by
+// its name, not a folder.
+bool groupsTake(const QString& path)
+{
+    return !path.isEmpty() && SoundNames::isSoundFile(path) && !QFileInfo(path).isDir();
+}
+
 } // namespace
 
 DropController::DropController(KitDocument& document, SoundListController& soundList, SoundGroupsController& groupPanel,
@@ -72,9 +88,26 @@ DropController::DropController(KitDocument& document, SoundListController& sound
     , panel(panelState)
     , w(widgets)
 {
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->installEventFilter(new FileDragsOnText(this));
 }
 
 DropController::~DropController() = default;
+
+bool FileDragsOnText::eventFilter(QObject* watched, QEvent* event)
+{
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::DragEnter && type != QEvent::DragMove && type != QEvent::Drop)
+        || !qobject_cast<QLineEdit*>(watched))
+        return QObject::eventFilter(watched, event);
+    auto* e = static_cast<QDropEvent*>(event);
+    const QMimeData* data = e->mimeData();
+    const QList<QUrl> urls = data ? data->urls() : QList<QUrl>();
+    if (std::none_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return url.isLocalFile(); }))
+        return QObject::eventFilter(watched, event);
+    e->ignore();
+    return true;
+}
 
 // ---- routing ---------------------------------------------------------------------
 
@@ -112,7 +145,7 @@ bool DropController::accepts(Target target, const QMimeData* data) const
     case Target::Steps:
         return data->hasFormat(SoundDrag::mimeFormat());
     case Target::Groups:
-        return data->hasUrls();
+        return groupsTakeSome(data);
     case Target::None:
         break;
     }
@@ -131,10 +164,19 @@ bool DropController::filter(QObject* target, QEvent* event)
     // QDragEnterEvent and QDragMoveEvent are drop events too.
     auto* e = static_cast<QDropEvent*>(event);
     const QMimeData* data = e->mimeData();
+    // Files come from another program, and only the groups take them. The
+    // groups keep a file's path, never the file: the drop is a copy, and a
+    // drag offered only for a move (its source would delete what it thinks
+    // moved) is refused while it moves and when it is dropped. The window's
+    // own drags keep the action they propose.
+    const bool files = t == Target::Groups;
+    const bool offered = !files || e->possibleActions().testFlag(Qt::CopyAction);
     bool taken = false;
-    if (type != QEvent::Drop) {
-        taken = accepts(t, data);
-    } else if (accepts(t, data)) {
+    if (!offered || !accepts(t, data)) {
+        taken = false;
+    } else if (type != QEvent::Drop) {
+        taken = true;
+    } else {
         switch (t) {
         case Target::Pad:
             taken = dropOnPad(pad, e->pos(), data);
@@ -155,10 +197,14 @@ bool DropController::filter(QObject* target, QEvent* event)
             break;
         }
     }
-    if (taken)
-        e->acceptProposedAction();
-    else
+    if (!taken) {
         e->ignore();
+    } else if (files) {
+        e->setDropAction(Qt::CopyAction);
+        e->accept();
+    } else {
+        e->acceptProposedAction();
+    }
     return true;
 }
 
@@ -367,7 +413,7 @@ bool DropController::dropOnStep(const QPoint& pos, const QMimeData* data)
     return true;
 }
 
-bool DropController::dropFiles(const QMimeData* data)
+bool DropController::groupsTakeSome(const QMimeData* data) const
 {
     // The groups of an editor that does not hold the group file take no sounds.
     if (!data || !data->hasUrls() || !w.groupsView || groups.readOnly())
@@ -375,6 +421,15 @@ bool DropController::dropFiles(const QMimeData* data)
     const QAbstractItemModel* model = w.groupsView->model();
     if (!model || model->rowCount() == 0)
         return false;
+    const QList<QUrl> urls = data->urls();
+    return std::any_of(urls.cbegin(), urls.cend(), [](const QUrl& url) { return groupsTake(droppedPath(url)); });
+}
+
+bool DropController::dropFiles(const QMimeData* data)
+{
+    if (!groupsTakeSome(data))
+        return false;
+    const QAbstractItemModel* model = w.groupsView->model();
 
     // The group of the current row (a sound's group), or the bottom group
     // when nothing is selected.
@@ -388,9 +443,7 @@ bool DropController::dropFiles(const QMimeData* data)
     QSet<QString> seen;
     QStringList present;
     for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
-            continue;
-        const QString path = QDir::toNativeSeparators(url.toLocalFile());
+        const QString path = droppedPath(url);
         if (path.isEmpty() || seen.contains(path))
             continue;
         seen.insert(path);
@@ -407,7 +460,7 @@ bool DropController::dropFiles(const QMimeData* data)
     }
     QStringList files;
     for (const QString& p : qAsConst(paths)) {
-        if (SoundNames::isSoundFile(p) && !QFileInfo(p).isDir())
+        if (groupsTake(p))
             files.append(p);
     }
     if (files.isEmpty())

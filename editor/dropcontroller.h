@@ -11,6 +11,13 @@
 //   kit-chain steps  a kit from the kit list onto a step of the chain shown
 //   sound groups     audio files from outside join the current group
 //
+// Files come from another program. While they move and when they are
+// dropped they are refused (the pointer says no) when they hold no file the
+// groups take, or when the drag is offered only for a move (its source would
+// delete what it thinks moved); else they are answered as a copy: the groups
+// keep paths, never files. Sounds and kits dragged inside the window keep
+// the action they propose. Text fields take no files (FileDragsOnText).
+//
 // Sounds and kits travel as "mimeformat" data: the UTF-8 text name "*" file
 // (a sound: its file is a path or an address inside an opened kit file) or
 // number "*" name (a kit), split at the first "*". Data that does not split
@@ -64,6 +71,22 @@ struct DropWidgets {
     QWidget* listView = nullptr;                     // totalWaveTreeView
 };
 
+// Text fields (every line edit of the program: the kit name, the kit
+// number, a rename's field) take typed or dragged text, never files: a drag
+// that carries a local file is refused there while it moves and when it is
+// dropped, instead of its address becoming the text and the drag being
+// answered as the other program proposes (a move, perhaps). Other drags are
+// the fields' own. An application event filter; the drop controller
+// installs one for as long as it lives.
+class FileDragsOnText : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+};
+
 class DropController : public QObject {
     Q_OBJECT
 
@@ -104,6 +127,10 @@ private:
     enum class Target { None, Pad, SoundList, HiHat, Steps, Groups };
     Target targetOf(QObject* object, int* pad) const;
     bool accepts(Target target, const QMimeData* data) const;
+    // Whether the groups take some of the files data carries (they may
+    // still skip the others): the drag's answer while it moves, and the
+    // drop's first test.
+    bool groupsTakeSome(const QMimeData* data) const;
     int padKit() const;
     bool listed(const QString& file) const;
     // The sound joins the sound list unless it is listed; false after the

@@ -1,7 +1,8 @@
 // Drops in the window: real drag and drop events on a pad cell pass the
 // window's event filter and reach the document, the pad cell and the sound
 // list; a drop into the sound list leaves both sound panels ready for the
-// next drag.
+// next drag; files from another program are answered as the groups take
+// them.
 #include "apptests.h"
 
 #include "app/mainwindow1.h"
@@ -25,6 +26,7 @@
 #include <QStandardItemModel>
 #include <QTemporaryDir>
 #include <QTreeView>
+#include <QUrl>
 #include <QtTest>
 
 #include <functional>
@@ -208,6 +210,98 @@ private slots:
         QCOMPARE(fromGroups, QStringList{dragged});
         QVERIFY(p.groups->selectionModel()->hasSelection());
         QVERIFY(!p.list->selectionModel()->hasSelection());
+    }
+
+    // Files dragged from another program (their addresses as URLs and as
+    // text, as file managers send them): while the drag moves and when it
+    // is dropped. The groups take audio files and answer a copy (they keep
+    // the path); a drag offered only for a move, or of nothing the place
+    // takes, is refused. Pads and the sound list take sounds, not files; the
+    // kit name takes text, not files.
+    void filesFromAnotherProgram_data()
+    {
+        QTest::addColumn<QString>("target");    // groups, pad, list, name
+        QTest::addColumn<QStringList>("files");
+        QTest::addColumn<int>("actions");       // offered
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("added");         // rows of the bottom group
+        const int copyOrMove = int(Qt::CopyAction | Qt::MoveAction);
+        const int none = int(Qt::NoModifier);
+        const QStringList wav{"snare.wav"};
+        const QStringList text{"notes.txt"};
+        QTest::newRow("a text file onto the groups: refused") << "groups" << text << copyOrMove << none << false << 0;
+        QTest::newRow("a WAV offered only for a move onto the groups: refused")
+            << "groups" << wav << int(Qt::MoveAction) << none << false << 0;
+        QTest::newRow("a WAV offered for copy or move, Shift proposing the move: a copy")
+            << "groups" << wav << copyOrMove << int(Qt::ShiftModifier) << true << 1;
+        QTest::newRow("a text file and a WAV onto the groups: the WAV, as a copy")
+            << "groups" << QStringList{"notes.txt", "snare.wav"} << copyOrMove << none << true << 1;
+        QTest::newRow("a WAV onto a pad: refused") << "pad" << wav << copyOrMove << none << false << 0;
+        QTest::newRow("a WAV onto the sound list: refused") << "list" << wav << copyOrMove << none << false << 0;
+        QTest::newRow("a WAV offered only for a move onto the kit name: refused")
+            << "name" << wav << int(Qt::MoveAction) << none << false << 0;
+    }
+    void filesFromAnotherProgram()
+    {
+        QFETCH(QString, target);
+        QFETCH(QStringList, files);
+        QFETCH(int, actions);
+        QFETCH(int, modifiers);
+        QFETCH(bool, taken);
+        QFETCH(int, added);
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        QList<QUrl> urls;
+        for (const QString& name : qAsConst(files)) {
+            const QString path = dir.filePath(name);
+            QVERIFY(writeSound(path, 3));
+            urls << QUrl::fromLocalFile(path);
+        }
+        QMimeData data;
+        data.setUrls(urls);
+        data.setText(urls.value(0).toString());
+        ScriptedDialogs dialogs;
+        MainWindow1 w;
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QWidget* to = target == QLatin1String("groups") ? w.ui->left_stackedSoundWidget
+                      : target == QLatin1String("pad")  ? w.padWidgetGroup[2].group
+                      : target == QLatin1String("name") ? static_cast<QWidget*>(w.ui->kitNameLineEdit)
+                                                        : w.ui->right_stackedWidgetPage1;
+        const QString name = w.ui->kitNameLineEdit->text();
+        const QPoint at = target == QLatin1String("pad")
+                              ? centreOf(w.padWidgetGroup[2].group, w.padWidgetGroup[2].lableA)
+                              : to->rect().center();
+        QStandardItem* bottom = w.soundListItemModel->item(w.soundListItemModel->rowCount() - 1);
+        QVERIFY(bottom);
+        const int before = bottom->rowCount();
+        const auto offered = Qt::DropActions(actions);
+        const auto held = Qt::KeyboardModifiers(modifiers);
+
+        QDragEnterEvent enter(at, offered, &data, Qt::LeftButton, held);
+        QCoreApplication::sendEvent(to, &enter);
+        QCOMPARE(enter.isAccepted(), taken);
+        QDragMoveEvent move(at, offered, &data, Qt::LeftButton, held);
+        QCoreApplication::sendEvent(to, &move);
+        QCOMPARE(move.isAccepted(), taken);
+        // Dropped even after a refusal: refused alike, nothing taken.
+        QDropEvent drop(at, offered, &data, Qt::LeftButton, held);
+        QCoreApplication::sendEvent(to, &drop);
+        QCOMPARE(drop.isAccepted(), taken);
+        if (taken) {
+            QCOMPARE(enter.dropAction(), Qt::CopyAction);
+            QCOMPARE(move.dropAction(), Qt::CopyAction);
+            QCOMPARE(drop.dropAction(), Qt::CopyAction);
+        }
+        QVERIFY(dialogs.messages.isEmpty());
+        QCOMPARE(bottom->rowCount(), before + added);
+        const QString snare = QDir::toNativeSeparators(dir.filePath(QStringLiteral("snare.wav")));
+        if (added > 0)
+            QCOMPARE(bottom->child(bottom->rowCount() - 1, 1)->text(), snare);
+        QVERIFY(w.kitAttrList.at(0).kpadChunk[2].soundFile0.isEmpty());
+        QVERIFY(!w.totalGroup || w.totalGroup->rowCount() == 0);
+        QCOMPARE(w.ui->kitNameLineEdit->text(), name);
     }
 
     void dropOnPadCell()

@@ -211,23 +211,33 @@ struct DropFixture {
         list->showRows(rowsToShow);
     }
 
-    // A real event through the filter, as the window forwards it.
-    bool send(QWidget* target, QEvent::Type type, const QPoint& pos, const QMimeData* data, bool* accepted)
+    // A real event through the filter, as the window forwards it, offered
+    // for actions with modifiers held; *answer: the action it was answered
+    // with.
+    bool send(QWidget* target, QEvent::Type type, const QPoint& pos, const QMimeData* data, bool* accepted,
+              Qt::DropActions actions = Qt::CopyAction | Qt::MoveAction,
+              Qt::KeyboardModifiers modifiers = Qt::NoModifier, Qt::DropAction* answer = nullptr)
     {
         bool handled = false;
+        Qt::DropAction action = Qt::IgnoreAction;
         if (type == QEvent::DragEnter) {
-            QDragEnterEvent e(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QDragEnterEvent e(pos, actions, data, Qt::LeftButton, modifiers);
             handled = drops->filter(target, &e);
             *accepted = e.isAccepted();
+            action = e.dropAction();
         } else if (type == QEvent::DragMove) {
-            QDragMoveEvent e(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QDragMoveEvent e(pos, actions, data, Qt::LeftButton, modifiers);
             handled = drops->filter(target, &e);
             *accepted = e.isAccepted();
+            action = e.dropAction();
         } else {
-            QDropEvent e(pos, Qt::CopyAction | Qt::MoveAction, data, Qt::LeftButton, Qt::NoModifier);
+            QDropEvent e(pos, actions, data, Qt::LeftButton, modifiers);
             handled = drops->filter(target, &e);
             *accepted = e.isAccepted();
+            action = e.dropAction();
         }
+        if (answer)
+            *answer = action;
         return handled;
     }
 };
@@ -742,6 +752,148 @@ private slots:
         QVERIFY(!f.send(f.listView, QEvent::Drop, OnA, data.get(), &accepted));
         QEvent paint(QEvent::Paint);
         QVERIFY(!f.drops->filter(f.d.padGroup[5], &paint));
+    }
+
+    // Each drag is answered while it moves (the pointer shows the answer)
+    // and when it is dropped. Files come from another program: taken only
+    // by the groups, which keep their paths, so the answer is a copy; a
+    // source that offers only a move would delete the file it thinks moved,
+    // and is refused. A sound dragged inside the window keeps its move. A
+    // text field takes text, not files.
+    void dragAnswers_data()
+    {
+        QTest::addColumn<QString>("target");  // groups, pad, list, hihat, text
+        QTest::addColumn<QStringList>("files"); // made in the folder; "/" at the end: a folder
+        QTest::addColumn<QString>("kind");      // files (URLs), files and text (their addresses as text too,
+                                                // as file managers send them), sound (the window's own drag of
+                                                // the first), text
+        QTest::addColumn<int>("actions");       // offered
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<bool>("readOnly");     // the groups of an editor without the group file
+        QTest::addColumn<bool>("taken");
+        QTest::addColumn<int>("answer");        // the action answered when taken
+        QTest::addColumn<QStringList>("added"); // to the bottom group
+        const int copyOrMove = int(Qt::CopyAction | Qt::MoveAction);
+        const int copy = int(Qt::CopyAction);
+        const int move = int(Qt::MoveAction);
+        const int none = int(Qt::NoModifier);
+        const QString files = QStringLiteral("files");
+        const QStringList wav{"a.wav"};
+        const QStringList text{"notes.txt"};
+        QTest::newRow("a text file onto the groups: refused")
+            << "groups" << text << files << copyOrMove << none << false << false << 0 << QStringList();
+        QTest::newRow("a WAV offered only for a move onto the groups: refused")
+            << "groups" << wav << files << move << none << false << false << 0 << QStringList();
+        QTest::newRow("a WAV offered for copy or move, Shift proposing the move: taken as a copy")
+            << "groups" << wav << files << copyOrMove << int(Qt::ShiftModifier) << false << true << copy << wav;
+        QTest::newRow("a WAV offered only for a copy: taken as a copy")
+            << "groups" << wav << files << copy << none << false << true << copy << wav;
+        QTest::newRow("a WAV and a text file: the WAV taken as a copy, the text skipped")
+            << "groups" << QStringList{"notes.txt", "a.wav"} << files << copyOrMove << none << false << true << copy
+            << wav;
+        QTest::newRow("a folder named like a WAV onto the groups: refused")
+            << "groups" << QStringList{"folder.wav/"} << files << copyOrMove << none << false << false << 0
+            << QStringList();
+        QTest::newRow("a WAV onto the groups of an editor without the group file: refused")
+            << "groups" << wav << files << copyOrMove << none << true << false << 0 << QStringList();
+        // Pads, the sound list and the hi-hat layers take sounds, not files.
+        QTest::newRow("a text file onto a pad: refused")
+            << "pad" << text << files << copyOrMove << none << false << false << 0 << QStringList();
+        QTest::newRow("a WAV offered only for a move onto a pad: refused")
+            << "pad" << wav << files << move << none << false << false << 0 << QStringList();
+        QTest::newRow("a WAV onto a pad: refused")
+            << "pad" << wav << files << copyOrMove << none << false << false << 0 << QStringList();
+        QTest::newRow("a WAV onto the sound list: refused")
+            << "list" << wav << files << copyOrMove << none << false << false << 0 << QStringList();
+        QTest::newRow("a WAV onto a hi-hat layer: refused")
+            << "hihat" << wav << files << copyOrMove << none << false << false << 0 << QStringList();
+        QTest::newRow("a sound of the window's own drag onto a pad: its move kept")
+            << "pad" << wav << QStringLiteral("sound") << move << none << false << true << move << QStringList();
+        // The kit number field stands for every text field.
+        QTest::newRow("a WAV offered only for a move onto a text field: refused")
+            << "text" << wav << QStringLiteral("files and text") << move << none << false << false << 0 << QStringList();
+        QTest::newRow("text onto a text field: the field's own answer")
+            << "text" << QStringList() << QStringLiteral("text") << move << none << false << true << move
+            << QStringList();
+    }
+    void dragAnswers()
+    {
+        QFETCH(QString, target);
+        QFETCH(QStringList, files);
+        QFETCH(QString, kind);
+        QFETCH(int, actions);
+        QFETCH(int, modifiers);
+        QFETCH(bool, readOnly);
+        QFETCH(bool, taken);
+        QFETCH(int, answer);
+        QFETCH(QStringList, added);
+        ScriptedDialogs dialogs;
+        DropFixture f;
+        f.groups->setReadOnly(readOnly);
+        QStringList paths;
+        for (const QString& name : qAsConst(files)) {
+            if (name.endsWith(QLatin1Char('/'))) {
+                QVERIFY(QDir(f.dir.path()).mkdir(name.chopped(1)));
+                paths << f.path(name.chopped(1));
+            } else {
+                paths << f.file(name);
+            }
+        }
+        std::unique_ptr<QMimeData> data;
+        if (kind == QLatin1String("sound")) {
+            data = sound(QStringLiteral("A"), paths.at(0));
+        } else if (kind == QLatin1String("text")) {
+            data = std::make_unique<QMimeData>();
+            data->setText(QStringLiteral("7"));
+        } else {
+            data = urls(paths);
+            if (kind == QLatin1String("files and text"))
+                data->setText(QUrl::fromLocalFile(paths.value(0)).toString());
+        }
+        const bool text = target == QLatin1String("text");
+        QWidget* to = target == QLatin1String("groups") ? f.d.groupsArea
+                      : target == QLatin1String("pad")  ? f.d.padGroup[2]
+                      : target == QLatin1String("list") ? f.d.listArea
+                      : text                            ? f.d.kitNumber
+                                                        : f.d.hiHatArea;
+        const QPoint at = target == QLatin1String("pad") ? OnA : QPoint(10, 10);
+        f.d.kitNumber->setText(QStringLiteral("1"));
+        // The drop is sent after a refused move too: it must be refused alike.
+        for (const QEvent::Type type : {QEvent::DragEnter, QEvent::DragMove, QEvent::Drop}) {
+            bool accepted = !taken;
+            Qt::DropAction action = Qt::IgnoreAction;
+            if (text) {
+                // A text field is no target of the window's filter: the
+                // application delivers the events.
+                std::unique_ptr<QDropEvent> e;
+                const auto offered = Qt::DropActions(actions);
+                const auto held = Qt::KeyboardModifiers(modifiers);
+                if (type == QEvent::DragEnter)
+                    e = std::make_unique<QDragEnterEvent>(at, offered, data.get(), Qt::LeftButton, held);
+                else if (type == QEvent::DragMove)
+                    e = std::make_unique<QDragMoveEvent>(at, offered, data.get(), Qt::LeftButton, held);
+                else
+                    e = std::make_unique<QDropEvent>(at, offered, data.get(), Qt::LeftButton, held);
+                QCoreApplication::sendEvent(to, e.get());
+                accepted = e->isAccepted();
+                action = e->dropAction();
+            } else {
+                QVERIFY(f.send(to, type, at, data.get(), &accepted, Qt::DropActions(actions),
+                               Qt::KeyboardModifiers(modifiers), &action));
+            }
+            QVERIFY2(accepted == taken, qPrintable(QStringLiteral("event %1").arg(int(type))));
+            if (taken)
+                QCOMPARE(int(action), answer);
+        }
+        QVERIFY(dialogs.messages.isEmpty());
+        const QStandardItem* group = f.groupModel.item(1);
+        QCOMPARE(group->rowCount(), added.size());
+        for (int r = 0; r < added.size(); ++r)
+            QCOMPARE(group->child(r, 1)->text(), f.path(added.at(r)));
+        QCOMPARE(f.groupModel.item(0)->rowCount(), 1);
+        QCOMPARE(f.pad(2).soundFile0, kind == QLatin1String("sound") ? paths.at(0) : QString());
+        // A file's address never becomes the field's text.
+        QVERIFY2(!f.d.kitNumber->text().contains(QLatin1Char('/')), qPrintable(f.d.kitNumber->text()));
     }
 
     void moduleModeQueuesNewSoundsAndNumbersModuleSounds()
