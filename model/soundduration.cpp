@@ -56,7 +56,9 @@ qint64 framesToStored(quint64 frames, double rate)
     if (!(rate >= 1.0) || !std::isfinite(rate))
         return -1;
     const double out = std::floor(double(frames) * double(StoredRate) / rate);
-    if (out > double(std::numeric_limits<qint64>::max() / StoredFrameBytes))
+    // The bound as a double is rounded up to 2^61: a quotient equal to it
+    // would make 2^63 bytes.
+    if (out >= double(std::numeric_limits<qint64>::max() / StoredFrameBytes))
         return std::numeric_limits<qint64>::max();
     return qint64(out) * StoredFrameBytes;
 }
@@ -109,12 +111,16 @@ Length waveStored(const Format& f, qint64 data, qint64 fileSize)
         return Unknown;
     if (data >= 0 && f.blockAlign > 0 && f.rate > 0)
         return {framesToStored(quint64(data / f.blockAlign), f.rate), true};
-    // No data chunk reached: the whole file at its byte rate.
+    // No data chunk reached: the whole file at its byte rate. A sparse file
+    // of tens of TiB at a byte rate of 1 passes what 64 bits hold: the
+    // seconds are bounded before they are multiplied.
     if (f.byteRate == 0)
         return Unknown;
-    return {fileSize / f.byteRate * StoredRate * StoredFrameBytes
-                + fileSize % f.byteRate * StoredRate * StoredFrameBytes / f.byteRate,
-            false};
+    constexpr qint64 perSecond = StoredRate * StoredFrameBytes;
+    const qint64 seconds = fileSize / f.byteRate;
+    if (seconds > (std::numeric_limits<qint64>::max() - perSecond) / perSecond)
+        return {std::numeric_limits<qint64>::max(), false};
+    return {seconds * perSecond + fileSize % f.byteRate * perSecond / f.byteRate, false};
 }
 
 // RIFF WAVE, RF64, BW64: "RIFF" size "WAVE", then chunks of a 4-byte name
@@ -284,8 +290,9 @@ Length aiffStored(QIODevice& file, qint64 fileSize)
                 break;
             const quint32 offset = be32(offsets, 0);
             const quint64 said = offset > size - 8 ? 0 : quint64(size - 8 - offset);
-            const qint64 start = body + 8 + qint64(offset);
-            const qint64 there = qMax<qint64>(0, fileSize - start);
+            // What the file holds after the offsets, less the data offset.
+            const qint64 after = qMax<qint64>(0, fileSize - body - 8);
+            const qint64 there = qint64(offset) > after ? 0 : after - qint64(offset);
             sound = said > quint64(there) ? there : qint64(said);
         }
         if (quint64(size) + (size & 1) > quint64(fileSize - body))

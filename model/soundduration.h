@@ -31,7 +31,7 @@ constexpr int MaxChunks = 1024;
 // frames by its sound chunk's samples in the file. A WAV whose data chunk
 // the walk does not reach is taken by its whole length at its byte rate, an
 // AIFF whose sound chunk it does not reach by the frames its whole length
-// could hold.
+// could hold. A length past what a qint64 holds is its largest value.
 qint64 storedBytes(QIODevice& file);
 
 // The same, only where the sound data the file holds bounds the length

@@ -8,6 +8,8 @@
 #include <QBuffer>
 #include <QtTest>
 
+#include <limits>
+
 using namespace Fixtures;
 
 namespace {
@@ -32,6 +34,38 @@ qint64 leastStoredBytesOf(const QByteArray& bytes)
 QByteArray second()
 {
     return QByteArray(48000 * 4, '\x21');
+}
+
+// A file of `size` bytes that begins with `head` and reads as zeros after
+// it, as a sparse file does: larger than any disk here holds.
+class SparseFile : public QIODevice
+{
+public:
+    SparseFile(const QByteArray& head, qint64 size) : m_head(head), m_size(size) {}
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 at = pos();
+        const qint64 n = at >= m_size ? 0 : qMin(maxSize, m_size - at);
+        for (qint64 i = 0; i < n; ++i)
+            data[i] = m_head.size() - at > i ? m_head.at(int(at + i)) : '\0';
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_head;
+    qint64 m_size;
+};
+
+qint64 storedBytesOfSparse(const QByteArray& head, qint64 size)
+{
+    SparseFile file(head, size);
+    file.open(QIODevice::ReadOnly);
+    return SoundDuration::storedBytes(file);
 }
 
 } // namespace
@@ -176,6 +210,21 @@ private slots:
         // Its data not reached: the whole file at its byte rate (the stored one).
         QCOMPARE(storedBytesOf(lying64), qint64(lying64.size()));
         QCOMPARE(leastStoredBytesOf(lying64), qint64(-1));
+
+        // No data chunk reached in 2^62 bytes (a sparse file) at a byte rate
+        // of 1: the estimate is bounded before it is multiplied by the
+        // stored format's 192,000 bytes a second.
+        const qint64 most = std::numeric_limits<qint64>::max();
+        QByteArray slow = QByteArray("RIFF") + le(0xFFFFFFFFu, 4) + "WAVE" + "fmt " + le(16, 4)
+                          + pcmFormat(48000, 2, 16);
+        slow.replace(28, 4, le(1, 4));  // its byte rate
+        QCOMPARE(storedBytesOfSparse(slow, qint64(1) << 62), most);
+        // An RF64 file of 2^61 frames of one byte at 48 kHz: exactly 2^63
+        // bytes of the stored format, one more than 64 bits hold.
+        const QByteArray huge = QByteArray("RF64") + le(0xFFFFFFFFu, 4) + "WAVE" + "ds64" + le(28, 4)
+                                + le(0, 8) + le(quint64(1) << 61, 8) + le(0, 8) + le(0, 4) + "fmt " + le(16, 4)
+                                + pcmFormat(48000, 1, 8) + "data" + le(0xFFFFFFFFu, 4);
+        QCOMPARE(storedBytesOfSparse(huge, huge.size() + (qint64(1) << 61)), most);
     }
 };
 
