@@ -205,6 +205,8 @@ bool noSoundCameOut(const QString& errorOutput, const RunStatus& run)
         return false;
     if (run.sourceHasSamples)
         return true;
+    if (run.sourceHasTooFew)
+        return false;  // its header says: ffmpeg's estimate of its length is not asked
     // ffmpeg's information on its input comes before that on its output:
     // "[info]   Duration: 00:00:15.02, start: 0.000000, bitrate: 109 kb/s".
     const QString said = QStringLiteral("Duration: ");

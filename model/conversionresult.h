@@ -35,7 +35,8 @@ struct RunStatus {
     int exitCode = 0;           // its exit code; when crashed, the signal's number
     bool outputMade = true;     // the program's own output file exists after its end
     bool samplesWritten = true; // the program's output holds samples (false: it wrote none)
-    bool sourceHasSamples = false; // the source's header says it holds samples (model/soundduration.h)
+    bool sourceHasSamples = false; // the source's header claims samples (model/soundduration.h)
+    bool sourceHasTooFew = false;  // its header claims none, or too few for ffmpeg to write any
     bool outputWritten = true;  // the converter's own writing of the output succeeded
     bool tooLarge = false;      // it was not written: the samples reach 4 GiB
 };
@@ -71,7 +72,8 @@ struct Judgement {
 // samples (noSoundCameOut). One that exits 0 having written samples
 // succeeds, whatever ffmpeg said of damaged input on the way (a WAV ending
 // in half a frame); one that wrote none from a source without samples
-// (neither its header nor ffmpeg says it holds any) gives its header alone.
+// (neither its header nor ffmpeg says it holds any), or whose header claims
+// too few for ffmpeg's resampler, gives its header alone.
 //   failed, "Invalid data found when processing input"   failure 1
 //   failed, "Error splitting the argument list"     failure 2
 //   failed, "Option not found"                      failure 3
@@ -97,9 +99,11 @@ bool outputCutOff(const QString& errorOutput);
 // known failure, or no sound came out of a source that holds some.
 bool failedWithoutSamples(const QString& errorOutput, const RunStatus& run);
 
-// The run wrote no samples though the source holds some: its header says
-// so (run.sourceHasSamples), or ffmpeg's information on its input gives a
-// duration ("Duration: 00:00:15.02", not "N/A" nor all zeros).
+// The run wrote no samples though the source holds some: its header claims
+// them (run.sourceHasSamples, also of a file cut short), or, where no
+// header says (neither that nor run.sourceHasTooFew), ffmpeg's information
+// on its input gives a duration ("Duration: 00:00:15.02", not "N/A" nor all
+// zeros).
 bool noSoundCameOut(const QString& errorOutput, const RunStatus& run);
 
 // Why a judged run failed, in a line or two for a message: for a sound too

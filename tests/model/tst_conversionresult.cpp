@@ -182,6 +182,12 @@ private slots:
         QTest::newRow("no samples, a duration said of the output alone")
             << input.arg(QStringLiteral("N/A")) + QStringLiteral("[info]   Duration: 00:00:05.00\n") + empty
             << noSamples << "out" << Outcome::Success;
+        // A header that claims too few frames for ffmpeg's resampler (16
+        // frames at 1,000 Hz: ffmpeg says 20 ms) has its word over ffmpeg's.
+        Conversion::RunStatus tooFew = noSamples;
+        tooFew.sourceHasTooFew = true;
+        QTest::newRow("no samples from a source whose header claims too few: the header alone")
+            << input.arg(QStringLiteral("00:00:00.02")) + empty << tooFew << "out" << Outcome::Success;
         Conversion::RunStatus holdsSamplesExit1 = holdsSamples;
         holdsSamplesExit1.exitCode = 1;
         QTest::newRow("no samples from a source that holds some, non-zero exit")

@@ -12,6 +12,8 @@
 
 using namespace Fixtures;
 
+Q_DECLARE_METATYPE(SoundDuration::Samples)
+
 namespace {
 
 qint64 storedBytesOf(const QByteArray& bytes)
@@ -66,6 +68,20 @@ qint64 storedBytesOfSparse(const QByteArray& head, qint64 size)
     SparseFile file(head, size);
     file.open(QIODevice::ReadOnly);
     return SoundDuration::storedBytes(file);
+}
+
+SoundDuration::Samples samplesSaidOf(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return SoundDuration::samplesSaid(buffer);
+}
+
+// `frames` frames of 16-bit stereo samples.
+QByteArray frames(int count)
+{
+    return QByteArray(count * 4, '\x21');
 }
 
 } // namespace
@@ -225,6 +241,61 @@ private slots:
                                 + le(0, 8) + le(quint64(1) << 61, 8) + le(0, 8) + le(0, 4) + "fmt " + le(16, 4)
                                 + pcmFormat(48000, 1, 8) + "data" + le(0xFFFFFFFFu, 4);
         QCOMPARE(storedBytesOfSparse(huge, huge.size() + (qint64(1) << 61)), most);
+    }
+
+    // What a header claims of its samples, whatever the file holds after it:
+    // a file cut short claims the samples it lacks; a sound too short for
+    // ffmpeg's resampler to write any (fewer than 64 frames, at its own rate
+    // or in the stored format) claims too few.
+    void samplesSaid_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<SoundDuration::Samples>("said");
+        using S = SoundDuration::Samples;
+        const QByteArray threeSeconds(3 * 44100 * 4, '\x21');
+        QTest::newRow("WAV claiming 3 s, cut after its header")
+            << wavFile(44100, 2, 16, threeSeconds).left(44) << S::Some;
+        // "FORM", "COMM" (8 + 18 bytes), the sound chunk's header and its
+        // offsets end at 54.
+        QTest::newRow("AIFF claiming 3 s, cut before its samples")
+            << aiffFile(false, 44100, 2, 16, threeSeconds).left(54) << S::Some;
+        QTest::newRow("AIFF claiming 3 s, cut before its sound chunk")
+            << aiffFile(false, 44100, 2, 16, threeSeconds).left(38) << S::Some;
+        // The header, the format chunk (24 + 16 bytes), the data chunk's
+        // header end at 104.
+        QTest::newRow("Wave64 claiming 3 s, cut before its samples")
+            << wave64File(44100, 2, 16, threeSeconds).left(104) << S::Some;
+        QTest::newRow("FLAC claiming 15 s") << flacFile(44100, 15 * 44100, 300) << S::Some;
+        QTest::newRow("WAV of 1 s") << wavFile(48000, 2, 16, second()) << S::Some;
+        QByteArray writing = wavFile(48000, 2, 16, second());
+        writing.replace(40, 4, le(0, 4));
+        QTest::newRow("WAV, data size not yet written: what is there") << writing << S::Some;
+        QTest::newRow("WAV of 16 frames at 44.1 kHz") << wavFile(44100, 2, 16, frames(16)) << S::TooFew;
+        QTest::newRow("WAV of 63 frames at 44.1 kHz") << wavFile(44100, 2, 16, frames(63)) << S::TooFew;
+        QTest::newRow("WAV of 64 frames at 44.1 kHz") << wavFile(44100, 2, 16, frames(64)) << S::Some;
+        // 127 frames at 96 kHz make 63 of the stored format.
+        QTest::newRow("WAV of 127 frames at 96 kHz") << wavFile(96000, 2, 16, frames(127)) << S::TooFew;
+        QTest::newRow("WAV of 128 frames at 96 kHz") << wavFile(96000, 2, 16, frames(128)) << S::Some;
+        QTest::newRow("WAV of 16 frames, its data chunk claiming no more")
+            << wavFile(44100, 2, 16, frames(16)) + QByteArray(4000, '\x21') << S::TooFew;
+        QTest::newRow("AIFF of 16 frames") << aiffFile(false, 44100, 2, 16, frames(16)) << S::TooFew;
+        QTest::newRow("Wave64 of 32 frames at 96 kHz") << wave64File(96000, 2, 16, frames(32)) << S::TooFew;
+        QTest::newRow("FLAC of 16 samples") << flacFile(44100, 16, 40) << S::TooFew;
+        QTest::newRow("WAV without samples") << wavFile(48000, 2, 16, QByteArray()) << S::TooFew;
+        QByteArray noData = wavFile(48000, 2, 16, second());
+        noData.replace(36, 4, "dat_");
+        QTest::newRow("WAV without a data chunk") << noData << S::Unsaid;
+        QByteArray adpcm = wavFile(48000, 2, 16, second());
+        adpcm.replace(20, 2, le(2, 2));
+        QTest::newRow("WAV of compressed samples") << adpcm << S::Unsaid;
+        QTest::newRow("FLAC without its total") << flacFile(44100, 0, 300) << S::Unsaid;
+        QTest::newRow("no sound file") << QByteArray("ID3\x04 and some more bytes") << S::Unsaid;
+    }
+    void samplesSaid()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(SoundDuration::Samples, said);
+        QCOMPARE(samplesSaidOf(file), said);
     }
 };
 

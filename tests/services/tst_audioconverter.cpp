@@ -790,6 +790,23 @@ private slots:
         QTest::newRow("no samples from a WAV without sound: the header alone")
             << banner << 0 << QByteArray("0") << false << Outcome::Success << qint64(44)
             << Fixtures::wavFile(48000, 2, 16, QByteArray());
+        // Sources cut short: their headers claim 3 seconds, the files end
+        // before the first sample (ffmpeg says "Duration: N/A" of the WAV
+        // and the Wave64 file).
+        const QByteArray threeSeconds(3 * 44100 * 4, '\x21');
+        QTest::newRow("no samples from a WAV claiming 3 s, cut after its header")
+            << banner << 0 << QByteArray("0") << false << Outcome::NoSound << qint64(-1)
+            << Fixtures::wavFile(44100, 2, 16, threeSeconds).left(44);
+        QTest::newRow("no samples from an AIFF claiming 3 s, cut before its samples")
+            << banner << 0 << QByteArray("0") << false << Outcome::NoSound << qint64(-1)
+            << Fixtures::aiffFile(false, 44100, 2, 16, threeSeconds).left(54);
+        QTest::newRow("no samples from a Wave64 claiming 3 s, cut before its samples")
+            << banner << 0 << QByteArray("0") << false << Outcome::NoSound << qint64(-1)
+            << Fixtures::wave64File(44100, 2, 16, threeSeconds).left(104);
+        // Too short for ffmpeg's resampler, which writes nothing of it.
+        QTest::newRow("no samples from a WAV of 16 frames: the header alone")
+            << banner << 0 << QByteArray("0") << false << Outcome::Success << qint64(44)
+            << Fixtures::wavFile(44100, 2, 16, QByteArray(16 * 4, '\x21'));
         QTest::newRow("samples") << banner << 0 << QByteArray("4000") << false << Outcome::Success << qint64(4044)
                                  << QByteArray();
     }
@@ -1977,6 +1994,80 @@ private slots:
         const SoundExporter::Conversion c = ConversionReport::exportConverter(setup)(in, exported);
         QVERIFY2(c.status == SoundExporter::Conversion::Ok, qPrintable(c.errorOutput));
         QCOMPARE(readAll(exported), readAll(out));
+        QVERIFY(leftInRawFolder().isEmpty());
+    }
+
+    // The real ffmpeg writes nothing of a source cut short before its first
+    // sample, nor of one too short for its resampler: the first fails as no
+    // sound came out in the save, the export and the preview, by what its
+    // header claims; the second gives the header alone, as a source without
+    // samples does.
+    void realFfmpegOnCutAndTinySources_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("samples");  // below 0: no sound came out; 0: the header alone; above: some
+        const QByteArray threeSeconds(3 * 44100 * 4, '\x21');
+        const auto frames = [](int count) {
+            QByteArray b;
+            for (int i = 0; i < count * 2; ++i) {
+                char v[2];
+                qToLittleEndian<qint16>(qint16((i * 7919) % 20000 - 10000), v);
+                b.append(v, 2);
+            }
+            return b;
+        };
+        QTest::newRow("WAV claiming 3 s, cut after its header")
+            << Fixtures::wavFile(44100, 2, 16, threeSeconds).left(44) << "wav" << -1;
+        QTest::newRow("AIFF claiming 3 s, cut before its samples")
+            << Fixtures::aiffFile(false, 44100, 2, 16, threeSeconds).left(54) << "aif" << -1;
+        QTest::newRow("Wave64 claiming 3 s, cut before its samples")
+            << Fixtures::wave64File(44100, 2, 16, threeSeconds).left(104) << "w64" << -1;
+        QTest::newRow("WAV of 16 frames at 44.1 kHz") << Fixtures::wavFile(44100, 2, 16, frames(16)) << "wav" << 0;
+        QTest::newRow("WAV of 32 frames at 96 kHz") << Fixtures::wavFile(96000, 2, 16, frames(32)) << "wav" << 0;
+        QTest::newRow("Wave64 of 16 frames at 44.1 kHz") << Fixtures::wave64File(44100, 2, 16, frames(16)) << "w64"
+                                                         << 0;
+        QTest::newRow("WAV of 100 frames at 44.1 kHz") << Fixtures::wavFile(44100, 2, 16, frames(100)) << "wav" << 1;
+    }
+    void realFfmpegOnCutAndTinySources()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            QSKIP("ffmpeg is not installed");
+        QFETCH(QByteArray, source);
+        QFETCH(QString, suffix);
+        QFETCH(int, samples);
+        const QString in = path(QStringLiteral("short.") + suffix);
+        QVERIFY(writeText(in, source));
+        QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
+        ConversionReport::Setup setup;
+        setup.programFolder = empty.path();
+        const Outcome outcome = samples < 0 ? Outcome::NoSound : Outcome::Success;
+
+        // The save's conversion (a BIN's sounds and its metronome clicks).
+        audioconverter conv;
+        ConversionReport::apply(conv, setup);
+        const QString out = path(QStringLiteral("short.stored.wav"));
+        QFile::remove(out);
+        QString mesg;
+        conv.audioConverterRun(in, out, mesg);
+        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, outcome);
+        const QByteArray stored = readAll(out);
+        QVERIFY2(samples < 0 ? !QFileInfo::exists(out) : samples == 0 ? stored.size() == 44 : stored.size() > 44,
+                 qPrintable(QString::number(stored.size())));
+
+        // The export's.
+        const QString exported = path(QStringLiteral("short.exported.wav"));
+        QFile::remove(exported);
+        const SoundExporter::Conversion c = ConversionReport::exportConverter(setup)(in, exported);
+        QCOMPARE(c.status == SoundExporter::Conversion::Ok, samples >= 0);
+        QCOMPARE(readAll(exported), stored);
+
+        // The preview's WAV, written by ffmpeg.
+        const QString preview = path(QStringLiteral("short.preview.wav"));
+        QFile::remove(preview);
+        conv.audioConverterWaveRun(in, preview, mesg);
+        QCOMPARE(conv.judgeLastRun(mesg, preview).outcome, outcome);
+        QCOMPARE(QFileInfo::exists(preview), samples >= 0);
         QVERIFY(leftInRawFolder().isEmpty());
     }
 
