@@ -22,6 +22,7 @@ enum class Outcome {
     NotExecutable,      // there, but the system could not execute it
     NoOutput,           // ended well but wrote no output
     NoSound,            // ended well but wrote no samples from a source that holds some
+    FileSizeLimit,      // ended by SIGXFSZ: its output passed the file-size limit (`ulimit -f`)
 };
 
 // What the converter knows of one run besides the error output.
@@ -65,7 +66,9 @@ struct Judgement {
 //   program stopped                                 general failure
 //   no program to start                             program missing
 //   program could not be executed                   not executable
-// A run failed when it ended abnormally, with a non-zero exit code, with
+// A run ended by SIGXFSZ (a write past the file-size limit) failed for its
+// output's size, whatever else it said. Any other run failed when it ended
+// abnormally, with a non-zero exit code, with
 // its output cut off ("Error writing trailer", "Error closing file": e.g. a
 // full disk; some ffmpeg releases still exit with 0), or when it wrote no
 // samples while saying one of the texts below or from a source that holds
@@ -74,6 +77,7 @@ struct Judgement {
 // in half a frame); one that wrote none from a source without samples
 // (neither its header nor ffmpeg says it holds any), or whose header claims
 // too few for ffmpeg's resampler, gives its header alone.
+//   ended by SIGXFSZ                                file-size limit
 //   failed, "Invalid data found when processing input"   failure 1
 //   failed, "Error splitting the argument list"     failure 2
 //   failed, "Option not found"                      failure 3
@@ -108,7 +112,9 @@ bool noSoundCameOut(const QString& errorOutput, const RunStatus& run);
 
 // Why a judged run failed, in a line or two for a message: for a sound too
 // large, that the stored format holds less than 4 GiB of samples
-// (translated); otherwise ffmpeg's own last error lines (those it marks
+// (translated); past the file-size limit, the system's reason ("File too
+// large"), as the program's own writes give it; otherwise ffmpeg's own
+// last error lines (those it marks
 // "[error]", "[fatal]" or "[panic]"; see audioconverter::inputArguments;
 // when no sound came out, its "[warning]" lines too), at most two, each
 // without its level and source marks and cut to 300 characters, one per
@@ -146,7 +152,8 @@ QString failureDetail(Caller caller, const Judgement& judgement, const QString& 
 // in file：" and, when it is known why, "File Location: ", inFile and the
 // reason: for kit files and previews the failure's sentence followed by
 // what reason() adds to it, for the others reason() (never ffmpeg's whole
-// error output).
+// error output). Past the file-size limit the data is not at fault: "Failed
+// to write the file" stands in the place of "Wrong data in file：".
 Report report(Caller caller, const Judgement& judgement, const QString& inFile, const QString& errorOutput,
               const QString& writeError = QString());
 

@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QThread>
@@ -42,6 +43,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -1792,29 +1794,48 @@ private slots:
 
     // What happened to ffmpeg is said after the file: how long it stalled,
     // the signal that ended it, that it ended without output; only a
-    // program that is not there is a missing one.
+    // program that is not there is a missing one. Ended for writing past the
+    // file-size limit (ffmpeg gets SIGXFSZ's default action back while the
+    // program sets it aside), the file could not be written, with the
+    // system's reason: the save's and the preview's message and the
+    // export's say so as the program's own writes do, never "Wrong data".
     void eachEndSaysWhatHappened_data()
     {
-        QTest::addColumn<QByteArrayList>("environment");  // NAME=VALUE
+        QTest::addColumn<QByteArrayList>("environment");  // NAME=VALUE; FILE_SIZE_LIMIT=N: the run's
         QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("said");  // after the file; empty: the whole text is the missing program's
+        QTest::addColumn<bool>("written");  // a failed write: "Failed to write the file" for "Wrong data in file："
         QTest::newRow("stalled") << QByteArrayList{"FAKE_FFMPEG_SLEEP_MS=60000", "FAKE_FFMPEG_BYTES=400"} << true
-                                 << QStringLiteral("ffmpeg showed no sign of work for 0.3 seconds and was stopped.");
+                                 << QStringLiteral("ffmpeg showed no sign of work for 0.3 seconds and was stopped.")
+                                 << false;
         QTest::newRow("crashed") << QByteArrayList{"FAKE_FFMPEG_CRASH=1", "FAKE_FFMPEG_BYTES=400"} << true
-                                 << QStringLiteral("ffmpeg was ended by signal %1.").arg(SIGABRT);
+                                 << QStringLiteral("ffmpeg was ended by signal %1.").arg(SIGABRT) << false;
         // A WAV always has its header: the WAV run without it wrote nothing.
         QTest::newRow("no output, exit 0")
             << QByteArrayList{"FAKE_FFMPEG_STDERR=", "FAKE_FFMPEG_BYTES=none", "WAVE_RUN=1"} << true
-            << QStringLiteral("ffmpeg ended without writing any output.");
-        QTest::newRow("not there") << QByteArrayList{} << false << QString();
+            << QStringLiteral("ffmpeg ended without writing any output.") << false;
+        QTest::newRow("not there") << QByteArrayList{} << false << QString() << false;
+        QTest::newRow("past the file-size limit")
+            << QByteArrayList{"FAKE_FFMPEG_BYTES=400000", "FILE_SIZE_LIMIT=100000"} << true
+            << qt_error_string(EFBIG) << true;
+        QTest::newRow("past the file-size limit, the preview's WAV")
+            << QByteArrayList{"FAKE_FFMPEG_BYTES=400000", "FILE_SIZE_LIMIT=100000", "WAVE_RUN=1"} << true
+            << qt_error_string(EFBIG) << true;
     }
     void eachEndSaysWhatHappened()
     {
         QFETCH(QByteArrayList, environment);
         QFETCH(bool, found);
         QFETCH(QString, said);
-        for (const QByteArray& e : environment)
-            qputenv(e.left(e.indexOf('=')).constData(), e.mid(e.indexOf('=') + 1));
+        QFETCH(bool, written);
+        qint64 limit = 0;
+        for (const QByteArray& e : environment) {
+            const QByteArray name = e.left(e.indexOf('='));
+            if (name == "FILE_SIZE_LIMIT")
+                limit = e.mid(e.indexOf('=') + 1).toLongLong();
+            else
+                qputenv(name.constData(), e.mid(e.indexOf('=') + 1));
+        }
         QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
         audioconverter conv;
         useFake(conv);
@@ -1822,17 +1843,51 @@ private slots:
             conv.setProgramFolder(empty.path());
         conv.setStallLimit(300);
         const QString out = path(QStringLiteral("said.wav"));
+        const QString exported = path(QStringLiteral("said.exported.wav"));
         QString mesg;
-        if (environment.contains("WAVE_RUN=1"))
-            conv.audioConverterWaveRun(input, out, mesg);
-        else
-            conv.audioConverterRun(input, out, mesg);
+        SoundExporter::Conversion c;
+        {
+            // Under the limit, as the program runs: SIGXFSZ set aside (the
+            // program's own writes fail with EFBIG), the limit handed on to
+            // ffmpeg.
+            struct rlimit old {};
+            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+            const auto oldSignal = std::signal(SIGXFSZ, limit > 0 ? SIG_IGN : SIG_DFL);
+            struct rlimit small = old;
+            if (limit > 0)
+                small.rlim_cur = rlim_t(limit);
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            const auto restore = qScopeGuard([&] {
+                ::setrlimit(RLIMIT_FSIZE, &old);
+                std::signal(SIGXFSZ, oldSignal);
+            });
+            if (environment.contains("WAVE_RUN=1"))
+                conv.audioConverterWaveRun(input, out, mesg);
+            else
+                conv.audioConverterRun(input, out, mesg);
+            if (written) {
+                ConversionReport::Setup setup;
+                setup.programFolder = fakeFolder;
+                setup.searchPath = false;
+                c = ConversionReport::exportConverter(setup)(input, exported);
+            }
+        }
         const Conversion::Report r = Conversion::report(Conversion::Caller::RawFile, conv.judgeLastRun(mesg, out),
                                                         input, mesg);
+        const QString heading =
+            written ? QStringLiteral("Failed to write the file") : QStringLiteral("Wrong data in file\uFF1A");
         QCOMPARE(r.text, said.isEmpty() ? QStringLiteral("Missing some files for the program!")
-                                        : QStringLiteral("Wrong data in file\uFF1A\r\nFile Location: ") + input
+                                        : heading + QStringLiteral("\r\nFile Location: ") + input
                                               + QStringLiteral("\r\n") + said);
         QVERIFY(!QFileInfo::exists(out));
+        if (written) {
+            // The export's message: the file's name, "Failed to write the
+            // file" and this reason.
+            QCOMPARE(int(c.status), int(SoundExporter::Conversion::WriteFailed));
+            QCOMPARE(c.errorOutput, said);
+            QVERIFY(!QFileInfo::exists(exported));
+        }
+        QVERIFY(leftInRawFolder().isEmpty());
     }
 
     // The real ffmpeg reads a sound file only as audio: the accepted types
