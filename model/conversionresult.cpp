@@ -6,6 +6,9 @@
 #include <QStringList>
 #include <QVector>
 
+#include <cerrno>
+#include <csignal>
+
 namespace Conversion {
 
 namespace {
@@ -30,6 +33,19 @@ const KnownFault knownFaults[] = {
     {cutOffTexts[0], Outcome::GeneralFailure},
     {cutOffTexts[1], Outcome::GeneralFailure},
 };
+
+// Whether a program ended by `signal` wrote past the file-size limit: the
+// system ends it so where the limit is not set aside (ffmpeg gets the
+// signal's default action back at its start).
+bool fileSizeSignal(int signal)
+{
+#ifdef SIGXFSZ
+    return signal == SIGXFSZ;
+#else
+    Q_UNUSED(signal)
+    return false;
+#endif
+}
 
 // ffmpeg's text of a failure's outcome, as the rule searches it.
 QString faultText(Outcome outcome)
@@ -155,6 +171,10 @@ Judgement judge(const QString& errorOutput, const RunStatus& run, const QString&
         j.startError = run.startError;
         return j;
     }
+    if (run.crashed && fileSizeSignal(run.exitCode)) {
+        j.outcome = Outcome::FileSizeLimit;
+        return j;
+    }
     if (run.crashed || run.exitCode != 0 || outputCutOff(errorOutput) || failedWithoutSamples(errorOutput, run)) {
         for (const KnownFault& f : knownFaults) {
             if (errorOutput.contains(QLatin1String(f.text), Qt::CaseSensitive)) {
@@ -205,6 +225,8 @@ bool noSoundCameOut(const QString& errorOutput, const RunStatus& run)
         return false;
     if (run.sourceHasSamples)
         return true;
+    if (run.sourceHasTooFew)
+        return false;  // its header says: ffmpeg's estimate of its length is not asked
     // ffmpeg's information on its input comes before that on its output:
     // "[info]   Duration: 00:00:15.02, start: 0.000000, bitrate: 109 kb/s".
     const QString said = QStringLiteral("Duration: ");
@@ -241,6 +263,10 @@ QString reason(const Judgement& judgement, const QString& errorOutput)
     if (judgement.outcome == Outcome::TooLarge)
         return QCoreApplication::translate("MainWindow1",
                                            "The sound is too long: a sound file holds less than 4 GiB of samples.");
+    // The system's reason, as a write of the program's own past the limit
+    // fails with it.
+    if (judgement.outcome == Outcome::FileSizeLimit)
+        return qt_error_string(EFBIG);
     // Progress lines end in a carriage return, the others in a line feed.
     QStringList lines;
     const QVector<QStringRef> all = errorOutput.splitRef(QRegularExpression(QStringLiteral("[\\r\\n]")),
@@ -289,12 +315,15 @@ Report report(Caller caller, const Judgement& judgement, const QString& inFile, 
         return r;
     r.title = QCoreApplication::translate("MainWindow1", "Error");
     const QString lineEnd = QStringLiteral("\r\n");
-    const QString wrongData = QCoreApplication::translate("MainWindow1", "Wrong data in file：");
+    // Past the file-size limit, the output could not be written.
+    const QString heading = judgement.outcome == Outcome::FileSizeLimit
+                                ? QCoreApplication::translate("MainWindow1", "Failed to write the file")
+                                : QCoreApplication::translate("MainWindow1", "Wrong data in file：");
 
     if (judgement.outcome == Outcome::ProgramMissing)
         r.text = QCoreApplication::translate("MainWindow1", "Missing some files for the program!");
     else
-        r.text = wrongData + lineEnd + failureDetail(caller, judgement, inFile, errorOutput, writeError);
+        r.text = heading + lineEnd + failureDetail(caller, judgement, inFile, errorOutput, writeError);
 
     const bool quietWhenMissing = caller == Caller::ModuleAdd || caller == Caller::Worker;
     if (caller == Caller::Worker || (quietWhenMissing && judgement.outcome == Outcome::ProgramMissing))

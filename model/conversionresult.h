@@ -22,6 +22,7 @@ enum class Outcome {
     NotExecutable,      // there, but the system could not execute it
     NoOutput,           // ended well but wrote no output
     NoSound,            // ended well but wrote no samples from a source that holds some
+    FileSizeLimit,      // ended by SIGXFSZ: its output passed the file-size limit (`ulimit -f`)
 };
 
 // What the converter knows of one run besides the error output.
@@ -35,7 +36,8 @@ struct RunStatus {
     int exitCode = 0;           // its exit code; when crashed, the signal's number
     bool outputMade = true;     // the program's own output file exists after its end
     bool samplesWritten = true; // the program's output holds samples (false: it wrote none)
-    bool sourceHasSamples = false; // the source's header says it holds samples (model/soundduration.h)
+    bool sourceHasSamples = false; // the source's header claims samples (model/soundduration.h)
+    bool sourceHasTooFew = false;  // its header claims none, or too few for ffmpeg to write any
     bool outputWritten = true;  // the converter's own writing of the output succeeded
     bool tooLarge = false;      // it was not written: the samples reach 4 GiB
 };
@@ -64,14 +66,18 @@ struct Judgement {
 //   program stopped                                 general failure
 //   no program to start                             program missing
 //   program could not be executed                   not executable
-// A run failed when it ended abnormally, with a non-zero exit code, with
+// A run ended by SIGXFSZ (a write past the file-size limit) failed for its
+// output's size, whatever else it said. Any other run failed when it ended
+// abnormally, with a non-zero exit code, with
 // its output cut off ("Error writing trailer", "Error closing file": e.g. a
 // full disk; some ffmpeg releases still exit with 0), or when it wrote no
 // samples while saying one of the texts below or from a source that holds
 // samples (noSoundCameOut). One that exits 0 having written samples
 // succeeds, whatever ffmpeg said of damaged input on the way (a WAV ending
 // in half a frame); one that wrote none from a source without samples
-// (neither its header nor ffmpeg says it holds any) gives its header alone.
+// (neither its header nor ffmpeg says it holds any), or whose header claims
+// too few for ffmpeg's resampler, gives its header alone.
+//   ended by SIGXFSZ                                file-size limit
 //   failed, "Invalid data found when processing input"   failure 1
 //   failed, "Error splitting the argument list"     failure 2
 //   failed, "Option not found"                      failure 3
@@ -97,14 +103,18 @@ bool outputCutOff(const QString& errorOutput);
 // known failure, or no sound came out of a source that holds some.
 bool failedWithoutSamples(const QString& errorOutput, const RunStatus& run);
 
-// The run wrote no samples though the source holds some: its header says
-// so (run.sourceHasSamples), or ffmpeg's information on its input gives a
-// duration ("Duration: 00:00:15.02", not "N/A" nor all zeros).
+// The run wrote no samples though the source holds some: its header claims
+// them (run.sourceHasSamples, also of a file cut short), or, where no
+// header says (neither that nor run.sourceHasTooFew), ffmpeg's information
+// on its input gives a duration ("Duration: 00:00:15.02", not "N/A" nor all
+// zeros).
 bool noSoundCameOut(const QString& errorOutput, const RunStatus& run);
 
 // Why a judged run failed, in a line or two for a message: for a sound too
 // large, that the stored format holds less than 4 GiB of samples
-// (translated); otherwise ffmpeg's own last error lines (those it marks
+// (translated); past the file-size limit, the system's reason ("File too
+// large"), as the program's own writes give it; otherwise ffmpeg's own
+// last error lines (those it marks
 // "[error]", "[fatal]" or "[panic]"; see audioconverter::inputArguments;
 // when no sound came out, its "[warning]" lines too), at most two, each
 // without its level and source marks and cut to 300 characters, one per
@@ -142,7 +152,8 @@ QString failureDetail(Caller caller, const Judgement& judgement, const QString& 
 // in file：" and, when it is known why, "File Location: ", inFile and the
 // reason: for kit files and previews the failure's sentence followed by
 // what reason() adds to it, for the others reason() (never ffmpeg's whole
-// error output).
+// error output). Past the file-size limit the data is not at fault: "Failed
+// to write the file" stands in the place of "Wrong data in file：".
 Report report(Caller caller, const Judgement& judgement, const QString& inFile, const QString& errorOutput,
               const QString& writeError = QString());
 

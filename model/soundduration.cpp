@@ -56,17 +56,22 @@ qint64 framesToStored(quint64 frames, double rate)
     if (!(rate >= 1.0) || !std::isfinite(rate))
         return -1;
     const double out = std::floor(double(frames) * double(StoredRate) / rate);
-    if (out > double(std::numeric_limits<qint64>::max() / StoredFrameBytes))
+    // The bound as a double is rounded up to 2^61: a quotient equal to it
+    // would make 2^63 bytes.
+    if (out >= double(std::numeric_limits<qint64>::max() / StoredFrameBytes))
         return std::numeric_limits<qint64>::max();
     return qint64(out) * StoredFrameBytes;
 }
 
 // A length read from a header: the stored format's bytes (-2: not this
 // format; -1: the header does not say), and whether the samples the file
-// holds bound it, or it is an estimate from the file's whole length.
+// holds bound it, or it is an estimate from the file's whole length; and
+// the frames its header claims at their rate (a rate of 0: it claims none).
 struct Length {
     qint64 bytes = -1;
     bool byData = false;
+    quint64 claimedFrames = 0;
+    double claimRate = 0;
 };
 
 constexpr Length NotThisFormat{-2, false};
@@ -103,18 +108,35 @@ qint64 dataBytes(quint64 said, qint64 start, qint64 fileSize)
     return (said == 0 || said > quint64(there)) ? there : qint64(said);
 }
 
-Length waveStored(const Format& f, qint64 data, qint64 fileSize)
+// What a data chunk claims: its size, unless that is nothing (a file
+// still being written: what the file holds).
+quint64 claimedBytes(quint64 said, qint64 held)
+{
+    return said == 0 ? quint64(held) : said;
+}
+
+// `data`: the data's bytes the file holds (below 0: no data chunk
+// reached); `claimed`: what its chunk claims.
+Length waveStored(const Format& f, qint64 data, quint64 claimed, qint64 fileSize)
 {
     if (!f.found || !f.pcm)
         return Unknown;
-    if (data >= 0 && f.blockAlign > 0 && f.rate > 0)
-        return {framesToStored(quint64(data / f.blockAlign), f.rate), true};
-    // No data chunk reached: the whole file at its byte rate.
+    if (data >= 0 && f.blockAlign > 0 && f.rate > 0) {
+        Length length{framesToStored(quint64(data / f.blockAlign), f.rate), true};
+        length.claimedFrames = claimed / f.blockAlign;
+        length.claimRate = f.rate;
+        return length;
+    }
+    // No data chunk reached: the whole file at its byte rate. A sparse file
+    // of tens of TiB at a byte rate of 1 passes what 64 bits hold: the
+    // seconds are bounded before they are multiplied.
     if (f.byteRate == 0)
         return Unknown;
-    return {fileSize / f.byteRate * StoredRate * StoredFrameBytes
-                + fileSize % f.byteRate * StoredRate * StoredFrameBytes / f.byteRate,
-            false};
+    constexpr qint64 perSecond = StoredRate * StoredFrameBytes;
+    const qint64 seconds = fileSize / f.byteRate;
+    if (seconds > (std::numeric_limits<qint64>::max() - perSecond) / perSecond)
+        return {std::numeric_limits<qint64>::max(), false};
+    return {seconds * perSecond + fileSize % f.byteRate * perSecond / f.byteRate, false};
 }
 
 // RIFF WAVE, RF64, BW64: "RIFF" size "WAVE", then chunks of a 4-byte name
@@ -124,6 +146,7 @@ Length waveStored(const Format& f, qint64 data, qint64 fileSize)
 // say (badFormat).
 struct RiffWalk {
     WaveData data;
+    quint64 claimed = 0;  // the data's bytes its chunk claims
     Format format;
     bool badFormat = false;
 };
@@ -163,6 +186,7 @@ RiffWalk walkRiff(QIODevice& file, qint64 fileSize)
             walk.data.headerAt = at;
             walk.data.said = size;
             walk.data.bytes = dataBytes(said, body, fileSize);
+            walk.claimed = claimedBytes(said, walk.data.bytes);
             if (quint64(walk.data.bytes) != said)
                 break;  // its samples run to the end of the file
         }
@@ -180,7 +204,7 @@ Length riffStored(QIODevice& file, qint64 fileSize)
         return NotThisFormat;
     if (walk.badFormat)
         return Unknown;
-    return waveStored(walk.format, walk.data.bytes, fileSize);
+    return waveStored(walk.format, walk.data.bytes, walk.claimed, fileSize);
 }
 
 // Sony Wave64: 16-byte names (GUIDs) and 8-byte little-endian sizes that
@@ -196,6 +220,7 @@ Length wave64Stored(QIODevice& file, qint64 fileSize)
         return NotThisFormat;
     Format format;
     qint64 data = -1;
+    quint64 claimed = 0;
     qint64 at = 40;
     for (int n = 0; n < MaxChunks && fileSize - at >= 24 && (!format.found || data < 0); ++n) {
         const QByteArray chunk = readAt(file, at, 24);
@@ -211,12 +236,13 @@ Length wave64Stored(QIODevice& file, qint64 fileSize)
                 return Unknown;
         } else if (chunk.left(16) == dataId) {
             data = dataBytes(size - 24, body, fileSize);
+            claimed = claimedBytes(size - 24, data);
         }
         if (size >= quint64(fileSize - at))
             break;
         at += qint64((size + 7) / 8 * 8);
     }
-    return waveStored(format, data, fileSize);
+    return waveStored(format, data, claimed, fileSize);
 }
 
 // The 80-bit extended number of an AIFF sample rate.
@@ -284,8 +310,9 @@ Length aiffStored(QIODevice& file, qint64 fileSize)
                 break;
             const quint32 offset = be32(offsets, 0);
             const quint64 said = offset > size - 8 ? 0 : quint64(size - 8 - offset);
-            const qint64 start = body + 8 + qint64(offset);
-            const qint64 there = qMax<qint64>(0, fileSize - start);
+            // What the file holds after the offsets, less the data offset.
+            const qint64 after = qMax<qint64>(0, fileSize - body - 8);
+            const qint64 there = qint64(offset) > after ? 0 : after - qint64(offset);
             sound = said > quint64(there) ? there : qint64(said);
         }
         if (quint64(size) + (size & 1) > quint64(fileSize - body))
@@ -303,7 +330,11 @@ Length aiffStored(QIODevice& file, qint64 fileSize)
     const quint64 said = be32(comm, 2);
     // Without a sound chunk reached, the frames the whole file could hold.
     const quint64 held = quint64(sound >= 0 ? sound : fileSize) / frameBytes;
-    return {framesToStored(qMin(said, held), extended(comm, 8)), sound >= 0};
+    const double rate = extended(comm, 8);
+    Length length{framesToStored(qMin(said, held), rate), sound >= 0};
+    length.claimedFrames = said;  // claimed, whatever the file holds
+    length.claimRate = rate;
+    return length;
 }
 
 Length lengthOf(QIODevice& file)
@@ -378,9 +409,29 @@ qint64 flacStoredBytes(QIODevice& file)
     return qint64(samples * quint64(StoredRate * StoredFrameBytes) / info.rate);
 }
 
-bool saysSamples(QIODevice& file)
+namespace {
+
+// What a claim of `frames` at `rate` frames a second comes to.
+Samples claimOf(quint64 frames, double rate)
 {
-    return leastStoredBytes(file) > 0 || flacInfo(file).samples > 0;
+    const qint64 stored = framesToStored(frames, rate);
+    if (stored < 0)
+        return Samples::Unsaid;
+    const bool tooFew = frames < LeastFrames || stored < qint64(LeastFrames) * StoredFrameBytes;
+    return tooFew ? Samples::TooFew : Samples::Some;
+}
+
+} // namespace
+
+Samples samplesSaid(QIODevice& file)
+{
+    const Length length = lengthOf(file);
+    if (length.claimRate > 0)
+        return claimOf(length.claimedFrames, length.claimRate);
+    const FlacInfo info = flacInfo(file);
+    if (info.rate > 0 && info.samples > 0)
+        return claimOf(info.samples, info.rate);
+    return Samples::Unsaid;
 }
 
 } // namespace SoundDuration

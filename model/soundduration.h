@@ -31,7 +31,7 @@ constexpr int MaxChunks = 1024;
 // frames by its sound chunk's samples in the file. A WAV whose data chunk
 // the walk does not reach is taken by its whole length at its byte rate, an
 // AIFF whose sound chunk it does not reach by the frames its whole length
-// could hold.
+// could hold. A length past what a qint64 holds is its largest value.
 qint64 storedBytes(QIODevice& file);
 
 // The same, only where the sound data the file holds bounds the length
@@ -60,10 +60,28 @@ WaveData waveData(QIODevice& file);
 // a sure length: its frames may hold fewer samples (damaged, cut off).
 qint64 flacStoredBytes(QIODevice& file);
 
-// Whether the header of the sound in `file` says it holds samples: the
-// sound data of a WAV, Wave64 or AIFF file as far as the file holds it
-// (leastStoredBytes above 0), or a FLAC stream's total samples. False
-// where no header says (a compressed format, a file without samples).
-bool saysSamples(QIODevice& file);
+// What the header of a sound file claims of its samples.
+enum class Samples {
+    Unsaid,  // no header here says: another format, compressed samples, no length given
+    TooFew,  // none, or fewer than LeastFrames
+    Some,
+};
+
+// The fewest frames a header must claim, both at its own rate and in the
+// stored format, for ffmpeg to write any samples of them: its resampler
+// writes nothing of up to 21 frames from below 48,000 Hz, nor of a source
+// above it that makes up to 22 frames of the stored format (up to 44
+// frames at 96,000 Hz).
+constexpr quint64 LeastFrames = 64;
+
+// What the header of the sound in `file` claims, whatever the file holds
+// after it (a file cut short claims what it lacks): the data chunk's size
+// of a WAV (RF64 and BW64 by their "ds64" chunk) or a Wave64 file (where
+// that is nothing, what the file holds after the chunk's start), the frame
+// count of an AIFF or AIFF-C file's common chunk, the total samples in a
+// FLAC stream's information. Unsaid for a WAV whose data chunk the walk
+// does not reach, a FLAC stream that does not give its total, and any
+// other file.
+Samples samplesSaid(QIODevice& file);
 
 } // namespace SoundDuration

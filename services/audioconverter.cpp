@@ -24,12 +24,16 @@ namespace {
 
 const QString programName = QStringLiteral("ffmpeg");
 
-// Whether the header of the source says it holds samples (looked at only
-// for a run that wrote none; a regular file alone, never waited for).
-bool sourceSaysSamples(const QString& inFile)
+// What the header of the source claims of its samples, into `status`
+// (looked at only for a run that wrote none; a regular file alone, never
+// waited for).
+void lookAtSourceHeader(const QString& inFile, Conversion::RunStatus& status)
 {
     QFile in(inFile);
-    return RegularFile::openForReading(in) && SoundDuration::saysSamples(in);
+    const SoundDuration::Samples said =
+        RegularFile::openForReading(in) ? SoundDuration::samplesSaid(in) : SoundDuration::Samples::Unsaid;
+    status.sourceHasSamples = said == SoundDuration::Samples::Some;
+    status.sourceHasTooFew = said == SoundDuration::Samples::TooFew;
 }
 // Time a killed program gets to end.
 constexpr int KillWaitMs = 5000;
@@ -410,7 +414,7 @@ audioconverter::RawRun audioconverter::runToRaw(const QString& inFile)
     // that failure.
     m_status.samplesWritten = run.folder->file.size() != 0;
     if (!m_status.samplesWritten)
-        m_status.sourceHasSamples = sourceSaysSamples(inFile);
+        lookAtSourceHeader(inFile, m_status);
     if (Conversion::failedWithoutSamples(run.errorOutput, m_status))
         run.samplesReady = false;
     run.status = m_status;
@@ -559,7 +563,7 @@ void audioconverter::audioConverterWaveRun(const QString& inFile, const QString&
         m_status.outputWritten = false;
     }
     if (ended && !m_status.samplesWritten)
-        m_status.sourceHasSamples = sourceSaysSamples(inFile);
+        lookAtSourceHeader(inFile, m_status);
     if (created && (!ended || written <= 0 || Conversion::failedWithoutSamples(mesg, m_status)))
         out.removeAt(outFile);
 }

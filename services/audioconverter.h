@@ -62,9 +62,11 @@ public:
     // fails to run, is stopped, ends with a non-zero exit code or says its
     // output was cut off (Conversion::outputCutOff: a full temporary
     // folder), ends without making its output file, writes no samples
-    // from a source that holds some (Conversion::noSoundCameOut: by the
-    // source's header or ffmpeg's information on it), or the result cannot
-    // be written. mesg receives ffmpeg's whole error output.
+    // from a source that holds some (Conversion::noSoundCameOut: by what
+    // the source's header claims, also of a file cut short, or ffmpeg's
+    // information on it; a source whose header claims too few frames for
+    // ffmpeg's resampler gives the header alone), or the result cannot be
+    // written. mesg receives ffmpeg's whole error output.
     void audioConverterRun(const QString& inFile, const QString& outFile, QString& mesg);
     // The same run in two halves, so that ffmpeg's part can run ahead on
     // another thread and outFile be written later by the thread that wants

@@ -55,11 +55,14 @@ SoundExporter::Conversion exportResult(const Conversion::Judgement& j, const QSt
         c.status = SoundExporter::Conversion::ProgramMissing;
     else if (!writeError.isEmpty())
         c.status = SoundExporter::Conversion::WriteFailed;  // ffmpeg did its part; the file could not be written
+    else if (j.outcome == Conversion::Outcome::FileSizeLimit)
+        c.status = SoundExporter::Conversion::WriteFailed;  // ffmpeg's output passed the file-size limit
     else
         c.status = SoundExporter::Conversion::Failed;
-    c.errorOutput = c.status == SoundExporter::Conversion::WriteFailed
-                        ? writeError
-                        : Conversion::failureDetail(Conversion::Caller::Export, j, inFile, mesg);
+    if (c.status != SoundExporter::Conversion::WriteFailed)
+        c.errorOutput = Conversion::failureDetail(Conversion::Caller::Export, j, inFile, mesg);
+    else
+        c.errorOutput = writeError.isEmpty() ? Conversion::reason(j, mesg) : writeError;
     return c;
 }
 

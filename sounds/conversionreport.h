@@ -63,7 +63,8 @@ SoundPreviewSource::Converter previewConverter(QWidget* parent, const Setup& set
 // The target is written only as a new regular file under its own name:
 // a link or anything but a regular file there (looked at right before the
 // write) is not written, and a file that cannot be written is reported as
-// WriteFailed with the reason.
+// WriteFailed with the reason, as is a run whose ffmpeg passed the
+// file-size limit ("File too large").
 SoundExporter::Converter exportConverter(const Setup& setup = Setup());
 // The same, taking the runs made ahead by `queue` (see SoundExporter::setPlan);
 // sets the queue to write plain targets only.

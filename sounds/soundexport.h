@@ -42,7 +42,8 @@ public:
         // Stopped: the application's quit stopped the conversions; the
         // export ends at once, names the file it did not write on the error
         // output and shows nothing more. WriteFailed: the sound was
-        // converted, but its file could not be written.
+        // converted, but its file could not be written (or ffmpeg's output
+        // passed the file-size limit).
         enum Status { Ok, ProgramMissing, Failed, Stopped, WriteFailed };
         Status status = Failed;
         // What the message says after "Wrong data in file：", for Failed:

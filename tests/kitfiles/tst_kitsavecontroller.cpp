@@ -692,14 +692,18 @@ void TestKitSaveController::heldWorkBeforeTheReRead()
 // BIN's write fails with its reason: the message, the old file kept, the
 // program running. The program sets SIGXFSZ aside at its start, as the
 // second row's child process does (the test itself leaves the signal be:
-// without that, the child would be ended by it).
+// without that, the child would be ended by it). ffmpeg gets the signal's
+// default action back: one whose output passes the limit is ended by it,
+// and the save says the file could not be written, with the same reason.
 void TestKitSaveController::fullFileSystemShowsTheFailure_data()
 {
     QTest::addColumn<bool>("child");
     QTest::addColumn<bool>("kitIni");
-    QTest::newRow("this process") << false << false;
-    QTest::newRow("a child process started as the program starts") << true << false;
-    QTest::newRow("a kit INI, in a child process") << true << true;
+    QTest::addColumn<bool>("conversion");  // a sound's conversion passes the limit first
+    QTest::newRow("this process") << false << false << false;
+    QTest::newRow("a child process started as the program starts") << true << false << false;
+    QTest::newRow("a kit INI, in a child process") << true << true << false;
+    QTest::newRow("ffmpeg past the limit, in a child process") << true << false << true;
 }
 
 void TestKitSaveController::fullFileSystemShowsTheFailure()
@@ -709,6 +713,7 @@ void TestKitSaveController::fullFileSystemShowsTheFailure()
 #else
     QFETCH(bool, child);
     QFETCH(bool, kitIni);
+    QFETCH(bool, conversion);
     const bool inChild = qEnvironmentVariableIsSet("ZQE_TEST_FSIZE_CHILD");
     if (child && !inChild) {
         // The same row in a process of its own, which must pass and live.
@@ -741,6 +746,8 @@ void TestKitSaveController::fullFileSystemShowsTheFailure()
         QVERIFY(writeFile(rows[1].file, QByteArray(99000, 's')));
         dialogs.answers << QMessageBox::Yes;  // replace the old file
     }
+    if (conversion)  // the fake ffmpeg writes 200 KB of kit 1's sound
+        useFakeConverter({QStringLiteral("snare.flac"), QStringLiteral("FAKE_FFMPEG_BYTES=200000\n")});
     const QByteArray old(4000, 'o');
     QVERIFY(writeFile(target, old));
     const QStringList before = files(dir->path());
@@ -763,12 +770,19 @@ void TestKitSaveController::fullFileSystemShowsTheFailure()
     if (!child)
         std::signal(SIGXFSZ, previousHandler);
 
-    // A kit INI asks first whether to replace the old file (answered yes).
-    QVERIFY2(dialogs.messages.size() == (kitIni ? 2 : 1), qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
-    const auto& failure = dialogs.messages.last();
+    // A kit INI asks first whether to replace the old file (answered yes);
+    // a failed conversion is followed by the save's own end.
+    QVERIFY2(dialogs.messages.size() == (kitIni || conversion ? 2 : 1),
+             qPrintable(dialogs.shown().join(QLatin1Char('\n'))));
+    const auto& failure = conversion ? dialogs.messages.first() : dialogs.messages.last();
     QCOMPARE(failure.title, QString("Error"));
     QVERIFY2(failure.text.contains("Failed to write"), qPrintable(failure.text));
     QVERIFY2(failure.text.contains(qt_error_string(EFBIG)), qPrintable(failure.text));
+    if (conversion) {
+        QCOMPARE(failure.text, QStringLiteral("Failed to write the file\r\nFile Location: ") + rows[1].file
+                                   + QStringLiteral("\r\n") + qt_error_string(EFBIG));
+        QCOMPARE(dialogs.messages.last().text, QStringLiteral("Error in obtaining sound, the saving is failed."));
+    }
     QCOMPARE(fileBytes(target), old);
     QCOMPARE(files(dir->path()), before);
     QCOMPARE(enabledStates.last(), true);

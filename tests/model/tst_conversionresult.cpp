@@ -6,6 +6,9 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <cerrno>
+#include <csignal>
+
 using Conversion::Caller;
 using Conversion::Outcome;
 
@@ -136,6 +139,14 @@ private slots:
         QTest::newRow("crash") << banner << crashed << "out" << Outcome::Signalled;
         QTest::newRow("crash, listed text first") << banner + QStringLiteral("Invalid argument") << crashed << "out"
                                                   << Outcome::InvalidArgument;
+#ifdef SIGXFSZ
+        // Ended by the system for writing past the file-size limit: the
+        // output's size is at fault, whatever ffmpeg said of its input.
+        Conversion::RunStatus pastTheLimit = crashed;
+        pastTheLimit.exitCode = SIGXFSZ;
+        QTest::newRow("past the file-size limit, even with a listed text")
+            << banner + QStringLiteral("Invalid argument") << pastTheLimit << "none" << Outcome::FileSizeLimit;
+#endif
         QTest::newRow("output not written") << banner << unwritten << "out" << Outcome::GeneralFailure;
         QTest::newRow("empty output") << banner << run() << "empty" << Outcome::NoOutput;
         QTest::newRow("no output") << banner << run() << "none" << Outcome::NoOutput;
@@ -182,6 +193,12 @@ private slots:
         QTest::newRow("no samples, a duration said of the output alone")
             << input.arg(QStringLiteral("N/A")) + QStringLiteral("[info]   Duration: 00:00:05.00\n") + empty
             << noSamples << "out" << Outcome::Success;
+        // A header that claims too few frames for ffmpeg's resampler (16
+        // frames at 1,000 Hz: ffmpeg says 20 ms) has its word over ffmpeg's.
+        Conversion::RunStatus tooFew = noSamples;
+        tooFew.sourceHasTooFew = true;
+        QTest::newRow("no samples from a source whose header claims too few: the header alone")
+            << input.arg(QStringLiteral("00:00:00.02")) + empty << tooFew << "out" << Outcome::Success;
         Conversion::RunStatus holdsSamplesExit1 = holdsSamples;
         holdsSamplesExit1.exitCode = 1;
         QTest::newRow("no samples from a source that holds some, non-zero exit")
@@ -274,6 +291,11 @@ private slots:
                                                                         "empty, nothing was encoded");
         QTest::newRow("export: no sound, nothing said") << Caller::Export << Outcome::NoSound << QString() << true
                                                         << at + noSound;
+        // Past the file-size limit the file could not be written, with the
+        // system's reason, as the program's own writes say it.
+        QTest::newRow("raw: past the file-size limit")
+            << Caller::RawFile << Outcome::FileSizeLimit << mesg << true
+            << QStringLiteral("Failed to write the file\r\nFile Location: /in/x y.mp3\r\n") + qt_error_string(EFBIG);
         QTest::newRow("export: not executable") << Caller::Export << Outcome::NotExecutable << QString() << true
                                                 << at + QStringLiteral("ffmpeg could not be executed: execve: Exec "
                                                                        "format error");

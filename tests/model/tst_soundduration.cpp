@@ -8,7 +8,11 @@
 #include <QBuffer>
 #include <QtTest>
 
+#include <limits>
+
 using namespace Fixtures;
+
+Q_DECLARE_METATYPE(SoundDuration::Samples)
 
 namespace {
 
@@ -32,6 +36,52 @@ qint64 leastStoredBytesOf(const QByteArray& bytes)
 QByteArray second()
 {
     return QByteArray(48000 * 4, '\x21');
+}
+
+// A file of `size` bytes that begins with `head` and reads as zeros after
+// it, as a sparse file does: larger than any disk here holds.
+class SparseFile : public QIODevice
+{
+public:
+    SparseFile(const QByteArray& head, qint64 size) : m_head(head), m_size(size) {}
+    bool isSequential() const override { return false; }
+    qint64 size() const override { return m_size; }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 at = pos();
+        const qint64 n = at >= m_size ? 0 : qMin(maxSize, m_size - at);
+        for (qint64 i = 0; i < n; ++i)
+            data[i] = m_head.size() - at > i ? m_head.at(int(at + i)) : '\0';
+        return n;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray m_head;
+    qint64 m_size;
+};
+
+qint64 storedBytesOfSparse(const QByteArray& head, qint64 size)
+{
+    SparseFile file(head, size);
+    file.open(QIODevice::ReadOnly);
+    return SoundDuration::storedBytes(file);
+}
+
+SoundDuration::Samples samplesSaidOf(const QByteArray& bytes)
+{
+    QByteArray copy = bytes;
+    QBuffer buffer(&copy);
+    buffer.open(QIODevice::ReadOnly);
+    return SoundDuration::samplesSaid(buffer);
+}
+
+// `frames` frames of 16-bit stereo samples.
+QByteArray frames(int count)
+{
+    return QByteArray(count * 4, '\x21');
 }
 
 } // namespace
@@ -176,6 +226,76 @@ private slots:
         // Its data not reached: the whole file at its byte rate (the stored one).
         QCOMPARE(storedBytesOf(lying64), qint64(lying64.size()));
         QCOMPARE(leastStoredBytesOf(lying64), qint64(-1));
+
+        // No data chunk reached in 2^62 bytes (a sparse file) at a byte rate
+        // of 1: the estimate is bounded before it is multiplied by the
+        // stored format's 192,000 bytes a second.
+        const qint64 most = std::numeric_limits<qint64>::max();
+        QByteArray slow = QByteArray("RIFF") + le(0xFFFFFFFFu, 4) + "WAVE" + "fmt " + le(16, 4)
+                          + pcmFormat(48000, 2, 16);
+        slow.replace(28, 4, le(1, 4));  // its byte rate
+        QCOMPARE(storedBytesOfSparse(slow, qint64(1) << 62), most);
+        // An RF64 file of 2^61 frames of one byte at 48 kHz: exactly 2^63
+        // bytes of the stored format, one more than 64 bits hold.
+        const QByteArray huge = QByteArray("RF64") + le(0xFFFFFFFFu, 4) + "WAVE" + "ds64" + le(28, 4)
+                                + le(0, 8) + le(quint64(1) << 61, 8) + le(0, 8) + le(0, 4) + "fmt " + le(16, 4)
+                                + pcmFormat(48000, 1, 8) + "data" + le(0xFFFFFFFFu, 4);
+        QCOMPARE(storedBytesOfSparse(huge, huge.size() + (qint64(1) << 61)), most);
+    }
+
+    // What a header claims of its samples, whatever the file holds after it:
+    // a file cut short claims the samples it lacks; a sound too short for
+    // ffmpeg's resampler to write any (fewer than 64 frames, at its own rate
+    // or in the stored format) claims too few.
+    void samplesSaid_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<SoundDuration::Samples>("said");
+        using S = SoundDuration::Samples;
+        const QByteArray threeSeconds(3 * 44100 * 4, '\x21');
+        QTest::newRow("WAV claiming 3 s, cut after its header")
+            << wavFile(44100, 2, 16, threeSeconds).left(44) << S::Some;
+        // "FORM", "COMM" (8 + 18 bytes), the sound chunk's header and its
+        // offsets end at 54.
+        QTest::newRow("AIFF claiming 3 s, cut before its samples")
+            << aiffFile(false, 44100, 2, 16, threeSeconds).left(54) << S::Some;
+        QTest::newRow("AIFF claiming 3 s, cut before its sound chunk")
+            << aiffFile(false, 44100, 2, 16, threeSeconds).left(38) << S::Some;
+        // The header, the format chunk (24 + 16 bytes), the data chunk's
+        // header end at 104.
+        QTest::newRow("Wave64 claiming 3 s, cut before its samples")
+            << wave64File(44100, 2, 16, threeSeconds).left(104) << S::Some;
+        QTest::newRow("FLAC claiming 15 s") << flacFile(44100, 15 * 44100, 300) << S::Some;
+        QTest::newRow("WAV of 1 s") << wavFile(48000, 2, 16, second()) << S::Some;
+        QByteArray writing = wavFile(48000, 2, 16, second());
+        writing.replace(40, 4, le(0, 4));
+        QTest::newRow("WAV, data size not yet written: what is there") << writing << S::Some;
+        QTest::newRow("WAV of 16 frames at 44.1 kHz") << wavFile(44100, 2, 16, frames(16)) << S::TooFew;
+        QTest::newRow("WAV of 63 frames at 44.1 kHz") << wavFile(44100, 2, 16, frames(63)) << S::TooFew;
+        QTest::newRow("WAV of 64 frames at 44.1 kHz") << wavFile(44100, 2, 16, frames(64)) << S::Some;
+        // 127 frames at 96 kHz make 63 of the stored format.
+        QTest::newRow("WAV of 127 frames at 96 kHz") << wavFile(96000, 2, 16, frames(127)) << S::TooFew;
+        QTest::newRow("WAV of 128 frames at 96 kHz") << wavFile(96000, 2, 16, frames(128)) << S::Some;
+        QTest::newRow("WAV of 16 frames, its data chunk claiming no more")
+            << wavFile(44100, 2, 16, frames(16)) + QByteArray(4000, '\x21') << S::TooFew;
+        QTest::newRow("AIFF of 16 frames") << aiffFile(false, 44100, 2, 16, frames(16)) << S::TooFew;
+        QTest::newRow("Wave64 of 32 frames at 96 kHz") << wave64File(96000, 2, 16, frames(32)) << S::TooFew;
+        QTest::newRow("FLAC of 16 samples") << flacFile(44100, 16, 40) << S::TooFew;
+        QTest::newRow("WAV without samples") << wavFile(48000, 2, 16, QByteArray()) << S::TooFew;
+        QByteArray noData = wavFile(48000, 2, 16, second());
+        noData.replace(36, 4, "dat_");
+        QTest::newRow("WAV without a data chunk") << noData << S::Unsaid;
+        QByteArray adpcm = wavFile(48000, 2, 16, second());
+        adpcm.replace(20, 2, le(2, 2));
+        QTest::newRow("WAV of compressed samples") << adpcm << S::Unsaid;
+        QTest::newRow("FLAC without its total") << flacFile(44100, 0, 300) << S::Unsaid;
+        QTest::newRow("no sound file") << QByteArray("ID3\x04 and some more bytes") << S::Unsaid;
+    }
+    void samplesSaid()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(SoundDuration::Samples, said);
+        QCOMPARE(samplesSaidOf(file), said);
     }
 };
 

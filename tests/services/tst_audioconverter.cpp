@@ -23,6 +23,7 @@
 #include <QFileInfo>
 #include <QHostAddress>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTcpServer>
 #include <QThread>
@@ -42,6 +43,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -790,6 +792,23 @@ private slots:
         QTest::newRow("no samples from a WAV without sound: the header alone")
             << banner << 0 << QByteArray("0") << false << Outcome::Success << qint64(44)
             << Fixtures::wavFile(48000, 2, 16, QByteArray());
+        // Sources cut short: their headers claim 3 seconds, the files end
+        // before the first sample (ffmpeg says "Duration: N/A" of the WAV
+        // and the Wave64 file).
+        const QByteArray threeSeconds(3 * 44100 * 4, '\x21');
+        QTest::newRow("no samples from a WAV claiming 3 s, cut after its header")
+            << banner << 0 << QByteArray("0") << false << Outcome::NoSound << qint64(-1)
+            << Fixtures::wavFile(44100, 2, 16, threeSeconds).left(44);
+        QTest::newRow("no samples from an AIFF claiming 3 s, cut before its samples")
+            << banner << 0 << QByteArray("0") << false << Outcome::NoSound << qint64(-1)
+            << Fixtures::aiffFile(false, 44100, 2, 16, threeSeconds).left(54);
+        QTest::newRow("no samples from a Wave64 claiming 3 s, cut before its samples")
+            << banner << 0 << QByteArray("0") << false << Outcome::NoSound << qint64(-1)
+            << Fixtures::wave64File(44100, 2, 16, threeSeconds).left(104);
+        // Too short for ffmpeg's resampler, which writes nothing of it.
+        QTest::newRow("no samples from a WAV of 16 frames: the header alone")
+            << banner << 0 << QByteArray("0") << false << Outcome::Success << qint64(44)
+            << Fixtures::wavFile(44100, 2, 16, QByteArray(16 * 4, '\x21'));
         QTest::newRow("samples") << banner << 0 << QByteArray("4000") << false << Outcome::Success << qint64(4044)
                                  << QByteArray();
     }
@@ -1775,29 +1794,48 @@ private slots:
 
     // What happened to ffmpeg is said after the file: how long it stalled,
     // the signal that ended it, that it ended without output; only a
-    // program that is not there is a missing one.
+    // program that is not there is a missing one. Ended for writing past the
+    // file-size limit (ffmpeg gets SIGXFSZ's default action back while the
+    // program sets it aside), the file could not be written, with the
+    // system's reason: the save's and the preview's message and the
+    // export's say so as the program's own writes do, never "Wrong data".
     void eachEndSaysWhatHappened_data()
     {
-        QTest::addColumn<QByteArrayList>("environment");  // NAME=VALUE
+        QTest::addColumn<QByteArrayList>("environment");  // NAME=VALUE; FILE_SIZE_LIMIT=N: the run's
         QTest::addColumn<bool>("found");
         QTest::addColumn<QString>("said");  // after the file; empty: the whole text is the missing program's
+        QTest::addColumn<bool>("written");  // a failed write: "Failed to write the file" for "Wrong data in file："
         QTest::newRow("stalled") << QByteArrayList{"FAKE_FFMPEG_SLEEP_MS=60000", "FAKE_FFMPEG_BYTES=400"} << true
-                                 << QStringLiteral("ffmpeg showed no sign of work for 0.3 seconds and was stopped.");
+                                 << QStringLiteral("ffmpeg showed no sign of work for 0.3 seconds and was stopped.")
+                                 << false;
         QTest::newRow("crashed") << QByteArrayList{"FAKE_FFMPEG_CRASH=1", "FAKE_FFMPEG_BYTES=400"} << true
-                                 << QStringLiteral("ffmpeg was ended by signal %1.").arg(SIGABRT);
+                                 << QStringLiteral("ffmpeg was ended by signal %1.").arg(SIGABRT) << false;
         // A WAV always has its header: the WAV run without it wrote nothing.
         QTest::newRow("no output, exit 0")
             << QByteArrayList{"FAKE_FFMPEG_STDERR=", "FAKE_FFMPEG_BYTES=none", "WAVE_RUN=1"} << true
-            << QStringLiteral("ffmpeg ended without writing any output.");
-        QTest::newRow("not there") << QByteArrayList{} << false << QString();
+            << QStringLiteral("ffmpeg ended without writing any output.") << false;
+        QTest::newRow("not there") << QByteArrayList{} << false << QString() << false;
+        QTest::newRow("past the file-size limit")
+            << QByteArrayList{"FAKE_FFMPEG_BYTES=400000", "FILE_SIZE_LIMIT=100000"} << true
+            << qt_error_string(EFBIG) << true;
+        QTest::newRow("past the file-size limit, the preview's WAV")
+            << QByteArrayList{"FAKE_FFMPEG_BYTES=400000", "FILE_SIZE_LIMIT=100000", "WAVE_RUN=1"} << true
+            << qt_error_string(EFBIG) << true;
     }
     void eachEndSaysWhatHappened()
     {
         QFETCH(QByteArrayList, environment);
         QFETCH(bool, found);
         QFETCH(QString, said);
-        for (const QByteArray& e : environment)
-            qputenv(e.left(e.indexOf('=')).constData(), e.mid(e.indexOf('=') + 1));
+        QFETCH(bool, written);
+        qint64 limit = 0;
+        for (const QByteArray& e : environment) {
+            const QByteArray name = e.left(e.indexOf('='));
+            if (name == "FILE_SIZE_LIMIT")
+                limit = e.mid(e.indexOf('=') + 1).toLongLong();
+            else
+                qputenv(name.constData(), e.mid(e.indexOf('=') + 1));
+        }
         QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
         audioconverter conv;
         useFake(conv);
@@ -1805,17 +1843,51 @@ private slots:
             conv.setProgramFolder(empty.path());
         conv.setStallLimit(300);
         const QString out = path(QStringLiteral("said.wav"));
+        const QString exported = path(QStringLiteral("said.exported.wav"));
         QString mesg;
-        if (environment.contains("WAVE_RUN=1"))
-            conv.audioConverterWaveRun(input, out, mesg);
-        else
-            conv.audioConverterRun(input, out, mesg);
+        SoundExporter::Conversion c;
+        {
+            // Under the limit, as the program runs: SIGXFSZ set aside (the
+            // program's own writes fail with EFBIG), the limit handed on to
+            // ffmpeg.
+            struct rlimit old {};
+            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &old), 0);
+            const auto oldSignal = std::signal(SIGXFSZ, limit > 0 ? SIG_IGN : SIG_DFL);
+            struct rlimit small = old;
+            if (limit > 0)
+                small.rlim_cur = rlim_t(limit);
+            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+            const auto restore = qScopeGuard([&] {
+                ::setrlimit(RLIMIT_FSIZE, &old);
+                std::signal(SIGXFSZ, oldSignal);
+            });
+            if (environment.contains("WAVE_RUN=1"))
+                conv.audioConverterWaveRun(input, out, mesg);
+            else
+                conv.audioConverterRun(input, out, mesg);
+            if (written) {
+                ConversionReport::Setup setup;
+                setup.programFolder = fakeFolder;
+                setup.searchPath = false;
+                c = ConversionReport::exportConverter(setup)(input, exported);
+            }
+        }
         const Conversion::Report r = Conversion::report(Conversion::Caller::RawFile, conv.judgeLastRun(mesg, out),
                                                         input, mesg);
+        const QString heading =
+            written ? QStringLiteral("Failed to write the file") : QStringLiteral("Wrong data in file\uFF1A");
         QCOMPARE(r.text, said.isEmpty() ? QStringLiteral("Missing some files for the program!")
-                                        : QStringLiteral("Wrong data in file\uFF1A\r\nFile Location: ") + input
+                                        : heading + QStringLiteral("\r\nFile Location: ") + input
                                               + QStringLiteral("\r\n") + said);
         QVERIFY(!QFileInfo::exists(out));
+        if (written) {
+            // The export's message: the file's name, "Failed to write the
+            // file" and this reason.
+            QCOMPARE(int(c.status), int(SoundExporter::Conversion::WriteFailed));
+            QCOMPARE(c.errorOutput, said);
+            QVERIFY(!QFileInfo::exists(exported));
+        }
+        QVERIFY(leftInRawFolder().isEmpty());
     }
 
     // The real ffmpeg reads a sound file only as audio: the accepted types
@@ -1977,6 +2049,80 @@ private slots:
         const SoundExporter::Conversion c = ConversionReport::exportConverter(setup)(in, exported);
         QVERIFY2(c.status == SoundExporter::Conversion::Ok, qPrintable(c.errorOutput));
         QCOMPARE(readAll(exported), readAll(out));
+        QVERIFY(leftInRawFolder().isEmpty());
+    }
+
+    // The real ffmpeg writes nothing of a source cut short before its first
+    // sample, nor of one too short for its resampler: the first fails as no
+    // sound came out in the save, the export and the preview, by what its
+    // header claims; the second gives the header alone, as a source without
+    // samples does.
+    void realFfmpegOnCutAndTinySources_data()
+    {
+        QTest::addColumn<QByteArray>("source");
+        QTest::addColumn<QString>("suffix");
+        QTest::addColumn<int>("samples");  // below 0: no sound came out; 0: the header alone; above: some
+        const QByteArray threeSeconds(3 * 44100 * 4, '\x21');
+        const auto frames = [](int count) {
+            QByteArray b;
+            for (int i = 0; i < count * 2; ++i) {
+                char v[2];
+                qToLittleEndian<qint16>(qint16((i * 7919) % 20000 - 10000), v);
+                b.append(v, 2);
+            }
+            return b;
+        };
+        QTest::newRow("WAV claiming 3 s, cut after its header")
+            << Fixtures::wavFile(44100, 2, 16, threeSeconds).left(44) << "wav" << -1;
+        QTest::newRow("AIFF claiming 3 s, cut before its samples")
+            << Fixtures::aiffFile(false, 44100, 2, 16, threeSeconds).left(54) << "aif" << -1;
+        QTest::newRow("Wave64 claiming 3 s, cut before its samples")
+            << Fixtures::wave64File(44100, 2, 16, threeSeconds).left(104) << "w64" << -1;
+        QTest::newRow("WAV of 16 frames at 44.1 kHz") << Fixtures::wavFile(44100, 2, 16, frames(16)) << "wav" << 0;
+        QTest::newRow("WAV of 32 frames at 96 kHz") << Fixtures::wavFile(96000, 2, 16, frames(32)) << "wav" << 0;
+        QTest::newRow("Wave64 of 16 frames at 44.1 kHz") << Fixtures::wave64File(44100, 2, 16, frames(16)) << "w64"
+                                                         << 0;
+        QTest::newRow("WAV of 100 frames at 44.1 kHz") << Fixtures::wavFile(44100, 2, 16, frames(100)) << "wav" << 1;
+    }
+    void realFfmpegOnCutAndTinySources()
+    {
+        if (QStandardPaths::findExecutable(QStringLiteral("ffmpeg")).isEmpty())
+            QSKIP("ffmpeg is not installed");
+        QFETCH(QByteArray, source);
+        QFETCH(QString, suffix);
+        QFETCH(int, samples);
+        const QString in = path(QStringLiteral("short.") + suffix);
+        QVERIFY(writeText(in, source));
+        QTemporaryDir empty(work.filePath(QStringLiteral("empty-XXXXXX")));
+        ConversionReport::Setup setup;
+        setup.programFolder = empty.path();
+        const Outcome outcome = samples < 0 ? Outcome::NoSound : Outcome::Success;
+
+        // The save's conversion (a BIN's sounds and its metronome clicks).
+        audioconverter conv;
+        ConversionReport::apply(conv, setup);
+        const QString out = path(QStringLiteral("short.stored.wav"));
+        QFile::remove(out);
+        QString mesg;
+        conv.audioConverterRun(in, out, mesg);
+        QCOMPARE(conv.judgeLastRun(mesg, out).outcome, outcome);
+        const QByteArray stored = readAll(out);
+        QVERIFY2(samples < 0 ? !QFileInfo::exists(out) : samples == 0 ? stored.size() == 44 : stored.size() > 44,
+                 qPrintable(QString::number(stored.size())));
+
+        // The export's.
+        const QString exported = path(QStringLiteral("short.exported.wav"));
+        QFile::remove(exported);
+        const SoundExporter::Conversion c = ConversionReport::exportConverter(setup)(in, exported);
+        QCOMPARE(c.status == SoundExporter::Conversion::Ok, samples >= 0);
+        QCOMPARE(readAll(exported), stored);
+
+        // The preview's WAV, written by ffmpeg.
+        const QString preview = path(QStringLiteral("short.preview.wav"));
+        QFile::remove(preview);
+        conv.audioConverterWaveRun(in, preview, mesg);
+        QCOMPARE(conv.judgeLastRun(mesg, preview).outcome, outcome);
+        QCOMPARE(QFileInfo::exists(preview), samples >= 0);
         QVERIFY(leftInRawFolder().isEmpty());
     }
 
