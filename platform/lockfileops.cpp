@@ -279,18 +279,6 @@ QDateTime modifiedOf(const struct stat& st)
     return QDateTime::fromMSecsSinceEpoch(qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000);
 }
 
-FileEntry::Mark markOf(const struct stat& st)
-{
-    FileEntry::Mark mark;
-    mark.device = quint64(st.st_dev);
-    mark.file = quint64(st.st_ino);
-    mark.owner = quint64(st.st_uid);
-    mark.folder = S_ISDIR(st.st_mode);
-    mark.link = S_ISLNK(st.st_mode);
-    mark.valid = true;
-    return mark;
-}
-
 bool sameFile(const struct stat& a, const struct stat& b)
 {
     return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
@@ -430,7 +418,7 @@ Found read(const ReplaceFileOps::Folder& folder, const QString& name, qint64 max
     if (RegularFileOps::openForReadingIn(file, folder, name, QIODevice::Unbuffered)
         && ::fstat(file.handle(), &st) == 0) {
         found.kind = FileEntry::Kind::Regular;
-        found.mark = markOf(st);
+        found.mark = FileEntry::markOfStat(st);
         found.modified = modifiedOf(st);
         found.bytes = file.read(maxBytes + 1);
         return found;
@@ -448,7 +436,7 @@ Found read(const ReplaceFileOps::Folder& folder, const QString& name, qint64 max
     } else {
         // A regular file this user may not read.
         found.kind = FileEntry::Kind::Regular;
-        found.mark = markOf(st);
+        found.mark = FileEntry::markOfStat(st);
         found.modified = modifiedOf(st);
     }
     return found;
@@ -472,11 +460,11 @@ Removed removeUnheld(const ReplaceFileOps::Folder& folder, const QString& name, 
     if (fd < 0) {
         // Still that file, yet not to be opened; or something else now.
         const bool same = ::fstatat(folder.handle(), native.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0
-                          && S_ISREG(st.st_mode) && found.mark.sameFile(markOf(st));
+                          && S_ISREG(st.st_mode) && found.mark.sameFile(FileEntry::markOfStat(st));
         return same ? Removed::Failed : Removed::Changed;
     }
     Removed result = Removed::Changed;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && found.mark.sameFile(markOf(st))) {
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && found.mark.sameFile(FileEntry::markOfStat(st))) {
         if (!lockNatively(fd, writable)) {
             const int e = errno;
             result = e == EWOULDBLOCK || e == EAGAIN || e == EACCES ? Removed::Held : Removed::Failed;

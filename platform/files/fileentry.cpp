@@ -42,8 +42,6 @@ Mark markOf(const QString& path, bool entry, bool* gone)
     return mark;
 }
 #else
-namespace {
-
 Mark markOfStat(const struct stat& st)
 {
     Mark mark;
@@ -55,8 +53,6 @@ Mark markOfStat(const struct stat& st)
     mark.valid = true;
     return mark;
 }
-
-} // namespace
 
 Mark markOf(const QString& path, bool entry, bool* gone)
 {

@@ -5,6 +5,10 @@
 #include <QString>
 #include <QtGlobal>
 
+#ifndef Q_OS_WIN
+struct stat;
+#endif
+
 namespace FileEntry {
 
 // One entry as the system knows it: which file it is (device and inode on
@@ -33,6 +37,8 @@ Mark markOf(const QString& path, bool entry, bool* gone = nullptr);
 #ifndef Q_OS_WIN
 // The mark of the file open as the descriptor `fd`.
 Mark markOfOpen(int fd);
+// The mark of what the system said of one file (stat, fstat, fstatat).
+Mark markOfStat(const struct stat& st);
 #endif
 
 // The system's identity of the file `path` leads to (or of the link itself
